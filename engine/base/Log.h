@@ -1,0 +1,32 @@
+#pragma once
+// The engine log: printf-style diagnostic lines from every subsystem. Lines go
+// to standard output and, with file logging on, are appended to log.txt in the
+// game folder (or the working directory before the game folder is known).
+// Calls are serialised, so the battle and loader threads may log too.
+
+#include <functional>
+#include <string>
+
+namespace engine {
+
+// Returns 0 when muted or after a file write, else the characters written to
+// standard output.
+int logMessage(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Always appends to the log file, whatever the file-logging flag says.
+void logMessageToFile(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Coarse wall clock: milliseconds since start-up as a 32-bit count, in seconds.
+float currentTimeSeconds();
+
+void setLogMuted(bool muted);
+bool isLogMuted();
+void setFileLogging(bool enabled);
+bool isFileLogging();
+// The folder that holds log.txt; empty means the working directory.
+void setLogFolder(const std::string& folder);
+std::string logFilePath();
+
+// Tests capture lines here; the sink replaces the standard-output copy while set.
+using LogSink = std::function<void(const std::string& line)>;
+void setLogSink(LogSink sink);
+
+}  // namespace engine

@@ -1,0 +1,191 @@
+#include "game/shell/JsonIo.h"
+
+#include <json/reader.h>
+#include <json/writer.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "engine/base/Log.h"
+#include "engine/platform/SafeFile.h"
+
+namespace game {
+
+using engine::logMessage;
+
+bool parseJson(const std::string& text, Json::Value& root, std::string* errors) {
+    Json::CharReaderBuilder builder;
+    builder["allowComments"] = true;
+    builder["collectComments"] = false;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    std::string messages;
+    root = Json::Value();
+    bool ok = reader->parse(text.data(), text.data() + text.size(), &root, &messages);
+    if (!ok) {
+        root = Json::Value();
+    }
+    if (errors != nullptr) {
+        *errors = messages;
+    }
+    return ok;
+}
+
+bool readJsonFile(const std::string& path, Json::Value& root) {
+    root = Json::Value();
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        logMessage("JSON FILE NOT FOUND: %s", path.c_str());
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::string errors;
+    if (!parseJson(text.str(), root, &errors)) {
+        logMessage("JSON FILE NOT VALID: %s: %s", path.c_str(), errors.c_str());
+        return false;
+    }
+    return true;
+}
+
+std::string writeJsonString(const Json::Value& root) {
+    Json::StreamWriterBuilder builder;
+    builder["indentation"] = "   ";
+    builder["commentStyle"] = "None";
+    builder["precision"] = 16;
+    builder["precisionType"] = "significant";
+    builder["enableYAMLCompatibility"] = false;
+    builder["dropNullPlaceholders"] = false;
+    builder["useSpecialFloats"] = false;
+    return Json::writeString(builder, root) + "\n";
+}
+
+bool writeJsonFile(const std::string& path, const Json::Value& root) {
+    if (!engine::writeFileAtomically(path, writeJsonString(root))) {
+        logMessage("FAILED TO WRITE JSON FILE: %s", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+namespace {
+const Json::Value* member(const Json::Value& object, const char* key) {
+    if (!object.isObject()) {
+        return nullptr;
+    }
+    const Json::Value* value = object.find(key, key + std::char_traits<char>::length(key));
+    return value;
+}
+
+void logWrongType(const char* key, const char* wanted) {
+    logMessage("JSON VALUE \"%s\" IS NOT %s; USING DEFAULT", key, wanted);
+}
+}  // namespace
+
+int jsonInt(const Json::Value& object, const char* key, int fallback) {
+    const Json::Value* value = member(object, key);
+    if (value == nullptr || value->isNull()) {
+        return fallback;
+    }
+    if (value->isInt()) {
+        return value->asInt();
+    }
+    if (value->isDouble() && value->asDouble() >= -2147483648.0 && value->asDouble() <= 2147483647.0) {
+        return static_cast<int>(value->asDouble());
+    }
+    if (value->isBool()) {
+        return value->asBool() ? 1 : 0;
+    }
+    logWrongType(key, "AN INTEGER");
+    return fallback;
+}
+
+unsigned jsonUInt(const Json::Value& object, const char* key, unsigned fallback) {
+    const Json::Value* value = member(object, key);
+    if (value == nullptr || value->isNull()) {
+        return fallback;
+    }
+    if (value->isUInt()) {
+        return value->asUInt();
+    }
+    if (value->isInt()) {
+        return static_cast<unsigned>(value->asInt());
+    }
+    if (value->isDouble() && value->asDouble() >= 0.0 && value->asDouble() <= 4294967295.0) {
+        return static_cast<unsigned>(value->asDouble());
+    }
+    logWrongType(key, "AN UNSIGNED INTEGER");
+    return fallback;
+}
+
+double jsonDouble(const Json::Value& object, const char* key, double fallback) {
+    const Json::Value* value = member(object, key);
+    if (value == nullptr || value->isNull()) {
+        return fallback;
+    }
+    if (value->isNumeric()) {
+        return value->asDouble();
+    }
+    logWrongType(key, "A NUMBER");
+    return fallback;
+}
+
+float jsonFloat(const Json::Value& object, const char* key, float fallback) {
+    return static_cast<float>(jsonDouble(object, key, fallback));
+}
+
+bool jsonBool(const Json::Value& object, const char* key, bool fallback) {
+    const Json::Value* value = member(object, key);
+    if (value == nullptr || value->isNull()) {
+        return fallback;
+    }
+    if (value->isBool()) {
+        return value->asBool();
+    }
+    if (value->isIntegral()) {
+        return value->asInt64() != 0;
+    }
+    logWrongType(key, "A BOOLEAN");
+    return fallback;
+}
+
+std::string jsonString(const Json::Value& object, const char* key, const std::string& fallback) {
+    const Json::Value* value = member(object, key);
+    if (value == nullptr || value->isNull()) {
+        return fallback;
+    }
+    if (value->isString()) {
+        return value->asString();
+    }
+    logWrongType(key, "A STRING");
+    return fallback;
+}
+
+const Json::Value& jsonObject(const Json::Value& object, const char* key) {
+    static const Json::Value null;
+    const Json::Value* value = member(object, key);
+    if (value == nullptr || value->isNull()) {
+        return null;
+    }
+    if (value->isObject()) {
+        return *value;
+    }
+    logWrongType(key, "AN OBJECT");
+    return null;
+}
+
+const Json::Value& jsonArray(const Json::Value& object, const char* key) {
+    static const Json::Value null;
+    const Json::Value* value = member(object, key);
+    if (value == nullptr || value->isNull()) {
+        return null;
+    }
+    if (value->isArray()) {
+        return *value;
+    }
+    logWrongType(key, "AN ARRAY");
+    return null;
+}
+
+}  // namespace game

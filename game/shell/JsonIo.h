@@ -1,0 +1,33 @@
+#pragma once
+// The project's one way of reading and writing JSON files. Files are written
+// in the styled layout (3-space indentation, members in key order, reals with
+// 16 significant digits) through a temporary file renamed over the old one, so
+// a failed write never destroys the previous file. Typed reads treat a member
+// of the wrong type as missing, log it, and return the caller's default.
+
+#include <json/value.h>
+
+#include <string>
+
+namespace game {
+
+// Reads and parses a file (comments allowed). False, with a logged reason,
+// when the file is missing or is not valid JSON; `root` is then null.
+bool readJsonFile(const std::string& path, Json::Value& root);
+bool parseJson(const std::string& text, Json::Value& root, std::string* errors = nullptr);
+// The styled text of a value, ending in a newline.
+std::string writeJsonString(const Json::Value& root);
+// Writes atomically; false (and logged) when the file could not be written.
+bool writeJsonFile(const std::string& path, const Json::Value& root);
+
+int jsonInt(const Json::Value& object, const char* key, int fallback = 0);
+unsigned jsonUInt(const Json::Value& object, const char* key, unsigned fallback = 0);
+double jsonDouble(const Json::Value& object, const char* key, double fallback = 0.0);
+float jsonFloat(const Json::Value& object, const char* key, float fallback = 0.0f);
+bool jsonBool(const Json::Value& object, const char* key, bool fallback = false);
+std::string jsonString(const Json::Value& object, const char* key, const std::string& fallback = "");
+// The member when it is an object (or array), else a null value; logs a wrong type.
+const Json::Value& jsonObject(const Json::Value& object, const char* key);
+const Json::Value& jsonArray(const Json::Value& object, const char* key);
+
+}  // namespace game

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Sets up, builds (Release) and starts the game.
+# The game folder (assets, PLAYERS with the saved profiles) lives under the
+# user's data directory, so profiles survive rebuilds; assets are refreshed from
+# the build on every start.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+"$root/tools/install-deps.sh"
+
+build="$root/build/release"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTESSARY_BUILD_TESTS=OFF
+cmake --build "$build" --parallel
+
+game_folder="${XDG_DATA_HOME:-$HOME/.local/share}/tessary"
+mkdir -p "$game_folder/PLAYERS"
+if [ -d "$build/assets" ]; then
+  cp -a "$build/assets/." "$game_folder/"
+fi
+cd "$game_folder"
+exec "$build/game/tessary" "$@"
