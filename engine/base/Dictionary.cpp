@@ -4,6 +4,7 @@
 
 #include "engine/base/DataVisitor.h"
 #include "engine/base/String.h"
+#include "engine/platform/FileUtils.h"
 
 namespace engine {
 
@@ -26,6 +27,14 @@ Dictionary::Dictionary() = default;
 Dictionary::~Dictionary() { removeAllObjects(); }
 
 Dictionary* Dictionary::create() { return autoreleased(new Dictionary()); }
+
+Dictionary* Dictionary::createFromFile(const std::string& path) {
+    return FileUtils::instance()->createDictionaryFromFile(path);
+}
+
+bool Dictionary::writeToFile(const std::string& path) {
+    return FileUtils::instance()->writeDictionaryToFile(this, path);
+}
 
 DictionaryElement* Dictionary::findText(std::string_view key) const {
     if (index_ == nullptr) {

@@ -33,6 +33,10 @@ public:
     ~Dictionary() override;
 
     static Dictionary* create();
+    // Reads a property-list file; the result is owned by the caller, null when
+    // no dictionary could be built.
+    static Dictionary* createFromFile(const std::string& path);
+    bool writeToFile(const std::string& path);
 
     Object* objectForKey(std::string_view key) const;
     Object* objectForIntKey(int32_t key) const;
