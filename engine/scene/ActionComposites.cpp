@@ -57,6 +57,9 @@ Sequence* Sequence::createFromList(std::initializer_list<FiniteTimeAction*> acti
 }
 
 bool Sequence::initWithTwo(FiniteTimeAction* first, FiniteTimeAction* second) {
+    if (first == nullptr || second == nullptr) {
+        return false;
+    }
     initDuration(first->getDuration() + second->getDuration());
     first->retain();
     second->retain();
@@ -142,6 +145,9 @@ Spawn* Spawn::createFromList(std::initializer_list<FiniteTimeAction*> actions) {
 }
 
 bool Spawn::initWithTwo(FiniteTimeAction* first, FiniteTimeAction* second) {
+    if (first == nullptr || second == nullptr) {
+        return false;
+    }
     const float firstDuration = first->getDuration();
     const float secondDuration = second->getDuration();
     initDuration(std::max(firstDuration, secondDuration));
@@ -195,6 +201,9 @@ RepeatForever* RepeatForever::create(ActionInterval* action) {
 }
 
 bool RepeatForever::initWithAction(ActionInterval* action) {
+    if (action == nullptr) {
+        return false;
+    }
     action->retain();
     releaseReference(inner_);
     inner_ = action;

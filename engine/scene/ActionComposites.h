@@ -29,6 +29,7 @@ public:
     // Reads up to the first null; one action gets an ExtraAction as its second,
     // an empty list gives null.
     static Sequence* createFromList(std::initializer_list<FiniteTimeAction*> actions);
+    // False, changing nothing, when either action is null.
     bool initWithTwo(FiniteTimeAction* first, FiniteTimeAction* second);
     ~Sequence() override;
 

@@ -185,6 +185,19 @@ TEST_F(ActionsTest, SequenceJumpingPastTheDelayCallsBackOnceAfterTheDelaysLastUp
     EXPECT_EQ(log_, (EventLog{"start delay", "update delay 0.00", "update delay 1.00", "stop delay", "call n"}));
 }
 
+TEST_F(ActionsTest, DelayThenCallbackSteppedPastItsEndCallsOnceAndFinishes) {
+    auto* node = ProbeNode::create(&log_, "n");
+    node->onEnter();
+    node->startAction(Sequence::createWithTwo(DelayTime::create(0.5f), CallFunc::create(node, &ProbeNode::record)));
+    step(0.016f);
+    EXPECT_TRUE(log_.empty());
+    step(2.0f);
+    EXPECT_EQ(log_, (EventLog{"call n"}));
+    EXPECT_EQ(actionManager_->actionCountForTarget(node), 0u);
+    steps(2, 2.0f);
+    EXPECT_EQ(log_.size(), 1u);
+}
+
 TEST_F(ActionsTest, SequenceStartingWithACallbackCallsItOnItsFirstUpdate) {
     auto* node = ProbeNode::create(&log_, "n");
     Sequence* sequence = start(Sequence::createWithTwo(CallFunc::create(node, &ProbeNode::record),
