@@ -11,13 +11,13 @@ namespace game {
 
 class BattleAudioView {
 public:
+    virtual ~BattleAudioView() = default;
     virtual engine::Point battleToScreen(const engine::Point& battlePoint) const = 0;
     // Design width and height in whole pixels.
     virtual engine::Size designSize() const = 0;
 
 protected:
     BattleAudioView() = default;
-    ~BattleAudioView() = default;
     BattleAudioView(const BattleAudioView&) = default;
     BattleAudioView& operator=(const BattleAudioView&) = default;
 };

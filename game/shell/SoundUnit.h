@@ -13,6 +13,7 @@ struct SoundObject;
 
 class SoundUnit {
 public:
+    virtual ~SoundUnit() = default;
     virtual engine::Point getPosition() const = 0;
 
     float radius = 0.0f;
@@ -20,7 +21,6 @@ public:
 
 protected:
     SoundUnit() = default;
-    ~SoundUnit() = default;
     SoundUnit(const SoundUnit&) = default;
     SoundUnit& operator=(const SoundUnit&) = default;
 };

@@ -285,7 +285,7 @@ Samples researchEffect() {
         for (int v = 0; v < 6; ++v) {
             sum += voices[v].sine(1900.0 + 37.0 * v + 90.0 * t);
         }
-        out[i] = static_cast<float>(sum * (0.6 + 0.4 * shimmer.sine(12.0)) * gate(t, 0.1, 0.6, 0.1));
+        out[i] = static_cast<float>(sum * (0.6 + 0.4 * shimmer.sine(12.0)) * gate(t, 0.1, 0.75, 0.2));
     }
     return out;
 }
@@ -695,7 +695,7 @@ std::vector<SoundFile> makeGameSounds() {
     files.push_back(mono("045423859-impacts-old-shot.wav", impactShot(), 0.9));
     files.push_back(mono("011130970-distant-nuke-explosion_instant.wav", distantNuke(), 0.95));
     files.push_back(loopFile("Player_Engine_LOOP.wav", engineLoop(611, 2.0, 58.0, 4.0, 320.0, 420.0, 0.0), 0.8));
-    files.push_back(loopFile("Queen_Engine_LOOP.wav", engineLoop(631, 3.0, 41.0, 2.0, 180.0, 300.0, 6.0), 0.8));
+    files.push_back(loopFile("Queen_Engine_LOOP.wav", engineLoop(631, 3.0, 42.0, 2.0, 180.0, 300.0, 6.0), 0.8));
     files.push_back(mono("ciw_1.wav", pointDefenceBurst(651, 5, 0.045, 2600), 0.85));
     files.push_back(mono("ciw_2.wav", pointDefenceBurst(661, 4, 0.05, 2300), 0.85));
     files.push_back(mono("ciw_3.wav", pointDefenceBurst(671, 6, 0.04, 2900), 0.85));

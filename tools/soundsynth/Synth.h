@@ -74,7 +74,7 @@ void mixInto(Samples& target, const Samples& source, double atSeconds, double ga
 void scale(Samples& samples, double gain);
 void normalize(Samples& samples, double peak);
 // Short fades at both ends so nothing starts or stops with a click.
-void softenEdges(Samples& samples, double inSeconds = 0.002, double outSeconds = 0.01);
+void softenEdges(Samples& samples, double inSeconds = 0.0005, double outSeconds = 0.01);
 // Feedback echo (adds the tail in place; the buffer must already be long enough).
 void echo(Samples& samples, double delaySeconds, double feedback, double mix);
 // Turns `source` (loopFrames + fade frames long) into exactly loopFrames that

@@ -49,7 +49,8 @@ bool AudioSystem::Impl::reclaimIfEnded(MixerVoice& voice) {
 }
 
 void AudioSystem::Impl::freeVoice(MixerVoice& voice) {
-    alSourceStop(voice.source);
+    // Rewinding leaves the source in its initial state, ready for the next play.
+    alSourceRewind(voice.source);
     alSourcei(voice.source, AL_BUFFER, 0);
     voice.active = false;
     voice.sound = nullptr;
