@@ -1,5 +1,5 @@
 #pragma once
-// UNIT_TYPE is the integer kind of every battle object. Part specifications,
+// UNIT_TYPE is the integer kind of every battle object. Ship-part records,
 // ship designs, the designer and the battle all use these codes, and the names
 // (GameState::unitTypeNames) are the keys of the unit shapes in def_shapes.shp.
 // Codes 23 to 26 and 31 are unused.
