@@ -79,8 +79,8 @@ TEST_F(GameSettingsTest, MissingConfIsCopiedFromTheShippedDefaults) {
         EXPECT_TRUE(root.isMember(key)) << key;
     }
     EXPECT_EQ(root.size(), std::size(confKeys));
-    EXPECT_EQ(settings.resWidth, 1920);
-    EXPECT_EQ(settings.resHeight, 1080);
+    EXPECT_EQ(settings.resWidth, 1600);
+    EXPECT_EQ(settings.resHeight, 900);
     EXPECT_FLOAT_EQ(hudScale, -1.0f);
     EXPECT_GT(settings.volumeMaster, 0.0f);
     EXPECT_GT(settings.volumeSfx, 0.0f);
