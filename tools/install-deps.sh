@@ -11,7 +11,7 @@ PACKAGES=(
   # engine and game libraries
   libjsoncpp-dev libtinyxml2-dev libboost-filesystem-dev libpolyclipping-dev
   libpng-dev libjpeg-dev libwebp-dev libtiff-dev zlib1g-dev libminizip-dev
-  libglew-dev uthash-dev libcgal-dev libsdl2-dev libgl-dev libgl1-mesa-dri
+  libglew-dev uthash-dev libcgal-dev libgmp-dev libmpfr-dev libsdl2-dev libgl-dev libgl1-mesa-dri
   libopenal-dev libsndfile1-dev
   # asset tools (fonts rendered from a free font)
   libfreetype-dev fonts-dejavu-core fonts-play
