@@ -1,0 +1,17 @@
+#pragma once
+// What one load of a balance file found: whether the file parsed, and the keys
+// the loader asked for that the file lacked (each once, in the order they were
+// read). Those keys read as 0, which the game's rules often cannot use (a
+// range of 0 to 0, a cap of 0), so a data check wants to see them.
+
+#include <string>
+#include <vector>
+
+namespace game {
+
+struct BalanceLoadReport {
+    bool parsed = false;
+    std::vector<std::string> missingKeys;
+};
+
+}  // namespace game
