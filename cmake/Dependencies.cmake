@@ -13,9 +13,7 @@ pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
 pkg_check_modules(WEBP REQUIRED IMPORTED_TARGET libwebp)
 pkg_check_modules(POLYCLIPPING REQUIRED IMPORTED_TARGET polyclipping)
 
-# GL entry points through GLEW; SDL2 only for the window (platform layer and the
-# GL test context).
-set(OpenGL_GL_PREFERENCE GLVND)
+# Window, GL context and input (the platform layer), and GL entry points.
 find_package(OpenGL REQUIRED)
 find_package(GLEW REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)

@@ -28,5 +28,6 @@ fi
 export TESSARY_HEADLESS=1
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 cd "$build"
 ctest --output-on-failure --parallel "$(nproc)" "$@"

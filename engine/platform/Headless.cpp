@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "engine/base/Log.h"
+#include "engine/platform/sdl/SdlMessageBox.h"
 
 namespace engine {
 
@@ -26,9 +27,11 @@ bool isHeadless() {
 
 void setHeadless(bool headless) { headlessOverride() = headless; }
 
-// Until the SDL window layer provides a modal box, every message box is logged.
 void showMessageBox(const std::string& text, const std::string& title) {
     logMessage("MESSAGE BOX [%s]: %s", title.c_str(), text.c_str());
+    if (!isHeadless() && showModalMessageBox(text, title)) {
+        return;
+    }
     std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
 }
 

@@ -1,0 +1,72 @@
+#pragma once
+// The program's window with its OpenGL context, over SDL2: a fixed-size window
+// (no sizing border) with a 4.1 compatibility-profile context, 32-bit colour,
+// 24-bit depth and 8-bit stencil, and the event pump that turns SDL events into
+// PlatformEvents. No SDL type appears outside this layer.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "engine/platform/PlatformEvent.h"
+
+namespace engine {
+
+struct DisplayMode {
+    int width = 0;
+    int height = 0;
+    int bitsPerPixel = 0;
+    int refreshRate = 0;
+    bool operator==(const DisplayMode&) const = default;
+};
+
+// Starts SDL's video part once; false (logged) without a display.
+bool initVideo();
+// Every mode of the primary display, largest first, as SDL lists them.
+std::vector<DisplayMode> listDisplayModes();
+DisplayMode desktopDisplayMode();
+// The primary display's whole area and the part not covered by panels/docks.
+Rect desktopBounds();
+Rect usableDesktopBounds();
+void setCursorVisible(bool visible);
+
+class PlatformWindow {
+public:
+    PlatformWindow();
+    ~PlatformWindow();
+    PlatformWindow(const PlatformWindow&) = delete;
+    PlatformWindow& operator=(const PlatformWindow&) = delete;
+
+    // Creates the hidden window and makes its context current. False, with the
+    // reason logged, when the window or a 4.1 compatibility context cannot be had.
+    bool create(const std::string& title, int width, int height, bool vsync);
+    void destroy();
+    bool exists() const;
+    bool hasGlContext() const;
+
+    void setTitle(const std::string& title);
+    // Resizes the client area (the window has no borders of its own to add).
+    void setClientSize(int width, int height);
+    void clientSize(int& width, int& height) const;
+    void setPosition(int x, int y);
+    void size(int& width, int& height) const;
+    void show();
+    void minimize();
+    // Covers the whole screen at the desktop's mode; false when SDL refused.
+    bool enterFullscreen();
+    void setSwapInterval(bool vsync);
+    void swapBuffers();
+    void captureMouse(bool capture);
+
+    // The next pending event; false when none is waiting.
+    bool pollEvent(PlatformEvent& event);
+    // The renderer strings of the current context, for logs and crash data.
+    std::string glVersion() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

@@ -1,0 +1,220 @@
+// The SDL2 implementation of the window layer.
+#include <GL/glew.h>
+#include <SDL2/SDL.h>
+
+#include "engine/base/Log.h"
+#include "engine/platform/PlatformWindow.h"
+#include "engine/platform/sdl/SdlEvents.h"
+
+namespace engine {
+
+bool initVideo() {
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+        return true;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        logMessage("VIDEO INIT FAILED: %s", SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+std::vector<DisplayMode> listDisplayModes() {
+    std::vector<DisplayMode> modes;
+    if (!initVideo()) {
+        return modes;
+    }
+    const int count = SDL_GetNumDisplayModes(0);
+    for (int i = 0; i < count; ++i) {
+        SDL_DisplayMode mode;
+        if (SDL_GetDisplayMode(0, i, &mode) == 0) {
+            modes.push_back({mode.w, mode.h, static_cast<int>(SDL_BITSPERPIXEL(mode.format)), mode.refresh_rate});
+        }
+    }
+    return modes;
+}
+
+DisplayMode desktopDisplayMode() {
+    SDL_DisplayMode mode;
+    if (!initVideo() || SDL_GetDesktopDisplayMode(0, &mode) != 0) {
+        return {};
+    }
+    return {mode.w, mode.h, static_cast<int>(SDL_BITSPERPIXEL(mode.format)), mode.refresh_rate};
+}
+
+namespace {
+Rect toRect(const SDL_Rect& r) {
+    return {static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w), static_cast<float>(r.h)};
+}
+}  // namespace
+
+Rect desktopBounds() {
+    SDL_Rect bounds;
+    if (!initVideo() || SDL_GetDisplayBounds(0, &bounds) != 0) {
+        return {};
+    }
+    return toRect(bounds);
+}
+
+Rect usableDesktopBounds() {
+    SDL_Rect bounds;
+    if (!initVideo() || SDL_GetDisplayUsableBounds(0, &bounds) != 0) {
+        return desktopBounds();
+    }
+    return toRect(bounds);
+}
+
+void setCursorVisible(bool visible) {
+    if (initVideo()) {
+        SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+    }
+}
+
+struct PlatformWindow::Impl {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+};
+
+PlatformWindow::PlatformWindow() : impl_(std::make_unique<Impl>()) {}
+
+PlatformWindow::~PlatformWindow() { destroy(); }
+
+bool PlatformWindow::create(const std::string& title, int width, int height, bool vsync) {
+    if (impl_->window != nullptr) {
+        return true;
+    }
+    if (!initVideo()) {
+        return false;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 4);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+
+    impl_->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
+                                     SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (impl_->window == nullptr) {
+        logMessage("WINDOW CREATION FAILED: %s", SDL_GetError());
+        return false;
+    }
+    impl_->context = SDL_GL_CreateContext(impl_->window);
+    if (impl_->context == nullptr) {
+        logMessage("OPENGL 4.1 COMPATIBILITY CONTEXT NOT AVAILABLE: %s", SDL_GetError());
+        destroy();
+        return false;
+    }
+    SDL_GL_MakeCurrent(impl_->window, impl_->context);
+    glewExperimental = GL_TRUE;
+    const GLenum glewStatus = glewInit();
+    if (glewStatus != GLEW_OK && glewStatus != GLEW_ERROR_NO_GLX_DISPLAY) {
+        logMessage("GLEW INIT FAILED: %s", reinterpret_cast<const char*>(glewGetErrorString(glewStatus)));
+        destroy();
+        return false;
+    }
+    if (!GLEW_VERSION_4_1) {
+        logMessage("OPENGL 4.1 COMPATIBILITY PROFILE REQUIRED, GOT: %s", glVersion().c_str());
+        destroy();
+        return false;
+    }
+    setSwapInterval(vsync);
+    glEnable(GL_VERTEX_PROGRAM_POINT_SIZE);
+    return true;
+}
+
+void PlatformWindow::destroy() {
+    if (impl_->context != nullptr) {
+        SDL_GL_MakeCurrent(impl_->window, nullptr);
+        SDL_GL_DeleteContext(impl_->context);
+        impl_->context = nullptr;
+    }
+    if (impl_->window != nullptr) {
+        SDL_DestroyWindow(impl_->window);
+        impl_->window = nullptr;
+    }
+}
+
+bool PlatformWindow::exists() const { return impl_->window != nullptr; }
+
+bool PlatformWindow::hasGlContext() const { return impl_->context != nullptr; }
+
+void PlatformWindow::setTitle(const std::string& title) {
+    if (impl_->window) SDL_SetWindowTitle(impl_->window, title.c_str());
+}
+
+void PlatformWindow::setClientSize(int width, int height) {
+    if (impl_->window) SDL_SetWindowSize(impl_->window, width, height);
+}
+
+void PlatformWindow::clientSize(int& width, int& height) const {
+    width = height = 0;
+    if (impl_->window) SDL_GL_GetDrawableSize(impl_->window, &width, &height);
+}
+
+void PlatformWindow::size(int& width, int& height) const {
+    width = height = 0;
+    if (impl_->window) SDL_GetWindowSize(impl_->window, &width, &height);
+}
+
+void PlatformWindow::setPosition(int x, int y) {
+    if (impl_->window) SDL_SetWindowPosition(impl_->window, x, y);
+}
+
+void PlatformWindow::show() {
+    if (impl_->window) SDL_ShowWindow(impl_->window);
+}
+
+void PlatformWindow::minimize() {
+    if (impl_->window) SDL_MinimizeWindow(impl_->window);
+}
+
+bool PlatformWindow::enterFullscreen() {
+    if (impl_->window == nullptr) {
+        return false;
+    }
+    if (SDL_SetWindowFullscreen(impl_->window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        logMessage("FULL SCREEN REFUSED: %s", SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+void PlatformWindow::setSwapInterval(bool vsync) {
+    if (impl_->context != nullptr && SDL_GL_SetSwapInterval(vsync ? 1 : 0) != 0) {
+        logMessage("SWAP INTERVAL NOT SET: %s", SDL_GetError());
+    }
+}
+
+void PlatformWindow::swapBuffers() {
+    if (impl_->window != nullptr && impl_->context != nullptr) SDL_GL_SwapWindow(impl_->window);
+}
+
+void PlatformWindow::captureMouse(bool capture) { SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE); }
+
+bool PlatformWindow::pollEvent(PlatformEvent& event) {
+    SDL_Event raw;
+    while (SDL_PollEvent(&raw) != 0) {
+        if (translateSdlEvent(raw, event)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string PlatformWindow::glVersion() const {
+    if (impl_->context == nullptr) {
+        return {};
+    }
+    auto text = [](GLenum name) {
+        const GLubyte* value = glGetString(name);
+        return value ? std::string(reinterpret_cast<const char*>(value)) : std::string("?");
+    };
+    return text(GL_VERSION) + " / " + text(GL_RENDERER);
+}
+
+}  // namespace engine
