@@ -14,7 +14,7 @@ PACKAGES=(
   libglew-dev uthash-dev libcgal-dev libsdl2-dev libgl-dev libgl1-mesa-dri
   libopenal-dev libsndfile1-dev
   # asset tools (fonts rendered from a free font)
-  libfreetype-dev fonts-dejavu-core
+  libfreetype-dev fonts-dejavu-core fonts-play
 )
 
 missing=()

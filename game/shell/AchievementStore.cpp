@@ -1,0 +1,109 @@
+#include "game/shell/AchievementStore.h"
+
+#include <json/value.h>
+
+#include <cstdio>
+#include <sys/stat.h>
+
+#include "engine/base/Log.h"
+#include "engine/platform/GamePath.h"
+#include "game/shell/JsonIo.h"
+
+namespace game {
+
+using engine::logMessage;
+
+namespace {
+const char* const achievementNames[] = {"ENGINEER", "BUILDER", "RESEARCHER", "CONQUEROR", "VETERAN"};
+
+bool fileExists(const std::string& path) {
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0;
+}
+}  // namespace
+
+AchievementStore& AchievementStore::instance() {
+    static AchievementStore store;
+    return store;
+}
+
+bool AchievementStore::isKnownAchievement(const std::string& name) {
+    for (const char* known : achievementNames) {
+        if (name == known) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool AchievementStore::init(const std::string& path) {
+    path_ = path.empty() ? engine::resolveGamePath("/PLAYERS/ACHIEVEMENTS.json") : path;
+    available_ = true;
+    return requestCurrentStats();
+}
+
+bool AchievementStore::requestCurrentStats() {
+    achieved_.clear();
+    for (const char* name : achievementNames) {
+        achieved_[name] = false;
+    }
+    if (!available_ || !fileExists(path_)) {
+        return available_;
+    }
+    Json::Value root;
+    if (!readJsonFile(path_, root) || !root.isObject()) {
+        // Keep the damaged file for inspection; the next store writes a fresh one.
+        const std::string aside = path_ + ".corrupt";
+        std::rename(path_.c_str(), aside.c_str());
+        logMessage("ACHIEVEMENT FILE IS CORRUPT, KEPT AS %s", aside.c_str());
+        return true;
+    }
+    const Json::Value& achievements = jsonObject(root, "achievements");
+    for (auto& [name, value] : achieved_) {
+        value = jsonBool(achievements, name.c_str(), false);
+    }
+    return true;
+}
+
+bool AchievementStore::resetAllStats() {
+    if (!available_) {
+        return false;
+    }
+    for (auto& entry : achieved_) {
+        entry.second = false;
+    }
+    return storeStats();
+}
+
+bool AchievementStore::getAchievement(const std::string& name, bool& achieved) const {
+    auto it = achieved_.find(name);
+    if (!available_ || it == achieved_.end()) {
+        logMessage("UNKNOWN ACHIEVEMENT: %s", name.c_str());
+        return false;
+    }
+    achieved = it->second;
+    return true;
+}
+
+bool AchievementStore::setAchievement(const std::string& name) {
+    auto it = achieved_.find(name);
+    if (!available_ || it == achieved_.end()) {
+        logMessage("UNKNOWN ACHIEVEMENT: %s", name.c_str());
+        return false;
+    }
+    it->second = true;
+    return true;
+}
+
+bool AchievementStore::storeStats() {
+    if (!available_) {
+        return false;
+    }
+    Json::Value root;
+    for (const auto& [name, value] : achieved_) {
+        root["achievements"][name] = value;
+    }
+    return writeJsonFile(path_, root);
+}
+
+}  // namespace game
