@@ -8,14 +8,6 @@
 #include "engine/render/GLCheck.h"
 #include "engine/render/GLStateCache.h"
 
-// SDL's desktop integration keeps a D-Bus connection buffer for the whole
-// process, and Mesa keeps a few driver allocations; neither is ours to free.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libdbus-1.so\n"
-           "leak:libGLX_mesa.so\n"
-           "leak:swrast_dri.so\n";
-}
-
 namespace testing_support {
 
 namespace {
