@@ -1,0 +1,94 @@
+#pragma once
+// GLProgram wraps one GL program made of a vertex and a fragment shader. Every
+// shader is compiled with the version line and the built-in uniform header put
+// before its own text, so a source must not carry its own #version. Builders
+// follow one sequence: construct, initFromSources or initFromFiles, bind the
+// attributes their vertex shader uses (VertexAttribIndex), link,
+// lookUpBuiltinUniforms; then the program is handed to a node or the
+// ShaderCache. Each step returns false and logs the GL info log with the file
+// name when it fails; a builder then drops the program, so no half-built
+// program is ever drawn with.
+//
+// Before each draw uploadBuiltinUniforms sends the projection, model-view and
+// MVP matrices, the time vectors (only when the program uses them) and
+// U_Random01 (only when declared; drawn from the game random generator)
+// through a per-location cache that skips unchanged values. Main thread only.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/base/Object.h"
+#include "engine/render/GLHandle.h"
+#include "engine/render/GLStateCache.h"
+
+namespace engine {
+
+enum BuiltinUniform : int {
+    UniformPMatrix,
+    UniformMVMatrix,
+    UniformMVPMatrix,
+    UniformTime,
+    UniformSinTime,
+    UniformCosTime,
+    UniformRandom01,
+    UniformSampler,
+    BuiltinUniformCount,
+};
+
+class GLProgram : public Object {
+public:
+    static const char* const versionLine;
+    static const char* const builtinUniformHeader;
+    static const char* const builtinUniformNames[BuiltinUniformCount];
+
+    GLProgram();
+    ~GLProgram() override;
+
+    // A program built from two shader files with the three standard attributes
+    // bound, linked and looked up; autoreleased, or null (logged) on any failure.
+    static GLProgram* createWithFiles(const std::string& vertexFile, const std::string& fragmentFile);
+
+    // The names label the shaders in failure logs.
+    bool initFromSources(const char* vertexSource, const char* fragmentSource,
+                         const std::string& vertexName = "vertex source",
+                         const std::string& fragmentName = "fragment source");
+    // A missing or empty file fails with the file name logged.
+    bool initFromFiles(const std::string& vertexFile, const std::string& fragmentFile);
+    void bindAttribLocation(const char* name, uint32_t index);
+    // Links and deletes the shader objects; a failed link logs the info log.
+    bool link();
+    void lookUpBuiltinUniforms();
+
+    // True when the bytes differ from those last stored for the location (the
+    // caller must upload); a negative location is refused.
+    bool updateUniformCache(int32_t location, const void* bytes, std::size_t size);
+    // The per-draw upload; the caller has made the program current. The first
+    // form reads the matrix tops and time through the render hooks.
+    void uploadBuiltinUniforms();
+    void uploadBuiltinUniforms(const float projection[16], const float modelView[16], float time);
+
+    uint32_t getProgramHandle() const { return program_.get(); }
+    int32_t builtinLocation(BuiltinUniform uniform) const { return builtinLocations_[uniform]; }
+    bool usesTime() const { return usesTime_; }
+    // The location of a uniform by name, for programs whose owners set their own.
+    int32_t uniformLocation(const char* name) const;
+
+private:
+    bool compileShader(GLHandle<deleteGLShader>& shader, uint32_t type, const char* source,
+                       const std::string& name);
+    void logProgramInfo(const char* what);
+
+    GLHandle<engine::deleteProgram> program_;
+    GLHandle<deleteGLShader> vertexShader_;
+    GLHandle<deleteGLShader> fragmentShader_;
+    int32_t builtinLocations_[BuiltinUniformCount] = {};
+    std::unordered_map<int32_t, std::vector<unsigned char>> uniformCache_;
+    bool usesTime_ = false;
+    std::string vertexName_;
+    std::string fragmentName_;
+};
+
+}  // namespace engine

@@ -1,0 +1,71 @@
+#include "engine/render/ShaderCache.h"
+
+#include "engine/base/Dictionary.h"
+#include "engine/base/Log.h"
+#include "engine/render/DefaultShaders.h"
+#include "engine/render/GLProgram.h"
+
+namespace engine {
+
+namespace {
+ShaderCache* sharedCache = nullptr;
+}
+
+ShaderCache* ShaderCache::instance() {
+    if (!sharedCache) {
+        auto* cache = new ShaderCache();
+        if (!cache->init()) {
+            delete cache;
+            return nullptr;
+        }
+        sharedCache = cache;
+    }
+    return sharedCache;
+}
+
+void ShaderCache::purge() {
+    if (ShaderCache* cache = sharedCache) {
+        sharedCache = nullptr;
+        cache->release();
+    }
+}
+
+ShaderCache::~ShaderCache() {
+    if (sharedCache == this) {
+        sharedCache = nullptr;
+    }
+    releaseReference(programs_);
+}
+
+bool ShaderCache::init() {
+    programs_ = new Dictionary();
+    loadDefaultPrograms();
+    return true;
+}
+
+void ShaderCache::loadDefaultPrograms() {
+    for (const DefaultShaderSource& source : defaultShaderSources) {
+        auto* program = new GLProgram();
+        bool built = program->initFromSources(source.vertex, source.fragment, std::string(source.key) + " vertex",
+                                              std::string(source.key) + " fragment");
+        if (built) {
+            for (std::size_t i = 0; i < source.attributeCount; ++i) {
+                program->bindAttribLocation(source.attributes[i].name, source.attributes[i].index);
+            }
+            built = program->link();
+        }
+        if (built) {
+            program->lookUpBuiltinUniforms();
+            programs_->setObjectForKey(program, source.key);
+        } else {
+            logMessage("DEFAULT SHADER PROGRAM FAILED: %s", source.key);
+        }
+        program->release();
+    }
+}
+
+GLProgram* ShaderCache::programByName(const std::string& key) const {
+    return static_cast<GLProgram*>(programs_->objectForKey(key));
+}
+
+}  // namespace engine
