@@ -19,10 +19,11 @@ constexpr BlendFunc straightBlend{GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
 
 AtlasNode::AtlasNode() = default;
 
-AtlasNode::~AtlasNode() { releaseReference(textureAtlas_); }
+AtlasNode::~AtlasNode() {
+    releaseReference(textureAtlas_);
+}
 
-bool AtlasNode::initWithTileTexture(Texture2D* texture, uint32_t tileWidth, uint32_t tileHeight,
-                                    uint32_t quadsToDraw) {
+bool AtlasNode::initWithTileTexture(Texture2D* texture, uint32_t tileWidth, uint32_t tileHeight, uint32_t quadsToDraw) {
     if (texture == nullptr || tileWidth == 0 || tileHeight == 0) {
         logMessage("ATLAS NODE NEEDS A TEXTURE AND A TILE SIZE: %ux%u", tileWidth, tileHeight);
         return false;
@@ -73,7 +74,9 @@ void AtlasNode::computeGridSize() {
     tilesPerRow_ = static_cast<uint32_t>(size.width / static_cast<float>(tileWidth_));
 }
 
-Texture2D* AtlasNode::getTexture() const { return textureAtlas_ != nullptr ? textureAtlas_->getTexture() : nullptr; }
+Texture2D* AtlasNode::getTexture() const {
+    return textureAtlas_ != nullptr ? textureAtlas_->getTexture() : nullptr;
+}
 
 void AtlasNode::setTexture(Texture2D* texture) {
     if (textureAtlas_ != nullptr) {
@@ -98,7 +101,9 @@ void AtlasNode::setColor(const RgbColor& color) {
     NodeRGBA::setColor(stored);
 }
 
-RgbColor AtlasNode::getColor() const { return opacityModifiesColor_ ? baseColor_ : NodeRGBA::getColor(); }
+RgbColor AtlasNode::getColor() const {
+    return opacityModifiesColor_ ? baseColor_ : NodeRGBA::getColor();
+}
 
 void AtlasNode::setOpacity(uint8_t opacity) {
     NodeRGBA::setOpacity(opacity);
@@ -123,8 +128,7 @@ void AtlasNode::draw() {
     setBlendFunction(blendFunc_.src, blendFunc_.dst);
     const RgbColor color = getDisplayedColor();
     const float tint[4] = {static_cast<float>(color.r) / 255.0f, static_cast<float>(color.g) / 255.0f,
-                           static_cast<float>(color.b) / 255.0f,
-                           static_cast<float>(getDisplayedOpacity()) / 255.0f};
+                           static_cast<float>(color.b) / 255.0f, static_cast<float>(getDisplayedOpacity()) / 255.0f};
     if (program->updateUniformCache(colorUniformLocation_, tint, sizeof tint)) {
         GL_CHECK(glUniform4fv(colorUniformLocation_, 1, tint));
     }

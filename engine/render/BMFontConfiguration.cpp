@@ -14,7 +14,9 @@ namespace {
 
 Dictionary* configurationCache = nullptr;
 
-bool startsWith(const std::string& line, const char* prefix) { return line.compare(0, std::strlen(prefix), prefix) == 0; }
+bool startsWith(const std::string& line, const char* prefix) {
+    return line.compare(0, std::strlen(prefix), prefix) == 0;
+}
 
 // The text from the key up to the next blank or the line's end; empty when
 // the key is absent.
@@ -169,7 +171,9 @@ bool BMFontConfiguration::parseFile(const std::string& file) {
     }
     if (!sawCommon || !sawPage || characterSet_.empty()) {
         logMessage("BMFONT FILE MALFORMED: %s: %s", file.c_str(),
-                   !sawCommon ? "no common line" : !sawPage ? "no page line" : "no glyphs");
+                   !sawCommon ? "no common line"
+                   : !sawPage ? "no page line"
+                              : "no glyphs");
         return false;
     }
     return true;

@@ -17,8 +17,8 @@ LabelAtlas* LabelAtlas::createWithTexture(const std::string& text, Texture2D* te
     return autoreleased(label);
 }
 
-bool LabelAtlas::initWithTexture(const std::string& text, Texture2D* texture, uint32_t tileWidth,
-                                 uint32_t tileHeight, uint32_t mapStartChar) {
+bool LabelAtlas::initWithTexture(const std::string& text, Texture2D* texture, uint32_t tileWidth, uint32_t tileHeight,
+                                 uint32_t mapStartChar) {
     if (!initWithTileTexture(texture, tileWidth, tileHeight, static_cast<uint32_t>(text.size()))) {
         return false;
     }

@@ -90,7 +90,9 @@ bool glyphsFitImage(const BMFontConfiguration* configuration, const Texture2D* t
 
 LabelBMFont::LabelBMFont() = default;
 
-LabelBMFont::~LabelBMFont() { releaseReference(configuration_); }
+LabelBMFont::~LabelBMFont() {
+    releaseReference(configuration_);
+}
 
 LabelBMFont* LabelBMFont::createFromText(const char* text, const std::string& fontFile) {
     return createWithWidth(text, fontFile, -1.0f, Point());
@@ -111,7 +113,9 @@ LabelBMFont* LabelBMFont::createWithWidth(const char* text, const std::string& f
     return label;
 }
 
-bool LabelBMFont::init() { return initWithText(nullptr, std::string(), -1.0f, Point()); }
+bool LabelBMFont::init() {
+    return initWithText(nullptr, std::string(), -1.0f, Point());
+}
 
 bool LabelBMFont::initWithText(const char* text, const std::string& fontFile, float lineWidth,
                                const Point& imageOffset) {
@@ -171,9 +175,13 @@ void LabelBMFont::setText(const char* text, bool update) {
     setUtf16Text(utf8ToUtf16(text), update);
 }
 
-void LabelBMFont::setTextPlain(const char* text) { setText(text, true); }
+void LabelBMFont::setTextPlain(const char* text) {
+    setText(text, true);
+}
 
-void LabelBMFont::setLabelText(const std::string& text) { setText(text.c_str(), true); }
+void LabelBMFont::setLabelText(const std::string& text) {
+    setText(text.c_str(), true);
+}
 
 void LabelBMFont::setUtf16Text(const std::u16string& text, bool update) {
     // A zero unit ends the text.
@@ -209,7 +217,9 @@ int32_t LabelBMFont::kerningAmount(char16_t previous, char16_t current) const {
     return configuration_->kerningAmount(previous, current);
 }
 
-Sprite* LabelBMFont::glyphAt(int32_t index) const { return dynamic_cast<Sprite*>(findChildByTag(index)); }
+Sprite* LabelBMFont::glyphAt(int32_t index) const {
+    return dynamic_cast<Sprite*>(findChildByTag(index));
+}
 
 void LabelBMFont::layoutGlyphs() {
     if (displayedText_.empty() || configuration_ == nullptr) {
@@ -260,8 +270,7 @@ void LabelBMFont::layoutGlyphs() {
         }
         sprite->setTextureRectSized(rect, false, rect.size);
         const float x = static_cast<float>(penX + glyph->xOffset + kerning) + glyph->width / 2.0f;
-        const float y =
-            static_cast<float>(penY + lineHeight - glyph->yOffset) - rect.size.height * 0.5f * s;
+        const float y = static_cast<float>(penY + lineHeight - glyph->yOffset) - rect.size.height * 0.5f * s;
         sprite->setPosition(Point(x / s, y / s));
 
         penX += glyph->xAdvance + kerning;
@@ -393,8 +402,8 @@ void LabelBMFont::alignLines() {
         }
         if (last != nullptr) {
             const float lineRight = last->getPositionX() + last->getContentSize().width / 2.0f;
-            const float shift = alignment_ == LabelAlignmentCenter ? contentWidth / 2.0f - lineRight / 2.0f
-                                                                   : contentWidth - lineRight;
+            const float shift =
+                alignment_ == LabelAlignmentCenter ? contentWidth / 2.0f - lineRight / 2.0f : contentWidth - lineRight;
             if (shift != 0.0f) {
                 for (std::size_t m = 0; m < length; ++m) {
                     if (Sprite* glyph = glyphFor(glyphs, first + m)) {

@@ -49,7 +49,9 @@ void forEachChildSprite(const Array* children, Visit&& visit) {
     }
 }
 
-bool nearlyEqual(float a, float b) { return std::fabs(a - b) < FLT_EPSILON; }
+bool nearlyEqual(float a, float b) {
+    return std::fabs(a - b) < FLT_EPSILON;
+}
 
 template <class T>
 T* finishCreation(T* sprite, bool initialised) {
@@ -64,7 +66,9 @@ T* finishCreation(T* sprite, bool initialised) {
 
 Sprite::Sprite() = default;
 
-Sprite::~Sprite() { releaseReference(texture_); }
+Sprite::~Sprite() {
+    releaseReference(texture_);
+}
 
 Sprite* Sprite::create() {
     auto* sprite = new Sprite();
@@ -87,7 +91,9 @@ Sprite* Sprite::createFromFrame(SpriteFrame* frame) {
     return finishCreation(sprite, frame != nullptr && sprite->initFromFrame(frame));
 }
 
-bool Sprite::init() { return initFromTextureAndRect(nullptr, Rect()); }
+bool Sprite::init() {
+    return initFromTextureAndRect(nullptr, Rect());
+}
 
 bool Sprite::initFromTexture(Texture2D* texture) {
     if (texture == nullptr) {
@@ -186,9 +192,13 @@ void Sprite::updateBlendFromTexture() {
     opacityModifiesColor_ = premultiplied;
 }
 
-void Sprite::setTextureRect(const Rect& rect) { setTextureRectSized(rect, false, rect.size); }
+void Sprite::setTextureRect(const Rect& rect) {
+    setTextureRectSized(rect, false, rect.size);
+}
 
-void Sprite::setVertexRect(const Rect& rect) { rect_ = rect; }
+void Sprite::setVertexRect(const Rect& rect) {
+    rect_ = rect;
+}
 
 void Sprite::setTextureRectSized(const Rect& rect, bool rotated, const Size& untrimmedSize) {
     rectRotated_ = rotated;
@@ -224,10 +234,9 @@ void Sprite::placeQuadCorners(const Point& bottomLeft, const Point& topRight) {
 
 void Sprite::setTextureCoords(const Rect& rect) {
     const float scale = renderContentScale();
-    const Rect pixels(rect.origin.x * scale, rect.origin.y * scale, rect.size.width * scale,
-                      rect.size.height * scale);
-    Texture2D* texture = batchNode_ != nullptr ? (textureAtlas_ != nullptr ? textureAtlas_->getTexture() : nullptr)
-                                               : texture_;
+    const Rect pixels(rect.origin.x * scale, rect.origin.y * scale, rect.size.width * scale, rect.size.height * scale);
+    Texture2D* texture =
+        batchNode_ != nullptr ? (textureAtlas_ != nullptr ? textureAtlas_->getTexture() : nullptr) : texture_;
     if (texture == nullptr) {
         return;
     }
@@ -619,8 +628,7 @@ void Sprite::updateDisplayedOpacity(uint8_t parentOpacity) {
 
 void Sprite::setOpacityWithChildren(uint8_t opacity) {
     if (Array* children = getChildren()) {
-        // Held while walking: a child's fade may change nothing here, but the
-        // tree is the game's and may.
+        // Each child is held while its subtree fades.
         for (uint32_t i = 0; i < children->count(); ++i) {
             RefPtr<Node> child(static_cast<Node*>(children->objectAt(i)));
             if (auto* sprite = dynamic_cast<Sprite*>(child.get())) {

@@ -24,7 +24,9 @@ namespace {
 constexpr BlendFunc premultipliedBlend{GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
 constexpr BlendFunc straightBlend{GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
 
-Sprite* spriteAt(const Array* array, uint32_t index) { return static_cast<Sprite*>(array->objectAt(index)); }
+Sprite* spriteAt(const Array* array, uint32_t index) {
+    return static_cast<Sprite*>(array->objectAt(index));
+}
 
 template <class Visit>
 void forEachChildSprite(const Node* node, Visit&& visit) {
@@ -128,8 +130,7 @@ void SpriteBatchNode::setTexture(Texture2D* texture) {
 
 void SpriteBatchNode::addChildWithZAndTag(Node* child, int zOrder, int tag) {
     if (child != nullptr && child->getParent() == nullptr && dynamic_cast<Sprite*>(child) == nullptr) {
-        logMessage("SPRITE BATCH %d REFUSES A CHILD THAT IS NOT A SPRITE: NODE %d", getSerial(),
-                   child->getSerial());
+        logMessage("SPRITE BATCH %d REFUSES A CHILD THAT IS NOT A SPRITE: NODE %d", getSerial(), child->getSerial());
         return;
     }
     Node::addChildWithZAndTag(child, zOrder, tag);

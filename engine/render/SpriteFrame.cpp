@@ -5,7 +5,9 @@
 
 namespace engine {
 
-SpriteFrame::~SpriteFrame() { releaseReference(texture_); }
+SpriteFrame::~SpriteFrame() {
+    releaseReference(texture_);
+}
 
 SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture, const Rect& rectInPixels, bool rotated,
                                             const Point& offsetInPixels, const Size& untrimmedSizeInPixels) {
@@ -14,9 +16,8 @@ SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture, const Rect& rect
     return autoreleased(frame);
 }
 
-SpriteFrame* SpriteFrame::createWithTextureFilename(const std::string& file, const Rect& rectInPixels,
-                                                    bool rotated, const Point& offsetInPixels,
-                                                    const Size& untrimmedSizeInPixels) {
+SpriteFrame* SpriteFrame::createWithTextureFilename(const std::string& file, const Rect& rectInPixels, bool rotated,
+                                                    const Point& offsetInPixels, const Size& untrimmedSizeInPixels) {
     auto* frame = new SpriteFrame();
     frame->initWithTextureFilename(file, rectInPixels, rotated, offsetInPixels, untrimmedSizeInPixels);
     return autoreleased(frame);

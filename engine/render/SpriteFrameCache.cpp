@@ -27,14 +27,16 @@ struct FrameGeometry {
     Size untrimmedSize;
 };
 
-float floatOf(const Dictionary* entry, const char* key) { return entry->stringForKey(key)->floatValue(); }
+float floatOf(const Dictionary* entry, const char* key) {
+    return entry->stringForKey(key)->floatValue();
+}
 
 FrameGeometry readFrame(const Dictionary* entry, int format) {
     FrameGeometry frame;
     switch (format) {
         case 0:
-            frame.rect = Rect(floatOf(entry, "x"), floatOf(entry, "y"), floatOf(entry, "width"),
-                              floatOf(entry, "height"));
+            frame.rect =
+                Rect(floatOf(entry, "x"), floatOf(entry, "y"), floatOf(entry, "width"), floatOf(entry, "height"));
             frame.offset = Point(floatOf(entry, "offsetX"), floatOf(entry, "offsetY"));
             frame.untrimmedSize = Size(static_cast<float>(std::abs(entry->stringForKey("originalWidth")->intValue())),
                                        static_cast<float>(std::abs(entry->stringForKey("originalHeight")->intValue())));
@@ -209,6 +211,8 @@ void SpriteFrameCache::removeUnusedFrames() {
     }
 }
 
-uint32_t SpriteFrameCache::frameCount() const { return frames_->count(); }
+uint32_t SpriteFrameCache::frameCount() const {
+    return frames_->count();
+}
 
 }  // namespace engine

@@ -81,8 +81,8 @@ std::u16string utf8ToUtf16(const char* text) {
 
 bool isUnicodeSpace(char16_t unit) {
     return (unit >= 9 && unit <= 13) || unit == 32 || unit == 0x85 || unit == 0xA0 || unit == 0x1680 ||
-           (unit >= 0x2000 && unit <= 0x200A) || unit == 0x2028 || unit == 0x2029 || unit == 0x202F ||
-           unit == 0x205F || unit == 0x3000;
+           (unit >= 0x2000 && unit <= 0x200A) || unit == 0x2028 || unit == 0x2029 || unit == 0x202F || unit == 0x205F ||
+           unit == 0x3000;
 }
 
 void trimTrailingSpaces(std::u16string& text) {

@@ -99,8 +99,9 @@ TEST_F(BMFontConfigurationTest, LineEndingsDuplicatesAndPages) {
     EXPECT_EQ(windows->kerningAmount(65, 86), -2);
 
     // A repeated char id keeps the later glyph; the last page line wins.
-    dir_.write("twice.fnt", fontWith("", "char id=65 x=150 y=100 width=8 height=16 xoffset=0 yoffset=0 xadvance=9\n"
-                                         "page id=1 file=\"second.png\"\n"));
+    dir_.write("twice.fnt", fontWith("",
+                                     "char id=65 x=150 y=100 width=8 height=16 xoffset=0 yoffset=0 xadvance=9\n"
+                                     "page id=1 file=\"second.png\"\n"));
     BMFontConfiguration* twice = BMFontConfiguration::configurationForFile("twice.fnt");
     ASSERT_NE(twice, nullptr);
     EXPECT_EQ(twice->glyph('A')->x, 150.0f);
@@ -136,8 +137,9 @@ TEST_F(BMFontConfigurationTest, DamagedFilesGiveNoConfiguration) {
         {"no-page.fnt", fontWith("page id=0 file=\"page.png\"", "page id=0"), "page line"},
         {"escaping-page.fnt", fontWith("file=\"page.png\"", "file=\"../../etc/page.png\""), "page line"},
         {"absolute-page.fnt", fontWith("file=\"page.png\"", "file=\"/tmp/page.png\""), "page line"},
-        {"no-advance.fnt", fontWith("xoffset=1 yoffset=2 xadvance=10 page=0 chnl=15\nchar id=34",
-                                    "xoffset=1 yoffset=2 page=0 chnl=15\nchar id=34"),
+        {"no-advance.fnt",
+         fontWith("xoffset=1 yoffset=2 xadvance=10 page=0 chnl=15\nchar id=34",
+                  "xoffset=1 yoffset=2 page=0 chnl=15\nchar id=34"),
          "LINE 6: char line"},
         {"bad-width.fnt", fontWith("width=8", "width=wide"), "char line"},
         {"negative-height.fnt", fontWith("height=16", "height=-16"), "char line"},

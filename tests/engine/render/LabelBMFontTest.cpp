@@ -81,10 +81,15 @@ TEST_F(LabelBMFontTest, LaysOutGlyphsWithKerningAndLineFeeds) {
     EXPECT_EQ(text->getContentSize(), Size(10, 40));
 
     // A character the font lacks (and an undecodable byte) takes no room.
-    text->setText("a\xE2\x82\xAC\xFF" "b", true);
+    text->setText(
+        "a\xE2\x82\xAC\xFF"
+        "b",
+        true);
     EXPECT_EQ(text->getDisplayedText(), (std::u16string{u'a', u'\u20AC', char16_t{0xFFFF}, u'b'}));
     EXPECT_EQ(placed(text), (std::vector<Placed>{{0, 5, 10}, {3, 15, 10}}));
-    EXPECT_EQ(text->getLabelText(), "a\xE2\x82\xAC\xFF" "b");
+    EXPECT_EQ(text->getLabelText(),
+              "a\xE2\x82\xAC\xFF"
+              "b");
 
     // A shorter text hides the glyphs it does not use; none is removed.
     const uint32_t children = text->getChildren()->count();
@@ -151,6 +156,31 @@ TEST_F(LabelBMFontTest, BreakingWithoutSpaces) {
         EXPECT_EQ(text->getDisplayedText(), c.displayed);
         EXPECT_EQ(text->getLabelText(), c.text);
     }
+}
+
+// Characters the font lacks have no glyph sprite: the wrap keeps them in the
+// text and the alignment measures a line to its last shown glyph.
+TEST_F(LabelBMFontTest, CharactersWithoutGlyphsKeepWrapAndAlignmentWhole) {
+    LabelBMFont* wrapped = label(
+        "ab\xE2\x82\xAC\xE2\x82\xAC cd\xE2\x82\xAC"
+        "ef",
+        50.0f);
+    EXPECT_EQ(wrapped->getDisplayedText(),
+              u"ab\u20AC\u20AC\ncd\u20AC"
+              u"ef");
+
+    // "abcd" first leaves a hidden glyph at index 2, where the euro sign
+    // (no glyph) stands in the new text.
+    LabelBMFont* text = label("abcd");
+    text->setAlignment(LabelAlignmentCenter);
+    text->setTextPlain("ab\xE2\x82\xAC\ncdef");
+    EXPECT_EQ(text->getContentSize().width, 40.0f);
+    // Line one ends at "b" (right edge 19), line two at "f" (right edge 39).
+    EXPECT_FLOAT_EQ(text->glyphAt(0)->getPositionX(), 5 + (20 - 19 / 2.0f));
+    EXPECT_FLOAT_EQ(text->glyphAt(1)->getPositionX(), 15 + (20 - 19 / 2.0f));
+    EXPECT_FLOAT_EQ(text->glyphAt(4)->getPositionX(), 5 + (20 - 39 / 2.0f));
+    EXPECT_FLOAT_EQ(text->glyphAt(7)->getPositionX(), 35 + (20 - 39 / 2.0f));
+    EXPECT_FALSE(text->glyphAt(2)->isVisible());
 }
 
 TEST_F(LabelBMFontTest, ColourAndOpacityReachEveryGlyph) {

@@ -183,8 +183,8 @@ TEST_F(SpriteBatchNodeTest, QuadsFollowTheTransformsAndVisibility) {
     OffscreenTarget target(16, 16);
     batch_->visit();
 
-    const AffineTransform toBatch = affineTransformConcat(child->localToParentTransform(),
-                                                          parent->localToParentTransform());
+    const AffineTransform toBatch =
+        affineTransformConcat(child->localToParentTransform(), parent->localToParentTransform());
     const Point corner = pointApplyAffineTransform(Point(8, 8), toBatch);
     const SpriteQuad quad = atlasQuad(child->getAtlasIndex());
     EXPECT_NEAR(quad.tr.vertices.x, corner.x, 1e-3);

@@ -103,21 +103,19 @@ TEST_F(SpriteFrameCacheTest, ReadsEveryFormat) {
         EXPECT_EQ(frame->getOriginalSizeInPixels(), c.untrimmed);
     }
     // Without metadata the format is 0.
-    dir_.write("bare.plist",
-               sheet("<key>bare</key><dict><key>x</key><real>1</real><key>y</key><real>1</real>"
-                     "<key>width</key><real>5</real><key>height</key><real>6</real></dict>\n",
-                     -1));
+    dir_.write("bare.plist", sheet("<key>bare</key><dict><key>x</key><real>1</real><key>y</key><real>1</real>"
+                                   "<key>width</key><real>5</real><key>height</key><real>6</real></dict>\n",
+                                   -1));
     SpriteFrameCache::instance()->addSpriteFramesWithFile("bare.plist", nullptr);
     ASSERT_NE(SpriteFrameCache::instance()->frameByName("bare"), nullptr);
     EXPECT_EQ(SpriteFrameCache::instance()->frameByName("bare")->getRect(), Rect(1, 1, 5, 6));
 }
 
 TEST_F(SpriteFrameCacheTest, AliasesAndNamesNeverOverwritten) {
-    dir_.write("aliased.plist",
-               sheet("<key>a</key><dict><key>spriteSize</key><string>{4,4}</string>"
-                     "<key>textureRect</key><string>{{0,0},{4,4}}</string><key>aliases</key>"
-                     "<array><string>b</string><string>c</string></array></dict>\n",
-                     3));
+    dir_.write("aliased.plist", sheet("<key>a</key><dict><key>spriteSize</key><string>{4,4}</string>"
+                                      "<key>textureRect</key><string>{{0,0},{4,4}}</string><key>aliases</key>"
+                                      "<array><string>b</string><string>c</string></array></dict>\n",
+                                      3));
     SpriteFrameCache* cache = SpriteFrameCache::instance();
     cache->addSpriteFramesWithFile("aliased.plist", nullptr);
     SpriteFrame* a = cache->frameByName("a");
@@ -126,7 +124,8 @@ TEST_F(SpriteFrameCacheTest, AliasesAndNamesNeverOverwritten) {
     EXPECT_EQ(cache->frameByName("b"), a);
     EXPECT_EQ(cache->frameByName("d"), nullptr);
 
-    dir_.write("first.plist", sheet(format2Frame("ship", "{{0,0},{10,10}}") + format2Frame("gun", "{{10,0},{4,4}}"), 2));
+    dir_.write("first.plist",
+               sheet(format2Frame("ship", "{{0,0},{10,10}}") + format2Frame("gun", "{{10,0},{4,4}}"), 2));
     dir_.write("second.plist", sheet(format2Frame("ship", "{{20,20},{30,30}}"), 2));
     cache->addSpriteFramesWithFile("first.plist", nullptr);
     SpriteFrame* ship = cache->frameByName("ship");
@@ -202,10 +201,10 @@ TEST_F(SpriteFrameCacheTest, DamagedSheetsAddNoFrame) {
     EXPECT_TRUE(missing.contains("SPRITE SHEET COULD NOT BE READ: missing.plist"));
 
     // Bad entries are left out; the good ones of the same sheet stay.
-    dir_.write("mixed.plist", sheet("<key>text</key><string>nothing</string>\n" +
-                                        format2Frame("empty", "{{0,0},{0,8}}") +
-                                        format2Frame("garbled", "{{0,0},{eight}}") + good,
-                                    2));
+    dir_.write("mixed.plist",
+               sheet("<key>text</key><string>nothing</string>\n" + format2Frame("empty", "{{0,0},{0,8}}") +
+                         format2Frame("garbled", "{{0,0},{eight}}") + good,
+                     2));
     LogCapture log;
     cache->addSpriteFramesWithFile("mixed.plist", nullptr);
     EXPECT_EQ(cache->frameCount(), 1u);

@@ -163,8 +163,8 @@ TEST_F(SpriteTest, FramesFromASheetWithItsImage) {
     EXPECT_EQ(sprite->getContentSize(), Size(32, 16));
 
     // A frame known only by its file name loads the image when shown.
-    SpriteFrame* byName = SpriteFrame::createWithTextureFilename("other.png", Rect(0, 0, 8, 8), false, Point(),
-                                                                 Size(8, 8));
+    SpriteFrame* byName =
+        SpriteFrame::createWithTextureFilename("other.png", Rect(0, 0, 8, 8), false, Point(), Size(8, 8));
     Sprite* named = Sprite::createFromFrame(byName);
     ASSERT_NE(named, nullptr);
     EXPECT_EQ(named->getTexture(), TextureCache::instance()->addImage("other.png"));
@@ -193,7 +193,8 @@ TEST_F(SpriteTest, CreatorsRefuseWhatTheyCannotShow) {
     EXPECT_EQ(Sprite::createFromTexture(nullptr), nullptr);
     EXPECT_TRUE(log.contains("SPRITE FROM A NULL TEXTURE REFUSED"));
     EXPECT_EQ(Sprite::createFromFrame(nullptr), nullptr);
-    SpriteFrame* lost = SpriteFrame::createWithTextureFilename("gone.png", Rect(0, 0, 4, 4), false, Point(), Size(4, 4));
+    SpriteFrame* lost =
+        SpriteFrame::createWithTextureFilename("gone.png", Rect(0, 0, 4, 4), false, Point(), Size(4, 4));
     EXPECT_EQ(Sprite::createFromFrame(lost), nullptr);
     EXPECT_TRUE(log.contains("SPRITE FRAME HAS NO TEXTURE: gone.png"));
 

@@ -47,8 +47,8 @@ TEST(Utf16TextTest, DecodesWithinTheBytesAvailable) {
 }
 
 TEST(Utf16TextTest, SpacesAndTrimming) {
-    for (char16_t space : {u'\t', u'\n', u'\r', u' ', u'\u0085', u'\u00A0', u'\u1680', u'\u2000', u'\u200A',
-                           u'\u2028', u'\u2029', u'\u202F', u'\u205F', u'\u3000'}) {
+    for (char16_t space : {u'\t', u'\n', u'\r', u' ', u'\u0085', u'\u00A0', u'\u1680', u'\u2000', u'\u200A', u'\u2028',
+                           u'\u2029', u'\u202F', u'\u205F', u'\u3000'}) {
         EXPECT_TRUE(isUnicodeSpace(space)) << static_cast<int>(space);
     }
     for (char16_t other : {u'a', u'0', u'\u200B', u'\u0008', u'\u00A1'}) {
