@@ -41,4 +41,7 @@ struct RenderHooks {
 
 RenderHooks& renderHooks();
 
+// The content scale factor through the hook, 1 while none is wired.
+float renderContentScale();
+
 }  // namespace engine

@@ -14,6 +14,7 @@ bool initVideo() {
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         logMessage("VIDEO INIT FAILED: %s", SDL_GetError());
+        SDL_Quit();  // frees what the failed start left behind
         return false;
     }
     return true;
