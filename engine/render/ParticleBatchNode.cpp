@@ -262,7 +262,7 @@ void ParticleBatchNode::visit() {
 }
 
 void ParticleBatchNode::draw() {
-    auto* program = static_cast<GLProgram*>(getShaderProgram());
+    GLProgram* program = getShaderProgram();
     if (textureAtlas_ == nullptr || textureAtlas_->getTotalQuads() == 0 || program == nullptr) {
         return;
     }

@@ -16,6 +16,7 @@
 #include <cstdint>
 
 #include "engine/base/Types.h"
+#include "engine/render/TextureProtocol.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -24,7 +25,7 @@ class ParticleSystem;
 class Texture2D;
 class TextureAtlas;
 
-class ParticleBatchNode : public Node {
+class ParticleBatchNode : public Node, public TextureProtocol {
 public:
     static constexpr uint32_t defaultCapacity = 500;
 
@@ -48,13 +49,13 @@ public:
     void draw() override;
     void visit() override;
 
-    virtual void setBlendFunc(const BlendFunc& blend) { blendFunc_ = blend; }
-    virtual BlendFunc getBlendFunc() const { return blendFunc_; }
+    void setBlendFunc(const BlendFunc& blend) override { blendFunc_ = blend; }
+    BlendFunc getBlendFunc() const override { return blendFunc_; }
     // The atlas's texture.
-    virtual Texture2D* getTexture() const;
+    Texture2D* getTexture() const override;
     // A texture without premultiplied alpha turns the premultiplied blend
     // into the straight-alpha one.
-    virtual void setTexture(Texture2D* texture);
+    void setTexture(Texture2D* texture) override;
 
     // Hides one quad of the atlas (its corners move to the origin).
     void disableParticle(uint32_t atlasIndex);

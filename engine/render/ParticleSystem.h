@@ -22,6 +22,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Types.h"
+#include "engine/render/TextureProtocol.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -69,7 +70,7 @@ struct Particle {
 
 static_assert(sizeof(Particle) == 104, "a particle record is 104 bytes");
 
-class ParticleSystem : public Node {
+class ParticleSystem : public Node, public TextureProtocol {
 public:
     // A duration that never ends.
     static constexpr float durationInfinity = -1.0f;
@@ -109,10 +110,10 @@ public:
 
     // Texture and blending. The blend setter runs updateBlendFunc when the
     // value changes; the texture setter when the texture does.
-    virtual void setBlendFunc(const BlendFunc& blend);
-    virtual BlendFunc getBlendFunc() const { return blendFunc_; }
-    virtual Texture2D* getTexture() const { return texture_; }
-    virtual void setTexture(Texture2D* texture);
+    void setBlendFunc(const BlendFunc& blend) override;
+    BlendFunc getBlendFunc() const override { return blendFunc_; }
+    Texture2D* getTexture() const override { return texture_; }
+    void setTexture(Texture2D* texture) override;
     // Additive is (GL_SRC_ALPHA, GL_ONE).
     virtual bool isBlendAdditive() const;
     virtual void setBlendAdditive(bool additive);

@@ -164,8 +164,7 @@ SpriteQuad* ParticleSystemQuad::writableQuads() const {
 }
 
 void ParticleSystemQuad::initTexCoordsWithRect(const Rect& pointRect) {
-    const RenderHooks& hooks = renderHooks();
-    const float scale = hooks.contentScaleFactor ? hooks.contentScaleFactor() : 1.0f;
+    const float scale = renderContentScale();
     const Rect rect(pointRect.origin.x * scale, pointRect.origin.y * scale, pointRect.size.width * scale,
                     pointRect.size.height * scale);
     float wide = pointRect.size.width;
@@ -326,7 +325,7 @@ void ParticleSystemQuad::postStep() {
 }
 
 void ParticleSystemQuad::draw() {
-    auto* program = static_cast<GLProgram*>(getShaderProgram());
+    GLProgram* program = getShaderProgram();
     // Drawn by the batch while in one; never with a missing texture.
     if (program == nullptr || texture_ == nullptr || batchNode_ != nullptr || !buffers_[0]) {
         return;

@@ -252,7 +252,7 @@ void DrawNode::installAntialiasProgram() {
 void DrawNode::renderBuffer() { buffer_.render(vertices_.get(), capacity_, count_, dirty_); }
 
 void DrawNode::draw() {
-    auto* program = static_cast<GLProgram*>(getShaderProgram());
+    GLProgram* program = getShaderProgram();
     if (program == nullptr) {
         return;
     }

@@ -14,7 +14,9 @@
 #include "engine/render/ShaderCache.h"
 #include "engine/scene/DrawNode.h"
 #include "support/GlTestContext.h"
+#include "support/LogCapture.h"
 #include "support/OffscreenTarget.h"
+#include "support/TempDir.h"
 
 using namespace engine;
 using testing_support::OffscreenTarget;
@@ -33,6 +35,7 @@ protected:
             AutoreleasePoolStack::instance()->push();
         }
         startObjects_ = Object::liveObjectCount();
+        FileUtils::instance()->setSearchPaths({TESSARY_ASSETS_DIR});
         node_ = DrawNode::create();
         ASSERT_NE(node_.get(), nullptr);
     }
@@ -368,6 +371,39 @@ TEST_F(DrawNodeRenderTest, MaxBlendKeepsTheBrighterColourAndRestoresTheBlendFact
     EXPECT_EQ(source, GL_SRC_ALPHA);
     EXPECT_EQ(destination, GL_ONE);
     invalidateGLStateCache();
+}
+
+TEST_F(DrawNodeRenderTest, AntialiasProgramSoftensTheRimInTheVertexColour) {
+    node_->installAntialiasProgram();
+    GLProgram* program = node_->getAntialiasProgram();
+    ASSERT_NE(program, nullptr);
+    EXPECT_EQ(node_->getShaderProgram(), program);
+    float fade = 0.0f;
+    glGetUniformfv(program->getProgramHandle(), program->uniformLocation("fade"), &fade);
+    EXPECT_EQ(fade, 1.0f);
+
+    node_->appendDot(Point(16.0f, 16.0f), 10.0f, RgbaColorF{0.0f, 0.0f, 1.0f, 1.0f});
+    node_->draw();
+    EXPECT_EQ(target_->pixel(16, 16), (testing_support::Rgba8{0, 0, 255, 255}));
+    // Along the rim some pixel is partly covered, and the square's corner not at all.
+    bool partial = false;
+    for (int x = 16; x < 32; ++x) {
+        const testing_support::Rgba8 p = target_->pixel(x, 16);
+        partial = partial || (p.a > 0 && p.a < 255);
+    }
+    EXPECT_TRUE(partial);
+    EXPECT_EQ(target_->pixel(7, 7), testing_support::Rgba8{});
+}
+
+TEST_F(DrawNodeTest, AntialiasProgramThatCannotBeBuiltLeavesTheProgramAlone) {
+    testing_support::TempDir empty;
+    FileUtils::instance()->setSearchPaths({empty.path()});
+    testing_support::LogCapture log;
+    GLProgram* before = node_->getShaderProgram();
+    node_->installAntialiasProgram();
+    EXPECT_TRUE(log.contains("DRAW NODE ANTIALIAS PROGRAM NOT BUILT"));
+    EXPECT_EQ(node_->getShaderProgram(), before);
+    EXPECT_EQ(node_->getAntialiasProgram(), nullptr);
 }
 
 }  // namespace
