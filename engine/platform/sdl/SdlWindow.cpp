@@ -19,6 +19,12 @@ bool initVideo() {
         logMessage("VIDEO INIT FAILED: %s", SDL_GetError());
         return false;
     }
+    // The GL driver stays loaded for the whole process, so that a restart's
+    // new window does not load it again (and nothing it allocated is orphaned
+    // by unloading it).
+    if (SDL_GL_LoadLibrary(nullptr) != 0) {
+        logMessage("OPENGL LIBRARY NOT LOADED: %s", SDL_GetError());
+    }
     return true;
 }
 
