@@ -44,9 +44,11 @@ protected:
         }
     }
 
-    RunResult run(const std::string& automation) const {
-        const std::string command = "cd '" + game_.path() + "' && TESSARY_HEADLESS=1 TESSARY_AUTOMATION='" +
-                                    automation + "' timeout 300 '" TESSARY_BINARY "' 2>&1";
+    // `environment` is put before the command: "NAME=value ...".
+    RunResult run(const std::string& automation, const std::string& environment = "") const {
+        const std::string command = "cd '" + game_.path() + "' && " + environment +
+                                    " TESSARY_HEADLESS=1 TESSARY_AUTOMATION='" + automation +
+                                    "' timeout 300 '" TESSARY_BINARY "' 2>&1";
         RunResult result;
         std::FILE* pipe = popen(command.c_str(), "r");
         if (pipe == nullptr) {
@@ -148,4 +150,14 @@ TEST_F(ProgramRunTest, KeysOfTheWrongTypeReadAsMissing) {
     EXPECT_NE(result.output.find("AUTOMATION PROBE: TITLE Tessary SIZE " + desktop[1].str() + "x" + desktop[2].str()),
               std::string::npos)
         << result.output;
+}
+
+TEST_F(ProgramRunTest, WindowThatCannotBeOpenedStopsTheProgramWithAMessage) {
+    // SDL's dummy video driver has no OpenGL.
+    const RunResult result = run("close:5", "SDL_VIDEODRIVER=dummy");
+    EXPECT_NE(result.exitCode, 0) << result.output;
+    EXPECT_NE(result.exitCode, -1) << result.output;
+    EXPECT_NE(result.output.find("MESSAGE BOX [Error]: The game window could not be opened."), std::string::npos)
+        << result.output;
+    EXPECT_EQ(result.output.find("MAIN LOOP 1"), std::string::npos);
 }
