@@ -8,6 +8,7 @@
 #include "engine/platform/KeyCodes.h"
 #include "engine/platform/PlatformEvent.h"
 #include "engine/platform/PlatformWindow.h"
+#include "engine/platform/TouchSlots.h"
 #include "engine/render/GLCheck.h"
 #include "engine/scene/Director.h"
 
@@ -98,6 +99,7 @@ bool EGLView::createWindow() {
 }
 
 void EGLView::end() {
+    TouchSlots::instance().releaseAll();
     if (window_ != nullptr) {
         destroyGLContext();
         window_->destroy();
@@ -268,6 +270,11 @@ bool EGLView::windowProc(const PlatformEvent& event) {
         case Type::Wheel:
             director->dispatchWheel(event.wheelDelta);
             return true;
+        case Type::TouchDown:
+        case Type::TouchMove:
+        case Type::TouchUp:
+            handleTouchInput(event);
+            return true;
         case Type::None:
             break;
     }
@@ -301,6 +308,29 @@ void EGLView::handleLeftButtonUp(int x, int y) {
     }
     mouseCaptured_ = false;
     Director::instance()->dispatchLeftMouseUp();
+}
+
+void EGLView::handleTouchInput(const PlatformEvent& event) {
+    using Type = PlatformEvent::Type;
+    const auto cx = static_cast<float>(event.x);
+    const auto cy = static_cast<float>(event.y);
+    const bool viewportUnset = viewport_ == Rect();
+    // Presses and moves outside the viewport are dropped. A release always
+    // passes: a finger lifted outside would otherwise keep its slot for good.
+    if (event.type != Type::TouchUp && !viewportUnset &&
+        !viewport_.containsPointInclusive(Point(cx, frameSize_.height - cy))) {
+        return;
+    }
+    const auto id = static_cast<intptr_t>(event.touchId);
+    const float px = cx / frameZoomFactor_;
+    const float py = cy / frameZoomFactor_;
+    if (event.type == Type::TouchDown) {
+        handleTouchesBegin(1, &id, &px, &py);
+    } else if (event.type == Type::TouchMove) {
+        handleTouchesMove(1, &id, &px, &py);
+    } else {
+        handleTouchesEnd(1, &id, &px, &py);
+    }
 }
 
 void EGLView::handleActivation(bool active) {

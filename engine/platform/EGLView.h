@@ -3,7 +3,8 @@
 // platform window layer, and the procedure that turns window events into
 // director calls: keys and mouse buttons reach the mouse layers, the left
 // button also becomes touch 0 (only presses inside the viewport count, and
-// only their releases), and a close request runs the close handler, which the
+// only their releases), fingers on a touch screen become touches with their
+// own ids, and a close request runs the close handler, which the
 // game sets to save what is open before it ends the director. The window goes
 // away one frame later, when the director's purge ends the view: end()
 // destroys the window and the context, posts the quit message that ends the
@@ -86,6 +87,8 @@ public:
 private:
     void handleLeftButtonDown(int x, int y);
     void handleLeftButtonUp(int x, int y);
+    // A finger on a touch screen, with the system's touch id.
+    void handleTouchInput(const PlatformEvent& event);
     void handleActivation(bool active);
     void handleSizeChange(bool minimized);
 

@@ -6,11 +6,24 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
+#include "engine/base/Set.h"
 #include "engine/platform/DesignSize.h"
+#include "engine/platform/EGLTouchDelegate.h"
+#include "engine/platform/TouchSlots.h"
 #include "engine/render/GLCheck.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Touch.h"
 
 namespace engine {
+
+namespace {
+RefPtr<Set> newTouchSet() {
+    RefPtr<Set> set(new Set());
+    set->release();
+    return set;
+}
+}  // namespace
 
 void EGLViewProtocol::setFrameSize(float width, float height) {
     frameSize_ = Size(width, height);
@@ -119,12 +132,84 @@ Point EGLViewProtocol::convertTouchPoint(float x, float y) const {
     return {(x - viewport_.origin.x) / scaleX_, (y - viewport_.origin.y) / scaleY_};
 }
 
-void EGLViewProtocol::handleTouchesBegin(int, const intptr_t[], const float[], const float[]) {}
+void EGLViewProtocol::handleTouchesBegin(int count, const intptr_t ids[], const float xs[], const float ys[]) {
+    TouchSlots& slots = TouchSlots::instance();
+    RefPtr<Set> set = newTouchSet();
+    for (int i = 0; i < count; ++i) {
+        Touch* touch = slots.begin(ids[i]);
+        if (touch == nullptr) {
+            continue;  // already down, or all five slots taken
+        }
+        const Point point = convertTouchPoint(xs[i], ys[i]);
+        touch->setTouchInfo(slots.slotOf(ids[i]), point.x, point.y);
+        set->addObject(touch);
+    }
+    if (set->count() > 0 && touchDelegate_ != nullptr) {
+        touchDelegate_->touchesBegan(set.get(), nullptr);
+    }
+}
 
-void EGLViewProtocol::handleTouchesMove(int, const intptr_t[], const float[], const float[]) {}
+void EGLViewProtocol::handleTouchesMove(int count, const intptr_t ids[], const float xs[], const float ys[]) {
+    TouchSlots& slots = TouchSlots::instance();
+    RefPtr<Set> set = newTouchSet();
+    for (int i = 0; i < count; ++i) {
+        const int slot = slots.slotOf(ids[i]);
+        if (slot < 0) {
+            continue;
+        }
+        Touch* touch = slots.touchAt(slot);
+        if (touch == nullptr) {
+            return;
+        }
+        const Point point = convertTouchPoint(xs[i], ys[i]);
+        touch->setTouchInfo(slot, point.x, point.y);
+        if (!set->containsObject(touch)) {
+            set->addObject(touch);
+        }
+    }
+    if (set->count() > 0 && touchDelegate_ != nullptr) {
+        touchDelegate_->touchesMoved(set.get(), nullptr);
+    }
+}
 
-void EGLViewProtocol::handleTouchesEnd(int, const intptr_t[], const float[], const float[]) {}
+void EGLViewProtocol::handleTouchesEnd(int count, const intptr_t ids[], const float xs[], const float ys[]) {
+    endTouches(count, ids, xs, ys, false);
+}
 
-void EGLViewProtocol::handleTouchesCancel(int, const intptr_t[], const float[], const float[]) {}
+void EGLViewProtocol::handleTouchesCancel(int count, const intptr_t ids[], const float xs[], const float ys[]) {
+    endTouches(count, ids, xs, ys, true);
+}
+
+// The set goes to the delegate even when empty: a release whose press found
+// no free slot still ends the phase for the delegate.
+void EGLViewProtocol::endTouches(int count, const intptr_t ids[], const float xs[], const float ys[],
+                                 bool cancelled) {
+    TouchSlots& slots = TouchSlots::instance();
+    RefPtr<Set> set = newTouchSet();
+    for (int i = 0; i < count; ++i) {
+        const int slot = slots.slotOf(ids[i]);
+        if (slot < 0) {
+            continue;
+        }
+        Touch* touch = slots.touchAt(slot);
+        if (touch == nullptr) {
+            break;
+        }
+        const Point point = convertTouchPoint(xs[i], ys[i]);
+        touch->setTouchInfo(slot, point.x, point.y);
+        if (!set->containsObject(touch)) {
+            set->addObject(touch);
+        }
+        slots.end(ids[i]);
+    }
+    if (touchDelegate_ == nullptr) {
+        return;
+    }
+    if (cancelled) {
+        touchDelegate_->touchesCancelled(set.get(), nullptr);
+    } else {
+        touchDelegate_->touchesEnded(set.get(), nullptr);
+    }
+}
 
 }  // namespace engine

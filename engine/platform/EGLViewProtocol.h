@@ -58,8 +58,10 @@ public:
     virtual void setViewName(const char* name);
     const std::string& getViewName() const { return viewName_; }
 
-    // Touches from the window, in frame pixels with y down. Touch dispatch is
-    // not wired on this platform yet: these accept and drop the touches.
+    // Touches from the window, in frame pixels with y down, by system touch
+    // id: each id holds one of the five touch slots from its begin to its end
+    // or cancel, and the touch delegate gets the touches of each call as one
+    // set. Ids that are already down (begin) or unknown (move, end) are skipped.
     virtual void handleTouchesBegin(int count, const intptr_t ids[], const float xs[], const float ys[]);
     virtual void handleTouchesMove(int count, const intptr_t ids[], const float xs[], const float ys[]);
     virtual void handleTouchesEnd(int count, const intptr_t ids[], const float xs[], const float ys[]);
@@ -75,6 +77,8 @@ public:
     EGLTouchDelegate* getTouchDelegate() const { return touchDelegate_; }
 
 protected:
+    void endTouches(int count, const intptr_t ids[], const float xs[], const float ys[], bool cancelled);
+
     EGLTouchDelegate* touchDelegate_ = nullptr;
     Size frameSize_;
     Size designSize_;

@@ -25,6 +25,9 @@ struct PlatformEvent {
         RightDown,
         RightUp,
         Wheel,            // `wheelDelta`, positive away from the user
+        TouchDown,        // a finger on a touch screen: `touchId`, `x`, `y`
+        TouchMove,
+        TouchUp,
     };
 
     Type type = Type::None;
@@ -32,6 +35,7 @@ struct PlatformEvent {
     int y = 0;
     int key = 0;
     int wheelDelta = 0;
+    int64_t touchId = 0;
     bool repeat = false;
     bool active = false;
     bool leftButtonOnly = false;

@@ -1,22 +1,32 @@
 #pragma once
 // The director's touch dispatcher: the receiver of the view's touch sets and
-// the registry of the layers that take touches. On this platform touches only
-// come from the left mouse button, and their dispatch to delegates is not
-// wired yet: registrations are accepted and kept nowhere, and the sets the
-// view hands over reach no delegate. What the director and the transitions
-// rely on is here: switching dispatch off and on, and the purge's removal of
-// every handler (deferred while a dispatch runs).
+// the registry of the delegates that take touches (layers with touch
+// enabled). Each set goes first to the targeted handlers, one touch at a
+// time, then to the standard handlers as a whole; both lists are kept in
+// ascending priority, a new handler going before those of equal priority.
+//
+// While a dispatch runs the lists do not change: additions and removals asked
+// for by the callbacks are queued and applied when the dispatch ends
+// (removals first, then additions), so a handler removed during a dispatch
+// is still called for the rest of it. The purge's removal of every handler
+// waits the same way (setToQuit).
 
 #include "engine/base/Object.h"
 #include "engine/platform/EGLTouchDelegate.h"
 
 namespace engine {
 
+class Array;
+class PointerArray;
 class TouchDelegate;
+class TouchHandler;
 
 class TouchDispatcher : public Object, public EGLTouchDelegate {
 public:
-    TouchDispatcher() = default;
+    enum Phase : int { PhaseBegan = 0, PhaseMoved = 1, PhaseEnded = 2, PhaseCancelled = 3 };
+
+    TouchDispatcher();
+    ~TouchDispatcher() override;
 
     bool init();
 
@@ -25,12 +35,28 @@ public:
     // True while a dispatch runs.
     bool isLocked() const { return locked_; }
 
+    // The priority of a standard handler is always 0.
     void addStandardDelegate(TouchDelegate* delegate, int priority);
     void addTargetedDelegate(TouchDelegate* delegate, int priority, bool swallowsTouches);
+    // Removes every handler of the delegate; deferred while a dispatch runs.
     void removeDelegate(TouchDelegate* delegate);
+    // Removes at once, dispatch or not.
+    void forceRemoveDelegate(TouchDelegate* delegate);
+    // Empties both lists at once (the standard handlers first).
     void removeAllDelegates();
     // Every handler goes once the running dispatch has finished.
     void setToQuit() { toQuit_ = true; }
+
+    // The handler of the delegate in either list, null when none.
+    TouchHandler* findHandler(TouchDelegate* delegate) const;
+    unsigned targetedHandlerCount() const;
+    unsigned standardHandlerCount() const;
+
+    // Hands one phase's set of touches to the handlers.
+    void touches(Set* touches, Object* event, int phase);
+    // Inserts the handler before the first one of equal or higher priority;
+    // nothing when the list already holds a handler of the same delegate.
+    static void insertByPriority(TouchHandler* handler, Array* handlers);
 
     void touchesBegan(Set* touches, Object* event) override;
     void touchesMoved(Set* touches, Object* event) override;
@@ -38,7 +64,18 @@ public:
     void touchesCancelled(Set* touches, Object* event) override;
 
 private:
+    void addHandler(TouchHandler* handler);
+    void dispatchTargeted(Set* touches, Set* working, Object* event, int phase);
+    void dispatchStandard(Set* touches, Object* event, int phase);
+    void applyDeferredChanges();
+
+    Array* targetedHandlers_;
+    Array* standardHandlers_;
     bool locked_ = false;
+    bool toAdd_ = false;
+    bool toRemove_ = false;
+    Array* handlersToAdd_;
+    PointerArray* delegatesToRemove_;
     bool toQuit_ = false;
     bool dispatchEvents_ = false;
 };

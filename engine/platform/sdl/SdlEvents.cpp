@@ -113,11 +113,32 @@ bool translateWindowEvent(const SDL_WindowEvent& window, PlatformEvent& out) {
     }
 }
 
+bool translateFinger(const SDL_TouchFingerEvent& finger, Uint32 type, int clientWidth, int clientHeight,
+                     PlatformEvent& out) {
+    if (finger.touchId == SDL_MOUSE_TOUCHID) {
+        return false;
+    }
+    switch (type) {
+        case SDL_FINGERDOWN: out.type = PlatformEvent::Type::TouchDown; break;
+        case SDL_FINGERMOTION: out.type = PlatformEvent::Type::TouchMove; break;
+        default: out.type = PlatformEvent::Type::TouchUp; break;
+    }
+    out.touchId = finger.fingerId;
+    // Whole pixels, truncated, as touch screens report them.
+    out.x = static_cast<int>(finger.x * static_cast<float>(clientWidth));
+    out.y = static_cast<int>(finger.y * static_cast<float>(clientHeight));
+    return true;
+}
+
 }  // namespace
 
-bool translateSdlEvent(const SDL_Event& in, PlatformEvent& out) {
+bool translateSdlEvent(const SDL_Event& in, PlatformEvent& out, int clientWidth, int clientHeight) {
     out = PlatformEvent();
     switch (in.type) {
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            return translateFinger(in.tfinger, in.type, clientWidth, clientHeight, out);
         case SDL_QUIT:
             out.type = PlatformEvent::Type::Close;
             return true;
@@ -127,6 +148,9 @@ bool translateSdlEvent(const SDL_Event& in, PlatformEvent& out) {
         case SDL_KEYUP:
             return translateKey(in.key, in.type == SDL_KEYDOWN, out);
         case SDL_MOUSEMOTION: {
+            if (in.motion.which == SDL_TOUCH_MOUSEID) {
+                return false;
+            }
             out.type = PlatformEvent::Type::MouseMove;
             out.x = in.motion.x;
             out.y = in.motion.y;
@@ -137,6 +161,9 @@ bool translateSdlEvent(const SDL_Event& in, PlatformEvent& out) {
         }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
+            if (in.button.which == SDL_TOUCH_MOUSEID) {
+                return false;
+            }
             const bool down = in.type == SDL_MOUSEBUTTONDOWN;
             out.x = in.button.x;
             out.y = in.button.y;
@@ -156,6 +183,9 @@ bool translateSdlEvent(const SDL_Event& in, PlatformEvent& out) {
             return false;
         }
         case SDL_MOUSEWHEEL: {
+            if (in.wheel.which == SDL_TOUCH_MOUSEID) {
+                return false;
+            }
             int steps = in.wheel.y;
             if (in.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) {
                 steps = -steps;

@@ -213,7 +213,12 @@ void PlatformWindow::captureMouse(bool capture) { SDL_CaptureMouse(capture ? SDL
 bool PlatformWindow::pollEvent(PlatformEvent& event) {
     SDL_Event raw;
     while (SDL_PollEvent(&raw) != 0) {
-        if (translateSdlEvent(raw, event)) {
+        int width = 0;
+        int height = 0;
+        if (raw.type == SDL_FINGERDOWN || raw.type == SDL_FINGERMOTION || raw.type == SDL_FINGERUP) {
+            size(width, height);  // the window's own units, as mouse positions are
+        }
+        if (translateSdlEvent(raw, event, width, height)) {
             return true;
         }
     }

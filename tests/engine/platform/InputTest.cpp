@@ -94,3 +94,48 @@ TEST(SdlEventsTest, MouseButtonsWheelAndDoubleClicks) {
     ASSERT_TRUE(translateSdlEvent(raw, event));
     EXPECT_TRUE(event.leftButtonOnly);
 }
+
+TEST(SdlEventsTest, FingersBecomeTouchesInClientPixelsAndMadeUpEventsAreDropped) {
+    struct Case {
+        Uint32 sdlType;
+        PlatformEvent::Type type;
+    };
+    const Case phases[] = {{SDL_FINGERDOWN, PlatformEvent::Type::TouchDown},
+                           {SDL_FINGERMOTION, PlatformEvent::Type::TouchMove},
+                           {SDL_FINGERUP, PlatformEvent::Type::TouchUp}};
+    for (const Case& c : phases) {
+        SDL_Event raw{};
+        raw.type = c.sdlType;
+        raw.tfinger.touchId = 3;
+        raw.tfinger.fingerId = 1234567890123LL;
+        raw.tfinger.x = 0.5f;
+        raw.tfinger.y = 0.2499f;  // 299.88 pixels: whole pixels, truncated
+        PlatformEvent event;
+        ASSERT_TRUE(translateSdlEvent(raw, event, 1280, 1200)) << c.sdlType;
+        EXPECT_EQ(event.type, c.type);
+        EXPECT_EQ(event.touchId, 1234567890123LL);
+        EXPECT_EQ(event.x, 640);
+        EXPECT_EQ(event.y, 299);
+
+        // Fingers that SDL makes up from the mouse: the left button is touch 0 already.
+        raw.tfinger.touchId = SDL_MOUSE_TOUCHID;
+        EXPECT_FALSE(translateSdlEvent(raw, event, 1280, 1200));
+    }
+
+    // Mouse events that SDL makes up from fingers: the finger is its own touch.
+    SDL_Event raw{};
+    PlatformEvent event;
+    raw.type = SDL_MOUSEBUTTONDOWN;
+    raw.button.button = SDL_BUTTON_LEFT;
+    raw.button.clicks = 1;
+    raw.button.which = SDL_TOUCH_MOUSEID;
+    EXPECT_FALSE(translateSdlEvent(raw, event));
+    raw.type = SDL_MOUSEBUTTONUP;
+    EXPECT_FALSE(translateSdlEvent(raw, event));
+    raw = {};
+    raw.type = SDL_MOUSEMOTION;
+    raw.motion.which = SDL_TOUCH_MOUSEID;
+    EXPECT_FALSE(translateSdlEvent(raw, event));
+    raw.motion.which = 0;
+    EXPECT_TRUE(translateSdlEvent(raw, event));
+}
