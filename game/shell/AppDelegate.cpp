@@ -15,9 +15,10 @@
 #include "engine/scene/Scene.h"
 #include "game/catalogue/DifficultyBalance.h"
 #include "game/shell/AudioManager.h"
-#include "game/shell/FirstScene.h"
 #include "game/shell/GameSettings.h"
 #include "game/shell/GameState.h"
+#include "game/shell/SceneFactories.h"
+#include "game/shell/TestBattle.h"
 
 namespace game {
 
@@ -42,6 +43,36 @@ void startLogFile(const std::string& folder) {
     std::fclose(file);
 }
 
+// The part catalogue's statistic ranges and research prices come from
+// "//BALANCE//SHIP_PART_SPECS.json"; its loader (initPartBalance) belongs to
+// the part catalogue, which is not part of the game yet.
+void loadPartBalance() {
+    logMessage("PART BALANCE NOT LOADED: NO LOADER YET FOR %s", "//BALANCE//SHIP_PART_SPECS.json");
+}
+
+// The start-mode selection scene when boot_to_selection is set, else the
+// test battle when boot_to_game is set, else the start-up scene.
+bool showFirstScene(const GameSettings& settings) {
+    if (!settings.bootToSelection && settings.bootToGame) {
+        const bool started = startTestBattle();
+        logMessage("APPDELEGATE applicationDidFinishLaunching");
+        return started;
+    }
+    engine::Scene* firstScene = nullptr;
+    if (settings.bootToSelection) {
+        logMessage("SELECTOR SCENE ACTIVATED");
+        firstScene = createGameDemoScene();
+    } else {
+        firstScene = createGameBeginsScene();
+    }
+    if (firstScene == nullptr) {
+        logMessage("ERROR! THE FIRST SCENE COULD NOT BE MADE");
+        return false;
+    }
+    engine::Director::instance()->runWithScene(firstScene);
+    return true;
+}
+
 }  // namespace
 
 bool AppDelegate::applicationDidFinishLaunching() {
@@ -56,6 +87,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     state.fillUnitTypeNames();
     loadDifficultyValues();
+    loadPartBalance();
 
     const GameSettings& settings = GameSettings::instance();
     engine::setLogMuted(settings.disableEngineLog);
@@ -75,13 +107,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     engine::renderHooks().hudScale = [] { return hudScale; };
     AudioManager::instance();
 
-    engine::Scene* firstScene = createFirstScene();
-    if (firstScene == nullptr) {
-        logMessage("ERROR! THE FIRST SCENE COULD NOT BE MADE");
-        return false;
-    }
-    director->runWithScene(firstScene);
-    return true;
+    return showFirstScene(settings);
 }
 
 void AppDelegate::enterBackground() {

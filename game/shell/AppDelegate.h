@@ -13,7 +13,7 @@ class AppDelegate : public engine::Application {
 public:
     AppDelegate() = default;
 
-    // False only when the first scene cannot be made.
+    // False only when the first scene cannot be made (the run loop then ends).
     bool applicationDidFinishLaunching() override;
     // Stop and restart the director's animation.
     void enterBackground() override;

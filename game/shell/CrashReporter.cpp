@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -38,6 +39,7 @@ struct ReporterState {
     std::string cpu;
     std::string gpuVendor;
     std::string gpuRenderer;
+    std::string lastError;
 };
 
 ReporterState& reporter() {
@@ -190,6 +192,7 @@ bool installCrashReporter() {
     stack.ss_sp = state.alternateStack.data();
     stack.ss_size = state.alternateStack.size();
     if (::sigaltstack(&stack, nullptr) != 0) {
+        state.lastError = std::string("no alternate signal stack: ") + std::strerror(errno);
         logMessage("CRASH REPORTER: NO ALTERNATE SIGNAL STACK");
         return false;
     }
@@ -199,6 +202,7 @@ bool installCrashReporter() {
     sigemptyset(&action.sa_mask);
     for (int signal : crashSignals) {
         if (::sigaction(signal, &action, nullptr) != 0) {
+            state.lastError = "cannot handle signal " + std::to_string(signal) + ": " + std::strerror(errno);
             logMessage("CRASH REPORTER: CANNOT HANDLE SIGNAL %d", signal);
             return false;
         }
@@ -207,6 +211,10 @@ bool installCrashReporter() {
     state.installed = true;
     logMessage("CRASH REPORTER INSTALLED (CPU: %s)", state.cpu.c_str());
     return true;
+}
+
+std::string crashReporterLastError() {
+    return reporter().lastError;
 }
 
 void uninstallCrashReporter() {

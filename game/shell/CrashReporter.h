@@ -27,6 +27,8 @@ CrashDataSources& crashDataSources();
 // Installs the signal and terminate handlers and records the report's
 // properties. False when the handlers could not be installed.
 bool installCrashReporter();
+// Why the last installation failed.
+std::string crashReporterLastError();
 void uninstallCrashReporter();
 // Recorded once a GL context exists ("GPU_VENDOR: ", "GPU_RENDER: ").
 void setCrashGpuInfo(const std::string& vendor, const std::string& renderer);

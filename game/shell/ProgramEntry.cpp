@@ -1,8 +1,10 @@
 #include "game/shell/ProgramEntry.h"
 
 #include <cmath>
+#include <cstdio>
 #include <stdexcept>
 
+#include "engine/base/Configuration.h"
 #include "engine/base/Log.h"
 #include "engine/platform/DesignSize.h"
 #include "engine/platform/EGLView.h"
@@ -12,6 +14,7 @@
 #include "game/shell/AchievementStore.h"
 #include "game/shell/AppDelegate.h"
 #include "game/shell/AudioManager.h"
+#include "game/shell/CrashReporter.h"
 #include "game/shell/GameSettings.h"
 #include "game/shell/GameState.h"
 #include "game/shell/StartupAutomation.h"
@@ -29,6 +32,7 @@ constexpr int32_t minimumModeWidth = 1300;
 constexpr double aspectTolerance = 0.01;
 constexpr int exitSettingsUnusable = 1;
 constexpr int exitNoWindow = 2;
+constexpr int exitCrashReporterNotInstalled = 1;
 
 // Thrown by the settings' exit handler: ends the start-up with the code.
 struct StartupAbort {
@@ -81,6 +85,17 @@ void setScreenGeometry(engine::EGLView* view, bool fullScreen, GameSettings& set
         view->setFrameSize(width, height);
         view->setDesignResolutionSize(width, height, engine::ResolutionExactFit);
     }
+}
+
+// Installed once per process, when the GL context exists to name the GPU.
+void startCrashReporter() {
+    if (!installCrashReporter()) {
+        std::printf("%s\n", crashReporterLastError().c_str());
+        std::fflush(stdout);
+        throw StartupAbort{exitCrashReporterNotInstalled};
+    }
+    engine::Configuration* configuration = engine::Configuration::instance();
+    setCrashGpuInfo(configuration->getCString("gl.vendor"), configuration->getCString("gl.renderer"));
 }
 
 // Ends what a run left standing when the start-up gave up before its loop.
@@ -138,6 +153,9 @@ PassResult runStartupPass() {
     setScreenGeometry(view, fullScreen, settings);
 
     logMessage("MAIN LOOP 1");
+    if (restartCount == 0) {
+        startCrashReporter();
+    }
     logMessage("MAIN LOOP 2");
     startAchievementStore();
     logMessage("STARTING MAIN LOOP");
@@ -220,10 +238,12 @@ int runProgram() {
     } catch (const StartupAbort& abort) {
         endLeftoverDirector();
         logMessage("START-UP ABORTED, EXIT CODE %d", abort.exitCode);
+        uninstallCrashReporter();
         return abort.exitCode;
     }
     logMessage("GAME TERMINATED");
     AudioManager::destroyInstance();
+    uninstallCrashReporter();
     return 0;
 }
 

@@ -1,0 +1,26 @@
+#pragma once
+// The factories of the scenes the game can start with: the start-up scene,
+// the start-mode selection scene and the battle scene (the battle scene is
+// also what the transition and restart scenes build). Each returns an
+// autoreleased scene, or null when it cannot be made.
+//
+// Until the menus and the battle exist, each shows a plain scene of its own
+// colour (placeholderSceneColor), so a run can still tell which was chosen.
+
+#include "engine/base/Types.h"
+
+namespace engine {
+class Scene;
+}
+
+namespace game {
+
+enum class FirstSceneKind { GameBegins, GameDemo, Game };
+
+engine::RgbaColor placeholderSceneColor(FirstSceneKind kind);
+
+engine::Scene* createGameBeginsScene();
+engine::Scene* createGameDemoScene();
+engine::Scene* createGameScene();
+
+}  // namespace game
