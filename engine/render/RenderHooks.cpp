@@ -7,4 +7,9 @@ RenderHooks& renderHooks() {
     return hooks;
 }
 
+float renderContentScale() {
+    const RenderHooks& hooks = renderHooks();
+    return hooks.contentScaleFactor ? hooks.contentScaleFactor() : 1.0f;
+}
+
 }  // namespace engine

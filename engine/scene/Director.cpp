@@ -117,6 +117,27 @@ void wireRenderHooks() {
             director->getScheduler()->unscheduleFrameUpdate(target);
         }
     };
+    hooks.particlesPaused = [] {
+        const Director* director = Director::current();
+        return director != nullptr && director->particlesPaused;
+    };
+    hooks.windowSizeInPoints = [](float& width, float& height) {
+        const Director* director = Director::current();
+        const Size size = director != nullptr ? director->getWinSize() : Size();
+        width = size.width;
+        height = size.height;
+    };
+    hooks.reapplyProjection = [] {
+        if (Director* director = Director::current()) {
+            director->setProjectionMode(director->getProjectionMode());
+        }
+    };
+    hooks.setViewportInPoints = [](float x, float y, float width, float height) {
+        const Director* director = Director::current();
+        if (director != nullptr && director->getView() != nullptr) {
+            director->getView()->setViewportInPoints(x, y, width, height);
+        }
+    };
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/platform/DesignSize.h"
 #include "engine/render/Camera.h"
+#include "engine/render/GLProgram.h"
 #include "engine/render/MatrixStack.h"
 #include "engine/scene/ActionManager.h"
 #include "engine/scene/ComponentContainer.h"
@@ -401,9 +402,9 @@ Object* Node::getUserObject() const { return userObject_; }
 
 void Node::setUserObject(Object* userObject) { replaceRetained(userObject_, userObject); }
 
-Object* Node::getShaderProgram() const { return shaderProgram_; }
+GLProgram* Node::getShaderProgram() const { return shaderProgram_; }
 
-void Node::setShaderProgram(Object* program) { replaceRetained(shaderProgram_, program); }
+void Node::setShaderProgram(GLProgram* program) { replaceRetained(shaderProgram_, program); }
 
 Camera* Node::getCamera() {
     if (camera_ == nullptr) {

@@ -30,6 +30,7 @@
 namespace engine {
 
 class Array;
+class GLProgram;
 
 // The serial the next node takes (the first node gets 0).
 extern int nodeSerialCounter;
@@ -146,8 +147,8 @@ public:
     virtual Object* getUserObject() const;
     virtual void setUserObject(Object* userObject);
     // The shader program drawing subclasses use; retained.
-    virtual Object* getShaderProgram() const;
-    virtual void setShaderProgram(Object* program);
+    virtual GLProgram* getShaderProgram() const;
+    virtual void setShaderProgram(GLProgram* program);
     // Created on the first call and kept.
     virtual Camera* getCamera();
     virtual bool isRunning() const;
@@ -231,6 +232,8 @@ public:
     bool isTransformDirty() const { return transformDirty_; }
     bool isInverseDirty() const { return inverseDirty_; }
     bool isReorderChildDirty() const { return reorderChildDirty_; }
+    // Batch nodes mark their sprite trees for re-sorting from outside.
+    void setReorderChildDirty(bool dirty) { reorderChildDirty_ = dirty; }
     bool isTransitionFinished() const { return transitionFinished_; }
     int getScriptHandler() const { return scriptHandler_; }
     int getUpdateScriptHandler() const { return updateScriptHandler_; }
@@ -269,7 +272,7 @@ private:
     int tag_ = -1;
     void* userData_ = nullptr;
     Object* userObject_ = nullptr;
-    Object* shaderProgram_ = nullptr;
+    GLProgram* shaderProgram_ = nullptr;
     int glStateFlags_ = 0;
     unsigned int arrivalOrder_ = 0;
     Scheduler* scheduler_ = nullptr;

@@ -1,7 +1,8 @@
 #include "game/shell/JsonIo.h"
 
+#include "game/shell/JsonStyledWriter.h"
+
 #include <json/reader.h>
-#include <json/writer.h>
 
 #include <cstdio>
 #include <fstream>
@@ -49,17 +50,7 @@ bool readJsonFile(const std::string& path, Json::Value& root) {
     return true;
 }
 
-std::string writeJsonString(const Json::Value& root) {
-    Json::StreamWriterBuilder builder;
-    builder["indentation"] = "   ";
-    builder["commentStyle"] = "None";
-    builder["precision"] = 16;
-    builder["precisionType"] = "significant";
-    builder["enableYAMLCompatibility"] = false;
-    builder["dropNullPlaceholders"] = false;
-    builder["useSpecialFloats"] = false;
-    return Json::writeString(builder, root) + "\n";
-}
+std::string writeJsonString(const Json::Value& root) { return styledJsonText(root); }
 
 bool writeJsonFile(const std::string& path, const Json::Value& root) {
     if (!engine::writeFileAtomically(path, writeJsonString(root))) {

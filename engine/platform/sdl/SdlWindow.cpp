@@ -17,6 +17,7 @@ bool initVideo() {
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         logMessage("VIDEO INIT FAILED: %s", SDL_GetError());
+        SDL_Quit();  // frees what the failed start left behind
         return false;
     }
     // The GL driver stays loaded for the whole process, so that a restart's

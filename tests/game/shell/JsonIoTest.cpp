@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/shell/JsonIo.h"
+#include "game/shell/JsonStyledWriter.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
@@ -17,8 +18,7 @@ TEST(JsonIoTest, StyledLayoutSortedKeysAndSixteenDigits) {
     root["player"]["list"].append(2);
     EXPECT_EQ(writeJsonString(root),
               "{\n"
-              "   \"player\" : \n"
-              "   {\n"
+              "   \"player\" : {\n"
               "      \"alpha\" : 0.1,\n"
               "      \"list\" : [ 1.5, 2 ],\n"
               "      \"name\" : \"ann\",\n"
@@ -70,4 +70,45 @@ TEST(JsonIoTest, WrongTypesReadAsMissingAndAreLogged) {
     EXPECT_EQ(jsonInt(root, "missing", 7), 7);
     EXPECT_EQ(jsonInt(Json::Value("not an object"), "x", 3), 3);
     EXPECT_EQ(capture.lines().size(), 5u);
+}
+
+TEST(JsonIoTest, RealsPrintWithSixteenDigitsAndOneTrailingZero) {
+    struct Case {
+        double value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {50.0, "50.0"},
+        {static_cast<double>(0.01f), "0.009999999776482582"},
+        {-100000.0, "-100000.0"},
+        {0.5, "0.5"},
+        {1.0 / 3.0, "0.3333333333333333"},
+        {1e20, "1.000000000000000e+20"},
+        {0.0, "0.0"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(styledJsonReal(c.value), c.text) << c.value;
+    }
+}
+
+TEST(JsonIoTest, ArraysBreakWhenTooLongOrHoldingContainers) {
+    Json::Value root;
+    for (int i = 0; i < 30; ++i) {
+        root["long"].append(i);  // 30 elements: always one per line
+    }
+    root["objects"].append(Json::Value(Json::objectValue));
+    root["objects"][0]["x"] = 1;
+    root["empty"] = Json::Value(Json::arrayValue);
+    root["none"] = Json::Value(Json::objectValue);
+    const std::string text = writeJsonString(root);
+    EXPECT_NE(text.find("   \"long\" : [\n      0,\n      1,\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("   \"objects\" : [\n      {\n         \"x\" : 1\n      }\n   ]"), std::string::npos) << text;
+    EXPECT_NE(text.find("   \"empty\" : [],\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("   \"none\" : {},\n"), std::string::npos) << text;
+
+    Json::Value wide;
+    for (int i = 0; i < 10; ++i) {
+        wide.append("abcdefgh");  // 10 short strings, but wider than the margin
+    }
+    EXPECT_EQ(writeJsonString(wide).substr(0, 16), "[\n   \"abcdefgh\",");
 }

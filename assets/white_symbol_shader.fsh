@@ -1,0 +1,15 @@
+// The picture as a white symbol: its colours are dropped and only its coverage
+// (alpha) is kept, written premultiplied for the (GL_ONE,
+// GL_ONE_MINUS_SRC_ALPHA) blend of premultiplied textures.
+#ifdef GL_ES
+precision lowp float;
+#endif
+
+varying vec2 v_texCoord;
+uniform sampler2D U_Texture0;
+
+void main()
+{
+    float coverage = texture2D(U_Texture0, v_texCoord).a;
+    gl_FragColor = vec4(coverage, coverage, coverage, coverage);
+}

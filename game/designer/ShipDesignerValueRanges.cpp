@@ -1,0 +1,7 @@
+#include "game/designer/ShipDesignerValueRanges.h"
+
+namespace game {
+
+ShipDesignerValueRanges shipDesignerValueRanges;
+
+}  // namespace game
