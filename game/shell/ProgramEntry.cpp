@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <stdexcept>
 
 #include "engine/base/Configuration.h"
 #include "engine/base/Log.h"
@@ -31,8 +30,8 @@ namespace {
 constexpr int32_t minimumModeWidth = 1300;
 constexpr double aspectTolerance = 0.01;
 constexpr int exitSettingsUnusable = 1;
+constexpr int exitNoCrashReporter = 1;
 constexpr int exitNoWindow = 2;
-constexpr int exitCrashReporterNotInstalled = 1;
 
 // Thrown by the settings' exit handler: ends the start-up with the code.
 struct StartupAbort {
@@ -87,14 +86,14 @@ void setScreenGeometry(engine::EGLView* view, bool fullScreen, GameSettings& set
     }
 }
 
-// Installed once per process, when the GL context exists to name the GPU.
+// Once per process: the crash handlers, with the GPU the window got.
 void startCrashReporter() {
     if (!installCrashReporter()) {
-        std::printf("%s\n", crashReporterLastError().c_str());
+        std::printf("The crash reporter could not be installed: %s\n", crashReporterLastError().c_str());
         std::fflush(stdout);
-        throw StartupAbort{exitCrashReporterNotInstalled};
+        throw StartupAbort{exitNoCrashReporter};
     }
-    engine::Configuration* configuration = engine::Configuration::instance();
+    const engine::Configuration* configuration = engine::Configuration::instance();
     setCrashGpuInfo(configuration->getCString("gl.vendor"), configuration->getCString("gl.renderer"));
 }
 
@@ -237,8 +236,8 @@ int runProgram() {
         }
     } catch (const StartupAbort& abort) {
         endLeftoverDirector();
-        logMessage("START-UP ABORTED, EXIT CODE %d", abort.exitCode);
         uninstallCrashReporter();
+        logMessage("START-UP ABORTED, EXIT CODE %d", abort.exitCode);
         return abort.exitCode;
     }
     logMessage("GAME TERMINATED");
