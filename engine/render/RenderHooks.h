@@ -2,8 +2,10 @@
 // What the rendering core needs from the director, the matrix stacks, the
 // scheduler and the settings, all of which live above it. The director wires
 // these when it starts; until then the defaults serve: identity matrices, time
-// 0, content scale 1, no HUD scale, and a texture cache whose per-frame result
-// callback is pumped by hand (tests call TextureCache::addImageAsyncCallBack).
+// 0, content scale 1, no HUD scale, particles running, render textures that
+// keep the projection and viewport they find, and a texture cache whose
+// per-frame result callback is pumped by hand (tests call
+// TextureCache::addImageAsyncCallBack).
 
 #include <functional>
 
@@ -25,6 +27,16 @@ struct RenderHooks {
     // Start and stop calling target->update(dt) every frame.
     std::function<void(Object* target)> scheduleUpdate;
     std::function<void(Object* target)> unscheduleUpdate;
+    // The director's particlesPaused flag: while true every particle system
+    // skips its update.
+    std::function<bool()> particlesPaused;
+    // The director's window size in points (the design size).
+    std::function<void(float& width, float& height)> windowSizeInPoints;
+    // Director::setProjectionMode with the current mode: resets the projection
+    // and the window viewport.
+    std::function<void()> reapplyProjection;
+    // EGLView::setViewportInPoints.
+    std::function<void(float x, float y, float width, float height)> setViewportInPoints;
 };
 
 RenderHooks& renderHooks();

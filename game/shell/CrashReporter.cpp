@@ -21,6 +21,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/GamePath.h"
 #include "game/shell/GameState.h"
+#include "game/shell/PlayerProfile.h"
 
 namespace game {
 
@@ -104,19 +105,18 @@ std::string crashDataText(const std::string& folder) {
         state.batchBuildCount, state.galaxyViewCount);
     text += "\n";
 
-    const char* name = state.profile != nullptr && sources.playerName ? sources.playerName() : nullptr;
-    if (name == nullptr) {
+    if (state.profile == nullptr) {
         text += "NO PLAYER SELECTED\n";
         return text;
     }
-    text += std::string(name) + "\n";
+    const std::string& name = state.profile->name;
+    text += name + "\n";
     const std::string playerPath = folder + "/PLAYERS/" + name + "/" + name + ".plr";
     logMessage("LOADING PLAYER FILE DATA FOR ERROR REPORTING: %s", playerPath.c_str());
     text += "--------------- PLAYER JSON DATA ----------------\n";
     text += readWholeFile(playerPath) + "\n\n";
 
-    const char* ship = sources.currentShipName ? sources.currentShipName() : nullptr;
-    if (ship != nullptr && std::strlen(ship) > 3) {
+    if (state.profile->currentShipName.size() > 3) {
         const std::string shipPath = folder + "/PLAYERS/" + name + "/SHIPS/players_ship.json";
         logMessage("LOADING PLAYER FILE DATA FOR ERROR REPORTING: %s", shipPath.c_str());
         text += "--------------- PLAYER CURRENT MOTHERSHIP ----------------\n";

@@ -18,9 +18,6 @@ struct CrashDataSources {
     float (*battleClock)() = nullptr;
     float (*gameTime)() = nullptr;
     float (*menuSceneClock)() = nullptr;
-    // The loaded profile's name and current mothership name (null: no profile).
-    const char* (*playerName)() = nullptr;
-    const char* (*currentShipName)() = nullptr;
     // Appends the current star system section, or returns false when there is none.
     bool (*appendStarSystem)(std::string& text) = nullptr;
 };

@@ -1,0 +1,47 @@
+#pragma once
+// The three save slots of a profile: "PLAYERS/<name>/SAVED_GAMES/SLOT_<n>",
+// each a copy of the live player file, the four galaxy files, the part
+// catalogue and the SHIPS and QUEEN_ICONS folders. Saving and restoring go
+// through a staging folder and are swapped in only when every copy succeeded,
+// so a slot or a live profile is never left as a mix of two saves, and a
+// failure is reported as one.
+
+#include <string>
+#include <vector>
+
+namespace game {
+
+class PlayerProfile;
+
+inline constexpr int saveSlotCount = 3;
+
+// The six files a slot holds, in copy order (the player file first).
+std::vector<std::string> saveSlotFileNames(const std::string& playerName);
+std::string saveSlotFolder(const PlayerProfile& profile, int slot);
+
+// Copies one folder tree over another (the destination is emptied first).
+// False, with the reason on stderr, when the source is not a folder or a copy
+// failed.
+bool copyDirectory(const std::string& source, const std::string& destination);
+std::vector<std::string> listDirectoryRecursive(const std::string& folder);
+
+// Copies the live files of the profile into the slot. The caller saves the
+// live game first. False (logged) when anything could not be copied; the
+// slot then keeps its previous save.
+bool copyLiveGameToSlot(const PlayerProfile& profile, int slot);
+// Copies the slot back over the live files: all of them or, on any failure
+// (logged), none. False when the slot is incomplete or a copy failed.
+bool restoreSaveSlot(int slot, const PlayerProfile& profile);
+
+// What a slot's player file says, for the save/load panel.
+struct SaveSlotInfo {
+    bool exists = false;
+    bool readable = false;
+    int turn = 0;
+    long long timeStamp = 0;
+};
+SaveSlotInfo readSaveSlotInfo(const PlayerProfile& profile, int slot);
+// "%Y-%m-%d %H:%M:%S" in local time of a time stamp in seconds.
+std::string formatSlotTime(long long timeStamp);
+
+}  // namespace game
