@@ -1,0 +1,58 @@
+#include "game/gui/LineSprites.h"
+
+#include <cmath>
+
+#include "engine/base/Log.h"
+#include "engine/render/Sprite.h"
+
+namespace game {
+
+namespace {
+constexpr float lineTextureSize = 128.0f;
+
+engine::Sprite* lineSprites[3] = {nullptr, nullptr, nullptr};
+bool lineSpritesLoaded = false;
+}  // namespace
+
+void loadLineTextures() {
+    if (lineSpritesLoaded) {
+        return;
+    }
+    lineSpritesLoaded = true;
+    const char* files[3] = {"line_texture.png", "line_texture_end.png", "line_texture_end_hi_res.png"};
+    for (int i = 0; i < 3; ++i) {
+        engine::Sprite* sprite = engine::Sprite::createFromFile(files[i]);
+        if (sprite == nullptr) {
+            engine::logMessage("LINE TEXTURE NOT LOADED: %s", files[i]);
+            continue;
+        }
+        sprite->retain();
+        lineSprites[i] = sprite;
+    }
+}
+
+void stretchLineSprite(const engine::RgbaColor& color, const engine::Point& start, const engine::Point& end,
+                       int thickness, engine::Sprite* sprite) {
+    if (sprite == nullptr) {
+        return;
+    }
+    const engine::Point delta = end - start;
+    const float length = std::sqrt(delta.x * delta.x + delta.y * delta.y);
+    sprite->setRotation(0.0f);
+    sprite->setScaleX(length / lineTextureSize);
+    sprite->setScaleY(static_cast<float>(thickness) / lineTextureSize);
+    sprite->setAnchorPoint(engine::Point(0.0f, 0.5f));
+    sprite->setPosition(start);
+    engine::Point unit;
+    if (length > 0.0f) {
+        unit = engine::Point(delta.x / length, delta.y / length);
+    }
+    const double radians = std::atan2(static_cast<double>(unit.y), static_cast<double>(unit.x));
+    sprite->setRotation(static_cast<float>(360.0 - radians * 180.0 / 3.141592653589793));
+    if (color.a > 0) {
+        sprite->setColor(engine::RgbColor{color.r, color.g, color.b});
+        sprite->setOpacity(color.a);
+    }
+}
+
+}  // namespace game
