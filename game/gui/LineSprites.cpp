@@ -1,9 +1,11 @@
 #include "game/gui/LineSprites.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/base/Log.h"
 #include "engine/render/Sprite.h"
+#include "engine/scene/DrawNode.h"
 
 namespace game {
 
@@ -52,6 +54,31 @@ void stretchLineSprite(const engine::RgbaColor& color, const engine::Point& star
     if (color.a > 0) {
         sprite->setColor(engine::RgbColor{color.r, color.g, color.b});
         sprite->setOpacity(color.a);
+    }
+}
+
+namespace {
+engine::Point rotated(const engine::Point& v, float radians) {
+    const float c = std::cos(radians);
+    const float s = std::sin(radians);
+    return {c * v.x - s * v.y, s * v.x + c * v.y};
+}
+}  // namespace
+
+void drawArrowHead(engine::DrawNode* outline, engine::DrawNode* fill, float size, float intensity,
+                   const engine::Point& direction, const engine::Point& tip) {
+    constexpr float sideAngle = 0.4363323f;  // 25 degrees
+    const float length = std::max(size, 50.0f) * 0.15f;
+    const engine::Point back(-direction.x, -direction.y);
+    const engine::Point triangle[3] = {tip, tip + rotated(back, sideAngle) * length,
+                                       tip + rotated(back, -sideAngle) * length};
+    if (fill != nullptr) {
+        fill->appendPolygon(triangle, 3, engine::RgbaColorF{0.0f, 1.0f, 0.0f, intensity * 0.5f}, 0.0f,
+                            engine::RgbaColorF{0.0f, 0.0f, 0.0f, 0.0f});
+    }
+    if (outline != nullptr) {
+        outline->appendPolygon(triangle, 3, engine::RgbaColorF{0.0f, 0.0f, 0.0f, 0.0f}, intensity * 1.5f,
+                               engine::RgbaColorF{0.0f, 1.0f, 0.0f, 1.0f});
     }
 }
 

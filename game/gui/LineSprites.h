@@ -9,8 +9,9 @@
 #include "engine/base/Types.h"
 
 namespace engine {
+class DrawNode;
 class Sprite;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -25,5 +26,13 @@ void loadLineTextures();
 // colour's alpha is above 0.
 void stretchLineSprite(const engine::RgbaColor& color, const engine::Point& start, const engine::Point& end,
                        int thickness, engine::Sprite* sprite);
+
+// A green arrow head with its tip at `tip`, pointing along `direction`
+// (normally a unit vector): sides 25 degrees off the reversed direction,
+// 0.15 x size long, the size raised to 50 when smaller. The fill node gets the
+// triangle at alpha intensity / 2, the outline node its outline of width
+// intensity x 1.5; either node may be null.
+void drawArrowHead(engine::DrawNode* outline, engine::DrawNode* fill, float size, float intensity,
+                   const engine::Point& direction, const engine::Point& tip);
 
 }  // namespace game

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "GuiGlFixture.h"
+#include "DirectorGlFixture.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderTexture.h"
@@ -13,12 +13,12 @@
 #include "game/shell/GameSettings.h"
 #include "support/LogCapture.h"
 
-using gui_test::GuiGlTest;
+using gui_test::DirectorGlTest;
 using gui_test::Rgba8;
 
 namespace {
 
-class AASceneTest : public GuiGlTest {
+class AASceneTest : public DirectorGlTest {
 protected:
     // The picture every test looks through: red and green give the pixel's
     // own x and y, so the colour of an output pixel tells where it was

@@ -1,58 +1,75 @@
 #pragma once
-// The frame for the interface tests that draw: the GL test context, an
-// autorelease pool, a director whose window (and design size) is
-// width x height, a temporary game folder with an empty conf.cfg for the
-// settings, the build's assets folder on the search path, and at tear-down the
-// director purged and every engine object gone again. draw() renders a node
-// into an off-screen target of the window size and reads it back.
+// The frame of the GUI display tests: a GL context, an off-screen "window"
+// with the director's render hooks answering for it (so render targets and
+// drawing behave as in the game), the build's assets folder on the search
+// path, a scheduler and action manager that new nodes attach to, and a
+// running root node to which tests add what they want polled and animated.
+// Tear-down purges every cache and checks that no engine object is left.
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/scene/Node.h"
 #include "support/OffscreenTarget.h"
-#include "support/TempDir.h"
 
 namespace engine {
-class Director;
-class Node;
-class Sprite;
+class ActionManager;
+class Scheduler;
 }  // namespace engine
 
 namespace gui_test {
 
-using testing_support::Rgba8;
-
 class GuiGlTest : public ::testing::Test {
 protected:
-    static constexpr int width = 240;
-    static constexpr int height = 160;
+    static constexpr int windowWidth = 800;
+    static constexpr int windowHeight = 600;
 
     void SetUp() override;
     void TearDown() override;
 
-    // The node visited once into a cleared window-sized target; rows bottom up.
-    std::vector<Rgba8> draw(engine::Node* node);
-    static Rgba8 at(const std::vector<Rgba8>& pixels, int x, int y) {
-        return pixels[static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)];
-    }
-    // A sprite of a w x h picture painted by `paint` (x, y from the bottom
-    // left), nearest filtering, anchor (0, 0) at (0, 0); autoreleased.
-    static engine::Sprite* pictureSprite(int w, int h, const std::function<Rgba8(int x, int y)>& paint);
-    // An opaque picture whose every pixel differs from its neighbours.
-    static engine::Sprite* patternSprite(int w, int h);
-    static engine::Sprite* solidSprite(int w, int h, Rgba8 colour);
-    // Writes the pixels as a PNG (for looking at a failure).
-    static void savePng(const std::vector<Rgba8>& pixels, const std::string& path);
+    // One frame of the scheduler with the time step.
+    void step(float dt);
+    void steps(int count, float dt);
+    // Draws the root into the window target and reads it back.
+    void drawFrame();
+    // Writes the window target as a PNG file under the build's test folder;
+    // returns the path.
+    std::string saveScreenshot(const std::string& name);
 
-    engine::Director* director_ = nullptr;
-    testing_support::TempDir folder_;
+    // Set by a test that leaves process-wide holders alive on purpose.
+    bool skipLeakCheck_ = false;
+    engine::Node* root_ = nullptr;
+    engine::Scheduler* scheduler_ = nullptr;
+    engine::ActionManager* actionManager_ = nullptr;
+    std::unique_ptr<testing_support::OffscreenTarget> window_;
 
 private:
-    int64_t liveAtStart_ = 0;
+    int64_t startObjects_ = 0;
+};
+
+// What a listener panel receives: (tag, code) in order.
+struct WidgetEvent {
+    int tag;
+    int code;
+    bool operator==(const WidgetEvent&) const = default;
+};
+
+void PrintTo(const WidgetEvent& event, std::ostream* out);
+
+// A panel standing in for the game's: records every widget event and runs
+// an optional hook inside it.
+class RecordingListener : public engine::Node {
+public:
+    static RecordingListener* create();
+    void widgetEvent(int widgetTag, int eventCode, engine::Node* sender) override;
+
+    std::vector<WidgetEvent> events;
+    std::function<void(int tag, int code, engine::Node* sender)> onEvent;
 };
 
 }  // namespace gui_test
