@@ -9,6 +9,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GamePath.h"
 #include "engine/platform/Headless.h"
+#include "engine/render/DrawingPrimitives.h"
 #include "engine/render/GLStateCache.h"
 #include "engine/render/Image.h"
 #include "engine/render/MatrixStack.h"
@@ -38,6 +39,21 @@ void DirectorGlTest::SetUp() {
 
     director_ = engine::Director::instance();
     director_->setWinSize(engine::Size(width, height));
+    // The window the render targets assume, as the game's view provides it.
+    engine::RenderHooks& hooks = engine::renderHooks();
+    hooks.windowSizeInPoints = [](float& w, float& h) {
+        w = static_cast<float>(width);
+        h = static_cast<float>(height);
+    };
+    hooks.setViewportInPoints = [](float x, float y, float w, float h) {
+        glViewport(static_cast<GLint>(x), static_cast<GLint>(y), static_cast<GLsizei>(w), static_cast<GLsizei>(h));
+    };
+    hooks.reapplyProjection = [] {
+        glViewport(0, 0, width, height);
+        testing_support::usePixelProjection(width, height);
+    };
+    glViewport(0, 0, width, height);
+    testing_support::usePixelProjection(width, height);
     engine::designWidth = width;
     engine::designHeight = height;
     engine::FileUtils::instance()->setSearchPaths({folder_.path() + "/", std::string(TESSARY_ASSETS_DIR) + "/"});
@@ -48,6 +64,7 @@ void DirectorGlTest::TearDown() {
         director->end();
         director->mainLoop();
     }
+    engine::releasePrimitivesProgram();
     testing_support::resetProjection();
     engine::invalidateGLStateCache();
     engine::designWidth = 0;
@@ -105,7 +122,9 @@ void DirectorGlTest::savePng(const std::vector<Rgba8>& pixels, const std::string
     std::vector<Rgba8> flipped(pixels.size());
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            flipped[static_cast<std::size_t>(height - 1 - y) * width + static_cast<std::size_t>(x)] = at(pixels, x, y);
+            Rgba8 p = at(pixels, x, y);
+            p.a = 255;  // shown over black
+            flipped[static_cast<std::size_t>(height - 1 - y) * width + static_cast<std::size_t>(x)] = p;
         }
     }
     auto* image = new engine::Image();
