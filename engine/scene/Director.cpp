@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <typeinfo>
 
@@ -14,12 +15,17 @@
 #include "engine/base/NotificationCenter.h"
 #include "engine/platform/EGLView.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/render/AnimationCache.h"
+#include "engine/render/BMFontConfiguration.h"
+#include "engine/render/DrawingPrimitives.h"
 #include "engine/render/GLCheck.h"
 #include "engine/render/GLStateCache.h"
 #include "engine/render/Image.h"
+#include "engine/render/LabelAtlas.h"
 #include "engine/render/MatrixStack.h"
 #include "engine/render/RenderHooks.h"
 #include "engine/render/ShaderCache.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "engine/render/StatsDigitImage.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
@@ -40,6 +46,7 @@ namespace {
 Director* directorInstance = nullptr;
 
 const std::string statsTextureKey = "fps_images";
+constexpr float statsLabelBaseHeight = 620.0f;
 constexpr float statsRefreshSeconds = 0.5f;
 
 template <class T>
@@ -117,6 +124,27 @@ void wireRenderHooks() {
             director->getScheduler()->unscheduleFrameUpdate(target);
         }
     };
+    hooks.particlesPaused = [] {
+        const Director* director = Director::current();
+        return director != nullptr && director->particlesPaused;
+    };
+    hooks.windowSizeInPoints = [](float& width, float& height) {
+        const Director* director = Director::current();
+        const Size size = director != nullptr ? director->getWinSize() : Size();
+        width = size.width;
+        height = size.height;
+    };
+    hooks.reapplyProjection = [] {
+        if (Director* director = Director::current()) {
+            director->setProjectionMode(director->getProjectionMode());
+        }
+    };
+    hooks.setViewportInPoints = [](float x, float y, float width, float height) {
+        const Director* director = Director::current();
+        if (director != nullptr && director->getView() != nullptr) {
+            director->getView()->setViewportInPoints(x, y, width, height);
+        }
+    };
 }
 
 }  // namespace
@@ -149,9 +177,7 @@ Director::~Director() {
     if (directorInstance == this) {
         directorInstance = nullptr;
     }
-    releaseReference(fpsLabel_);
-    releaseReference(secondsPerFrameLabel_);
-    releaseReference(drawCountLabel_);
+    releaseStatsLabels();
     releaseReference(runningScene_);
     releaseReference(notificationNode_);
     releaseReference(sceneStack_);
@@ -416,22 +442,47 @@ bool Director::hasStatsLabels() const {
 void Director::createStatsLabels() {
     TextureCache* cache = TextureCache::instance();
     if (fpsLabel_ != nullptr && secondsPerFrameLabel_ != nullptr) {
-        releaseReference(fpsLabel_);
-        releaseReference(secondsPerFrameLabel_);
-        releaseReference(drawCountLabel_);
-        fpsLabel_ = secondsPerFrameLabel_ = drawCountLabel_ = nullptr;
+        releaseStatsLabels();
         cache->removeStatsTexture();
         FileUtils::instance()->purgeCachedEntries();
     }
     const Texture2D::PixelFormat previousFormat = Texture2D::defaultAlphaPixelFormat();
     Texture2D::setDefaultAlphaPixelFormat(Texture2D::RGBA4444);
-    if (Image* digits = createStatsDigitImage()) {
-        cache->addTextureFromImage(digits, &statsTextureKey);
+    Texture2D* digits = nullptr;
+    if (Image* image = createStatsDigitImage()) {
+        digits = cache->addTextureFromImage(image, &statsTextureKey);
+    }
+    if (digits != nullptr) {
+        const auto makeLabel = [digits](const char* text) {
+            LabelAtlas* label = LabelAtlas::createWithTexture(text, digits, statsDigitCellWidth, statsDigitImageHeight,
+                                                              statsDigitFirstChar);
+            if (label != nullptr) {
+                label->retain();
+            }
+            return label;
+        };
+        fpsLabel_ = makeLabel("00.0");
+        secondsPerFrameLabel_ = makeLabel("0.000");
+        drawCountLabel_ = makeLabel("000");
+    }
+    if (hasStatsLabels()) {
+        const float factor = winSize_.height / statsLabelBaseHeight;
+        const Point origin = view_ != nullptr ? view_->getVisibleOrigin() : Point();
+        fpsLabel_->setScale(factor);
+        secondsPerFrameLabel_->setScale(factor);
+        drawCountLabel_->setScale(factor);
+        fpsLabel_->setPosition(origin);
+        secondsPerFrameLabel_->setPosition(origin + Point(0.0f, 17.0f * factor));
+        drawCountLabel_->setPosition(origin + Point(0.0f, 15.0f));
     }
     Texture2D::setDefaultAlphaPixelFormat(previousFormat);
-    // The three labels on the digit strip (12 × 32 tiles from ".", scaled by
-    // the design height / 620) come with the character-map label; until then
-    // the statistics are counted, not drawn.
+}
+
+void Director::releaseStatsLabels() {
+    releaseReference(fpsLabel_);
+    releaseReference(secondsPerFrameLabel_);
+    releaseReference(drawCountLabel_);
+    fpsLabel_ = secondsPerFrameLabel_ = drawCountLabel_ = nullptr;
 }
 
 void Director::showStats() {
@@ -439,9 +490,16 @@ void Director::showStats() {
     accumulatedDeltaTime_ += deltaTime_;
     if (hasStatsLabels()) {
         if (accumulatedDeltaTime_ > statsRefreshSeconds) {
+            char text[16];
+            std::snprintf(text, sizeof text, "%.3f", static_cast<double>(secondsPerFrame_));
+            secondsPerFrameLabel_->setLabelText(text);
             frameRate_ = static_cast<float>(frames_) / accumulatedDeltaTime_;
             frames_ = 0;
             accumulatedDeltaTime_ = 0.0f;
+            std::snprintf(text, sizeof text, "%.1f", static_cast<double>(frameRate_));
+            fpsLabel_->setLabelText(text);
+            std::snprintf(text, sizeof text, "%4lu", static_cast<unsigned long>(drawCallCount));
+            drawCountLabel_->setLabelText(text);
         }
         drawCountLabel_->setScale(0.5f);
         drawCountLabel_->visit();
@@ -470,15 +528,16 @@ void Director::purgeDirector() {
     sceneStack_->removeAllObjects();
     stopAnimation();
 
-    releaseReference(fpsLabel_);
-    releaseReference(secondsPerFrameLabel_);
-    releaseReference(drawCountLabel_);
-    fpsLabel_ = secondsPerFrameLabel_ = drawCountLabel_ = nullptr;
+    releaseStatsLabels();
 
     // What the scenes left in the pool goes while the GL context still exists.
     if (AutoreleasePool* pool = AutoreleasePoolStack::instance()->currentPool()) {
         pool->clear();
     }
+    BMFontConfiguration::purgeCache();
+    releasePrimitivesProgram();
+    AnimationCache::releaseInstance();
+    SpriteFrameCache::releaseInstance();
     TextureCache::releaseInstance();
     ShaderCache::purge();
     FileUtils::destroyInstance();

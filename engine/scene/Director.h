@@ -35,6 +35,7 @@ class ActionManager;
 class Array;
 class EGLView;
 class KeypadDispatcher;
+class LabelAtlas;
 class Layer;
 class Node;
 class Scene;
@@ -115,10 +116,15 @@ public:
     double getAnimationInterval() const { return animationInterval_; }
     bool isDisplayStats() const { return displayStats_; }
     void setDisplayStats(bool display) { displayStats_ = display; }
+    // The three labels over the "fps_images" digit strip, rebuilt for the
+    // current design size; absent when the strip could not be made.
     void createStatsLabels();
+    // Counts the frame and, every half second, refreshes and draws the labels.
     void showStats();
-    // Whether the statistics can be drawn: the labels need the label classes.
     bool hasStatsLabels() const;
+    LabelAtlas* getFpsLabel() const { return fpsLabel_; }
+    LabelAtlas* getSecondsPerFrameLabel() const { return secondsPerFrameLabel_; }
+    LabelAtlas* getDrawCountLabel() const { return drawCountLabel_; }
     float getSecondsPerFrame() const { return secondsPerFrame_; }
 
     bool isPaused() const { return paused_; }
@@ -174,6 +180,7 @@ protected:
 private:
     template <class Event>
     void forEachMouseLayer(Event&& event);
+    void releaseStatsLabels();
 
     int mouseX_ = 0;
     int mouseY_ = 0;
@@ -193,11 +200,9 @@ private:
     bool displayStats_ = false;
     float accumulatedDeltaTime_ = 0.0f;
     float frameRate_ = 0.0f;
-    // The statistics labels (frames per second, seconds per frame, draw
-    // calls); absent until the label classes provide them.
-    Node* fpsLabel_ = nullptr;
-    Node* secondsPerFrameLabel_ = nullptr;
-    Node* drawCountLabel_ = nullptr;
+    LabelAtlas* fpsLabel_ = nullptr;
+    LabelAtlas* secondsPerFrameLabel_ = nullptr;
+    LabelAtlas* drawCountLabel_ = nullptr;
     bool paused_ = false;
     uint32_t totalFrames_ = 0;
     uint32_t frames_ = 0;

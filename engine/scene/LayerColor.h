@@ -7,11 +7,12 @@
 // screen with one.
 
 #include "engine/base/Types.h"
+#include "engine/render/BlendProtocol.h"
 #include "engine/scene/LayerRGBA.h"
 
 namespace engine {
 
-class LayerColor : public LayerRGBA {
+class LayerColor : public LayerRGBA, public BlendProtocol {
 public:
     LayerColor();
 
@@ -32,8 +33,8 @@ public:
     void setColor(const RgbColor& color) override;
     void setOpacity(uint8_t opacity) override;
 
-    void setBlendFunc(const BlendFunc& blend) { blend_ = blend; }
-    const BlendFunc& getBlendFunc() const { return blend_; }
+    void setBlendFunc(const BlendFunc& blend) override { blend_ = blend; }
+    BlendFunc getBlendFunc() const override { return blend_; }
 
     // Corners (0,0), (w,0), (0,h), (w,h): one triangle strip.
     const float* squareVertices() const { return squareVertices_; }

@@ -1,8 +1,9 @@
 #include "game/shell/ProgramEntry.h"
 
 #include <cmath>
-#include <stdexcept>
+#include <cstdio>
 
+#include "engine/base/Configuration.h"
 #include "engine/base/Log.h"
 #include "engine/platform/DesignSize.h"
 #include "engine/platform/EGLView.h"
@@ -12,6 +13,7 @@
 #include "game/shell/AchievementStore.h"
 #include "game/shell/AppDelegate.h"
 #include "game/shell/AudioManager.h"
+#include "game/shell/CrashReporter.h"
 #include "game/shell/GameSettings.h"
 #include "game/shell/GameState.h"
 #include "game/shell/StartupAutomation.h"
@@ -28,6 +30,7 @@ namespace {
 constexpr int32_t minimumModeWidth = 1300;
 constexpr double aspectTolerance = 0.01;
 constexpr int exitSettingsUnusable = 1;
+constexpr int exitNoCrashReporter = 1;
 constexpr int exitNoWindow = 2;
 
 // Thrown by the settings' exit handler: ends the start-up with the code.
@@ -81,6 +84,16 @@ void setScreenGeometry(engine::EGLView* view, bool fullScreen, GameSettings& set
         view->setFrameSize(width, height);
         view->setDesignResolutionSize(width, height, engine::ResolutionExactFit);
     }
+}
+
+// Once per process: the crash handlers, with the GPU the window got.
+void startCrashReporter() {
+    if (!installCrashReporter()) {
+        std::printf("%s\n", "The crash reporter could not be installed.");
+        throw StartupAbort{exitNoCrashReporter};
+    }
+    const engine::Configuration* configuration = engine::Configuration::instance();
+    setCrashGpuInfo(configuration->getCString("gl.vendor"), configuration->getCString("gl.renderer"));
 }
 
 // Ends what a run left standing when the start-up gave up before its loop.
@@ -138,6 +151,9 @@ PassResult runStartupPass() {
     setScreenGeometry(view, fullScreen, settings);
 
     logMessage("MAIN LOOP 1");
+    if (restartCount == 0) {
+        startCrashReporter();
+    }
     logMessage("MAIN LOOP 2");
     startAchievementStore();
     logMessage("STARTING MAIN LOOP");
@@ -219,11 +235,13 @@ int runProgram() {
         }
     } catch (const StartupAbort& abort) {
         endLeftoverDirector();
+        uninstallCrashReporter();
         logMessage("START-UP ABORTED, EXIT CODE %d", abort.exitCode);
         return abort.exitCode;
     }
     logMessage("GAME TERMINATED");
     AudioManager::destroyInstance();
+    uninstallCrashReporter();
     return 0;
 }
 

@@ -3,6 +3,8 @@
 #include "DirectorTestSupport.h"
 #include "engine/base/RefPtr.h"
 #include "engine/platform/EGLView.h"
+#include "engine/render/GLStateCache.h"
+#include "engine/render/LabelAtlas.h"
 #include "engine/render/MatrixStack.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
@@ -124,4 +126,22 @@ TEST_F(DirectorTest, AnimationIntervalReachesTheApplicationAndStopHaltsFrames) {
     frame(0.016);
     EXPECT_EQ(director_->getTotalFrames(), 2u);
     EXPECT_FLOAT_EQ(director_->getDeltaTime(), 0.016f);  // counted from the restart
+}
+
+TEST_F(DirectorTest, StatisticsRefreshOnlyOnceMoreThanHalfASecondHasPassed) {
+    attachView(640, 360, 640, 360, ResolutionExactFit);
+    ASSERT_TRUE(director_->hasStatsLabels());
+    EXPECT_FLOAT_EQ(director_->getFpsLabel()->getScale(), 360.0f / 620.0f);
+    EXPECT_EQ(director_->getSecondsPerFrameLabel()->getPosition(), Point(0, 17.0f * 360.0f / 620.0f));
+    EXPECT_EQ(director_->getDrawCountLabel()->getPosition(), Point(0, 15));
+
+    director_->setDisplayStats(true);
+    director_->runWithScene(RecordingScene::create(&log_, "A"));
+    frame(0.25);
+    frame(0.25);  // exactly 0.5 s: not yet
+    EXPECT_EQ(director_->getFpsLabel()->getLabelText(), "00.0");
+    frame(0.1);
+    EXPECT_EQ(director_->getFpsLabel()->getLabelText(), "5.0");  // 3 frames in 0.6 s
+    EXPECT_EQ(director_->getDrawCountLabel()->getLabelText().size(), 4u);
+    EXPECT_EQ(drawCallCount, 0u);  // counted afresh for the next frame
 }

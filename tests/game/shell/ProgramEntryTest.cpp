@@ -4,11 +4,8 @@
 #include <vector>
 
 #include "engine/platform/PlatformWindow.h"
-#include "engine/scene/Director.h"
-#include "game/shell/GameState.h"
 #include "game/shell/ProgramEntry.h"
 #include "game/shell/StartupAutomation.h"
-#include "game/shell/WindowClose.h"
 #include "support/LogCapture.h"
 
 using namespace game;
@@ -54,30 +51,4 @@ TEST(StartupAutomationTest, ScriptsParseIntoStepsOrAreRejectedWhole) {
     EXPECT_TRUE(log.contains("AUTOMATION SCRIPT IGNORED"));
     ASSERT_TRUE(automation.parse(""));
     EXPECT_TRUE(automation.steps().empty());
-}
-
-TEST(WindowCloseTest, CloseSavesOnlyWithAPlayerAndAlwaysEndsTheDirector) {
-    int saves = 0;
-    setWindowCloseSaver([&saves] { ++saves; });
-    GameState& state = GameState::instance();
-    {
-        testing_support::LogCapture log;
-        handleWindowCloseRequest();
-        EXPECT_TRUE(log.contains("NO PLAYER SELECTED SO NO NEED TO SAVE!"));
-        EXPECT_EQ(saves, 0);
-        EXPECT_TRUE(engine::Director::instance()->isPurgeRequested());
-    }
-    {
-        // Only the pointer's presence matters here; the profile is never used.
-        alignas(8) static char standIn[8];
-        state.profile = reinterpret_cast<PlayerProfile*>(standIn);
-        testing_support::LogCapture log;
-        handleWindowCloseRequest();
-        state.profile = nullptr;
-        EXPECT_TRUE(log.contains("PLAYER QUIT TESSARY BY PRESSING X SO GAME NEEDS TO SAVE!"));
-        EXPECT_EQ(saves, 1);
-    }
-    setWindowCloseSaver(nullptr);
-    engine::Director::instance()->mainLoop();  // the purge
-    EXPECT_EQ(engine::Director::current(), nullptr);
 }

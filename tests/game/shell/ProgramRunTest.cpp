@@ -99,6 +99,9 @@ TEST_F(ProgramRunTest, RestartRunsTheWholeStartUpAgainInTheSameProcess) {
     // The settings are read twice on the first pass and once on the second.
     EXPECT_EQ(occurrences(result.output, "CHECKING IF CONF FILE EXISTS"), 3);
     EXPECT_EQ(occurrences(result.output, "NORMAL EXIT! NO RESTART"), 1);
+    // What lives across a restart: the crash handlers and the audio manager.
+    EXPECT_EQ(occurrences(result.output, "CRASH REPORTER INSTALLED"), 1);
+    EXPECT_EQ(occurrences(result.output, "RELEASING FMOD AUDIO MANAGER"), 1);
     EXPECT_LT(result.output.find("MAIN LOOP 1", result.output.find("GL CONTEXT DESTROYED")),
               result.output.find("NO PLAYER SELECTED"));
 }
