@@ -31,7 +31,6 @@ protected:
         ASSERT_NE(cursor_, nullptr);
         layer_->addChild(cursor_);
         GameState::instance().mouseCursor = cursor_;
-        cursor_->setWindowWidthOverride(static_cast<float>(windowWidth));
         cursor_->update(0.5f);  // the clock starts above 0
     }
 
@@ -161,5 +160,6 @@ TEST_F(CursorGlTest, PressedLookPanSymbolAndRepairMode) {
 
 TEST_F(CursorGlTest, ADestroyedCursorIsNoLongerCurrent) {
     layer_->removeChildNode(cursor_, true);
+    drainPool();
     EXPECT_EQ(GameState::instance().mouseCursor, nullptr);
 }

@@ -38,6 +38,7 @@ protected:
         menu_ = GuiMenu::create(listener_);
         ASSERT_NE(menu_, nullptr);
         listener_->addChild(menu_);
+        step(0.0f);  // a new timer only starts its clock at its first frame
     }
 
     GuiButton* addButton(int tag, Point at, int width = 80, int height = 25) {
@@ -48,20 +49,6 @@ protected:
         button->setPosition(at);
         menu_->addWidget(button);
         return button;
-    }
-
-    // The director's side: the stored mouse position, then the handler.
-    void moveMouse(Point at) {
-        menu_->mousePosition = at;
-        menu_->onMouseMoved();
-    }
-    void press() {
-        menu_->leftButtonHeld = true;
-        menu_->onLeftMouseDown();
-    }
-    void release() {
-        menu_->leftButtonHeld = false;
-        menu_->onLeftMouseUp();
     }
 
     RecordingListener* listener_ = nullptr;
@@ -75,7 +62,7 @@ TEST_F(GuiMenuGlTest, HoldModeButtonSession) {
     button->holdMode = true;
     moveMouse(Point(120.0f, 110.0f));
     step(poll);
-    press();
+    pressLeft();
     EXPECT_EQ(listener_->events, (Events{{7, 1001}}));
     EXPECT_TRUE(button->isHeld());
 
@@ -101,7 +88,7 @@ TEST_F(GuiMenuGlTest, HoldModeButtonSession) {
     moveMouse(Point(700.0f, 500.0f));
     step(poll);
     listener_->events.clear();
-    release();
+    releaseLeft();
     EXPECT_EQ(listener_->events, (Events{{7, 1003}}));
     EXPECT_FALSE(button->isHeld());
     step(poll);
@@ -113,14 +100,14 @@ TEST_F(GuiMenuGlTest, DisablingAHeldButtonStopsItsReportsAtOnce) {
     button->holdMode = true;
     moveMouse(Point(10.0f, 10.0f));
     steps(40, poll);
-    press();
+    pressLeft();
     step(poll);
     EXPECT_EQ(listener_->events, (Events{{3, 1001}, {3, 1004}}));
     button->setDisabled(true);
     steps(5, poll);
-    release();
+    releaseLeft();
     EXPECT_EQ(listener_->events.size(), 2u);
-    press();
+    pressLeft();
     EXPECT_EQ(listener_->events.size(), 2u);  // disabled buttons ignore presses
 }
 
@@ -134,32 +121,32 @@ TEST_F(GuiMenuGlTest, PressAndReleaseFollowTheLastPolledPointer) {
     // Both overlapping buttons take the press, in list order.
     moveMouse(Point(160.0f, 110.0f));
     step(poll);
-    press();
-    release();
+    pressLeft();
+    releaseLeft();
     EXPECT_EQ(listener_->events, (Events{{1, 1001}, {2, 1001}, {1, 1003}, {2, 1003}}));
 
     // A click between a move and the next poll lands where the last poll saw
     // the pointer.
     listener_->events.clear();
     moveMouse(Point(410.0f, 110.0f));
-    press();
-    release();
+    pressLeft();
+    releaseLeft();
     EXPECT_EQ(listener_->events, (Events{{1, 1001}, {2, 1001}, {1, 1003}, {2, 1003}}));
     listener_->events.clear();
     step(poll);
-    press();
+    pressLeft();
     EXPECT_EQ(listener_->events, (Events{{3, 1001}}));
 
     // A press released off a button not in hold mode stays pressed; the next
     // release over it reports.
     moveMouse(Point(700.0f, 10.0f));
     step(poll);
-    release();
+    releaseLeft();
     EXPECT_EQ(listener_->events, (Events{{3, 1001}}));
     EXPECT_TRUE(apart->isPressed());
     moveMouse(Point(410.0f, 110.0f));
     step(poll);
-    release();
+    releaseLeft();
     EXPECT_EQ(listener_->events, (Events{{3, 1001}, {3, 1003}}));
 }
 
@@ -177,7 +164,7 @@ TEST_F(GuiMenuGlTest, ListenersMayRemoveWidgetsAndMenusDuringEvents) {
     };
     moveMouse(Point(110.0f, 110.0f));
     step(poll);
-    press();
+    pressLeft();
     EXPECT_EQ(listener_->events, (Events{{1, 1001}, {2, 1001}}));
     EXPECT_EQ(menu_->getWidgets().size(), 1u);
     (void)doomed;
@@ -186,7 +173,7 @@ TEST_F(GuiMenuGlTest, ListenersMayRemoveWidgetsAndMenusDuringEvents) {
     GuiButton* held = addButton(4, Point(100.0f, 100.0f));
     held->holdMode = true;
     steps(40, poll);
-    press();
+    pressLeft();
     listener_->onEvent = [&](int, int code, engine::Node*) {
         if (code == 1004 && menu_ != nullptr) {
             menu_->removeFromParentWithCleanup(true);
@@ -255,6 +242,7 @@ TEST_F(GuiMenuGlTest, TooltipsGoThroughTheCurrentCursor) {
     ASSERT_NE(cursor, nullptr);
     root_->addChild(cursor);
     GameState::instance().mouseCursor = cursor;
+    cursor->update(0.5f);  // show and hide times are cursor-clock readings above 0
     GuiButton* quiet = addButton(1, Point(0.0f, 0.0f));
     GuiButton* helpful = addButton(2, Point(300.0f, 0.0f));
     helpful->tooltip = "launch the fleet";
@@ -277,6 +265,7 @@ TEST_F(GuiMenuGlTest, HoverElementFreezesWhileItsTargetIsHidden) {
     MouseCursor* cursor = MouseCursor::create();
     root_->addChild(cursor);
     GameState::instance().mouseCursor = cursor;
+    cursor->update(0.5f);
     engine::Sprite* icon = engine::Sprite::createFromFile("slide_knob.png");
     icon->setScale(2.0f);
     icon->setPosition(Point(200.0f, 200.0f));
@@ -292,7 +281,7 @@ TEST_F(GuiMenuGlTest, HoverElementFreezesWhileItsTargetIsHidden) {
     EXPECT_TRUE(hover->isHovered());
     const float shownAt = cursor->tooltipShowAt;
     EXPECT_GT(shownAt, 0.0f);
-    press();
+    pressLeft();
     EXPECT_TRUE(listener_->events.empty());  // hover elements take no clicks
 
     icon->setVisible(false);

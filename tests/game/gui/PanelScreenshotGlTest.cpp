@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "GuiGlFixture.h"
+#include "engine/render/LabelBMFont.h"
 #include "engine/render/Sprite.h"
 #include "game/gui/CircleProgressBar.h"
 #include "game/gui/GuiButton.h"

@@ -39,6 +39,7 @@ protected:
         menu_ = GuiMenu::create(listener_);
         ASSERT_NE(menu_, nullptr);
         listener_->addChild(menu_);
+        step(0.0f);  // a new timer only starts its clock at its first frame
     }
 
     template <class W>
@@ -51,17 +52,8 @@ protected:
     }
     // The pointer where the menu's next poll sees it.
     void pointAt(Point at) {
-        menu_->mousePosition = at;
-        menu_->onMouseMoved();
+        moveMouse(at);
         step(poll);
-    }
-    void press() {
-        menu_->leftButtonHeld = true;
-        menu_->onLeftMouseDown();
-    }
-    void release() {
-        menu_->leftButtonHeld = false;
-        menu_->onLeftMouseUp();
     }
 
     RecordingListener* listener_ = nullptr;
@@ -97,8 +89,8 @@ TEST_F(WidgetsGlTest, ButtonLooksFollowHoverDisabledAndFades) {
 
     // Releasing over a pressed button plays nothing and reports 1003.
     pointAt(Point(110.0f, 110.0f));
-    press();
-    release();
+    pressLeft();
+    releaseLeft();
     EXPECT_EQ(listener_->events, (Events{{5, 1001}, {5, 1003}}));
 
     // Disabled and never faded: the dimmed look, nothing else moves.
@@ -176,7 +168,7 @@ TEST_F(WidgetsGlTest, SliderTrackClickReportsFirstThenEases) {
     };
     const float clickX = 150.0f;  // 100 units from the knob, a whole number as the poll truncates
     pointAt(Point(100.0f + clickX, 110.0f));
-    press();
+    pressLeft();
     EXPECT_EQ(listener_->events, (Events{{11, 1001}}));
     EXPECT_FLOAT_EQ(valueSeenInEvent, 0.2f);  // the report comes before the change
     const float target = (clickX - 15.0f) / 178.0f;
@@ -192,7 +184,7 @@ TEST_F(WidgetsGlTest, SliderTrackClickReportsFirstThenEases) {
     EXPECT_FLOAT_EQ(slider->getBar()->displayedValue, target);
     EXPECT_EQ(slider->getValueLabel()->getLabelText(),
               std::to_string(static_cast<int>(target * 100.0f)) + "%");
-    release();
+    releaseLeft();
     EXPECT_EQ(listener_->events, (Events{{11, 1001}, {11, 1003}}));
 }
 
@@ -201,7 +193,7 @@ TEST_F(WidgetsGlTest, SliderKnobDragClampsAndReleasesAnywhere) {
     step(poll);
     const Point knob = slider->getKnob()->getPosition() + Point(100.0f, 100.0f);
     pointAt(knob);
-    press();
+    pressLeft();
     EXPECT_TRUE(slider->isKnobHeld());
     // A move is measured at the pointer of the last poll: the first move
     // still finds the knob where it was.
@@ -212,7 +204,7 @@ TEST_F(WidgetsGlTest, SliderKnobDragClampsAndReleasesAnywhere) {
     EXPECT_EQ(slider->getValue(), 1.0f);
     EXPECT_EQ(slider->getValueLabel()->getLabelText(), "100%");
     pointAt(Point(700.0f, 400.0f));  // released off the slider
-    release();
+    releaseLeft();
     EXPECT_EQ(listener_->events, (Events{{12, 1001}, {12, 1004}, {12, 1004}, {12, 1004}, {12, 1003}}));
     EXPECT_EQ(slider->getValue(), 1.0f);
     EXPECT_FALSE(slider->isKnobHeld());
@@ -220,9 +212,9 @@ TEST_F(WidgetsGlTest, SliderKnobDragClampsAndReleasesAnywhere) {
     // A press elsewhere released over the slider moves it without a report.
     listener_->events.clear();
     pointAt(Point(700.0f, 500.0f));
-    press();
+    pressLeft();
     pointAt(Point(159.0f, 110.0f));
-    release();
+    releaseLeft();
     EXPECT_TRUE(listener_->events.empty());
     EXPECT_FLOAT_EQ(slider->getValue(), 44.0f / 178.0f);
 
@@ -243,8 +235,8 @@ TEST_F(WidgetsGlTest, VerticalSliderGrowsUpward) {
     EXPECT_EQ(slider->getBar()->getRotation(), -90.0f);
     step(poll);
     pointAt(Point(115.0f, 100.0f + 15.0f + 178.0f * 0.5f));
-    press();
-    release();
+    pressLeft();
+    releaseLeft();
     EXPECT_FLOAT_EQ(slider->getValue(), 0.5f);
 }
 
@@ -261,7 +253,7 @@ TEST_F(WidgetsGlTest, SlideSwitchAnimatesKnobAndLight) {
     bool onDuringEvent = false;
     listener_->onEvent = [&](int, int, engine::Node*) { onDuringEvent = toggle->isOn(); };
     pointAt(Point(120.0f, 110.0f));
-    press();
+    pressLeft();
     EXPECT_EQ(listener_->events, (Events{{21, 1001}}));
     EXPECT_TRUE(onDuringEvent);
     steps(16, poll);  // a little over 0.25 s
@@ -272,12 +264,12 @@ TEST_F(WidgetsGlTest, SlideSwitchAnimatesKnobAndLight) {
     EXPECT_EQ(toggle->getLight()->getColor(), (engine::RgbColor{0, 255, 0}));
     steps(40, poll);
     EXPECT_EQ(toggle->getLight()->getOpacity(), 255);
-    release();
+    releaseLeft();
     EXPECT_EQ(listener_->events.size(), 1u);  // slide switches report nothing on release
 
     // Disabled: presses change nothing.
     toggle->setDisabled(true);
-    press();
+    pressLeft();
     EXPECT_TRUE(toggle->isOn());
     EXPECT_EQ(listener_->events.size(), 1u);
 
@@ -308,8 +300,8 @@ TEST_F(WidgetsGlTest, RadioGroupKeepsExactlyOneToggleOn) {
         listener_->events.clear();
         const bool wasOn = toggles[static_cast<std::size_t>(index)]->isOn();
         pointAt(Point(110.0f + 100.0f * static_cast<float>(index), 110.0f));
-        press();
-        release();
+        pressLeft();
+        releaseLeft();
         EXPECT_EQ(onCount(), 1) << "after pressing " << index;
         EXPECT_TRUE(toggles[static_cast<std::size_t>(index)]->isOn());
         if (wasOn) {
@@ -325,9 +317,10 @@ TEST_F(WidgetsGlTest, RadioGroupKeepsExactlyOneToggleOn) {
 
     // A member destroyed leaves the group; the others carry on.
     menu_->removeWidget(toggles[1]);
+    drainPool();
     EXPECT_EQ(group->size(), 2u);
     pointAt(Point(310.0f, 110.0f));
-    press();
+    pressLeft();
     EXPECT_TRUE(toggles[2]->isOn());
     EXPECT_FALSE(toggles[0]->isOn());
 }
@@ -341,9 +334,9 @@ TEST_F(WidgetsGlTest, ImageToggleOutsideAGroupAndAutoOff) {
     EXPECT_FLOAT_EQ(toggle->getImage()->getScale(), 0.75f * toggle->getBody()->getContentSize().width / 32.0f);
     EXPECT_TRUE(toggle->getCaption()->isVisible());
     pointAt(Point(110.0f, 110.0f));
-    press();
+    pressLeft();
     EXPECT_TRUE(toggle->isOn());
-    press();  // on and not in a group: off again, still reported
+    pressLeft();  // on and not in a group: off again, still reported
     EXPECT_FALSE(toggle->isOn());
     EXPECT_EQ(listener_->events, (Events{{40, 1001}, {40, 1001}}));
 
@@ -352,7 +345,7 @@ TEST_F(WidgetsGlTest, ImageToggleOutsideAGroupAndAutoOff) {
     timed->autoOffDelay = 2.0f;
     listener_->events.clear();
     pointAt(Point(410.0f, 110.0f));
-    press();
+    pressLeft();
     steps(110, poll);
     EXPECT_TRUE(timed->isOn());
     steps(20, poll);
