@@ -1,9 +1,44 @@
 #include "engine/base/Geometry.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 namespace engine {
+
+namespace {
+Point normalized(const Point& p) {
+    const double length = std::sqrt(static_cast<double>(p.x) * p.x + static_cast<double>(p.y) * p.y);
+    if (length == 0.0) {
+        return {};
+    }
+    return {static_cast<float>(p.x / length), static_cast<float>(p.y / length)};
+}
+}  // namespace
+
+float Point::angleTo(const Point& other) const {
+    const Point a = normalized(*this);
+    const Point b = normalized(other);
+    const auto angle = static_cast<float>(std::atan2(static_cast<double>(a.x) * b.y - static_cast<double>(a.y) * b.x,
+                                                     static_cast<double>(a.x) * b.x + static_cast<double>(a.y) * b.y));
+    return std::fabs(angle) < FLT_EPSILON ? 0.0f : angle;
+}
+
+void Point::rotateAroundPivot(float angle, Point& out, const Point& pivot) const {
+    const float c = std::cos(angle);
+    const float s = std::sin(angle);
+    const float dx = x - pivot.x;
+    const float dy = y - pivot.y;
+    out = {pivot.x + c * dx - s * dy, pivot.y + c * dy + s * dx};
+}
+
+float Point::distanceTo(const Point& other) const { return std::hypot(x - other.x, y - other.y); }
+
+bool Rect::nearlyEquals(const Rect& other) const {
+    return std::fabs(origin.x - other.origin.x) < FLT_EPSILON && std::fabs(origin.y - other.origin.y) < FLT_EPSILON &&
+           std::fabs(size.width - other.size.width) < FLT_EPSILON &&
+           std::fabs(size.height - other.size.height) < FLT_EPSILON;
+}
 
 AffineTransform affineTransformConcat(const AffineTransform& t1, const AffineTransform& t2) {
     return {t1.a * t2.a + t1.b * t2.c,           t1.a * t2.b + t1.b * t2.d,

@@ -15,6 +15,14 @@ struct Point {
     constexpr Point operator-(const Point& o) const { return {x - o.x, y - o.y}; }
     constexpr Point operator*(float f) const { return {x * f, y * f}; }
     constexpr bool operator==(const Point& o) const = default;
+
+    // Signed angle in radians from this vector to the other, both normalised
+    // first (a zero vector stays zero); magnitudes below FLT_EPSILON give 0.
+    float angleTo(const Point& other) const;
+    // This point turned about the pivot by the angle (radians, anticlockwise
+    // for a positive angle), written to `out`.
+    void rotateAroundPivot(float angle, Point& out, const Point& pivot) const;
+    float distanceTo(const Point& other) const;
 };
 
 struct Size {
@@ -40,6 +48,12 @@ struct Rect {
     float getMaxY() const { return origin.y + size.height; }
     bool containsPoint(const Point& p) const {
         return p.x >= getMinX() && p.x <= getMaxX() && p.y >= getMinY() && p.y <= getMaxY();
+    }
+    // Each of the four values differs by less than FLT_EPSILON.
+    bool nearlyEquals(const Rect& other) const;
+    // True on all four edges too.
+    bool containsPointInclusive(const Point& p) const {
+        return origin.x <= p.x && p.x <= origin.x + size.width && origin.y <= p.y && p.y <= origin.y + size.height;
     }
     bool intersectsRect(const Rect& r) const {
         return !(getMaxX() < r.getMinX() || r.getMaxX() < getMinX() || getMaxY() < r.getMinY() ||

@@ -1,19 +1,38 @@
 #include "engine/platform/PerformanceCounter.h"
 
 #include <chrono>
+#include <utility>
 
 namespace engine {
 
 namespace {
 const auto processStart = std::chrono::steady_clock::now();
+
+struct CounterSource {
+    std::function<int64_t()> counter;
+    int64_t frequency = 0;
+};
+
+CounterSource& counterSource() {
+    static CounterSource source;
+    return source;
 }
+}  // namespace
 
 int64_t performanceCounter() {
+    if (const CounterSource& source = counterSource(); source.counter) {
+        return source.counter();
+    }
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
-int64_t performanceFrequency() { return 1000000000; }
+int64_t performanceFrequency() {
+    if (const CounterSource& source = counterSource(); source.counter) {
+        return source.frequency;
+    }
+    return 1000000000;
+}
 
 uint32_t tickCount() {
     auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - processStart);
@@ -24,6 +43,14 @@ int64_t wallClockTicks() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
                .count() /
            100;
+}
+
+void setPerformanceCounterSource(std::function<int64_t()> counter, int64_t frequency) {
+    counterSource() = {std::move(counter), frequency > 0 ? frequency : 1};
+}
+
+void resetPerformanceCounterSource() {
+    counterSource() = {};
 }
 
 }  // namespace engine

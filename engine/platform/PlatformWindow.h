@@ -4,6 +4,7 @@
 // 24-bit depth and 8-bit stencil, and the event pump that turns SDL events into
 // PlatformEvents. No SDL type appears outside this layer.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,6 +47,7 @@ public:
     bool hasGlContext() const;
 
     void setTitle(const std::string& title);
+    std::string title() const;
     // Resizes the client area (the window has no borders of its own to add).
     void setClientSize(int width, int height);
     void clientSize(int& width, int& height) const;
@@ -61,6 +63,11 @@ public:
 
     // The next pending event; false when none is waiting.
     bool pollEvent(PlatformEvent& event);
+    // Queues a request to close, as the window manager's close button does.
+    void pushCloseRequest();
+    // The colour of a pixel of the frame being drawn (x from the left, y from
+    // the bottom), read back from the back buffer.
+    bool readBackBufferPixel(int x, int y, uint8_t rgba[4]) const;
     // The renderer strings of the current context, for logs and crash data.
     std::string glVersion() const;
 

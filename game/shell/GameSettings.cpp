@@ -26,7 +26,7 @@ bool wavesDebugOverlay = false;
 
 namespace {
 std::function<void()>& exitHandler() {
-    static std::function<void()> handler = [] { std::exit(0); };
+    static std::function<void()> handler = [] { std::exit(1); };
     return handler;
 }
 

@@ -33,7 +33,8 @@ public:
     static GameSettings& instance();
 
     // What happens after a conf.cfg that cannot be used has been reported: by
-    // default the process ends with exit code 0. Tests replace it.
+    // default the process ends with exit code 1. The program entry replaces it
+    // to stop its start-up in order; tests replace it too.
     static void setExitHandler(std::function<void()> handler);
 
     // A record with every field zero, false or empty; nothing is read.

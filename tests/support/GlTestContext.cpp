@@ -50,7 +50,9 @@ OpenContext open() {
     }
     glewExperimental = GL_TRUE;
     GLenum glewStatus = glewInit();
-    if (glewStatus != GLEW_OK) {
+    // A context SDL made through EGL has no GLX display; the GL entry points
+    // are loaded all the same (the window layer accepts this too).
+    if (glewStatus != GLEW_OK && glewStatus != GLEW_ERROR_NO_GLX_DISPLAY) {
         result.why = std::string("GLEW could not load the GL entry points: ") +
                      reinterpret_cast<const char*>(glewGetErrorString(glewStatus));
         return result;

@@ -12,10 +12,19 @@ bool initVideo() {
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
         return true;
     }
+    // Closing the window is reported once, as the window's close request; a
+    // quit event then only means the process was asked to stop.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         logMessage("VIDEO INIT FAILED: %s", SDL_GetError());
         SDL_Quit();  // frees what the failed start left behind
         return false;
+    }
+    // The GL driver stays loaded for the whole process, so that a restart's
+    // new window does not load it again (and nothing it allocated is orphaned
+    // by unloading it).
+    if (SDL_GL_LoadLibrary(nullptr) != 0) {
+        logMessage("OPENGL LIBRARY NOT LOADED: %s", SDL_GetError());
     }
     return true;
 }
@@ -148,6 +157,10 @@ void PlatformWindow::setTitle(const std::string& title) {
     if (impl_->window) SDL_SetWindowTitle(impl_->window, title.c_str());
 }
 
+std::string PlatformWindow::title() const {
+    return impl_->window ? std::string(SDL_GetWindowTitle(impl_->window)) : std::string();
+}
+
 void PlatformWindow::setClientSize(int width, int height) {
     if (impl_->window) SDL_SetWindowSize(impl_->window, width, height);
 }
@@ -205,6 +218,23 @@ bool PlatformWindow::pollEvent(PlatformEvent& event) {
         }
     }
     return false;
+}
+
+void PlatformWindow::pushCloseRequest() {
+    SDL_Event event{};
+    event.type = SDL_QUIT;
+    if (SDL_PushEvent(&event) < 0) {
+        logMessage("CLOSE REQUEST NOT QUEUED: %s", SDL_GetError());
+    }
+}
+
+bool PlatformWindow::readBackBufferPixel(int x, int y, uint8_t rgba[4]) const {
+    if (impl_->context == nullptr) {
+        return false;
+    }
+    glReadBuffer(GL_BACK);
+    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    return glGetError() == GL_NO_ERROR;
 }
 
 std::string PlatformWindow::glVersion() const {

@@ -114,6 +114,47 @@ TEST(AffineTransformTest, InvertUndoesRotationScaleAndTranslation) {
     EXPECT_NEAR(round.ty, 0, 1e-4);
 }
 
+TEST(PointTest, AnglesRotationAndDistance) {
+    constexpr float halfPi = 1.5707964f;
+    struct AngleCase {
+        Point from, to;
+        float angle;
+    };
+    const AngleCase angles[] = {
+        {{1, 0}, {0, 1}, halfPi},   {{1, 0}, {0, -1}, -halfPi},    {{0, 0}, {3, 4}, 0.0f},
+        {{2, 0}, {5, 0}, 0.0f},     {{1, 0}, {-1, 0}, 2 * halfPi}, {{0, 3}, {1, 0}, -halfPi},
+        {{1, 1e-8f}, {1, 0}, 0.0f},  // below FLT_EPSILON: exactly 0
+    };
+    for (const AngleCase& c : angles) {
+        EXPECT_NEAR(c.from.angleTo(c.to), c.angle, 1e-6) << c.from.x << "," << c.from.y << " -> " << c.to.x;
+    }
+
+    Point out;
+    Point(1, 0).rotateAroundPivot(halfPi, out, Point(0, 0));
+    EXPECT_NEAR(out.x, 0.0f, 1e-6);
+    EXPECT_NEAR(out.y, 1.0f, 1e-6);
+    Point(3, 2).rotateAroundPivot(-halfPi, out, Point(2, 2));  // clockwise about (2, 2)
+    EXPECT_NEAR(out.x, 2.0f, 1e-6);
+    EXPECT_NEAR(out.y, 1.0f, 1e-6);
+
+    EXPECT_FLOAT_EQ(Point(1, 1).distanceTo(Point(4, 5)), 5.0f);
+}
+
+TEST(RectTest, InclusiveContainmentAndNearEquality) {
+    const Rect r(10, 20, 30, 40);
+    for (Point p : {Point(10, 20), Point(40, 60), Point(10, 60), Point(40, 20), Point(25, 40)}) {
+        EXPECT_TRUE(r.containsPointInclusive(p)) << p.x << "," << p.y;
+    }
+    for (Point p : {Point(9.99f, 30), Point(40.01f, 30), Point(20, 19.99f), Point(20, 60.01f)}) {
+        EXPECT_FALSE(r.containsPointInclusive(p)) << p.x << "," << p.y;
+    }
+    const Rect small(0.25f, 0.5f, 1, 1);
+    EXPECT_TRUE(small.nearlyEquals(Rect(0.25f + 6e-8f, 0.5f, 1, 1)));
+    EXPECT_FALSE(small.nearlyEquals(Rect(0.25f + 3e-7f, 0.5f, 1, 1)));
+    EXPECT_FALSE(small.nearlyEquals(Rect(0.25f, 0.5f, 1, 1.001f)));
+    EXPECT_FALSE(r.nearlyEquals(Rect(10, 20.001f, 30, 40)));
+}
+
 TEST(RandomTest, SeededGeneratorFollowsTheClassicSequence) {
     gameSrand(1);
     EXPECT_EQ(gameRand(), 41);

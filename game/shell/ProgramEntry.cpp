@@ -1,0 +1,248 @@
+#include "game/shell/ProgramEntry.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/base/Configuration.h"
+#include "engine/base/Log.h"
+#include "engine/platform/DesignSize.h"
+#include "engine/platform/EGLView.h"
+#include "engine/platform/Headless.h"
+#include "engine/platform/PlatformWindow.h"
+#include "engine/scene/Director.h"
+#include "game/shell/AchievementStore.h"
+#include "game/shell/AppDelegate.h"
+#include "game/shell/AudioManager.h"
+#include "game/shell/CrashReporter.h"
+#include "game/shell/GameSettings.h"
+#include "game/shell/GameState.h"
+#include "game/shell/StartupAutomation.h"
+#include "game/shell/WindowClose.h"
+
+namespace game {
+
+using engine::logMessage;
+
+int32_t restartCount = 0;
+
+namespace {
+
+constexpr int32_t minimumModeWidth = 1300;
+constexpr double aspectTolerance = 0.01;
+constexpr int exitSettingsUnusable = 1;
+constexpr int exitNoCrashReporter = 1;
+constexpr int exitNoWindow = 2;
+
+// Thrown by the settings' exit handler: ends the start-up with the code.
+struct StartupAbort {
+    int exitCode;
+};
+
+enum class PassResult { Restart, Finished };
+
+struct DesktopSize {
+    int32_t width = 0;
+    int32_t height = 0;
+};
+
+DesktopSize desktopSize() {
+    const engine::Rect bounds = engine::desktopBounds();
+    return {static_cast<int32_t>(bounds.getMaxX()), static_cast<int32_t>(bounds.getMaxY())};
+}
+
+// The achievement store stands in for the online statistics service.
+void startAchievementStore() {
+    AchievementStore& store = AchievementStore::instance();
+    const bool available = store.init();
+    logMessage("STEAM API INIT: %d", available ? 1 : 0);
+    if (available && devCheatsEnabled && isDeveloperBuild()) {
+        store.resetAllStats();
+    }
+    if (available) {
+        store.requestCurrentStats();
+        GameState::instance().steamAvailable = true;
+    } else {
+        logMessage("STEAM IS DISABLED");
+    }
+}
+
+void setScreenGeometry(engine::EGLView* view, bool fullScreen, GameSettings& settings) {
+    const auto width = static_cast<float>(settings.resWidth);
+    const auto height = static_cast<float>(settings.resHeight);
+    if (fullScreen) {
+        const engine::DisplayMode screen = engine::desktopDisplayMode();
+        logMessage("FULLSCREEN HEIGHT: %d", screen.height);
+        logMessage("FULLSCREEN WIDTH: %d", screen.width);
+        view->setFrameSize(static_cast<float>(screen.width), static_cast<float>(screen.height));
+        view->setDesignResolutionSize(width, height, engine::ResolutionExactFit);
+        view->enterFullscreen();
+        const DesktopSize desktop = desktopSize();
+        settings.desktopWidth = desktop.width;
+        settings.desktopHeight = desktop.height;
+    } else {
+        engine::Director::instance()->setView(view);
+        view->setFrameSize(width, height);
+        view->setDesignResolutionSize(width, height, engine::ResolutionExactFit);
+    }
+}
+
+// Once per process: the crash handlers, with the GPU the window got.
+void startCrashReporter() {
+    if (!installCrashReporter()) {
+        std::printf("%s\n", "The crash reporter could not be installed.");
+        throw StartupAbort{exitNoCrashReporter};
+    }
+    const engine::Configuration* configuration = engine::Configuration::instance();
+    setCrashGpuInfo(configuration->getCString("gl.vendor"), configuration->getCString("gl.renderer"));
+}
+
+// Ends what a run left standing when the start-up gave up before its loop.
+void endLeftoverDirector() {
+    if (engine::Director* director = engine::Director::current()) {
+        director->end();
+        director->mainLoop();
+    }
+    if (engine::EGLView::current() != nullptr) {
+        engine::EGLView::resetInstance();
+        logMessage("OPENGLVIEW POINTER RESETED");
+    }
+}
+
+PassResult runStartupPass() {
+    GameSettings& settings = GameSettings::instance();
+    if (!settings.load()) {
+        throw StartupAbort{exitSettingsUnusable};
+    }
+    GameState& state = GameState::instance();
+    state.versionString = "1.05";
+    logMessage("VERSION STRING FROM CONF FILE: %s", state.versionString.c_str());
+
+    bool fullScreen = settings.fullScreen;
+    logMessage("RES_WIDTH: %d   RES_HEIGHT: %d", settings.resWidth, settings.resHeight);
+    listDisplayResolutions();
+    const DesktopSize desktop = desktopSize();
+    if (settings.useDefaultResolution) {
+        const auto [width, height] =
+            chooseDefaultResolution(settings.availableResolutions, desktop.width, desktop.height);
+        fullScreen = true;
+        settings.resWidth = width;
+        settings.resHeight = height;
+        settings.fullScreen = true;
+    }
+    if (settings.resWidth <= 0 || settings.resHeight <= 0) {
+        // A design size of 0 would leave every screen without room.
+        logMessage("NO USABLE RESOLUTION (%dx%d), USING THE DESKTOP SIZE %dx%d", settings.resWidth, settings.resHeight,
+                   desktop.width, desktop.height);
+        settings.resWidth = desktop.width;
+        settings.resHeight = desktop.height;
+    }
+
+    AppDelegate application;
+    engine::EGLView::setWindowSettings({settings.vSync, fullScreen});
+    engine::EGLView::setCloseHandler(handleWindowCloseRequest);
+    engine::EGLView* view = engine::EGLView::instance();
+    if (view == nullptr) {
+        engine::showMessageBox("The game window could not be opened. OpenGL 4.1 is needed.", "Error");
+        throw StartupAbort{exitNoWindow};
+    }
+    view->setViewName("Tessary");
+    engine::setCursorVisible(settings.showWinCursor);
+    engine::Director::instance()->setView(view);
+    setScreenGeometry(view, fullScreen, settings);
+
+    logMessage("MAIN LOOP 1");
+    if (restartCount == 0) {
+        startCrashReporter();
+    }
+    logMessage("MAIN LOOP 2");
+    startAchievementStore();
+    logMessage("STARTING MAIN LOOP");
+    logMessage("dW: %d dH: %d", engine::designWidth, engine::designHeight);
+
+    StartupAutomation& automation = StartupAutomation::instance();
+    automation.beginPass(view);
+    application.setAfterFrameCallback([&automation] {
+        AudioManager::instance()->frameTick();
+        automation.afterFrame();
+    });
+    application.run();
+    endLeftoverDirector();
+
+    if (state.restartRequested) {
+        ++restartCount;
+        state.restartRequested = false;
+        return PassResult::Restart;
+    }
+    logMessage("NORMAL EXIT! NO RESTART");
+    return PassResult::Finished;
+}
+
+}  // namespace
+
+std::vector<std::pair<int32_t, int32_t>> displayResolutionsFor(const std::vector<engine::DisplayMode>& modes,
+                                                               float desktopWidth, float desktopHeight) {
+    std::vector<std::pair<int32_t, int32_t>> resolutions;
+    const float desktopRatio = desktopWidth / desktopHeight;
+    for (const engine::DisplayMode& mode : modes) {
+        if (mode.width < minimumModeWidth || mode.height <= 0) {
+            continue;
+        }
+        const float ratio = static_cast<float>(mode.width) / static_cast<float>(mode.height);
+        if (!(std::fabs(static_cast<double>(ratio - desktopRatio)) < aspectTolerance)) {
+            continue;
+        }
+        bool listed = false;
+        for (const auto& [w, h] : resolutions) {
+            listed = listed || (std::abs(w - mode.width) < 1 && std::abs(h - mode.height) < 1);
+        }
+        if (!listed) {
+            resolutions.emplace_back(mode.width, mode.height);
+        }
+    }
+    return resolutions;
+}
+
+void listDisplayResolutions() {
+    const DesktopSize desktop = desktopSize();
+    GameSettings::instance().availableResolutions = displayResolutionsFor(
+        engine::listDisplayModes(), static_cast<float>(desktop.width), static_cast<float>(desktop.height));
+    logMessage("AVAILABLE RESOLUTIONS CALCULATED");
+}
+
+std::pair<int32_t, int32_t> chooseDefaultResolution(const std::vector<std::pair<int32_t, int32_t>>& resolutions,
+                                                    int32_t desktopWidth, int32_t desktopHeight) {
+    const std::pair<int32_t, int32_t> preferred{1920, 1080};
+    const std::pair<int32_t, int32_t>* widest = nullptr;
+    for (const auto& resolution : resolutions) {
+        if (resolution == preferred) {
+            return preferred;
+        }
+        if (widest == nullptr || resolution.first > widest->first) {
+            widest = &resolution;
+        }
+    }
+    if (widest != nullptr) {
+        return *widest;
+    }
+    return {desktopWidth, desktopHeight};
+}
+
+int runProgram() {
+    GameSettings::setExitHandler([] { throw StartupAbort{exitSettingsUnusable}; });
+    StartupAutomation::instance().loadFromEnvironment();
+    try {
+        while (runStartupPass() == PassResult::Restart) {
+        }
+    } catch (const StartupAbort& abort) {
+        endLeftoverDirector();
+        uninstallCrashReporter();
+        logMessage("START-UP ABORTED, EXIT CODE %d", abort.exitCode);
+        return abort.exitCode;
+    }
+    logMessage("GAME TERMINATED");
+    AudioManager::destroyInstance();
+    uninstallCrashReporter();
+    return 0;
+}
+
+}  // namespace game
