@@ -123,9 +123,14 @@ void GuiButton::update(float dt) {
         glowFallStart_ = 0.0f;
         glowAmplitude_ = static_cast<float>(glowMaximum);
     }
-    if (glowRiseStart_ > 0.0f && clock - glowRiseStart_ <= 0.25f) {
+    if (glowRiseStart_ > 0.0f) {
         glowLevel_ = std::min((clock - glowRiseStart_) * 4.0f * glowAmplitude_ + static_cast<float>(glowMinimum),
                               static_cast<float>(glowMaximum));
+        // The first poll at or past 0.25 s completes the rise, so the glow
+        // reaches its maximum whatever the poll steps are.
+        if (clock - glowRiseStart_ >= 0.25f) {
+            glowRiseStart_ = 0.0f;
+        }
     }
     if (glowFallStart_ > 0.0f && clock - glowFallStart_ <= 3.0f) {
         // Applied to the level the previous poll left, so the glow dies away

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/platform/DesignSize.h"
 #include "engine/render/LabelBMFont.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/ActionColors.h"
@@ -169,17 +170,10 @@ void MouseCursor::update(float dt) {
     panRequested = false;
 }
 
-float MouseCursor::windowWidth() const {
-    if (windowWidthOverride_ > 0.0f) {
-        return windowWidthOverride_;
-    }
-    return 0.0f;
-}
-
 void MouseCursor::placeTooltip() {
     const float labelWidth = tooltipLabel_->getContentSize().width * tooltipLabel_->getScale();
     const engine::Point& position = getPosition();
-    const float overX = position.x + labelWidth - (windowWidth() - 35.0f);
+    const float overX = position.x + labelWidth - (static_cast<float>(engine::designWidth) - 35.0f);
     const float overY = position.y - 60.0f;
     const float dx = overX > 0.0f ? -overX : 0.0f;
     const float dy = overY < 0.0f ? -overY : 0.0f;

@@ -10,7 +10,8 @@
 // Tooltips: widgets call showTooltip and hideTooltip; the cursor fades the
 // text in over 0.25 s from the show time and out over 0.25 s from the hide
 // time (the fade-out multiplies the previous level, so it falls faster than
-// linearly), and draws a rounded box behind it that stays inside the window.
+// linearly), and draws a rounded box behind it that stays inside the design
+// width (the cursor's position is in design units).
 // The update runs every 1/120 s while the cursor is running.
 //
 // The sprites, draw nodes and label are children (the glow a child of the
@@ -72,12 +73,7 @@ public:
     engine::LabelBMFont* getTooltipLabel() const { return tooltipLabel_; }
     const std::vector<engine::Point>& getTooltipOutline() const { return tooltipOutline_; }
 
-    // The window width the tooltip keeps inside; the engine's window width
-    // unless set (tests).
-    void setWindowWidthOverride(float width) { windowWidthOverride_ = width; }
-
 private:
-    float windowWidth() const;
     void placeTooltip();
 
     bool arrowPressed_ = false;
@@ -85,7 +81,6 @@ private:
     engine::DrawNode* fillNode_ = nullptr;
     std::vector<engine::Point> tooltipOutline_;
     engine::LabelBMFont* tooltipLabel_ = nullptr;
-    float windowWidthOverride_ = -1.0f;
 };
 
 }  // namespace game
