@@ -39,6 +39,7 @@ void DirectorGlTest::SetUp() {
 
     director_ = engine::Director::instance();
     director_->setWinSize(engine::Size(width, height));
+    director_->setDesignScale(1.0f, 1.0f, width, height);
     // The window the render targets assume, as the game's view provides it.
     engine::RenderHooks& hooks = engine::renderHooks();
     hooks.windowSizeInPoints = [](float& w, float& h) {
@@ -75,6 +76,10 @@ void DirectorGlTest::TearDown() {
     if (director_ != nullptr) {
         EXPECT_EQ(engine::Object::liveObjectCount(), liveAtStart_);
     }
+}
+
+void DirectorGlTest::moveMouse(float x, float y) {
+    director_->dispatchMouseMoved(static_cast<int>(x), static_cast<int>(static_cast<float>(height) - y));
 }
 
 std::vector<Rgba8> DirectorGlTest::draw(engine::Node* node) {

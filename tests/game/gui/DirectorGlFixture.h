@@ -45,6 +45,8 @@ protected:
     // An opaque picture whose every pixel differs from its neighbours.
     static engine::Sprite* patternSprite(int w, int h);
     static engine::Sprite* solidSprite(int w, int h, Rgba8 colour);
+    // The mouse to design point (x, y), as the window reports it (y down).
+    void moveMouse(float x, float y);
     // Writes the pixels as a PNG (for looking at a failure).
     static void savePng(const std::vector<Rgba8>& pixels, const std::string& path);
 
