@@ -103,8 +103,8 @@ protected:
                     continue;
                 }
                 // Linear filtering: the colour is the texel ramp at sample - 0.5.
-                const float wantR = std::fmin(std::fmax(sample.x - 0.5f, 0.0f), width - 1.0f);
-                const float wantG = std::fmin(std::fmax(sample.y - 0.5f, 0.0f), height - 1.0f);
+                const float wantR = std::fmin(std::fmax(sample.x - 0.5f, 0.0f), static_cast<float>(width - 1));
+                const float wantG = std::fmin(std::fmax(sample.y - 0.5f, 0.0f), static_cast<float>(height - 1));
                 const Rgba8 got = at(pixels, x, y);
                 if (std::fabs(got.r - wantR) > 1.5f || std::fabs(got.g - wantG) > 1.5f) {
                     ++wrong;

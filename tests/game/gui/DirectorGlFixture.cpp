@@ -38,8 +38,10 @@ void DirectorGlTest::SetUp() {
     game::hudScale = -1.0f;
 
     director_ = engine::Director::instance();
-    director_->setWinSize(engine::Size(width, height));
-    director_->setDesignScale(1.0f, 1.0f, width, height);
+    const auto windowWidth = static_cast<float>(width);
+    const auto windowHeight = static_cast<float>(height);
+    director_->setWinSize(engine::Size(windowWidth, windowHeight));
+    director_->setDesignScale(1.0f, 1.0f, windowWidth, windowHeight);
     // The window the render targets assume, as the game's view provides it.
     engine::RenderHooks& hooks = engine::renderHooks();
     hooks.windowSizeInPoints = [](float& w, float& h) {
@@ -70,6 +72,8 @@ void DirectorGlTest::TearDown() {
     engine::invalidateGLStateCache();
     engine::designWidth = 0;
     engine::designHeight = 0;
+    width = 240;
+    height = 160;
     game::GameSettings::setExitHandler(nullptr);
     engine::setGameFolder("");
     engine::setLogFolder("");

@@ -28,8 +28,10 @@ using testing_support::Rgba8;
 
 class DirectorGlTest : public ::testing::Test {
 protected:
-    static constexpr int width = 240;
-    static constexpr int height = 160;
+    // The window size; a fixture may change it before SetUp (TearDown puts
+    // the default back).
+    static inline int width = 240;
+    static inline int height = 160;
 
     void SetUp() override;
     void TearDown() override;
