@@ -211,6 +211,63 @@ int32_t GLProgram::uniformLocation(const char* name) const {
     return program_ ? glGetUniformLocation(program_.get(), name) : -1;
 }
 
+void GLProgram::setUniform1f(const char* name, float value) {
+    const int32_t location = uniformLocation(name);
+    if (location < 0) {
+        return;
+    }
+    useProgram(program_.get());
+    if (updateUniformCache(location, &value, sizeof value)) {
+        GL_CHECK(glUniform1f(location, value));
+    }
+}
+
+void GLProgram::setUniform1i(const char* name, int32_t value) {
+    const int32_t location = uniformLocation(name);
+    if (location < 0) {
+        return;
+    }
+    useProgram(program_.get());
+    if (updateUniformCache(location, &value, sizeof value)) {
+        GL_CHECK(glUniform1i(location, value));
+    }
+}
+
+void GLProgram::setUniform2f(const char* name, float x, float y) {
+    const int32_t location = uniformLocation(name);
+    if (location < 0) {
+        return;
+    }
+    useProgram(program_.get());
+    const float values[2] = {x, y};
+    if (updateUniformCache(location, values, sizeof values)) {
+        GL_CHECK(glUniform2f(location, x, y));
+    }
+}
+
+void GLProgram::setUniform4f(const char* name, float x, float y, float z, float w) {
+    const int32_t location = uniformLocation(name);
+    if (location < 0) {
+        return;
+    }
+    useProgram(program_.get());
+    const float values[4] = {x, y, z, w};
+    if (updateUniformCache(location, values, sizeof values)) {
+        GL_CHECK(glUniform4f(location, x, y, z, w));
+    }
+}
+
+void GLProgram::setUniform1fv(const char* name, const float* values, int32_t count) {
+    const int32_t location = uniformLocation(name);
+    if (location < 0 || count <= 0) {
+        return;
+    }
+    useProgram(program_.get());
+    if (updateUniformCache(location, values, sizeof(float) * static_cast<std::size_t>(count))) {
+        GL_CHECK(glUniform1fv(location, count, values));
+    }
+}
+
 bool GLProgram::updateUniformCache(int32_t location, const void* bytes, std::size_t size) {
     if (location < 0) {
         return false;

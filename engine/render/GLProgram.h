@@ -75,6 +75,14 @@ public:
     bool usesTime() const { return usesTime_; }
     // The location of a uniform by name, for programs whose owners set their own.
     int32_t uniformLocation(const char* name) const;
+    // Set a program's own uniform by name: the program is made current and the
+    // value goes through the uniform cache. A name the program lacks does nothing.
+    void setUniform1f(const char* name, float value);
+    void setUniform1i(const char* name, int32_t value);
+    void setUniform2f(const char* name, float x, float y);
+    void setUniform4f(const char* name, float x, float y, float z, float w);
+    // A float array uniform from its first element on.
+    void setUniform1fv(const char* name, const float* values, int32_t count);
 
 private:
     bool compileShader(GLHandle<deleteGLShader>& shader, uint32_t type, const char* source,

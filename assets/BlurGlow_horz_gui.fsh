@@ -1,0 +1,23 @@
+// Horizontal half of the glow blur of interface outlines (buttons, windows):
+// a 13-tap gaussian along x with taps pixel_size apart (1 / the target's
+// width). The picture is premultiplied in and out; the sum is lifted a little
+// so that the spread-out edge still reads as light rather than as a shadow.
+#ifdef GL_ES
+precision mediump float;
+#endif
+
+varying vec2 v_texCoord;
+uniform sampler2D U_Texture0;
+uniform float pixel_size;
+
+void main()
+{
+    float weights[7] = float[7](0.1370, 0.1296, 0.1098, 0.0832, 0.0563, 0.0341, 0.0185);
+    vec4 sum = texture2D(U_Texture0, v_texCoord) * weights[0];
+    for (int i = 1; i < 7; ++i) {
+        vec2 offset = vec2(float(i) * pixel_size, 0.0);
+        sum += texture2D(U_Texture0, v_texCoord + offset) * weights[i];
+        sum += texture2D(U_Texture0, v_texCoord - offset) * weights[i];
+    }
+    gl_FragColor = min(sum * 1.35, vec4(1.0));
+}

@@ -1,0 +1,23 @@
+#pragma once
+// Conversions between byte colours and whole-number HSL, the form in which the
+// game's colour scales are written (red-to-green health and chance scales are
+// hues). Every real-to-integer step truncates toward zero, and the constants
+// are the game's own (0.33333 and 0.66666, not exact thirds), so a colour can
+// land one level below the exact one: colorFromHsl(180, 100, 50) is
+// (0, 252, 255). Values in: hue 0 to 360 (not reduced when larger),
+// saturation and lightness 0 to 100.
+
+#include "engine/base/Types.h"
+
+namespace game {
+
+// Hue 0 to 359, saturation and lightness 0 to 100.
+void hslFromColor(const engine::RgbColor& color, int& hue, int& saturation, int& lightness);
+
+engine::RgbColor colorFromHsl(int hue, int saturation, int lightness);
+
+// One channel of colorFromHsl as a whole percentage, from the two
+// intermediate values and the channel's hue fraction t.
+int hueToChannelPercent(float temp1, float temp2, float t);
+
+}  // namespace game

@@ -1,0 +1,69 @@
+#pragma once
+// GuiMenu is the container through which a panel takes mouse input: a mouse
+// layer whose widgets it polls every 1/60 s and to which it routes the left
+// button and mouse moves, and whose listener (the panel) receives every event
+// of those widgets through Node::widgetEvent.
+//
+// Widgets join with addWidget (owner set, added as a child keeping z and tag,
+// appended to the list) and leave with removeWidget. The list holds plain
+// pointers in the order of adding; the children keep the widgets alive. A
+// poll or a mouse dispatch walks a copy of the list holding a strong reference
+// to each widget and to the menu itself, and skips widgets that left the menu
+// meanwhile, so listeners may add or remove widgets, or remove the menu,
+// while handling an event. A widget destroyed by other means leaves the list
+// by itself.
+//
+// The menu receives mouse calls whether or not it or its widgets are visible;
+// panels stop input with the layer's inputDisabled flag or the widgets'
+// disabled flags. Main thread only.
+
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "engine/scene/Layer.h"
+
+namespace game {
+
+class GuiWidget;
+
+class GuiMenu : public engine::Layer {
+public:
+    // The poll interval.
+    static constexpr float pollInterval = 0.01666667f;
+
+    ~GuiMenu() override;
+
+    // Autoreleased, the stored mouse position at (0, 0); null when init fails.
+    static GuiMenu* create(engine::Node* listener);
+    bool initWithListener(engine::Node* listener);
+
+    void addWidget(GuiWidget* widget);
+    // Removes the widget from the children (with cleanup) and the list; a
+    // widget not in the list is logged and nothing changes.
+    void removeWidget(GuiWidget* widget);
+
+    // The scheduled poll: copies the mouse position, then gives each widget
+    // the truncated pointer, the time step and its update.
+    void poll(float dt);
+
+    void onLeftMouseDown() override;
+    void onLeftMouseUp() override;
+    void onMouseMoved() override;
+
+    engine::Node* getListener() const { return listener_; }
+    const engine::Point& getPointer() const { return pointer_; }
+    const std::vector<GuiWidget*>& getWidgets() const { return widgets_; }
+
+    // A widget being destroyed leaves the list without a log.
+    void forgetWidget(GuiWidget* widget);
+
+private:
+    template <class Action>
+    void dispatch(Action action);
+
+    engine::Node* listener_ = nullptr;
+    engine::Point pointer_;
+    std::vector<GuiWidget*> widgets_;
+};
+
+}  // namespace game

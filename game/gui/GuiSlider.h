@@ -1,0 +1,79 @@
+#pragma once
+// GuiSlider is the game's slider: a ProgressBar as its track (easing over
+// 0.25 s), a knob that follows the bar's displayed value, a name label above
+// and a small value label. Pressing on the knob holds it and every mouse move
+// then sets the value and reports 1004; pressing elsewhere on the track
+// reports 1001 first and then jumps the value there (so a listener reading
+// the value during that 1001 sees the previous one). Every left release
+// reaches the slider: it reports 1003 after its own press, and a release over
+// it moves the value there even when the press was elsewhere (without a
+// report). An optional hover label shows the value under the pointer.
+//
+// Orientation 0 is vertical (the bar turned to grow upward), 1 horizontal.
+// The slider has no disabled state: the widget flag changes nothing.
+
+#include <cstdint>
+#include <string>
+
+#include "game/gui/GuiWidget.h"
+
+namespace engine {
+class LabelBMFont;
+class Sprite;
+}  // namespace engine
+
+namespace game {
+
+class ProgressBar;
+
+class GuiSlider : public GuiWidget {
+public:
+    static constexpr float knobGrabDistance = 30.0f;
+
+    static GuiSlider* create(const std::string& labelText, int tag, int32_t orientation, float initialValue);
+    using GuiWidget::init;
+    virtual bool init(const std::string& labelText, int tag, int32_t orientation, float initialValue);
+
+    void update(float dt) override;
+    void onPress() override;
+    void onRelease() override;
+    // The drag: while the knob is held, the pointer sets the value.
+    void onMouseMoved() override;
+    bool receivesReleaseAnywhere() const override { return true; }
+
+    void setValue(float v);
+    float getValue() const { return value_; }
+    // Creates the hover label once (hidden until the pointer is over).
+    void enableHoverValue();
+
+    ProgressBar* getBar() const { return bar_; }
+    engine::Sprite* getKnob() const { return knob_; }
+    engine::LabelBMFont* getValueLabel() const { return valueLabel_; }
+    engine::LabelBMFont* getNameLabel() const { return nameLabel_; }
+    engine::LabelBMFont* getHoverLabel() const { return hoverLabel_; }
+    bool isKnobHeld() const { return knobHeld_; }
+    bool isPressed() const { return pressed_; }
+    const engine::Point& getKnobMinimum() const { return knobMinimum_; }
+    const engine::Point& getKnobMaximum() const { return knobMaximum_; }
+
+private:
+    // Where a point of the slider's space lies along the knob's travel, 0 to 1.
+    float travelFraction(const engine::Point& p) const;
+
+    bool pressed_ = false;
+    ProgressBar* bar_ = nullptr;
+    engine::Point knobMinimum_;
+    engine::Point knobMaximum_;
+    engine::Point pressPoint_;
+    engine::LabelBMFont* nameLabel_ = nullptr;
+    engine::LabelBMFont* valueLabel_ = nullptr;
+    engine::Sprite* knob_ = nullptr;
+    int32_t orientation_ = 1;
+    float value_ = 0.0f;
+    bool knobHeld_ = false;
+    engine::LabelBMFont* hoverLabel_ = nullptr;
+    float visualWidth_ = 0.0f;
+    float visualHeight_ = 0.0f;
+};
+
+}  // namespace game

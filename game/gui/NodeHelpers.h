@@ -1,0 +1,51 @@
+#pragma once
+// One-call creation of the labels and sprites every panel places (anchor,
+// position, scale and parent in one go), the point-in-node test of the panels'
+// input code, and the full-screen loading node shown while a scene is built.
+// Main thread only.
+//
+// A font or image that cannot be loaded never yields null here: callers place
+// the result without a test, so they get an empty stand-in (a label without a
+// font, an untextured sprite of size 0) and the failure is logged.
+
+#include <string>
+
+#include "engine/base/Geometry.h"
+
+namespace engine {
+class LabelBMFont;
+class Node;
+class Sprite;
+}  // namespace engine
+
+namespace game {
+
+// The node tag of the loading node; the battle finds and fades it by it.
+inline constexpr int LoadingScreenTag = 82884;
+
+// Passed as z: add to the parent without a z order (the node keeps its own).
+inline constexpr int noZOrder = -100;
+
+// A label of `text` in `fontFile` with the anchor, position and uniform scale,
+// added to `parent` when one is given (with z unless it is noZOrder).
+// Autoreleased; retained by the parent when there is one.
+engine::LabelBMFont* createLabel(const std::string& fontFile, const std::string& text, const engine::Point& anchor,
+                                 const engine::Point& position, engine::Node* parent, int z, float scale);
+
+// The same for a sprite of an image file; the scale is set first.
+engine::Sprite* createSprite(const std::string& imageFile, const engine::Point& anchor,
+                             const engine::Point& position, engine::Node* parent, int z, float scale);
+
+// Whether a world point lies inside the node's content rectangle, the width
+// and height truncated to whole numbers: left and bottom edges are outside,
+// right and top edges inside.
+bool isPointInsideNode(engine::Node* node, float worldX, float worldY);
+
+// The loading node: "empty_space_sprite.png" scaled to the design width and
+// centred, tagged LoadingScreenTag and drawn after the post-process pass, with
+// the caption "loading" (the text's own characters are not shown), a hidden
+// note and two decor stripes as children in that order. An empty text leaves
+// only the background. Autoreleased, not yet added anywhere.
+engine::Sprite* createLoadingScreen(const std::string& text);
+
+}  // namespace game

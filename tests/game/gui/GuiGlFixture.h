@@ -1,0 +1,75 @@
+#pragma once
+// The frame of the GUI display tests: a GL context, an off-screen "window"
+// with the director's render hooks answering for it (so render targets and
+// drawing behave as in the game), the build's assets folder on the search
+// path, a scheduler and action manager that new nodes attach to, and a
+// running root node to which tests add what they want polled and animated.
+// Tear-down purges every cache and checks that no engine object is left.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/scene/Node.h"
+#include "support/OffscreenTarget.h"
+
+namespace engine {
+class ActionManager;
+class Scheduler;
+}  // namespace engine
+
+namespace gui_test {
+
+class GuiGlTest : public ::testing::Test {
+protected:
+    static constexpr int windowWidth = 800;
+    static constexpr int windowHeight = 600;
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // One frame of the scheduler with the time step.
+    void step(float dt);
+    void steps(int count, float dt);
+    // Draws the root into the window target and reads it back.
+    void drawFrame();
+    // Writes the window target as a PNG file under the build's test folder;
+    // returns the path.
+    std::string saveScreenshot(const std::string& name);
+
+    // Set by a test that leaves process-wide holders alive on purpose.
+    bool skipLeakCheck_ = false;
+    engine::Node* root_ = nullptr;
+    engine::Scheduler* scheduler_ = nullptr;
+    engine::ActionManager* actionManager_ = nullptr;
+    std::unique_ptr<testing_support::OffscreenTarget> window_;
+
+private:
+    int64_t startObjects_ = 0;
+};
+
+// What a listener panel receives: (tag, code) in order.
+struct WidgetEvent {
+    int tag;
+    int code;
+    bool operator==(const WidgetEvent&) const = default;
+};
+
+void PrintTo(const WidgetEvent& event, std::ostream* out);
+
+// A panel standing in for the game's: records every widget event and runs
+// an optional hook inside it.
+class RecordingListener : public engine::Node {
+public:
+    static RecordingListener* create();
+    void widgetEvent(int widgetTag, int eventCode, engine::Node* sender) override;
+
+    std::vector<WidgetEvent> events;
+    std::function<void(int tag, int code, engine::Node* sender)> onEvent;
+};
+
+}  // namespace gui_test
