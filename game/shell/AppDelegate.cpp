@@ -14,6 +14,8 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/catalogue/DifficultyBalance.h"
+#include "game/gui/InterfaceColors.h"
+#include "game/gui/InterfaceMetrics.h"
 #include "game/shell/AudioManager.h"
 #include "game/shell/GameSettings.h"
 #include "game/shell/GameState.h"
@@ -88,6 +90,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     state.fillUnitTypeNames();
     loadDifficultyValues();
     loadPartBalance();
+    initInterfaceColors();
+    initInterfaceMetrics();
 
     const GameSettings& settings = GameSettings::instance();
     engine::setLogMuted(settings.disableEngineLog);

@@ -2,8 +2,9 @@
 // The game's application object. Once the window exists, the run loop calls
 // applicationDidFinishLaunching, which prepares what every screen relies on
 // (the game folder, the log file, the unit-type names, the balance tables, the
-// director's projection and frame rate, the audio manager) and shows the first
-// scene. One AppDelegate exists per start-up pass of the program entry.
+// interface palette and metrics, the director's projection and frame rate, the
+// audio manager) and shows the first scene. One AppDelegate exists per
+// start-up pass of the program entry.
 
 #include "engine/platform/Application.h"
 

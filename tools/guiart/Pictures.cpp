@@ -209,6 +209,18 @@ Canvas windowDecorCross(int size) {
     return canvas;
 }
 
+// The close symbol of panels: a diagonal cross with a translucent body inside
+// a solid rim, the button's image (shown at 0.8 of the button's side).
+Canvas dismissCross(int size) {
+    Canvas canvas(size, size);
+    const float lo = 4.5f;
+    const float hi = static_cast<float>(size) - 4.5f;
+    const Distance cross = unite(capsule(lo, lo, hi, hi, 2.2f), capsule(lo, hi, hi, lo, 2.2f));
+    canvas.paint(cross, withAlpha(0.5f));
+    canvas.paint(outlineOf(cross, 0.7f), white);
+    return canvas;
+}
+
 }  // namespace
 
 std::vector<Picture> allPictures() {
@@ -228,6 +240,7 @@ std::vector<Picture> allPictures() {
     pictures.push_back({"empty_space_sprite.png", emptySpace()});
     pictures.push_back({"wnd_decor_cross.png", windowDecorCross(24)});
     pictures.push_back({"wnd_decor_cross_tiny.png", windowDecorCross(12)});
+    pictures.push_back({"dismiss_x_25.png", dismissCross(25)});
     return pictures;
 }
 
