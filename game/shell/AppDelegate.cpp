@@ -14,6 +14,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/catalogue/DifficultyBalance.h"
+#include "game/gui/InterfaceColors.h"
 #include "game/shell/AudioManager.h"
 #include "game/shell/FirstScene.h"
 #include "game/shell/GameSettings.h"
@@ -56,6 +57,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     state.fillUnitTypeNames();
     loadDifficultyValues();
+    initInterfaceColors();
 
     const GameSettings& settings = GameSettings::instance();
     engine::setLogMuted(settings.disableEngineLog);
