@@ -5,20 +5,17 @@
 #include <ostream>
 
 #include "engine/base/AutoreleasePool.h"
-#include "engine/base/Configuration.h"
-#include "engine/base/NotificationCenter.h"
-#include "engine/platform/DesignSize.h"
+#include "engine/platform/EGLView.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/PerformanceCounter.h"
 #include "engine/render/BMFontConfiguration.h"
 #include "engine/render/DrawingPrimitives.h"
 #include "engine/render/GLStateCache.h"
 #include "engine/render/Image.h"
-#include "engine/render/RenderHooks.h"
 #include "engine/render/ShaderCache.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
-#include "engine/scene/ActionManager.h"
-#include "engine/scene/SceneDrivers.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Scheduler.h"
 #include "game/shell/GameState.h"
 #include "support/GlTestContext.h"
@@ -42,37 +39,25 @@ void RecordingListener::widgetEvent(int widgetTag, int eventCode, engine::Node* 
 
 void GuiGlTest::SetUp() {
     REQUIRE_GL_CONTEXT();
-    if (!engine::AutoreleasePoolStack::instance()->currentPool()) {
-        engine::AutoreleasePoolStack::instance()->push();
-    }
+    engine::AutoreleasePoolStack::purge();
     startObjects_ = engine::Object::liveObjectCount();
-    engine::FileUtils::instance()->setSearchPaths({std::string(TESSARY_ASSETS_DIR) + "/"});
-    engine::designWidth = windowWidth;
-    engine::designHeight = windowHeight;
+    engine::setPerformanceCounterSource([this] { return clock_; }, 1000000);
 
     window_ = std::make_unique<testing_support::OffscreenTarget>(windowWidth, windowHeight);
     window_->bind();
     glEnable(GL_BLEND);
     engine::invalidateGLStateCache();
-    testing_support::usePixelProjection(windowWidth, windowHeight);
-    engine::RenderHooks& hooks = engine::renderHooks();
-    hooks.windowSizeInPoints = [](float& w, float& h) {
-        w = static_cast<float>(windowWidth);
-        h = static_cast<float>(windowHeight);
-    };
-    hooks.setViewportInPoints = [](float x, float y, float w, float h) {
-        glViewport(static_cast<GLint>(x), static_cast<GLint>(y), static_cast<GLsizei>(w), static_cast<GLsizei>(h));
-    };
-    hooks.reapplyProjection = [] {
-        glViewport(0, 0, windowWidth, windowHeight);
-        testing_support::usePixelProjection(windowWidth, windowHeight);
-    };
 
-    scheduler_ = new engine::Scheduler();
-    actionManager_ = new engine::ActionManager();
-    scheduler_->scheduleFrameUpdate(actionManager_, engine::Scheduler::actionManagerPriority, false);
-    engine::setCurrentScheduler(scheduler_);
-    engine::setCurrentActionManager(actionManager_);
+    director_ = engine::Director::instance();
+    auto* view = new engine::EGLView();
+    director_->setView(view);
+    view->setFrameSize(static_cast<float>(windowWidth), static_cast<float>(windowHeight));
+    view->setDesignResolutionSize(static_cast<float>(windowWidth), static_cast<float>(windowHeight),
+                                  engine::ResolutionExactFit);
+    director_->setProjectionMode(engine::Projection2D);
+    scheduler_ = director_->getScheduler();
+    actionManager_ = director_->getActionManager();
+    engine::FileUtils::instance()->setSearchPaths({std::string(TESSARY_ASSETS_DIR) + "/"});
 
     root_ = new engine::Node();
     root_->init();
@@ -89,36 +74,25 @@ void GuiGlTest::TearDown() {
         root_ = nullptr;
     }
     game::GameState::instance().mouseCursor = nullptr;
-    if (scheduler_ != nullptr) {
-        engine::setCurrentScheduler(nullptr);
-        engine::setCurrentActionManager(nullptr);
-        actionManager_->removeAllActions();
-        scheduler_->unscheduleAll();
-        actionManager_->release();
-        scheduler_->release();
-        scheduler_ = nullptr;
-        actionManager_ = nullptr;
-    }
     if (window_) {
         window_->unbind();
         window_.reset();
     }
+    if (engine::Director* director = engine::Director::current()) {
+        director->end();
+        director->mainLoop();
+    }
+    engine::resetPerformanceCounterSource();
     if (IsSkipped()) {
         return;
     }
     engine::releasePrimitivesProgram();
-    testing_support::resetProjection();
-    engine::AutoreleasePoolStack::instance()->pop();
     engine::SpriteFrameCache::releaseInstance();
     engine::BMFontConfiguration::purgeCache();
     engine::TextureCache::releaseInstance();
     engine::ShaderCache::purge();
-    engine::NotificationCenter::purge();
-    engine::Configuration::purge();
-    engine::FileUtils::destroyInstance();
     engine::invalidateGLStateCache();
-    engine::designWidth = 0;
-    engine::designHeight = 0;
+    engine::AutoreleasePoolStack::purge();
     if (!skipLeakCheck_) {
         EXPECT_EQ(engine::Object::liveObjectCount(), startObjects_);
     }
@@ -132,12 +106,26 @@ void GuiGlTest::steps(int count, float dt) {
     }
 }
 
+void GuiGlTest::drainPool() {
+    if (engine::AutoreleasePool* pool = engine::AutoreleasePoolStack::instance()->currentPool()) {
+        pool->clear();
+    }
+}
+
+void GuiGlTest::moveMouse(engine::Point at) {
+    director_->dispatchMouseMoved(static_cast<int>(at.x), windowHeight - static_cast<int>(at.y));
+}
+
+void GuiGlTest::pressLeft() { director_->dispatchLeftMouseDown(); }
+
+void GuiGlTest::releaseLeft() { director_->dispatchLeftMouseUp(); }
+
 void GuiGlTest::drawFrame() {
     window_->bind();
     glClearColor(0.01f, 0.03f, 0.06f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     engine::invalidateGLStateCache();
-    testing_support::usePixelProjection(windowWidth, windowHeight);
+    director_->setProjectionMode(engine::Projection2D);
     root_->visit();
 }
 

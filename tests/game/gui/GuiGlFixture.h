@@ -1,10 +1,11 @@
 #pragma once
-// The frame of the GUI display tests: a GL context, an off-screen "window"
-// with the director's render hooks answering for it (so render targets and
-// drawing behave as in the game), the build's assets folder on the search
-// path, a scheduler and action manager that new nodes attach to, and a
+// The frame of the GUI display tests: a GL context, the director with a view
+// of 800 x 600 pixels and the same design size (so render targets, drawing
+// and the mouse-layer dispatch behave as in the game) drawing into an
+// off-screen "window", the build's assets folder on the search path, and a
 // running root node to which tests add what they want polled and animated.
-// Tear-down purges every cache and checks that no engine object is left.
+// Time goes through the director's scheduler by hand. Tear-down ends the
+// director, purges every cache and checks that no engine object is left.
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@
 
 namespace engine {
 class ActionManager;
+class Director;
 class Scheduler;
 }  // namespace engine
 
@@ -32,11 +34,19 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // One frame of the scheduler with the time step.
+    // One frame of the director's scheduler with the time step.
     void step(float dt);
     void steps(int count, float dt);
-    // Draws the root into the window target and reads it back.
+    // What the director does after each frame: the pool lets go of what was
+    // created during it.
+    static void drainPool();
+    // Draws the root into the window target.
     void drawFrame();
+    // The window procedure's side: the pointer to a design point (y up), and
+    // the left button, through the director's mouse-layer dispatch.
+    void moveMouse(engine::Point at);
+    void pressLeft();
+    void releaseLeft();
     // Writes the window target as a PNG file under the build's test folder;
     // returns the path.
     std::string saveScreenshot(const std::string& name);
@@ -44,12 +54,14 @@ protected:
     // Set by a test that leaves process-wide holders alive on purpose.
     bool skipLeakCheck_ = false;
     engine::Node* root_ = nullptr;
+    engine::Director* director_ = nullptr;
     engine::Scheduler* scheduler_ = nullptr;
     engine::ActionManager* actionManager_ = nullptr;
     std::unique_ptr<testing_support::OffscreenTarget> window_;
 
 private:
     int64_t startObjects_ = 0;
+    int64_t clock_ = 1000000;
 };
 
 // What a listener panel receives: (tag, code) in order.

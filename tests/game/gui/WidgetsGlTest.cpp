@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,7 +16,14 @@
 #include "game/gui/InterfaceColors.h"
 #include "game/gui/MoveToNonLinear.h"
 #include "game/gui/ProgressBar.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/platform/GamePath.h"
+#include "engine/platform/Headless.h"
+#include "game/shell/AudioManager.h"
+#include "game/shell/GameSettings.h"
 #include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 using engine::Point;
 using namespace game;
@@ -351,4 +359,91 @@ TEST_F(WidgetsGlTest, ImageToggleOutsideAGroupAndAutoOff) {
     steps(20, poll);
     EXPECT_FALSE(timed->isOn());
     EXPECT_EQ(listener_->events, (Events{{41, 1001}}));
+}
+
+namespace {
+
+// Interface clicks reach the live audio manager (a loopback one here, with
+// the game's sounds). Every play that starts draws two numbers from the game
+// generator, which is how the test counts the plays.
+class WidgetSoundsGlTest : public WidgetsGlTest {
+protected:
+    void SetUp() override {
+        WidgetsGlTest::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        namespace fs = std::filesystem;
+        fs::create_directories(folder_.file("SOUNDS"));
+        for (const auto& entry : fs::directory_iterator(TESSARY_ASSETS_DIR "/SOUNDS")) {
+            fs::create_symlink(entry.path(), folder_.file("SOUNDS/" + entry.path().filename().string()));
+        }
+        folder_.write("PLAYERS/conf.cfg", "{}");
+        engine::setGameFolder(folder_.path());
+        engine::setLogFolder(folder_.path());
+        engine::setHeadless(true);
+        GameSettings::setExitHandler([] { ADD_FAILURE() << "conf.cfg was not usable"; });
+        GameSettings::instance().volumeSfx = 1.0f;
+        audio_ = std::make_unique<AudioManager>(AudioManager::Output::Loopback, 48000);
+    }
+    void TearDown() override {
+        audio_.reset();
+        GameSettings::setExitHandler(nullptr);
+        engine::setGameFolder("");
+        engine::setLogFolder("");
+        WidgetsGlTest::TearDown();
+    }
+
+    // Plays started by `action`.
+    template <class Action>
+    int playsDuring(Action action) {
+        engine::gameSrand(4242);
+        action();
+        engine::RandomGenerator replay(4242);
+        for (int draws = 0; draws <= 20; ++draws) {
+            if (replay.state() == engine::threadRandom().state()) {
+                return draws / 2;
+            }
+            replay.next();
+        }
+        return -1;
+    }
+
+    testing_support::TempDir folder_;
+    std::unique_ptr<AudioManager> audio_;
+};
+
+}  // namespace
+
+TEST_F(WidgetSoundsGlTest, ClicksPlayWhereTheWidgetsSay) {
+    GuiButton* button = add(GuiButton::create(1, 0, InterfaceColors::cyan, 80, 30, InterfaceColors::panelFill),
+                            Point(100.0f, 100.0f));
+    pointAt(Point(110.0f, 110.0f));
+    EXPECT_EQ(playsDuring([&] { pressLeft(); }), 1);
+    EXPECT_EQ(playsDuring([&] { releaseLeft(); }), 0);  // no release sound by default
+    button->releaseSound = 4;
+    pressLeft();
+    EXPECT_EQ(playsDuring([&] { releaseLeft(); }), 1);
+    button->pressSound = -1;
+    EXPECT_EQ(playsDuring([&] { pressLeft(); }), 0);
+    releaseLeft();
+
+    GuiSwitch* slide = add(GuiSwitch::create(2, GuiSwitch::StyleSlide, InterfaceColors::cyan, "a"),
+                           Point(300.0f, 100.0f));
+    pointAt(Point(310.0f, 110.0f));
+    EXPECT_EQ(playsDuring([&] { pressLeft(); }), 1);
+    releaseLeft();
+    EXPECT_EQ(playsDuring([&] { pressLeft(); }), 1);  // turning off clicks too
+    releaseLeft();
+    (void)slide;
+
+    GuiSwitch* toggle = add(GuiSwitch::createImageToggle(3, InterfaceColors::cyan, 60, 30, "", "on"),
+                            Point(500.0f, 100.0f));
+    pointAt(Point(510.0f, 110.0f));
+    EXPECT_EQ(playsDuring([&] { pressLeft(); }), 1);
+    EXPECT_TRUE(toggle->isOn());
+    releaseLeft();
+    EXPECT_EQ(playsDuring([&] { pressLeft(); }), 0);  // an image toggle turning off is silent
+    EXPECT_FALSE(toggle->isOn());
+    releaseLeft();
 }
