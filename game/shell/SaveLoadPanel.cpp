@@ -1,6 +1,7 @@
 #include "game/shell/SaveLoadPanel.h"
 
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Log.h"

@@ -5,8 +5,6 @@
 // testBattlePlayerName, so that regenerating its galaxy never replaces the
 // campaign of the default player (or of anyone else).
 
-#include <string>
-
 namespace game {
 
 class PlayerProfile;
