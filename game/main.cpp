@@ -1,6 +1,9 @@
 // The tessary executable: the start-up sequence lives in game/shell.
 #include <cstdint>
 
+#include <cstring>
+
+#include "game/shell/DataCheck.h"
 #include "game/shell/ProgramEntry.h"
 
 // Hybrid-graphics drivers on other platforms look for these to prefer the
@@ -10,6 +13,9 @@ __attribute__((visibility("default"), used)) uint32_t NvOptimusEnablement = 1;
 __attribute__((visibility("default"), used)) int32_t AmdPowerXpressRequestHighPerformance = 1;
 }
 
-int main() {
+int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "--check-data") == 0) {
+        return game::runDataCheck(argc > 2 ? argv[2] : "");
+    }
     return game::runProgram();
 }

@@ -29,5 +29,10 @@ export TESSARY_HEADLESS=1
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
+# Every shipped data file loads and refers to what exists.
+"$build/game/tessary" --check-data "$build/assets" > "$build/data-check.log" 2>&1 || {
+  grep "DATA CHECK" "$build/data-check.log"; exit 1; }
+grep "DATA CHECK PASSED" "$build/data-check.log"
+
 cd "$build"
 ctest --output-on-failure --parallel "$(nproc)" "$@"

@@ -1,0 +1,165 @@
+#include "game/shell/DataCheck.h"
+
+#include <json/value.h>
+
+#include <filesystem>
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Dictionary.h"
+#include "engine/base/Log.h"
+#include "engine/base/String.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/GamePath.h"
+#include "engine/platform/audio/AudioDecoder.h"
+#include "engine/render/BMFontConfiguration.h"
+#include "game/catalogue/DifficultyBalance.h"
+#include "game/shell/JsonIo.h"
+
+namespace game {
+
+using engine::logMessage;
+namespace fs = std::filesystem;
+
+namespace {
+
+class Checker {
+public:
+    explicit Checker(std::string folder) : folder_(std::move(folder)) {}
+
+    void fail(const std::string& file, const std::string& problem) {
+        logMessage("DATA CHECK: %s: %s", file.c_str(), problem.c_str());
+        ++failures_;
+    }
+    std::string path(const std::string& name) const { return folder_ + "/" + name; }
+    bool exists(const std::string& name) const { return fs::is_regular_file(path(name)); }
+    int failures() const { return failures_; }
+
+    void checkBalance() {
+        const std::string file = "BALANCE/DIFFICULTY.json";
+        BalanceLoadReport report = loadDifficultyValuesFrom(path(file));
+        if (!report.parsed) {
+            fail(file, "does not load");
+        }
+        for (const std::string& key : report.missingKeys) {
+            fail(file, "missing key " + key);
+        }
+    }
+
+    void checkDefaultConfiguration() {
+        Json::Value root;
+        if (!readJsonFile(path("conf_org.cfg"), root) || !root.isObject()) {
+            fail("conf_org.cfg", "is not a JSON object");
+        }
+    }
+
+    void checkFonts() {
+        for (const std::string& font : shippedFonts()) {
+            engine::BMFontConfiguration* configuration = engine::BMFontConfiguration::createFromFile(path(font));
+            if (configuration == nullptr) {
+                fail(font, "does not parse");
+            } else if (!fs::is_regular_file(configuration->getAtlasFile())) {
+                fail(font, "page image missing: " + configuration->getAtlasFile());
+            }
+        }
+    }
+
+    void checkParticles() {
+        for (const std::string& file : shippedParticleFiles()) {
+            engine::Dictionary* list = engine::FileUtils::instance()->createDictionaryFromFile(path(file));
+            if (list == nullptr) {
+                fail(file, "does not parse");
+                continue;
+            }
+            const std::string texture = list->stringForKey("textureFileName")->text();
+            const bool embedded = !list->stringForKey("textureImageData")->text().empty();
+            if (!embedded && !exists(texture)) {
+                fail(file, "texture missing: " + texture);
+            }
+            if (list->stringForKey("particleLifespan")->floatValue() <= 0.0f) {
+                fail(file, "particleLifespan is not above 0");
+            }
+            list->release();
+        }
+    }
+
+    void checkShaders() {
+        for (const std::string& shader : shippedShaderFiles()) {
+            if (!exists(shader)) {
+                fail(shader, "missing");
+            }
+        }
+    }
+
+    void checkSounds() {
+        const std::string folder = path("SOUNDS");
+        if (!fs::is_directory(folder)) {
+            fail("SOUNDS", "missing");
+            return;
+        }
+        int count = 0;
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+            engine::DecodedAudio audio;
+            std::string error;
+            if (!engine::decodeAudioFile(entry.path().string(), audio, error)) {
+                fail("SOUNDS/" + entry.path().filename().string(), error);
+            }
+            ++count;
+        }
+        if (count == 0) {
+            fail("SOUNDS", "holds no sound");
+        }
+    }
+
+private:
+    std::string folder_;
+    int failures_ = 0;
+};
+
+}  // namespace
+
+const std::vector<std::string>& shippedFonts() {
+    static const std::vector<std::string> fonts = {"futurism_16p.fnt", "futurism_19p.fnt", "futurism_24p.fnt",
+                                                   "futurism_60p.fnt", "whiteGlowSmall.fnt"};
+    return fonts;
+}
+
+const std::vector<std::string>& shippedParticleFiles() {
+    static const std::vector<std::string> files = {
+        "emp_shock_emitter.plist", "nuke_particle_emitter.plist", "bullet_hit_2.plist",
+        "enemy_ship_exp.plist",    "big_bullet_exp_blue.plist",   "queen_exp_emitter_3.plist",
+        "laser_hit_emitter_2.plist"};
+    return files;
+}
+
+const std::vector<std::string>& shippedShaderFiles() {
+    static const std::vector<std::string> shaders = {"BlurGlow.vsh",           "white_symbol_shader.fsh",
+                                                     "draw_node_aa.fsh",       "shadow_quad_shader.vert",
+                                                     "shadow_quad_shader.frag"};
+    return shaders;
+}
+
+int runDataCheck(const std::string& folder) {
+    const std::string root = fs::absolute(folder.empty() ? fs::path(".") : fs::path(folder)).lexically_normal().string();
+    engine::setGameFolder(root);
+    engine::FileUtils::instance()->setDefaultResourceRoot(root);
+    engine::FileUtils::instance()->setSearchPaths({root});
+
+    Checker checker(root);
+    checker.checkBalance();
+    checker.checkDefaultConfiguration();
+    checker.checkFonts();
+    checker.checkParticles();
+    checker.checkShaders();
+    checker.checkSounds();
+
+    engine::AutoreleasePoolStack::purge();
+    engine::FileUtils::destroyInstance();
+    if (checker.failures() > 0) {
+        logMessage("DATA CHECK FAILED: %d PROBLEMS IN %s", checker.failures(), root.c_str());
+        return 1;
+    }
+    logMessage("DATA CHECK PASSED: %s", root.c_str());
+    return 0;
+}
+
+}  // namespace game

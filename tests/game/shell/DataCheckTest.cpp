@@ -1,0 +1,36 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/platform/GamePath.h"
+#include "game/shell/DataCheck.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+
+using namespace game;
+namespace fs = std::filesystem;
+
+TEST(DataCheckTest, ShippedAssetsPassAndEachKindOfDamageIsReported) {
+    testing_support::TempDir dir;
+    fs::copy(TESSARY_ASSETS_DIR, dir.path(), fs::copy_options::recursive);
+    {
+        testing_support::LogCapture capture;
+        EXPECT_EQ(runDataCheck(dir.path()), 0);
+        EXPECT_TRUE(capture.contains("DATA CHECK PASSED"));
+    }
+
+    fs::remove(dir.file("futurism_16p.png"));
+    dir.write("bullet_hit_2.plist", "<plist><dict><key>particleLifespan</key><real>0</real></dict></plist>");
+    dir.write("BALANCE/DIFFICULTY.json", "{ \"START_FUEL_CAP\" : 10 }");
+    fs::remove(dir.file("draw_node_aa.fsh"));
+    dir.write("SOUNDS/exp_1.wav", "not a sound");
+
+    testing_support::LogCapture capture;
+    EXPECT_EQ(runDataCheck(dir.path()), 1);
+    for (const char* expected :
+         {"futurism_16p.fnt: page image missing", "bullet_hit_2.plist: particleLifespan is not above 0",
+          "BALANCE/DIFFICULTY.json: missing key", "draw_node_aa.fsh: missing", "SOUNDS/exp_1.wav"}) {
+        EXPECT_TRUE(capture.contains(expected)) << expected;
+    }
+    engine::setGameFolder("");
+}
