@@ -92,9 +92,23 @@ void bindTexture2D(uint32_t texture) {
     }
 }
 
+void bindTexture2DOnUnit(uint32_t unit, uint32_t texture) {
+    if (unit >= static_cast<uint32_t>(glStateCacheTextureUnits)) {
+        return;
+    }
+    if (cache().boundTextures[unit] != asCached(texture)) {
+        cache().boundTextures[unit] = asCached(texture);
+        calls().activeTexture(GL_TEXTURE0 + unit);
+        calls().bindTexture(GL_TEXTURE_2D, texture);
+        calls().activeTexture(GL_TEXTURE0);
+    }
+}
+
 void deleteTexture(uint32_t texture) {
-    if (cache().boundTextures[0] == asCached(texture)) {
-        cache().boundTextures[0] = unknown;
+    for (int32_t& bound : cache().boundTextures) {
+        if (bound == asCached(texture)) {
+            bound = unknown;
+        }
     }
     calls().deleteTexture(texture);
 }

@@ -37,7 +37,10 @@ void deleteProgram(uint32_t program);
 void setBlendFunction(uint32_t source, uint32_t destination);
 // Binds on texture unit 0.
 void bindTexture2D(uint32_t texture);
-// Forgets the name when unit 0 holds it, then deletes it.
+// Binds on the unit (0 .. glStateCacheTextureUnits - 1) and leaves unit 0
+// the active one, as every other setter expects.
+void bindTexture2DOnUnit(uint32_t unit, uint32_t texture);
+// Forgets the name on every unit that holds it, then deletes it.
 void deleteTexture(uint32_t texture);
 // Flags not given are disabled.
 void enableVertexAttributes(uint32_t flags);

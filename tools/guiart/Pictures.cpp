@@ -194,6 +194,21 @@ Canvas emptySpace() {
     return canvas;
 }
 
+// The cross markers window frames carry on their corners and edges: a plus
+// of four bars around a small open centre, solid rims over a lighter body.
+Canvas windowDecorCross(int size) {
+    Canvas canvas(size, size);
+    const float c = static_cast<float>(size) / 2.0f;
+    const float reach = c - 1.5f;
+    const float gap = static_cast<float>(size) * 0.12f;
+    const float half = std::max(static_cast<float>(size) * 0.06f, 0.6f);
+    const Distance bars = unite(unite(capsule(c, c - reach, c, c - gap, half), capsule(c, c + gap, c, c + reach, half)),
+                                unite(capsule(c - reach, c, c - gap, c, half), capsule(c + gap, c, c + reach, c, half)));
+    canvas.paint(bars, white);
+    canvas.paint(circle(c, c, half * 1.2f), withAlpha(0.7f));
+    return canvas;
+}
+
 }  // namespace
 
 std::vector<Picture> allPictures() {
@@ -211,6 +226,8 @@ std::vector<Picture> allPictures() {
     pictures.push_back({"line_texture_end_hi_res.png", lineEnd(256)});
     pictures.push_back({"loading_decor_stripes.png", loadingStripes()});
     pictures.push_back({"empty_space_sprite.png", emptySpace()});
+    pictures.push_back({"wnd_decor_cross.png", windowDecorCross(24)});
+    pictures.push_back({"wnd_decor_cross_tiny.png", windowDecorCross(12)});
     return pictures;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The interface pictures: cursor, symbols, knob, indicator light, gauge
-// background, line textures, loading decor and the empty-space backdrop.
+// background, line textures, loading decor, the empty-space backdrop and the
+// cross markers of window frames.
 // Everything the game tints is white on transparent, its shape in the alpha
 // channel and its brightness in a few alpha levels (a translucent body, a
 // solid rim), so one picture serves every tint. Deterministic.

@@ -1,0 +1,69 @@
+#pragma once
+// AAScene is the base of the game's full screens (menu, battle, score, end):
+// a scene that never draws its children straight to the window. Each frame
+// renderScene draws them into a window-sized render target, and visit shows
+// that target through a full-window shader: the shockwave distortion of up to
+// maxShockwaves expanding rings that the explosion system feeds, or a plain
+// copy when the settings ask to bypass it. With "crt_effect" on, a second
+// full-window pass adds a colour split towards the edges and moving scan lines.
+// Children marked postProcessBypass are left out of the capture and drawn
+// afterwards, on top and untouched, in the order of the children list.
+//
+// Nothing but the bypass children shows until setShockwaveShader has made the
+// targets; the creator calls it once, before the scene is shown. The name is
+// the game's own: the scene does no anti-aliasing.
+//
+// Ownership: the scene holds one reference to each target and to each program
+// it built (the targets' sprites hold the programs too). Main thread only,
+// with the GL context current.
+
+#include "engine/scene/Scene.h"
+
+namespace engine {
+class GLProgram;
+class RenderTexture;
+}  // namespace engine
+
+namespace game {
+
+class AAScene : public engine::Scene {
+public:
+    static constexpr int maxShockwaves = 10;
+
+    // The shader texts the programs are built from (the engine adds its
+    // version line and built-in uniform header).
+    static const char* const vertexShaderSource;
+    static const char* const copyShaderSource;
+    static const char* const shockwaveShaderSource;
+    static const char* const crtShaderSource;
+
+    AAScene() = default;
+    ~AAScene() override;
+
+    static AAScene* create();
+
+    // The plain node init: the scene keeps a content size of zero.
+    bool init() override;
+    void visit() override;
+    // Draws the children, less the bypass ones, into the scene target.
+    virtual void renderScene();
+
+    // Builds the scene target with the shockwave program (enable decides
+    // whether it distorts) or, with "bypass_scene_shader", the plain copy;
+    // and with "crt_effect" the CRT target. A second call keeps the targets.
+    void setShockwaveShader(bool enable);
+
+    engine::RenderTexture* getSceneTarget() const { return sceneTarget_; }
+    engine::RenderTexture* getCrtTarget() const { return crtTarget_; }
+    // The program the explosion system sets the shockwave uniforms on.
+    engine::GLProgram* getSceneProgram() const { return sceneProgram_; }
+    engine::GLProgram* getCrtProgram() const { return crtProgram_; }
+
+private:
+    engine::RenderTexture* sceneTarget_ = nullptr;
+    engine::RenderTexture* crtTarget_ = nullptr;
+    engine::GLProgram* sceneProgram_ = nullptr;
+    engine::GLProgram* crtProgram_ = nullptr;
+};
+
+}  // namespace game

@@ -1,0 +1,315 @@
+#include "game/gui/TexturedLayer.h"
+
+#include <GL/glew.h>
+
+#include <algorithm>
+
+#include "engine/base/Array.h"
+#include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
+#include "engine/platform/DesignSize.h"
+#include "engine/render/GLProgram.h"
+#include "engine/render/GLStateCache.h"
+#include "engine/render/MatrixStack.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
+#include "game/gui/GuiWidget.h"
+#include "game/gui/GuiWindow.h"
+#include "game/shell/GameSettings.h"
+
+namespace game {
+
+using engine::logMessage;
+
+namespace {
+
+// The mask is read on this texture unit by the merge program.
+constexpr uint32_t maskTextureUnit = 2;
+
+engine::Size designSize() {
+    return engine::Size(static_cast<float>(engine::designWidth), static_cast<float>(engine::designHeight));
+}
+
+// A program of "BlurGlow.vsh" and the fragment file with the three standard
+// attributes bound, linked and looked up; null (logged) when it does not build.
+engine::GLProgram* buildBlurProgram(const char* fragmentFile) {
+    auto* program = new engine::GLProgram();
+    if (!program->initFromFiles("BlurGlow.vsh", fragmentFile)) {
+        program->release();
+        return nullptr;
+    }
+    program->bindAttribLocation("a_position", engine::VertexAttribPosition);
+    program->bindAttribLocation("a_texCoord", engine::VertexAttribTexCoords);
+    program->bindAttribLocation("a_color", engine::VertexAttribColor);
+    if (!program->link()) {
+        program->release();
+        return nullptr;
+    }
+    program->lookUpBuiltinUniforms();
+    return program;
+}
+
+// A retained pass texture with linear filtering, cleared once, drawn through
+// the program with its "resolution".
+engine::RenderTexture* makePassTexture(int width, int height, const char* fragmentFile, float resolutionX,
+                                       float resolutionY) {
+    engine::RenderTexture* texture = engine::RenderTexture::createWithFormat(width, height, engine::Texture2D::RGBA8888);
+    if (texture == nullptr) {
+        return nullptr;
+    }
+    texture->getSprite()->getTexture()->useLinearFiltering();
+    texture->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
+    texture->endCapture();
+    if (engine::GLProgram* program = buildBlurProgram(fragmentFile)) {
+        texture->getSprite()->setShaderProgram(program);
+        engine::useProgram(program->getProgramHandle());
+        program->setUniform2f("resolution", resolutionX, resolutionY);
+        program->release();
+    }
+    texture->retain();
+    return texture;
+}
+
+}  // namespace
+
+TexturedLayer::TexturedLayer() = default;
+
+TexturedLayer::~TexturedLayer() {
+    engine::releaseReference(captureTexture_);
+    engine::releaseReference(verticalPassTexture_);
+    engine::releaseReference(horizontalPassTexture_);
+}
+
+bool TexturedLayer::init() {
+    layerTexture_ = engine::RenderTexture::createWithSize(engine::designWidth, engine::designHeight);
+    if (layerTexture_ == nullptr) {
+        return false;
+    }
+    layerTexture_->getSprite()->getTexture()->useLinearFiltering();
+    layerTexture_->setPosition(engine::Point(designSize().width / 2.0f, designSize().height / 2.0f));
+    layerTexture_->setSkipInLayerTexture(true);
+    addChild(layerTexture_);
+    return true;
+}
+
+void TexturedLayer::visit() {
+    if (!isVisible()) {
+        return;
+    }
+    engine::pushMatrix();
+    applyTransform();
+
+    if (layerTexture_ != nullptr) {
+        // Another layer's refresh may have left its own mask on the unit.
+        if (captureTexture_ != nullptr) {
+            engine::bindTexture2DOnUnit(maskTextureUnit, captureTexture_->getTexture()->getName());
+        }
+        layerTexture_->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
+        // The children land in the texture in the layer's own space (the
+        // texture has the design size, so the capture adds no scale); the
+        // texture itself is then drawn once through the layer's transform.
+        engine::pushMatrix();
+        engine::loadIdentityMatrix();
+        if (engine::Array* children = getChildren(); children != nullptr && children->count() > 0) {
+            sortChildren();
+            for (uint32_t i = 0; i < children->count(); ++i) {
+                engine::RefPtr<Node> child(static_cast<Node*>(children->objectAt(i)));
+                if (!child->isSkipInLayerTexture()) {
+                    child->visit();
+                }
+            }
+        }
+        engine::popMatrix();
+        layerTexture_->endCapture();
+        layerTexture_->visit();
+    }
+
+    setArrivalOrder(0);
+    engine::popMatrix();
+}
+
+void TexturedLayer::initGuiBlur(engine::RenderTexture* source) {
+    if (!GameSettings::instance().renderGuiBlur) {
+        return;
+    }
+    if (captureTexture_ != nullptr) {
+        logMessage("GUI BLUR ALREADY INITIALIZED FOR LAYER!");
+        return;
+    }
+    blurSource_ = source;
+    blurFactor_ = 2.0f;
+    const engine::Size design = designSize();
+    const engine::Point centre(design.width / 2.0f, design.height / 2.0f);
+
+    captureTexture_ =
+        engine::RenderTexture::createWithFormat(engine::designWidth, engine::designHeight, engine::Texture2D::RGBA8888);
+    mergeTexture_ =
+        engine::RenderTexture::createWithFormat(engine::designWidth, engine::designHeight, engine::Texture2D::RGBA8888);
+    if (captureTexture_ == nullptr || mergeTexture_ == nullptr) {
+        logMessage("GUI BLUR TEXTURES COULD NOT BE MADE");
+        captureTexture_ = nullptr;
+        mergeTexture_ = nullptr;
+        return;
+    }
+    captureTexture_->getSprite()->getTexture()->useLinearFiltering();
+    captureTexture_->setPosition(centre);
+    captureTexture_->retain();
+
+    mergeTexture_->getSprite()->getTexture()->useLinearFiltering();
+    mergeTexture_->setPosition(centre);
+    mergeTexture_->getSprite()->setVerticalFlip(true);
+    addChildWithZ(mergeTexture_, -1);
+
+    const int smallWidth = static_cast<int>(design.width / blurFactor_);
+    const int smallHeight = static_cast<int>(design.height / blurFactor_);
+    const engine::Size maskSize = captureTexture_->getSprite()->getContentSize();
+    verticalPassTexture_ =
+        makePassTexture(smallWidth, smallHeight, "GuiBlur_vert.fsh", maskSize.width, maskSize.height);
+    horizontalPassTexture_ = makePassTexture(smallWidth, smallHeight, "GuiBlur_horz.fsh", design.width / blurFactor_,
+                                             design.height / blurFactor_);
+
+    int32_t maskLocation = -1;
+    if (engine::GLProgram* merge = buildBlurProgram("GuiBlur_merge.fsh")) {
+        mergeTexture_->getSprite()->setShaderProgram(merge);
+        engine::useProgram(merge->getProgramHandle());
+        engine::bindTexture2DOnUnit(maskTextureUnit, captureTexture_->getTexture()->getName());
+        merge->setUniform1i("blur_texture", static_cast<int32_t>(maskTextureUnit));
+        blurAlpha_ = 1.0f;
+        blurAlphaLocation_ = merge->uniformLocation("blur_alpha");
+        merge->setUniform1f("blur_alpha", blurAlpha_);
+        maskLocation = merge->uniformLocation("blur_texture");
+        merge->release();
+    }
+    logMessage("blur_alpha_u_loc: %d    texture_1_pos: %d", blurAlphaLocation_, maskLocation);
+}
+
+void TexturedLayer::addBlurWindow(engine::Node* node) { blurWindows_.push_back(node); }
+
+void TexturedLayer::removeBlurWindow(engine::Node* node) {
+    if (node == nullptr) {
+        return;
+    }
+    const int serial = node->getSerial();
+    auto found = std::find_if(blurWindows_.begin(), blurWindows_.end(),
+                              [serial](engine::Node* entry) { return entry != nullptr && entry->getSerial() == serial; });
+    if (found != blurWindows_.end()) {
+        blurWindows_.erase(found);
+    }
+}
+
+void TexturedLayer::drawIntoMask(engine::Node* entry) {
+    engine::Node* node = entry;
+    if (node == nullptr) {
+        return;
+    }
+    if (dynamic_cast<GuiWindow*>(node) == nullptr && node->getChildren() != nullptr &&
+        node->getChildren()->count() > 0) {
+        if (engine::Node* frame = node->findChildByTag(GuiWindowFrameTag)) {
+            node = frame;
+        }
+    }
+    engine::Node* parent = node->getParent();
+    if (!node->isVisible() || (parent != nullptr && !parent->isVisible())) {
+        return;
+    }
+    const engine::Point savedPosition = node->getPosition();
+    const engine::Point savedAnchor = node->getAnchorPoint();
+    const float savedScale = node->getScale();
+    if (auto* widget = dynamic_cast<GuiWidget*>(node); widget != nullptr && widget->getAlphaRatio() < 1.0f) {
+        return;
+    }
+    if (parent != nullptr) {
+        node->setPosition(toNodeSpace(parent->toWorldSpace(savedPosition)));
+    }
+    float scale = savedScale;
+    if (hudScale > 0.0f) {
+        const float parentBlurScale = parent != nullptr ? parent->getBlurScale() : -1.0f;
+        const float blurScale = parentBlurScale > 0.0f ? parentBlurScale : node->getBlurScale();
+        if (blurScale > 0.0f) {
+            scale = blurScale * savedScale;
+        }
+    }
+    node->setScale(scale);
+
+    // Only the frame itself enters the mask, not its glow.
+    engine::Sprite* glow = nullptr;
+    if (auto* window = dynamic_cast<GuiWindow*>(node); window != nullptr && window->getGlow() != nullptr &&
+                                                       window->getGlow()->isVisible()) {
+        glow = window->getGlow();
+        glow->setVisible(false);
+    }
+    node->visit();
+    if (glow != nullptr) {
+        glow->setVisible(true);
+    }
+
+    node->setAnchorPoint(savedAnchor);
+    node->setPosition(savedPosition);
+    node->setScale(savedScale);
+}
+
+void TexturedLayer::renderGuiBlur() {
+    if (captureTexture_ == nullptr || !isVisible() || blurFrozen_) {
+        return;
+    }
+    const engine::Size design = designSize();
+
+    // The mask, in the layer's space.
+    captureTexture_->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
+    const std::vector<engine::Node*> entries = blurWindows_;
+    for (engine::Node* entry : entries) {
+        drawIntoMask(entry);
+    }
+    captureTexture_->endCapture();
+
+    // The scene's last picture at reduced size.
+    if (blurSource_ != nullptr && blurSource_->getTexture() != nullptr) {
+        engine::Sprite* copy = engine::Sprite::createFromTexture(blurSource_->getTexture());
+        copy->setBlendFunc(engine::BlendFunc{GL_ONE, GL_ONE_MINUS_SRC_ALPHA});
+        copy->setScale(1.0f / blurFactor_);
+        copy->setAnchorPoint(engine::Point(0.0f, 0.0f));
+        copy->setPosition(engine::Point(0.0f, 0.0f));
+        copy->setVerticalFlip(true);
+        verticalPassTexture_->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
+        copy->visit();
+        verticalPassTexture_->endCapture();
+    }
+
+    // Vertical pass into the horizontal-pass texture.
+    horizontalPassTexture_->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
+    engine::Sprite* vertical = verticalPassTexture_->getSprite();
+    vertical->setPosition(engine::Point(design.width / 2.0f / blurFactor_, design.height / 2.0f / blurFactor_));
+    vertical->visit();
+    horizontalPassTexture_->endCapture();
+
+    // The merge program reads the mask on its unit.
+    engine::GLProgram* merge = mergeTexture_->getSprite()->getShaderProgram();
+    if (merge != nullptr) {
+        engine::useProgram(merge->getProgramHandle());
+        engine::bindTexture2DOnUnit(maskTextureUnit, captureTexture_->getTexture()->getName());
+        merge->setUniform1i("blur_texture", static_cast<int32_t>(maskTextureUnit));
+        blurAlpha_ = 1.0f;
+        if (blurAlphaLocation_ >= 0) {
+            merge->setUniform1f("blur_alpha", blurAlpha_);
+        }
+    }
+
+    // Horizontal pass, back to full size, into the merge texture.
+    mergeTexture_->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
+    engine::Sprite* horizontal = horizontalPassTexture_->getSprite();
+    const engine::Point savedPosition = horizontal->getPosition();
+    const float savedScaleX = horizontal->getScaleX();
+    const float savedScaleY = horizontal->getScaleY();
+    horizontal->setPosition(engine::Point(design.width / 2.0f, design.height / 2.0f));
+    // A uniform scale also drops the sprite's own vertical flip: the merge
+    // texture holds the picture upside down, and its sprite flips it back.
+    horizontal->setScale(blurFactor_);
+    horizontal->visit();
+    horizontal->setPosition(savedPosition);
+    horizontal->setScaleX(savedScaleX);
+    horizontal->setScaleY(savedScaleY);
+    mergeTexture_->endCapture();
+}
+
+}  // namespace game

@@ -1,0 +1,83 @@
+#pragma once
+// TexturedLayer is the base of the full-screen interface layers (menu
+// windows, score and end screens, the battle HUD). It never draws its
+// children straight to the frame: each visit draws them into one design-size
+// render texture (the layer texture) in the layer's own space, then shows that
+// texture through the layer's transform, so the layer reaches the frame as one
+// textured quad.
+//
+// It also carries the GUI blur. Panels of the layer register with
+// addBlurWindow; once initGuiBlur has built the blur (only with the setting
+// "render_gui_blur" on), renderGuiBlur, called once per frame from the
+// subclass's update, draws the registered panels' window frames into a mask,
+// blurs a half-size copy of the scene's last picture in a vertical and a
+// horizontal pass, and leaves the result in the merge texture, a child at
+// z -1 whose program shows the blurred scene only where the mask has a frame.
+// Without the blur everything else works unchanged: renderGuiBlur returns at
+// once and nothing waits for it.
+//
+// Ownership: the layer texture and the merge texture are children; the mask
+// and the two pass textures are retained; the blur source (the scene's
+// target) is not owned; registered panels are not retained, and their owners
+// remove them before they go. Main thread only, with the GL context current.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/scene/Layer.h"
+
+namespace engine {
+class RenderTexture;
+}
+
+namespace game {
+
+class TexturedLayer : public engine::Layer {
+public:
+    TexturedLayer();
+    ~TexturedLayer() override;
+
+    // Creates the layer texture; does not run Layer::init. Subclasses call it
+    // first in their own init.
+    bool init() override;
+    void visit() override;
+
+    // Builds the blur on the scene's target; nothing with the setting off,
+    // refused (logged) when already built.
+    void initGuiBlur(engine::RenderTexture* source);
+    // Refreshes the mask and the blurred picture for the coming frame.
+    void renderGuiBlur();
+    // Appends an entry (no duplicate check); the node is not retained.
+    void addBlurWindow(engine::Node* node);
+    // Removes the first entry with the node's serial; nothing when none.
+    void removeBlurWindow(engine::Node* node);
+    // A layer effect pass that no layer switches on: no effect.
+    void setEffectDuration(float) {}
+    void advanceEffectTime(float) {}
+
+    engine::RenderTexture* getLayerTexture() const { return layerTexture_; }
+    engine::RenderTexture* getCaptureTexture() const { return captureTexture_; }
+    engine::RenderTexture* getMergeTexture() const { return mergeTexture_; }
+    const std::vector<engine::Node*>& getBlurWindows() const { return blurWindows_; }
+    bool isBlurFrozen() const { return blurFrozen_; }
+    // While frozen, renderGuiBlur keeps the last blurred picture.
+    void setBlurFrozen(bool frozen) { blurFrozen_ = frozen; }
+    float getBlurFactor() const { return blurFactor_; }
+
+private:
+    void drawIntoMask(engine::Node* entry);
+
+    int32_t blurAlphaLocation_ = -1;
+    float blurAlpha_ = 0.0f;
+    engine::RenderTexture* layerTexture_ = nullptr;
+    bool blurFrozen_ = false;
+    std::vector<engine::Node*> blurWindows_;
+    engine::RenderTexture* blurSource_ = nullptr;
+    engine::RenderTexture* captureTexture_ = nullptr;
+    engine::RenderTexture* verticalPassTexture_ = nullptr;
+    engine::RenderTexture* horizontalPassTexture_ = nullptr;
+    engine::RenderTexture* mergeTexture_ = nullptr;
+    float blurFactor_ = 2.0f;
+};
+
+}  // namespace game

@@ -1,0 +1,278 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "DirectorGlFixture.h"
+#include "engine/base/Object.h"
+#include "engine/render/Image.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Sprite.h"
+#include "game/gui/GuiWidget.h"
+#include "game/gui/GuiWindow.h"
+#include "game/gui/TexturedLayer.h"
+#include "game/shell/GameSettings.h"
+#include "support/LogCapture.h"
+
+using engine::Point;
+using gui_test::DirectorGlTest;
+using gui_test::Rgba8;
+
+namespace {
+
+const engine::RgbColor cyan{19, 217, 246};
+const engine::RgbColor panelFill{0, 68, 117};
+
+// A widget whose fade level the test sets.
+class FadingWidget : public game::GuiWidget {
+public:
+    static FadingWidget* create() {
+        auto* widget = new FadingWidget();
+        widget->init();
+        return engine::autoreleased(widget);
+    }
+    void setRatio(float ratio) { setAlphaRatio(ratio); }
+};
+
+struct Box {
+    int count = 0;
+    int left = 1 << 20, bottom = 1 << 20, right = -1, top = -1;
+};
+
+class TexturedLayerTest : public DirectorGlTest {
+protected:
+    static game::TexturedLayer* newLayer() {
+        auto* layer = new game::TexturedLayer();
+        EXPECT_TRUE(layer->init());
+        return engine::autoreleased(layer);
+    }
+
+    // The scene's last picture: red with green stripes 2 pixels wide above
+    // y = 80, blue with the same stripes below.
+    engine::RenderTexture* sceneSource(uint8_t red) {
+        engine::RenderTexture* source = engine::RenderTexture::createWithSize(width, height);
+        engine::Sprite* picture = pictureSprite(width, height, [red](int x, int y) {
+            const uint8_t stripe = (x / 2) % 2 == 0 ? 255 : 0;
+            return y >= 80 ? Rgba8{red, stripe, 0, 255} : Rgba8{0, stripe, 200, 255};
+        });
+        source->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 1.0f);
+        picture->visit();
+        source->endCapture();
+        return source;
+    }
+
+    // A panel at (30, 90) holding a 100 x 30 frame (112 x 42 with its margin).
+    static engine::Node* framedPanel() {
+        engine::Node* panel = engine::Node::create();
+        panel->setPosition(Point(30, 90));
+        game::GuiWindow* frame =
+            game::GuiWindow::createWithSize(0, 0, 0, 0, cyan, panelFill, 1.0f, 0, 100.0f, 30.0f, "");
+        frame->setTag(game::GuiWindowFrameTag);
+        panel->addChild(frame);
+        return panel;
+    }
+
+    // Where the mask holds anything.
+    static Box maskBox(game::TexturedLayer* layer) {
+        engine::Image* image = layer->getCaptureTexture()->readBackImage(false);
+        Box box;
+        for (int y = 0; y < image->getHeight(); ++y) {
+            for (int x = 0; x < image->getWidth(); ++x) {
+                if (image->getData()[(static_cast<std::size_t>(y) * image->getWidth() + x) * 4 + 3] > 0) {
+                    ++box.count;
+                    box.left = std::min(box.left, x);
+                    box.right = std::max(box.right, x);
+                    box.bottom = std::min(box.bottom, y);
+                    box.top = std::max(box.top, y);
+                }
+            }
+        }
+        image->release();
+        return box;
+    }
+};
+
+}  // namespace
+
+TEST_F(TexturedLayerTest, ChildrenReachTheFrameThroughTheLayerTexture) {
+    game::TexturedLayer* layer = newLayer();
+    engine::RenderTexture* texture = layer->getLayerTexture();
+    ASSERT_NE(texture, nullptr);
+    EXPECT_TRUE(texture->isSkipInLayerTexture());
+    EXPECT_EQ(texture->getParent(), layer);
+
+    engine::Sprite* above = solidSprite(20, 20, Rgba8{200, 0, 0, 255});
+    above->setPosition(Point(10, 10));
+    engine::Sprite* below = solidSprite(40, 40, Rgba8{0, 0, 200, 255});
+    below->setPosition(Point(0, 0));
+    layer->addChildWithZ(above, 1);
+    layer->addChildWithZ(below, -2);
+    layer->renderGuiBlur();  // never built: nothing happens
+
+    std::vector<Rgba8> pixels = draw(layer);
+    EXPECT_EQ(at(pixels, 15, 15), (Rgba8{200, 0, 0, 255}));
+    EXPECT_EQ(at(pixels, 35, 35), (Rgba8{0, 0, 200, 255}));
+    EXPECT_EQ(at(pixels, 100, 100), (Rgba8{0, 0, 0, 0}));
+
+    // The layer is drawn once through its own transform.
+    layer->setPosition(Point(50, 20));
+    pixels = draw(layer);
+    EXPECT_EQ(at(pixels, 65, 35), (Rgba8{200, 0, 0, 255}));
+    EXPECT_EQ(at(pixels, 15, 15), (Rgba8{0, 0, 0, 0}));
+    EXPECT_EQ(at(pixels, 125, 55), (Rgba8{0, 0, 0, 0}));
+}
+
+TEST_F(TexturedLayerTest, RegisteredWindowShowsTheBlurredSceneOnlyInsideItsFrame) {
+    engine::RenderTexture* source = sceneSource(200);
+    game::TexturedLayer* layer = newLayer();
+    engine::Node* panel = framedPanel();
+    layer->addChild(panel);
+    layer->addBlurWindow(panel);
+    testing_support::LogCapture log;
+    layer->initGuiBlur(source);
+    EXPECT_TRUE(log.contains("blur_alpha_u_loc: "));
+    ASSERT_NE(layer->getMergeTexture(), nullptr);
+    EXPECT_EQ(layer->getMergeTexture()->getZOrder(), -1);
+
+    layer->renderGuiBlur();
+    // Without the window itself only the blurred scene is left to see.
+    panel->setVisible(false);
+    const std::vector<Rgba8> pixels = draw(layer);
+
+    // The frame's body spans (36, 96) to (136, 126) on screen.
+    for (int x = 50; x < 120; x += 7) {
+        const Rgba8 inside = at(pixels, x, 110);
+        EXPECT_NEAR(inside.r, 200, 12) << x;
+        EXPECT_NEAR(inside.g, 128, 40) << x;  // the stripes are blurred together
+        EXPECT_LT(inside.b, 12) << x;         // the blue half lies far below
+        EXPECT_EQ(inside.a, 255) << x;
+    }
+    for (const Point p : {Point(180, 110), Point(80, 60), Point(80, 150), Point(10, 110)}) {
+        EXPECT_EQ(at(pixels, static_cast<int>(p.x), static_cast<int>(p.y)), (Rgba8{0, 0, 0, 0})) << p.x << "," << p.y;
+    }
+
+    // Frozen, the last blurred picture stays whatever the scene shows now.
+    layer->setBlurFrozen(true);
+    engine::Sprite* green = solidSprite(width, height, Rgba8{0, 255, 0, 255});
+    source->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 1.0f);
+    green->visit();
+    source->endCapture();
+    layer->renderGuiBlur();
+    EXPECT_EQ(draw(layer), pixels);
+    layer->setBlurFrozen(false);
+    panel->setVisible(true);
+    layer->renderGuiBlur();
+    panel->setVisible(false);
+    EXPECT_EQ(at(draw(layer), 80, 110), (Rgba8{0, 255, 0, 255}));
+}
+
+TEST_F(TexturedLayerTest, BlurIsBuiltOnlyOnceAndOnlyWhenTheSettingIsOn) {
+    engine::RenderTexture* source = sceneSource(200);
+    game::GameSettings::instance().renderGuiBlur = false;
+    game::TexturedLayer* off = newLayer();
+    off->initGuiBlur(source);
+    EXPECT_EQ(off->getCaptureTexture(), nullptr);
+    EXPECT_EQ(off->getMergeTexture(), nullptr);
+    off->renderGuiBlur();
+    EXPECT_EQ(at(draw(off), 10, 10), (Rgba8{0, 0, 0, 0}));
+
+    game::GameSettings::instance().renderGuiBlur = true;
+    game::TexturedLayer* on = newLayer();
+    on->initGuiBlur(source);
+    engine::RenderTexture* merge = on->getMergeTexture();
+    testing_support::LogCapture log;
+    on->initGuiBlur(source);
+    EXPECT_TRUE(log.contains("GUI BLUR ALREADY INITIALIZED FOR LAYER!"));
+    EXPECT_EQ(on->getMergeTexture(), merge);
+}
+
+TEST_F(TexturedLayerTest, MaskTakesTheFramesOfVisibleRegisteredPanels) {
+    engine::RenderTexture* source = sceneSource(200);
+    game::TexturedLayer* layer = newLayer();
+    layer->initGuiBlur(source);
+
+    engine::Node* panel = framedPanel();
+    layer->addChild(panel);
+    layer->addBlurWindow(panel);
+    layer->renderGuiBlur();
+    const Box framed = maskBox(layer);
+    EXPECT_GT(framed.count, 2000);
+    // Inside the frame's outline, glow left out.
+    EXPECT_GE(framed.left, 34);
+    EXPECT_LE(framed.right, 138);
+    EXPECT_GE(framed.bottom, 94);
+    EXPECT_LE(framed.top, 128);
+
+    // Registered twice, removed once: still drawn; removed again: gone.
+    layer->addBlurWindow(panel);
+    layer->removeBlurWindow(panel);
+    ASSERT_EQ(layer->getBlurWindows().size(), 1u);
+    engine::Node* stranger = engine::Node::create();
+    layer->removeBlurWindow(stranger);
+    EXPECT_EQ(layer->getBlurWindows().size(), 1u);
+    layer->renderGuiBlur();
+    EXPECT_EQ(maskBox(layer).count, framed.count);
+
+    // A hidden parent keeps the frame out; so does an invisible layer.
+    panel->setVisible(false);
+    layer->renderGuiBlur();
+    EXPECT_EQ(maskBox(layer).count, 0);
+    panel->setVisible(true);
+
+    // The panel's own scale counts unless the HUD scale asks for the blur
+    // scale the panel recorded.
+    panel->setScale(0.5f);
+    panel->setBlurScale(0.5f);
+    layer->renderGuiBlur();
+    EXPECT_EQ(maskBox(layer).count, framed.count);  // hudScale -1: the frame's own scale (1)
+    game::hudScale = 0.5f;
+    layer->renderGuiBlur();
+    const Box scaled = maskBox(layer);
+    EXPECT_LT(scaled.count, framed.count / 3);
+    EXPECT_LE(scaled.right, 30 + 6 + 56);
+    game::hudScale = -1.0f;
+    panel->setScale(1.0f);
+
+    // Whatever happened, the frame is back where it was.
+    game::GuiWindow* frame = static_cast<game::GuiWindow*>(panel->findChildByTag(game::GuiWindowFrameTag));
+    EXPECT_EQ(frame->getPosition(), Point(0, 0));
+    EXPECT_EQ(frame->getScale(), 1.0f);
+    EXPECT_TRUE(frame->getGlow()->isVisible());
+    layer->removeBlurWindow(panel);
+    EXPECT_TRUE(layer->getBlurWindows().empty());
+}
+
+TEST_F(TexturedLayerTest, PanelsWithoutFramesAndFadingWidgets) {
+    engine::RenderTexture* source = sceneSource(200);
+    game::TexturedLayer* layer = newLayer();
+    layer->initGuiBlur(source);
+
+    // No frame child: the panel is drawn whole.
+    engine::Node* bare = engine::Node::create();
+    bare->setPosition(Point(100, 20));
+    bare->addChild(solidSprite(10, 10, Rgba8{255, 255, 255, 255}));
+    layer->addChild(bare);
+    layer->addBlurWindow(bare);
+    layer->renderGuiBlur();
+    const Box box = maskBox(layer);
+    EXPECT_EQ(box.count, 100);
+    EXPECT_EQ(box.left, 100);
+    EXPECT_EQ(box.bottom, 20);
+    layer->removeBlurWindow(bare);
+
+    FadingWidget* widget = FadingWidget::create();
+    widget->addChild(solidSprite(10, 10, Rgba8{255, 255, 255, 255}));
+    widget->setPosition(Point(5, 5));
+    layer->addChild(widget);
+    layer->addBlurWindow(widget);
+    struct Case {
+        float ratio;
+        int count;
+    };
+    for (const Case c : {Case{0.99f, 0}, Case{1.0f, 100}}) {
+        widget->setRatio(c.ratio);
+        layer->renderGuiBlur();
+        EXPECT_EQ(maskBox(layer).count, c.count) << c.ratio;
+        EXPECT_EQ(widget->getPosition(), Point(5, 5));
+    }
+}
