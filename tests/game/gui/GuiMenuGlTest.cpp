@@ -160,14 +160,21 @@ TEST_F(GuiMenuGlTest, ListenersMayRemoveWidgetsAndMenusDuringEvents) {
         }
         if (tag == 2 && code == 1001) {
             menu_->removeWidget(third);  // a later widget of the same walk
+            addButton(5, Point(100.0f, 100.0f));  // joins after this walk
         }
     };
     moveMouse(Point(110.0f, 110.0f));
     step(poll);
     pressLeft();
     EXPECT_EQ(listener_->events, (Events{{1, 1001}, {2, 1001}}));
-    EXPECT_EQ(menu_->getWidgets().size(), 1u);
+    EXPECT_EQ(menu_->getWidgets().size(), 2u);
     (void)doomed;
+    releaseLeft();
+    listener_->onEvent = nullptr;
+    listener_->events.clear();
+    step(poll);
+    pressLeft();
+    EXPECT_EQ(listener_->events, (Events{{2, 1001}, {5, 1001}}));
 
     // Removing the whole menu from inside a poll's report.
     GuiButton* held = addButton(4, Point(100.0f, 100.0f));
