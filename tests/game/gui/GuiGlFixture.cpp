@@ -17,6 +17,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scheduler.h"
+#include "game/gui/GuiMenu.h"
 #include "game/shell/GameState.h"
 #include "support/GlTestContext.h"
 
@@ -150,6 +151,19 @@ std::string GuiGlTest::saveScreenshot(const std::string& name) {
     }
     image->release();
     return path;
+}
+
+void MenuPanelGlTest::SetUp() {
+    GuiGlTest::SetUp();
+    if (IsSkipped()) {
+        return;
+    }
+    listener_ = RecordingListener::create();
+    root_->addChild(listener_);
+    menu_ = game::GuiMenu::create(listener_);
+    ASSERT_NE(menu_, nullptr);
+    listener_->addChild(menu_);
+    step(0.0f);  // a new timer only starts its clock at its first frame
 }
 
 }  // namespace gui_test

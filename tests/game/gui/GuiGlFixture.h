@@ -24,6 +24,10 @@ class Director;
 class Scheduler;
 }  // namespace engine
 
+namespace game {
+class GuiMenu;
+}  // namespace game
+
 namespace gui_test {
 
 class GuiGlTest : public ::testing::Test {
@@ -82,6 +86,16 @@ public:
 
     std::vector<WidgetEvent> events;
     std::function<void(int tag, int code, engine::Node* sender)> onEvent;
+};
+
+// A panel with a menu at its origin reporting to a recording listener, as
+// every screen builds them.
+class MenuPanelGlTest : public GuiGlTest {
+protected:
+    void SetUp() override;
+
+    RecordingListener* listener_ = nullptr;
+    game::GuiMenu* menu_ = nullptr;
 };
 
 }  // namespace gui_test

@@ -26,21 +26,8 @@ namespace {
 constexpr float poll = GuiMenu::pollInterval;
 
 // A panel with a menu at its origin, as every screen builds them.
-class GuiMenuGlTest : public gui_test::GuiGlTest {
+class GuiMenuGlTest : public gui_test::MenuPanelGlTest {
 protected:
-    void SetUp() override {
-        GuiGlTest::SetUp();
-        if (IsSkipped()) {
-            return;
-        }
-        listener_ = RecordingListener::create();
-        root_->addChild(listener_);
-        menu_ = GuiMenu::create(listener_);
-        ASSERT_NE(menu_, nullptr);
-        listener_->addChild(menu_);
-        step(0.0f);  // a new timer only starts its clock at its first frame
-    }
-
     GuiButton* addButton(int tag, Point at, int width = 80, int height = 25) {
         GuiButton* button = GuiButton::create(tag, GuiButton::KindStandard, InterfaceColors::cyan, width, height,
                                               InterfaceColors::panelFill);
@@ -51,8 +38,6 @@ protected:
         return button;
     }
 
-    RecordingListener* listener_ = nullptr;
-    GuiMenu* menu_ = nullptr;
 };
 
 }  // namespace

@@ -35,21 +35,8 @@ namespace {
 
 constexpr float poll = GuiMenu::pollInterval;
 
-class WidgetsGlTest : public gui_test::GuiGlTest {
+class WidgetsGlTest : public gui_test::MenuPanelGlTest {
 protected:
-    void SetUp() override {
-        GuiGlTest::SetUp();
-        if (IsSkipped()) {
-            return;
-        }
-        listener_ = RecordingListener::create();
-        root_->addChild(listener_);
-        menu_ = GuiMenu::create(listener_);
-        ASSERT_NE(menu_, nullptr);
-        listener_->addChild(menu_);
-        step(0.0f);  // a new timer only starts its clock at its first frame
-    }
-
     template <class W>
     W* add(W* widget, Point at) {
         EXPECT_NE(widget, nullptr);
@@ -64,8 +51,6 @@ protected:
         step(poll);
     }
 
-    RecordingListener* listener_ = nullptr;
-    GuiMenu* menu_ = nullptr;
 };
 
 }  // namespace
