@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds the tests with AddressSanitizer and UndefinedBehaviorSanitizer,
 # and runs the whole suite. Tests that need a window or a GL context run on an
-# Xvfb display started here (1920x1080x24).
+# Xvfb display started here (1920x1080x24). TESSARY_JOBS caps the build and
+# test parallelism (default: the number of cores).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/tools/install-deps.sh"
@@ -9,7 +10,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build/test"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DTESSARY_SANITIZE=ON -DTESSARY_BUILD_TESTS=ON -DTESSARY_BUILD_BENCH=ON
-cmake --build "$build" --parallel
+cmake --build "$build" --parallel "${TESSARY_JOBS:-$(nproc)}"
 
 xvfb_pid=""
 cleanup() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true; }
@@ -35,4 +36,4 @@ export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 grep "DATA CHECK PASSED" "$build/data-check.log"
 
 cd "$build"
-ctest --output-on-failure --parallel "$(nproc)" "$@"
+ctest --output-on-failure --parallel "${TESSARY_JOBS:-$(nproc)}" "$@"
