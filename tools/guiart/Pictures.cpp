@@ -241,6 +241,10 @@ std::vector<Picture> allPictures() {
     pictures.push_back({"wnd_decor_cross.png", windowDecorCross(24)});
     pictures.push_back({"wnd_decor_cross_tiny.png", windowDecorCross(12)});
     pictures.push_back({"dismiss_x_25.png", dismissCross(25)});
+    // Fully transparent: the main sprite of things that show nothing
+    // themselves (the fleet's marker on the galaxy map, shield bubbles,
+    // escape points) and a stand-in for parts that have no picture.
+    pictures.push_back({"empty_sprite.png", Canvas(4, 4)});
     return pictures;
 }
 

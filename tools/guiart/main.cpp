@@ -1,6 +1,6 @@
 // gui_art <folder>: writes the interface pictures (cursor, symbols, knob,
-// lights, gauge, line textures, loading screen, close symbol) into <folder>
-// as PNG files.
+// lights, gauge, line textures, loading screen, close symbol, the invisible
+// sprite) into <folder> as PNG files.
 // The output is the same on every run.
 
 #include <cstdio>
