@@ -28,6 +28,7 @@
 // only.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <utility>
@@ -204,6 +205,8 @@ private:
     // Every ship within twice the star's radius of the star takes starDamage.
     void damageShipsNearStar();
     void leaveTo(engine::Scene* next, const char* what);
+    // Stops the battle and leaves to the scene the factory makes.
+    void leaveBattle(const std::function<engine::Scene*()>& createNext, const char* what);
     // State 2, and the shutdown time when not yet set.
     void stopBattle();
     // Joins the workers when this battle started them.

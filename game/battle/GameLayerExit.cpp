@@ -1,6 +1,7 @@
 // How a battle ends and is left: the end check and the leaving operations the
 // HUD's requests lead to. Leaving stops the battle (state 2) and replaces the
 // scene; the outgoing scene's destruction releases the battle.
+#include <functional>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -44,7 +45,7 @@ void GameLayer::stopBattle() {
     }
 }
 
-void GameLayer::quitToMainMenu() {
+void GameLayer::leaveBattle(const std::function<engine::Scene*()>& createNext, const char* what) {
     if (BattleState == battleStateStopped) {
         return;
     }
@@ -53,21 +54,15 @@ void GameLayer::quitToMainMenu() {
         battleServices().ensureTextureBank();
     }
     logMessage("DETACH TEXTURE FROM GAME LAYER");
-    const auto& create = battleServices().createMainMenuScene;
-    leaveTo(create ? create() : nullptr, "MAIN MENU");
+    leaveTo(createNext ? createNext() : nullptr, what);
+}
+
+void GameLayer::quitToMainMenu() {
+    leaveBattle(battleServices().createMainMenuScene, "MAIN MENU");
 }
 
 void GameLayer::leaveToGalaxy() {
-    if (BattleState == battleStateStopped) {
-        return;
-    }
-    stopBattle();
-    if (battleServices().ensureTextureBank) {
-        battleServices().ensureTextureBank();
-    }
-    logMessage("DETACH TEXTURE FROM GAME LAYER");
-    const auto& create = battleServices().createGalaxyTransitionScene;
-    leaveTo(create ? create() : nullptr, "GALAXY");
+    leaveBattle(battleServices().createGalaxyTransitionScene, "GALAXY");
 }
 
 void GameLayer::restartBattle() {

@@ -130,21 +130,17 @@ void GameObject::kill() {
         return;
     }
     onKilled();
-    park();
-    onLeaveBattle();
-    isDead = true;
-    if (sprite != nullptr) {
-        sprite->setVisible(false);
-    }
-    if (motionBody != nullptr) {
-        motionBody->isSkipped = true;
-    }
+    leaveBattle();
 }
 
 void GameObject::deactivate() {
     if (isObjectGone(this)) {
         return;
     }
+    leaveBattle();
+}
+
+void GameObject::leaveBattle() {
     park();
     onLeaveBattle();
     isDead = true;

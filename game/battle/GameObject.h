@@ -211,6 +211,8 @@ protected:
 
 private:
     void park();
+    // Parked, hidden, skipped and dead.
+    void leaveBattle();
 
     engine::Sprite* secondarySprite_ = nullptr;
     engine::Node* extraNodeA_ = nullptr;

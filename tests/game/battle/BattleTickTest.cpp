@@ -3,6 +3,10 @@
 #include <algorithm>
 
 #include "BattleTestSupport.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "game/battle/BattleServices.h"
+#include "support/LogCapture.h"
 #include "game/battle/BattleGlobals.h"
 #include "game/battle/BattleWorkers.h"
 #include "game/battle/GameLayer.h"
@@ -268,4 +272,50 @@ TEST_F(BattleTickTest, WarmUpFactorsTurnOnAfterHalfASecond) {
     ticks(60);
     EXPECT_EQ(game::warmUpFactorA, 1.0f);
     EXPECT_EQ(game::warmUpFactorB, 1.0f);
+}
+
+TEST_F(BattleTickTest, HudRequestsAreServedOnePerTickAndStopTheBattle) {
+    int scenesMade = 0;
+    game::battleServices().createRestartScene = [&scenesMade] {
+        ++scenesMade;
+        return engine::Scene::create();
+    };
+    deployAndStart();
+    testing_support::LogCapture log;
+    layer_->restartRequested = true;
+    layer_->quitToMenuRequested = true;
+    tick();
+    EXPECT_FALSE(layer_->quitToMenuRequested);
+    EXPECT_TRUE(layer_->restartRequested) << "one request per tick, the menu first";
+    EXPECT_EQ(BattleState, game::battleStateStopped);
+    EXPECT_TRUE(log.contains("NO SCENE TO LEAVE THE BATTLE TO: MAIN MENU"));
+    tick();
+    EXPECT_EQ(scenesMade, 0) << "a stopped battle's tick ends before the requests";
+    layer_->restartBattle();
+    EXPECT_EQ(scenesMade, 0) << "leaving a stopped battle does nothing";
+
+    BattleState = game::battleStateRunning;
+    layer_->restartRequested = false;
+    layer_->toGalaxyRequested = true;
+    const float before = game::gameTime;
+    tick();
+    EXPECT_FALSE(layer_->toGalaxyRequested);
+    EXPECT_EQ(BattleState, game::battleStateStopped);
+    EXPECT_GT(game::gameTime, before);
+    BattleState = game::battleStateRunning;
+    layer_->restartBattle();
+    layer_->restartBattle();
+    EXPECT_EQ(scenesMade, 1);
+    EXPECT_GT(layer_->shutdownTime, 0.0f);
+}
+
+TEST_F(BattleTickTest, QuitToDesktopJoinsTheWorkersAndEndsTheLoop) {
+    deployAndStart();
+    ASSERT_TRUE(game::physicsThreadRunning.load());
+    layer_->quitToDesktop();
+    EXPECT_FALSE(game::physicsThreadRunning.load());
+    EXPECT_FALSE(game::pathThreadRunning.load());
+    EXPECT_EQ(game::physicsThread, nullptr);
+    EXPECT_TRUE(engine::Director::instance()->isPurgeRequested());
+    EXPECT_EQ(BattleState, game::battleStateStopped);
 }
