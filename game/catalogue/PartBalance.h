@@ -268,7 +268,7 @@ bool partBalanceValue(const PartBalance& balance, std::string_view key, double& 
 
 // What keeps a balance from making a playable catalogue: a MIN not below its
 // MAX, a price, research total or beam duration not above 0, a missile count
-// below 1. One line per problem, naming the keys; empty when sound.
+// below 1, a research cost ratio below 0. One line per problem, naming the keys; empty when sound.
 std::vector<std::string> partBalanceProblems(const PartBalance& balance);
 
 }  // namespace game

@@ -282,38 +282,31 @@ PartScoreRange* partScoreRange(PartBalance& balance, int32_t unitType, int sizeP
     return keys != nullptr ? &(balance.*keys->scores) : nullptr;
 }
 
-PartStatistics worstStatistics(const PartRanges& ranges) {
+namespace {
+
+// Every statistic at one end of its range; the mass at the other.
+PartStatistics statisticsAt(const PartRanges& ranges, bool best) {
+    auto end = [best](StatRange range) { return best ? range.max : range.min; };
     PartStatistics statistics;
-    statistics.mass = ranges.mass.max;
-    statistics.power = ranges.power.min;
-    statistics.thrust = ranges.thrust.min;
-    statistics.damage = ranges.damage.min;
-    statistics.range = ranges.range.min;
-    statistics.fov = ranges.fov.min;
-    statistics.fireRate = ranges.fireRate.min;
-    statistics.beamDuration = ranges.beamDuration.min;
-    statistics.strength = ranges.strength.min;
-    statistics.arc = ranges.arc.min;
-    statistics.rechargeRate = ranges.rechargeRate.min;
+    statistics.mass = best ? ranges.mass.min : ranges.mass.max;
+    statistics.power = end(ranges.power);
+    statistics.thrust = end(ranges.thrust);
+    statistics.damage = end(ranges.damage);
+    statistics.range = end(ranges.range);
+    statistics.fov = end(ranges.fov);
+    statistics.fireRate = end(ranges.fireRate);
+    statistics.beamDuration = end(ranges.beamDuration);
+    statistics.strength = end(ranges.strength);
+    statistics.arc = end(ranges.arc);
+    statistics.rechargeRate = end(ranges.rechargeRate);
     statistics.missileCount = ranges.missileCount;
     return statistics;
 }
 
-PartStatistics bestStatistics(const PartRanges& ranges) {
-    PartStatistics statistics;
-    statistics.mass = ranges.mass.min;
-    statistics.power = ranges.power.max;
-    statistics.thrust = ranges.thrust.max;
-    statistics.damage = ranges.damage.max;
-    statistics.range = ranges.range.max;
-    statistics.fov = ranges.fov.max;
-    statistics.fireRate = ranges.fireRate.max;
-    statistics.beamDuration = ranges.beamDuration.max;
-    statistics.strength = ranges.strength.max;
-    statistics.arc = ranges.arc.max;
-    statistics.rechargeRate = ranges.rechargeRate.max;
-    statistics.missileCount = ranges.missileCount;
-    return statistics;
-}
+}  // namespace
+
+PartStatistics worstStatistics(const PartRanges& ranges) { return statisticsAt(ranges, false); }
+
+PartStatistics bestStatistics(const PartRanges& ranges) { return statisticsAt(ranges, true); }
 
 }  // namespace game
