@@ -5,6 +5,10 @@
 // node effectNode gives to the scene at its place; the tick runs the passes
 // at fixed points of its order. Every operation has an empty default, and a
 // battle without effects simply has none. Main thread only.
+//
+// Lifetime: the battle layer owns the effects and deletes them when the
+// battle is released, which happens while the scene drops its children; an
+// effects object keeps a reference to every node it still uses then.
 
 #include "engine/base/Geometry.h"
 

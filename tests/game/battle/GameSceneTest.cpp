@@ -96,6 +96,11 @@ TEST_F(GameSceneTest, ContentIsBuiltOnceTheSceneHasRunForMoreThanASecond) {
     scene_->retain();
     EXPECT_NE(scene_->findChildByTag(game::LoadingScreenTag), nullptr);
     EXPECT_EQ(game::currentGameLayer, nullptr);
+    // Only the loading screen shows until the content exists.
+    const std::vector<Rgba8> loading = draw(scene_);
+    savePng(loading, "battle_scene_loading.png");
+    const Rgba8 corner = at(loading, 2, 2);
+    EXPECT_GT(static_cast<int>(corner.r) + corner.g + corner.b, 0) << "the loading picture covers the window";
 
     scene_->updateContentTimer(0.5f);
     scene_->updateContentTimer(0.5f);
