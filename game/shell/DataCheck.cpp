@@ -13,6 +13,7 @@
 #include "engine/platform/audio/AudioDecoder.h"
 #include "engine/render/BMFontConfiguration.h"
 #include "game/catalogue/DifficultyBalance.h"
+#include "game/catalogue/PartBalance.h"
 #include "game/shell/JsonIo.h"
 
 namespace game {
@@ -40,8 +41,28 @@ public:
         if (!report.parsed) {
             fail(file, "does not load");
         }
+        failOnKeys(file, report);
+    }
+
+    void checkPartBalance() {
+        const std::string file = "BALANCE/SHIP_PART_SPECS.json";
+        BalanceLoadReport report = loadPartBalanceFrom(path(file));
+        if (!report.parsed) {
+            fail(file, "does not load");
+            return;
+        }
+        failOnKeys(file, report);
+        for (const std::string& problem : partBalanceProblems(partBalance())) {
+            fail(file, problem);
+        }
+    }
+
+    void failOnKeys(const std::string& file, const BalanceLoadReport& report) {
         for (const std::string& key : report.missingKeys) {
             fail(file, "missing key " + key);
+        }
+        for (const std::string& key : report.wrongTypeKeys) {
+            fail(file, "value of the wrong type: " + key);
         }
     }
 
@@ -135,7 +156,8 @@ const std::vector<std::string>& shippedShaderFiles() {
     static const std::vector<std::string> shaders = {"BlurGlow.vsh",           "white_symbol_shader.fsh",
                                                      "draw_node_aa.fsh",       "shadow_quad_shader.vert",
                                                      "shadow_quad_shader.frag", "BlurGlow_horz_gui.fsh",
-                                                     "BlurGlow_vert_gui.fsh",  "GuiGradient_btn.fsh"};
+                                                     "BlurGlow_vert_gui.fsh",  "GuiGradient_btn.fsh",
+                                                     "star_map_alpha.fsh"};
     return shaders;
 }
 
@@ -147,6 +169,7 @@ int runDataCheck(const std::string& folder) {
 
     Checker checker(root);
     checker.checkBalance();
+    checker.checkPartBalance();
     checker.checkDefaultConfiguration();
     checker.checkFonts();
     checker.checkParticles();

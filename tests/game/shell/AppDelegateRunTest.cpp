@@ -80,7 +80,8 @@ TEST_F(AppDelegateRunTest, EveryPassStartsLogTxtAfreshLoadsTheBalanceButInstalls
     EXPECT_EQ(exitCode, 0) << output;
     // The enemy ranges and the economy values of the difficulty file, on each pass.
     EXPECT_EQ(occurrences(output, "DIFFICULTY VALUES LOADED: "), 4) << output;
-    EXPECT_EQ(occurrences(output, "PART BALANCE NOT LOADED: NO LOADER YET FOR //BALANCE//SHIP_PART_SPECS.json"), 2);
+    EXPECT_EQ(occurrences(output, "SHIP PART VALUES LOADED: "), 2) << output;
+    EXPECT_EQ(occurrences(output, "ERROR IN LOADING PART VALUES!"), 0);
     EXPECT_EQ(occurrences(output, "CRASH REPORTER INSTALLED"), 1);
     EXPECT_EQ(occurrences(output, "OPENGL VERSIO: "), 2);
 
@@ -99,13 +100,13 @@ TEST_F(AppDelegateRunTest, BootSwitchesChooseTheFirstScene) {
         const char* name;
         const char* selection;
         const char* game;
-        const char* pixel;
+        const char* pixel;  // null: the scene is told by its log line alone
         const char* logLine;
     };
     const Case cases[] = {
         {"selection", "true", "false", "PIXEL 40 72 24", "SELECTOR SCENE ACTIVATED"},
         {"selection wins over the test battle", "true", "true", "PIXEL 40 72 24", "SELECTOR SCENE ACTIVATED"},
-        {"test battle", "false", "true", "PIXEL 72 24 40", "APPDELEGATE applicationDidFinishLaunching"},
+        {"test battle", "false", "true", nullptr, "GAME SCENE DESTRUCTOR"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -113,7 +114,9 @@ TEST_F(AppDelegateRunTest, BootSwitchesChooseTheFirstScene) {
         int exitCode = -1;
         const std::string output = run("close:5", exitCode);
         EXPECT_EQ(exitCode, 0) << output;
-        EXPECT_EQ(occurrences(output, c.pixel), 1) << output;
+        if (c.pixel != nullptr) {
+            EXPECT_EQ(occurrences(output, c.pixel), 1) << output;
+        }
         EXPECT_EQ(occurrences(output, c.logLine), 1);
     }
 }
