@@ -67,8 +67,10 @@ phase() {
   fi
 }
 
-echo "install-deps: ${#missing[@]} packages to install (the log: $log)"
+count="${#missing[@]} package"
+[ ${#missing[@]} -eq 1 ] || count+="s"
+echo "install-deps: $count to install (the log: $log)"
 phase "updating the package lists..." apt-get update
-phase "installing ${#missing[@]} packages, this takes a few minutes..." \
+phase "installing $count, this takes a few minutes..." \
   apt-get install -y --no-install-recommends -o DPkg::Lock::Timeout=300 "${missing[@]}"
 echo "install-deps: done"
