@@ -83,4 +83,9 @@ engine::RgbColor colorFromHsl(int hue, int saturation, int lightness) {
     return {channelFromPercent(red), channelFromPercent(green), channelFromPercent(blue)};
 }
 
+engine::RgbColor qualityColor(float value) {
+    const float clamped = value > 0.0f ? std::min(value, 1.0f) : 0.0f;
+    return colorFromHsl(static_cast<int>(clamped * 120.0f), 100, 50);
+}
+
 }  // namespace game

@@ -16,6 +16,11 @@ void hslFromColor(const engine::RgbColor& color, int& hue, int& saturation, int&
 
 engine::RgbColor colorFromHsl(int hue, int saturation, int lightness);
 
+// The quality scale of counters, value cells and costs: a value from 0 (worst)
+// to 1 (best) shown as colorFromHsl(trunc(value x 120), 100, 50), red through
+// yellow to green. Values outside 0..1 are clamped; a NaN is the worst.
+engine::RgbColor qualityColor(float value);
+
 // One channel of colorFromHsl as a whole percentage, from the two
 // intermediate values and the channel's hue fraction t.
 int hueToChannelPercent(float temp1, float temp2, float t);
