@@ -48,6 +48,9 @@ bool TechTreePanel::init() {
     const auto w = static_cast<float>(engine::designWidth);
     const auto h = static_cast<float>(engine::designHeight);
     slide_.setPositions(Point(w * 0.5f, h * 0.5f), Point(w * 0.5f, h + H + 20.0f));
+    // The designer may place it elsewhere off screen; it slides from there.
+    setAnchorPoint(Point(0.5f, 0.5f));
+    setPosition(slide_.hiddenPosition());
     if (!buildFrame()) {
         return false;
     }
