@@ -145,8 +145,8 @@ bool PartGenerationPanel::buildBoxes() {
     addChildWithZ(researchCostBox_, boxZ);
     createGlowSymbol("research_symbol.png", Point(0.5f, 0.5f), Point(m + 16.0f, midY), researchCostBox_, noZOrder,
                      0.32f);
-    researchCostLabel_ = createLabel(bigFont, "-", Point(0.5f, 0.5f), Point(m + 60.0f, midY), researchCostBox_,
-                                     boxLabelZ, 1.0f);
+    researchCostLabel_ =
+        createLabel(bigFont, "-", Point(0.5f, 0.5f), Point(m + 60.0f, midY), researchCostBox_, boxLabelZ, 1.0f);
     colouredLabel(captionFont, "research cost", Point(0.5f, 0.0f), Point(m + boxWidth / 2.0f, m + boxHeight + 4.0f),
                   researchCostBox_, noZOrder, InterfaceColors::cyan);
 
@@ -191,9 +191,9 @@ bool PartGenerationPanel::buildProbabilitySlider() {
     }
     probabilitySlider_->enableHoverValue();
     const engine::Size size = probabilitySlider_->getContentSize();
-    probabilityLabel_ = createLabel(valueFont, "", Point(0.0f, 0.5f),
-                                    Point(W / 2.0f + size.width / 2.0f + 20.0f, 30.0f + size.height / 2.0f), this,
-                                    noZOrder, 1.0f);
+    probabilityLabel_ =
+        createLabel(valueFont, "", Point(0.0f, 0.5f),
+                    Point(W / 2.0f + size.width / 2.0f + 20.0f, 30.0f + size.height / 2.0f), this, noZOrder, 1.0f);
     colouredLabel(valueFont, "probability", Point(0.5f, 0.0f), Point(W / 2.0f, 30.0f + size.height + 2.0f), this,
                   noZOrder, InterfaceColors::cyan);
     return true;

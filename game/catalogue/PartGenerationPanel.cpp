@@ -86,7 +86,9 @@ PartGenerationPanel* PartGenerationPanel::create(ResearchPanelHost host) {
     return engine::autoreleased(panel);
 }
 
-engine::Node* PartGenerationPanel::getSpecsBox() const { return specsBox_; }
+engine::Node* PartGenerationPanel::getSpecsBox() const {
+    return specsBox_;
+}
 
 PartUpgradeNode* PartGenerationPanel::upgradeNode(int stat) const {
     return stat >= 0 && stat < partStatCount ? upgradeNodes_[static_cast<std::size_t>(stat)] : nullptr;
@@ -225,8 +227,8 @@ void PartGenerationPanel::generate() {
     const int draw = engine::gameRand();
     success_ = researchRollSucceeds(probability, draw);
     logMessage("PROB_VECTOR_VALUES: %d OF 100 SUCCEED", count);
-    logMessage("PROB VALUE: %d  RESEARCH_PORB: %f  PROB_COUNT: %d", success_ ? 1 : 0,
-               static_cast<double>(probability), count);
+    logMessage("PROB VALUE: %d  RESEARCH_PORB: %f  PROB_COUNT: %d", success_ ? 1 : 0, static_cast<double>(probability),
+               count);
 
     profile->researchPoints -= researchCost_;
     profile->lastGainTimes[CounterResearchSpent] = engine::currentTimeSeconds();

@@ -25,8 +25,7 @@ struct ResearchKeys {
     std::vector<Ratio> ratios;
 };
 
-std::vector<Ratio> turretRatios(float B::*damage, float B::*fireRate, float B::*fov, float B::*range,
-                                float B::*mass) {
+std::vector<Ratio> turretRatios(float B::*damage, float B::*fireRate, float B::*fov, float B::*range, float B::*mass) {
     return {{PartStatDamage, damage},
             {PartStatFireRate, fireRate},
             {PartStatFieldOfFire, fov},
@@ -34,8 +33,7 @@ std::vector<Ratio> turretRatios(float B::*damage, float B::*fireRate, float B::*
             {PartStatMassEfficiency, mass}};
 }
 
-std::vector<Ratio> shieldRatios(float B::*arc, float B::*range, float B::*strength, float B::*rate,
-                                float B::*mass) {
+std::vector<Ratio> shieldRatios(float B::*arc, float B::*range, float B::*strength, float B::*rate, float B::*mass) {
     return {{PartStatShieldArc, arc},
             {PartStatRange, range},
             {PartStatShieldStrength, strength},
@@ -152,7 +150,9 @@ StatRange statRange(const PartRanges& kind, PartStat stat) {
     return {};
 }
 
-float along(const StatRange& range, float fraction) { return range.min + (range.max - range.min) * fraction; }
+float along(const StatRange& range, float fraction) {
+    return range.min + (range.max - range.min) * fraction;
+}
 
 PartStatistics scoreStatistics(const PartStatValues& s, int32_t unitType) {
     PartStatistics statistics;

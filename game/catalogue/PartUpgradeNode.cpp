@@ -80,8 +80,8 @@ bool PartUpgradeNode::init() {
 
     const Point sliderAt = slider_->getPosition();
     const float sliderEnd = sliderAt.x + slider_->getContentSize().width;
-    costIcon_ = createGlowSymbol("research_symbol.png", Point(0.0f, 0.5f), Point(sliderEnd + 73.0f, sliderAt.y),
-                                 this, noZOrder, 0.38f);
+    costIcon_ = createGlowSymbol("research_symbol.png", Point(0.0f, 0.5f), Point(sliderEnd + 73.0f, sliderAt.y), this,
+                                 noZOrder, 0.38f);
     costLabel_ = createLabel(rowFont, "7.3", Point(0.0f, 0.5f), Point(sliderEnd + 73.0f + 30.0f, sliderAt.y), this,
                              noZOrder, 1.0f);
     smoothLabelFont(costLabel_);
@@ -105,7 +105,9 @@ void PartUpgradeNode::update(float) {
 
 void PartUpgradeNode::widgetEvent(int, int, engine::Node*) {}
 
-float PartUpgradeNode::setting() const { return slider_->getBar()->displayedValue; }
+float PartUpgradeNode::setting() const {
+    return slider_->getBar()->displayedValue;
+}
 
 void PartUpgradeNode::setCost(float cost) {
     engine::setLabelStringFormatted(costLabel_, 32, "%.1f", static_cast<double>(cost));

@@ -101,10 +101,8 @@ bool PlayerRankNode::buildUpgradeMenu() {
 }
 
 bool PlayerRankNode::buildMenuFrame() {
-    const std::vector<WindowDecorLine> decor = {{{W, 28}, {W - 28, 0}, 0},
-                                                {{28, 0}, {0, 28}, 0},
-                                                {{W - 28, H}, {W, H - 28}, 0},
-                                                {{0, H - 28}, {28, H}, 0}};
+    const std::vector<WindowDecorLine> decor = {
+        {{W, 28}, {W - 28, 0}, 0}, {{28, 0}, {0, 28}, 0}, {{W - 28, H}, {W, H - 28}, 0}, {{0, H - 28}, {28, H}, 0}};
     GuiWindow* frame = createPanelFrame(notchedPanelOutline(W, H, notchLength), decor, frameCorner);
     if (frame == nullptr) {
         return false;
@@ -123,14 +121,14 @@ bool PlayerRankNode::buildRankPointsBox() {
     box->setPosition(Point(W / 2.0f, 510.0f));
     menuWindow_->addChild(box);
     const float m = windowFrameMargin;
-    createLabel(captionFont, "rank points", Point(0.5f, 0.0f), Point(m + pointsBoxWidth / 2.0f, m + pointsBoxHeight + 3.0f),
-                box, noZOrder, 1.0f)
+    createLabel(captionFont, "rank points", Point(0.5f, 0.0f),
+                Point(m + pointsBoxWidth / 2.0f, m + pointsBoxHeight + 3.0f), box, noZOrder, 1.0f)
         ->setColor(InterfaceColors::cyan);
     rankPointsLabel_ = createLabel("futurism_24p.fnt", "-", Point(0.5f, 0.5f),
                                    Point(m + pointsBoxWidth * 0.7f, m + pointsBoxHeight / 2.0f), box, noZOrder, 1.0f);
     rankPointsLabel_->setColor(InterfaceColors::amber);
-    createGlowSymbol("rank_star_40.png", Point(0.0f, 0.5f), Point(m + 12.0f, m + pointsBoxHeight / 2.0f), box,
-                     noZOrder, 0.7f);
+    createGlowSymbol("rank_star_40.png", Point(0.0f, 0.5f), Point(m + 12.0f, m + pointsBoxHeight / 2.0f), box, noZOrder,
+                     0.7f);
     return true;
 }
 
@@ -167,7 +165,9 @@ void PlayerRankNode::showUpgradeMenu() {
     menuSlide_.show(menuWindow_);
 }
 
-void PlayerRankNode::hideUpgradeMenu() { menuSlide_.hide(menuWindow_); }
+void PlayerRankNode::hideUpgradeMenu() {
+    menuSlide_.hide(menuWindow_);
+}
 
 void PlayerRankNode::buyUpgrade(int type) {
     PlayerProfile* profile = GameState::instance().profile;

@@ -89,8 +89,8 @@ bool PlayerRankNode::buildBadge() {
 
     // The symbol on the right; the menu button, "rank" and the rank on the
     // top line; the experience numbers over the bar.
-    rankSymbol_ = createGlowSymbol("rank_symbol_2.png", Point(1.0f, 0.0f), Point(W - 10.0f, 15.0f), this, noZOrder,
-                                   0.9f);
+    rankSymbol_ =
+        createGlowSymbol("rank_symbol_2.png", Point(1.0f, 0.0f), Point(W - 10.0f, 15.0f), this, noZOrder, 0.9f);
     menu_ = GuiMenu::create(this);
     if (menu_ == nullptr) {
         return false;

@@ -75,8 +75,7 @@ bool RankUpgradeNode::setup(int type, GuiMenu* menu) {
         return false;
     }
     titleLabel_ = createLabel("futurism_16p.fnt", row->title, Point(0.0f, 1.0f),
-                              Point(static_cast<float>(buttonSide) + 20.0f, rowHeight), this, noZOrder,
-                              1.0f);
+                              Point(static_cast<float>(buttonSide) + 20.0f, rowHeight), this, noZOrder, 1.0f);
     titleLabel_->setColor(green);
     if (!table.empty()) {
         engine::setLabelStringFormatted(costLabel_, 16, "%d", table.front().cost);
@@ -115,8 +114,7 @@ bool RankUpgradeNode::buildBoxes() {
     costLabel_ = createLabel("futurism_24p.fnt", "-", Point(0.5f, 0.5f),
                              Point(m + costBoxWidth * 0.5f + 10.0f, m + boxHeight * 0.5f), costBox, noZOrder, 1.0f);
 
-    valueLabel_ =
-        createLabel("futurism_19p.fnt", "-", Point(0.5f, 0.5f), Point(valueX, middle), this, valueZ, 1.0f);
+    valueLabel_ = createLabel("futurism_19p.fnt", "-", Point(0.5f, 0.5f), Point(valueX, middle), this, valueZ, 1.0f);
     valueLabel_->setColor(green);
     valueBox->setPosition(valueLabel_->getPosition());
     addChildWithZ(valueBox, boxZ);

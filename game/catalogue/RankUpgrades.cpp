@@ -19,11 +19,12 @@ const std::array<RankUpgradeMenuRow, rankUpgradeMenuRowCount> menuRows = {{
     {UpgradeDroneCap, "increase max number of drones", "increase drone cap", "drone_button_symbol.png", 249},
     {UpgradeResourceStorage, "increase resource storage", "increase resource storage", "resource_cap_increase.png",
      247},
-    {UpgradeBuildSpeed, "increase construction speed", "increase construction speed", "add_ship_slot_symbol.png",
-     252},
+    {UpgradeBuildSpeed, "increase construction speed", "increase construction speed", "add_ship_slot_symbol.png", 252},
 }};
 
-int32_t wholeValue(float value) { return static_cast<int32_t>(std::trunc(value)); }
+int32_t wholeValue(float value) {
+    return static_cast<int32_t>(std::trunc(value));
+}
 
 void grant(PlayerProfile& profile, int type, float value) {
     switch (type) {
@@ -54,7 +55,9 @@ void grant(PlayerProfile& profile, int type, float value) {
 
 }  // namespace
 
-const std::array<RankUpgradeMenuRow, rankUpgradeMenuRowCount>& rankUpgradeMenuRows() { return menuRows; }
+const std::array<RankUpgradeMenuRow, rankUpgradeMenuRowCount>& rankUpgradeMenuRows() {
+    return menuRows;
+}
 
 const RankUpgradeMenuRow* findRankUpgradeRow(int type) {
     for (const RankUpgradeMenuRow& row : menuRows) {

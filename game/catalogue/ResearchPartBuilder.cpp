@@ -30,7 +30,8 @@ struct KindWords {
 KindWords wordsOf(const ResearchBuildOrder& order) {
     switch (order.builder) {
         case PartBuilderKind::Artillery:
-            return {order.part.size == 64.0f ? "CIWS TURRET" : "ARTILLERY TURRET", "shoots projectiles against targets"};
+            return {order.part.size == 64.0f ? "CIWS TURRET" : "ARTILLERY TURRET",
+                    "shoots projectiles against targets"};
         case PartBuilderKind::Laser:
             return {"LASER TURRET", "shoots laser beam at the target"};
         case PartBuilderKind::Missile:
@@ -48,7 +49,9 @@ KindWords wordsOf(const ResearchBuildOrder& order) {
 }
 
 // Seconds between shots from a rate per minute.
-double shotSeconds(float perMinute) { return 60.0 / static_cast<double>(perMinute); }
+double shotSeconds(float perMinute) {
+    return 60.0 / static_cast<double>(perMinute);
+}
 
 void addColour(Json::Value& object, const engine::RgbColor& colour) {
     object["projectile_color_r"] = colour.r;
@@ -166,7 +169,9 @@ ResearchBuildOrder researchBuildOrder(int tag, const GeneratedPart& part) {
     return order;
 }
 
-void setResearchPartBuilder(ResearchPartBuilder builder) { registeredBuilder() = std::move(builder); }
+void setResearchPartBuilder(ResearchPartBuilder builder) {
+    registeredBuilder() = std::move(builder);
+}
 
 int32_t buildResearchPart(const ResearchBuildOrder& order, TechTree& tree, PlayerProfile& profile) {
     if (order.tag < 0) {

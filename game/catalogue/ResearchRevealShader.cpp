@@ -83,8 +83,8 @@ void main()
 
 engine::GLProgram* createResearchRevealProgram() {
     auto* program = new engine::GLProgram();
-    bool built = program->initFromSources(revealVertex, revealFragment, "research reveal vertex",
-                                          "research reveal fragment");
+    bool built =
+        program->initFromSources(revealVertex, revealFragment, "research reveal vertex", "research reveal fragment");
     if (built) {
         program->bindAttribLocation("a_position", engine::VertexAttribPosition);
         program->bindAttribLocation("a_color", engine::VertexAttribColor);

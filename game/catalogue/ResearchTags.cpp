@@ -32,6 +32,7 @@ std::vector<ResearchTagInfo> buildTable() {
     const int32_t core = UNIT_SHIP_PART_REACTOR;
     const int32_t generator = UNIT_SHIP_PART_SHIELD_GENERATOR;
     const int32_t absorber = UNIT_SHIP_PART_DAMAGE_ABSORBER;
+    // clang-format off
     return {
         {193, gun, PART_SIZE_ONE_SQUARE, 64, "small artillery turret", true, "research CIW turrets", artillerySymbol,
          0.5f, {70, 470}, &D::PART_COUNT_MAX_CIW_TURRET, turret},
@@ -63,6 +64,7 @@ std::vector<ResearchTagInfo> buildTable() {
          {740, 140}, &D::PART_COUNT_MAX_MEDIUM_ARMOR, armor},
         {206, absorber, PART_SIZE_ONE_SQUARE, 64, "small armor", false, "", "", 1.0f, {0, 0}, nullptr, armor},
     };
+    // clang-format on
 }
 
 const ResearchTagInfo* findButton(int32_t unitType, int32_t partSize) {

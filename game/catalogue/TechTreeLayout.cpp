@@ -54,8 +54,8 @@ bool TechTreePanel::init() {
     if (!buildFrame()) {
         return false;
     }
-    LabelBMFont* title = createLabel(titleFont, "research parts", Point(0.5f, 1.0f), Point(W * 0.5f, H - 20.0f), this,
-                                     noZOrder, 1.0f);
+    LabelBMFont* title =
+        createLabel(titleFont, "research parts", Point(0.5f, 1.0f), Point(W * 0.5f, H - 20.0f), this, noZOrder, 1.0f);
     title->setColor(InterfaceColors::amber);
     menu_ = GuiMenu::create(this);
     if (menu_ == nullptr) {
@@ -161,9 +161,9 @@ void TechTreePanel::buildPreviewFrame() {
     const engine::Size frameSize = frame_->getContentSize();
     createSprite("research_frame_bg.png", Point(0.5f, 0.5f), Point(frameSize.width / 2.0f, frameSize.height / 2.0f),
                  frame_, -1, 1.0f);
-    newPartLabel_ = createLabel(valueFont, "new part", Point(0.5f, 0.5f),
-                                Point(frameCentre.x, frameCentre.y - frameSize.height * 0.3f - 4.0f), this, noZOrder,
-                                1.0f);
+    newPartLabel_ =
+        createLabel(valueFont, "new part", Point(0.5f, 0.5f),
+                    Point(frameCentre.x, frameCentre.y - frameSize.height * 0.3f - 4.0f), this, noZOrder, 1.0f);
     smoothLabelFont(newPartLabel_);
     newPartLabel_->setOpacity(0);
     newPartLabel_->setColor(engine::RgbColor{0, 255, 0});

@@ -117,7 +117,9 @@ void TechTreePanel::show() {
     }
 }
 
-void TechTreePanel::hide() { slide_.hide(this); }
+void TechTreePanel::hide() {
+    slide_.hide(this);
+}
 
 void TechTreePanel::widgetEvent(int widgetTag, int eventCode, engine::Node*) {
     if (eventCode != GuiEventReleased) {
@@ -203,8 +205,8 @@ void TechTreePanel::revealNewPart(const PartSpec* part) {
 }
 
 void TechTreePanel::startReveal(const PartSpec& part) {
-    logMessage("NEXT PART UNIT_TYPE: %d SIZE: %d PART_ID:%d SCORE:%f", part.unit_type, part.part_size,
-               part.part_num, static_cast<double>(part.part_score));
+    logMessage("NEXT PART UNIT_TYPE: %d SIZE: %d PART_ID:%d SCORE:%f", part.unit_type, part.part_size, part.part_num,
+               static_cast<double>(part.part_score));
     selectLabel_->startAction(engine::FadeOut::create(selectFadeSeconds));
     const std::vector<Point>& path = circuitPath(researchPathKey(part.unit_type));
     if (!path.empty()) {

@@ -70,9 +70,9 @@ void drawPartIcons(const DesignIconInput& design, engine::DrawNode* hull, float 
     }
     const engine::AffineTransform toPicture = hull->localToParentTransform();
     for (const DesignIconPart& part : design.parts) {
-        const std::string file = engine::formatGamePath("%s\\PLAYERS\\%s\\PART_ICONS\\SHIP_PART_%d_small.png",
-                                                        GameState::instance().searchPath.c_str(),
-                                                        profile->name.c_str(), part.partNumber);
+        const std::string file =
+            engine::formatGamePath("%s\\PLAYERS\\%s\\PART_ICONS\\SHIP_PART_%d_small.png",
+                                   GameState::instance().searchPath.c_str(), profile->name.c_str(), part.partNumber);
         engine::Sprite* icon = engine::Sprite::createFromFile(file);
         if (icon == nullptr) {
             engine::logMessage("DESIGN ICON: NO ICON FOR PART %d", part.partNumber);
@@ -142,8 +142,8 @@ engine::Sprite* renderDesignIcon(const DesignIconInput& design, int size, bool d
         if (drawParts) {
             for (const DesignIconPart& part : design.parts) {
                 for (std::size_t i = 1; i < part.powerLine.size(); ++i) {
-                    powerLines->appendSegment(part.powerLine[i - 1] - design.offset,
-                                              part.powerLine[i] - design.offset, 1.5f / scale, rimColour);
+                    powerLines->appendSegment(part.powerLine[i - 1] - design.offset, part.powerLine[i] - design.offset,
+                                              1.5f / scale, rimColour);
                 }
             }
         }

@@ -35,9 +35,9 @@ void giveGlow(engine::Node* node) {
 std::vector<Point> notchedPanelOutline(float width, float height, float notchLength) {
     const float low = height / 2.0f - notchLength / 2.0f;
     const float high = height / 2.0f + notchLength / 2.0f;
-    return {{0.0f, 0.0f},     {0.0f, low},           {notchDepth, low},           {notchDepth, high},
-            {0.0f, high},     {0.0f, height},        {width, height},             {width, high},
-            {width - notchDepth, high}, {width - notchDepth, low}, {width, low}, {width, 0.0f}};
+    return {{0.0f, 0.0f},   {0.0f, low},     {notchDepth, low}, {notchDepth, high},         {0.0f, high},
+            {0.0f, height}, {width, height}, {width, high},     {width - notchDepth, high}, {width - notchDepth, low},
+            {width, low},   {width, 0.0f}};
 }
 
 std::vector<WindowDecorLine> cornerDecorLines(float width, float height) {
@@ -75,8 +75,8 @@ GuiWindow* createValueBox(float width, float height) {
 }
 
 GuiButton* createIconButton(int tag, int width, int height, const std::string& imageFile) {
-    GuiButton* button =
-        GuiButton::create(tag, GuiButton::KindStandard, InterfaceColors::cyan, width, height, InterfaceColors::panelFill);
+    GuiButton* button = GuiButton::create(tag, GuiButton::KindStandard, InterfaceColors::cyan, width, height,
+                                          InterfaceColors::panelFill);
     if (button == nullptr) {
         return nullptr;
     }

@@ -12,7 +12,9 @@ constexpr float pi = 3.14159265f;
 constexpr float bodyAlpha = 0.42f;
 constexpr float rimWidth = 0.9f;
 
-Color withAlpha(float alpha) { return Color{1.0f, 1.0f, 1.0f, alpha}; }
+Color withAlpha(float alpha) {
+    return Color{1.0f, 1.0f, 1.0f, alpha};
+}
 
 // The house style of a symbol: a translucent body inside a solid rim.
 void paintSymbol(Canvas& canvas, const Distance& shape, float body = bodyAlpha, float rim = rimWidth) {
@@ -91,8 +93,8 @@ Canvas laserSymbol() {
 // A missile standing on its fins over a short flame.
 Canvas missileSymbol() {
     Canvas canvas(64, 64);
-    const Distance body = unite(box(26.0f, 16.0f, 38.0f, 48.0f, 2.5f),
-                                polygon({{26.0f, 17.0f}, {38.0f, 17.0f}, {32.0f, 4.0f}}));
+    const Distance body =
+        unite(box(26.0f, 16.0f, 38.0f, 48.0f, 2.5f), polygon({{26.0f, 17.0f}, {38.0f, 17.0f}, {32.0f, 4.0f}}));
     const Distance fins = unite(polygon({{26.0f, 34.0f}, {17.0f, 50.0f}, {26.0f, 47.0f}}),
                                 polygon({{38.0f, 34.0f}, {47.0f, 50.0f}, {38.0f, 47.0f}}));
     canvas.paint(polygon({{28.0f, 50.0f}, {36.0f, 50.0f}, {32.0f, 61.0f}}), withAlpha(0.45f));
@@ -130,11 +132,23 @@ Canvas engineSymbol() {
 // A shield crest with a chevron.
 Canvas shieldSymbol() {
     Canvas canvas(64, 64);
-    const Distance crest = polygon({{32.0f, 4.0f}, {55.0f, 12.0f}, {53.0f, 34.0f}, {44.0f, 50.0f},
-                                    {32.0f, 60.0f}, {20.0f, 50.0f}, {11.0f, 34.0f}, {9.0f, 12.0f}});
+    const Distance crest = polygon({{32.0f, 4.0f},
+                                    {55.0f, 12.0f},
+                                    {53.0f, 34.0f},
+                                    {44.0f, 50.0f},
+                                    {32.0f, 60.0f},
+                                    {20.0f, 50.0f},
+                                    {11.0f, 34.0f},
+                                    {9.0f, 12.0f}});
     paintSymbol(canvas, crest);
-    canvas.paint(outlineOf(polygon({{32.0f, 11.0f}, {48.0f, 17.0f}, {46.5f, 33.0f}, {40.0f, 45.0f},
-                                    {32.0f, 52.0f}, {24.0f, 45.0f}, {17.5f, 33.0f}, {16.0f, 17.0f}}),
+    canvas.paint(outlineOf(polygon({{32.0f, 11.0f},
+                                    {48.0f, 17.0f},
+                                    {46.5f, 33.0f},
+                                    {40.0f, 45.0f},
+                                    {32.0f, 52.0f},
+                                    {24.0f, 45.0f},
+                                    {17.5f, 33.0f},
+                                    {16.0f, 17.0f}}),
                            0.5f),
                  withAlpha(0.6f));
     canvas.paint(unite(capsule(20.0f, 28.0f, 32.0f, 38.0f, 2.2f), capsule(32.0f, 38.0f, 44.0f, 28.0f, 2.2f)), white);
@@ -184,7 +198,11 @@ Canvas metalSymbol() {
 Canvas rankInsignia() {
     Canvas canvas(64, 64);
     const auto chevron = [](float top) {
-        return polygon({{6.0f, top}, {32.0f, top + 14.0f}, {58.0f, top}, {58.0f, top + 9.0f}, {32.0f, top + 23.0f},
+        return polygon({{6.0f, top},
+                        {32.0f, top + 14.0f},
+                        {58.0f, top},
+                        {58.0f, top + 9.0f},
+                        {32.0f, top + 23.0f},
                         {6.0f, top + 9.0f}});
     };
     paintSymbol(canvas, chevron(24.0f), 0.5f);
@@ -208,8 +226,8 @@ Distance plusSign(float cx, float cy, float reach, float half) {
 // Another fleet slot: a ship's arrowhead with a plus.
 Canvas addShipSlotSymbol() {
     Canvas canvas(64, 64);
-    const Distance ship = polygon({{26.0f, 4.0f}, {40.0f, 36.0f}, {30.0f, 32.0f}, {26.0f, 44.0f}, {22.0f, 32.0f},
-                                   {12.0f, 36.0f}});
+    const Distance ship =
+        polygon({{26.0f, 4.0f}, {40.0f, 36.0f}, {30.0f, 32.0f}, {26.0f, 44.0f}, {22.0f, 32.0f}, {12.0f, 36.0f}});
     paintSymbol(canvas, ship);
     canvas.paint(circle(46.0f, 47.0f, 13.0f), withAlpha(0.3f));
     canvas.paint(plusSign(46.0f, 47.0f, 8.0f, 2.2f), white);
@@ -233,8 +251,8 @@ Canvas storageSymbol() {
     Canvas canvas(64, 64);
     paintSymbol(canvas, box(8.0f, 30.0f, 56.0f, 58.0f, 3.0f), 0.3f);
     canvas.paint(capsule(8.0f, 40.0f, 56.0f, 40.0f, 0.6f), withAlpha(0.7f));
-    const Distance arrow = unite(box(28.0f, 16.0f, 36.0f, 50.0f, 1.0f),
-                                 polygon({{18.0f, 20.0f}, {32.0f, 4.0f}, {46.0f, 20.0f}}));
+    const Distance arrow =
+        unite(box(28.0f, 16.0f, 36.0f, 50.0f, 1.0f), polygon({{18.0f, 20.0f}, {32.0f, 4.0f}, {46.0f, 20.0f}}));
     paintSymbol(canvas, arrow, 0.75f);
     return canvas;
 }
@@ -268,8 +286,14 @@ Canvas previewFrame() {
     const float s = static_cast<float>(size);
     const float in = 6.0f;
     const float cut = 22.0f;
-    const Distance outline = polygon({{in + cut, in}, {s - in - cut, in}, {s - in, in + cut}, {s - in, s - in - cut},
-                                      {s - in - cut, s - in}, {in + cut, s - in}, {in, s - in - cut}, {in, in + cut}});
+    const Distance outline = polygon({{in + cut, in},
+                                      {s - in - cut, in},
+                                      {s - in, in + cut},
+                                      {s - in, s - in - cut},
+                                      {s - in - cut, s - in},
+                                      {in + cut, s - in},
+                                      {in, s - in - cut},
+                                      {in, in + cut}});
     canvas.paint(outline, withAlpha(0.06f));
     canvas.paint(outlineOf(outline, 1.0f), white);
     const Distance inner = box(in + 10.0f, in + 10.0f, s - in - 10.0f, s - in - 10.0f, 8.0f);

@@ -227,8 +227,8 @@ std::vector<std::string> CataloguePanelGlTest::layoutProblems(const std::vector<
         }
         for (std::size_t j = i + 1; j < labels.size(); ++j) {
             const engine::Rect b = inner(labels[j].box);
-            const bool apart = a.getMaxX() <= b.getMinX() || b.getMaxX() <= a.getMinX() ||
-                               a.getMaxY() <= b.getMinY() || b.getMaxY() <= a.getMinY();
+            const bool apart = a.getMaxX() <= b.getMinX() || b.getMaxX() <= a.getMinX() || a.getMaxY() <= b.getMinY() ||
+                               b.getMaxY() <= a.getMinY();
             if (!apart) {
                 problems.push_back("\"" + labels[i].text + "\" overlaps \"" + labels[j].text + "\"");
             }

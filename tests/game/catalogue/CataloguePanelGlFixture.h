@@ -67,7 +67,6 @@ public:
     static std::vector<std::string> layoutProblems(const std::vector<LabelBox>& labels, const engine::Rect& area);
 
 protected:
-
     game::PlayerProfile& profile() { return *profile_; }
     std::string playerFile(const std::string& name) const;
 

@@ -50,8 +50,8 @@ protected:
         badge = PlayerRankNode::create(host);
         ASSERT_NE(badge, nullptr);
         badge->setAnchorPoint(Point(1.0f, 1.0f));
-        badge->setPosition(Point(static_cast<float>(engine::designWidth) - 10.0f,
-                                 static_cast<float>(engine::designHeight) - 70.0f));
+        badge->setPosition(
+            Point(static_cast<float>(engine::designWidth) - 10.0f, static_cast<float>(engine::designHeight) - 70.0f));
         root_->addChild(badge);
         badge->refreshUpgradeRows();
         onFrame = [this](float dt) { badge->refresh(dt); };

@@ -167,8 +167,7 @@ TEST_F(ResearchPanelsGlTest, AResearchRunsFromButtonToUnlockOnTheMenuClock) {
 
     drawFrame();
     saveScreenshot("research_panel_after_reveal");
-    const std::vector<std::string> problems =
-        layoutProblems(visibleLabels(panel), worldBox(panel));
+    const std::vector<std::string> problems = layoutProblems(visibleLabels(panel), worldBox(panel));
     EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
 }
 

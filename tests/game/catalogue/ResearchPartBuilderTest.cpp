@@ -71,10 +71,14 @@ TEST_F(ResearchPartBuilderTest, OrdersCarryTheFlagsOfTheirKindAndSize) {
         float speed;
     };
     const Case cases[] = {
-        {193, PartBuilderKind::Artillery, false, false, 3000.0f}, {194, PartBuilderKind::Artillery, false, false, 4000.0f},
-        {195, PartBuilderKind::Artillery, true, true, 4000.0f},   {197, PartBuilderKind::Laser, true, true, 0.0f},
-        {198, PartBuilderKind::Missile, false, false, 0.0f},       {201, PartBuilderKind::Engine, false, true, 0.0f},
-        {202, PartBuilderKind::Reactor, false, false, 0.0f},       {205, PartBuilderKind::Shield, false, true, 0.0f},
+        {193, PartBuilderKind::Artillery, false, false, 3000.0f},
+        {194, PartBuilderKind::Artillery, false, false, 4000.0f},
+        {195, PartBuilderKind::Artillery, true, true, 4000.0f},
+        {197, PartBuilderKind::Laser, true, true, 0.0f},
+        {198, PartBuilderKind::Missile, false, false, 0.0f},
+        {201, PartBuilderKind::Engine, false, true, 0.0f},
+        {202, PartBuilderKind::Reactor, false, false, 0.0f},
+        {205, PartBuilderKind::Shield, false, true, 0.0f},
         {207, PartBuilderKind::Armor, false, false, 0.0f},
     };
     for (const Case& c : cases) {

@@ -204,9 +204,8 @@ TEST(SpecValueTest, TheColourScaleFollowsTheValuesPlaceInItsRange) {
         float quality;
     };
     const Case cases[] = {
-        {5.0f, 20.0f, 5.0f, false, 0.0f},     {20.0f, 20.0f, 5.0f, false, 1.0f},
-        {5.0f, 20.0f, 5.0f, true, 1.0f},      {20.0f, 20.0f, 5.0f, true, 0.0f},
-        {-12.7f, 20.0f, 5.0f, false, 7.7f / 15.0f}, {3.0f, 3.0f, 3.0f, false, 1.0f},
+        {5.0f, 20.0f, 5.0f, false, 0.0f}, {20.0f, 20.0f, 5.0f, false, 1.0f},          {5.0f, 20.0f, 5.0f, true, 1.0f},
+        {20.0f, 20.0f, 5.0f, true, 0.0f}, {-12.7f, 20.0f, 5.0f, false, 7.7f / 15.0f}, {3.0f, 3.0f, 3.0f, false, 1.0f},
     };
     for (const Case& c : cases) {
         EXPECT_NEAR(specValueQuality(c.value, c.max, c.min, c.inverted), c.quality, 1e-5f)
