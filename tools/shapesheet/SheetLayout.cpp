@@ -91,15 +91,32 @@ void Sheet::add(const Drawing& drawing) {
 bool Sheet::write(const std::string& path) const {
     const int gap = 4;
     const int rows = row_ + 1;
-    guiart::Canvas sheet(columns_ * (cellSize_ + gap) + gap, rows * (cellSize_ + gap) + gap);
-    sheet.paint([](float, float) { return -1.0f; }, background);
-    for (const Cell& cell : cells_) {
-        sheet.drawOver(cell.canvas, gap + cell.column * (cellSize_ + gap), gap + cell.row * (cellSize_ + gap));
+    const int pages = (rows + rowsPerPage - 1) / rowsPerPage;
+    bool ok = true;
+    for (int page = 0; page < pages; ++page) {
+        const int first = page * rowsPerPage;
+        const int count = std::min(rowsPerPage, rows - first);
+        guiart::Canvas sheet(columns_ * (cellSize_ + gap) + gap, count * (cellSize_ + gap) + gap);
+        sheet.paint([](float, float) { return -1.0f; }, background);
+        for (const Cell& cell : cells_) {
+            if (cell.row >= first && cell.row < first + count) {
+                sheet.drawOver(cell.canvas, gap + cell.column * (cellSize_ + gap),
+                               gap + (cell.row - first) * (cellSize_ + gap));
+            }
+        }
+        std::string name = path;
+        if (pages > 1) {
+            const std::size_t dot = path.rfind('.');
+            const std::string suffix = "_" + std::to_string(page + 1);
+            name = dot == std::string::npos ? path + suffix : path.substr(0, dot) + suffix + path.substr(dot);
+        }
+        std::printf("%s:\n", name.c_str());
+        for (int row = first; row < first + count; ++row) {
+            std::printf("  row %2d: %s\n", row - first, labels_[static_cast<std::size_t>(row)].c_str());
+        }
+        ok = guiart::writePng(sheet, name) && ok;
     }
-    for (std::size_t i = 0; i < labels_.size(); ++i) {
-        std::printf("row %2zu: %s\n", i, labels_[i].c_str());
-    }
-    return guiart::writePng(sheet, path);
+    return ok;
 }
 
 }  // namespace shapesheet

@@ -40,8 +40,11 @@ public:
     // Starts a new row; the label goes to the legend printed by write.
     void startRow(const std::string& label);
     void add(const Drawing& drawing);
-    // Writes the PNG and prints the row legend on standard output.
+    // Writes the PNG (split into path_1.png, path_2.png, ... of at most
+    // rowsPerPage rows when longer) and prints the row legend.
     bool write(const std::string& path) const;
+
+    static constexpr int rowsPerPage = 12;
 
 private:
     struct Cell {
