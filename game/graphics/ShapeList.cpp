@@ -3,6 +3,7 @@
 #include <json/value.h>
 
 #include "engine/base/Log.h"
+#include "game/gui/Triangulation.h"
 
 namespace game {
 
@@ -58,6 +59,22 @@ ShapeSet readShapeList(const Json::Value& value, const std::string& setName) {
         set.push_back(std::move(polygon));
     }
     return set;
+}
+
+std::string shapePolygonProblem(const ShapePolygon& polygon) {
+    if (polygon.size() < 3) {
+        return "fewer than 3 points";
+    }
+    if (triangulatePolygon(polygon).empty()) {
+        return "not a simple polygon";
+    }
+    double twiceArea = 0.0;
+    for (std::size_t i = 0; i < polygon.size(); ++i) {
+        const engine::Point& a = polygon[i];
+        const engine::Point& b = polygon[(i + 1) % polygon.size()];
+        twiceArea += static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y;
+    }
+    return twiceArea > 0.0 ? std::string() : "not counter-clockwise";
 }
 
 void logShapeSet(const ShapeSet& set) {

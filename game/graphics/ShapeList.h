@@ -29,6 +29,12 @@ using ShapeSet = std::vector<ShapePolygon>;
 // `setName`. A value that is neither array nor object gives an empty set.
 ShapeSet readShapeList(const Json::Value& value, const std::string& setName = "");
 
+// What makes a polygon unfit to be a shape piece: "fewer than 3 points",
+// "not a simple polygon" (edges cross or touch, a point repeats) or "not
+// counter-clockwise" (pieces are united with the non-zero rule, so mixed
+// windings would cancel). Empty when it is fit.
+std::string shapePolygonProblem(const ShapePolygon& polygon);
+
 // Writes "%d. POLYGON" and a "P X: %f Y: %f" line per point for each polygon.
 void logShapeSet(const ShapeSet& set);
 
