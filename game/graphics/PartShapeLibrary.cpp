@@ -2,11 +2,9 @@
 
 #include <json/value.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "engine/base/Log.h"
 #include "engine/platform/GamePath.h"
+#include "game/shell/BalanceReader.h"
 #include "game/shell/JsonIo.h"
 
 namespace game {
@@ -41,15 +39,6 @@ constexpr SetEntry setEntries[] = {
     {PartShapeLibrary::EngineBottomCornerShapes, "part_engine_bottom_corners", nullptr},
 };
 
-std::string readWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    if (in) {
-        text << in.rdbuf();
-    }
-    return text.str();
-}
-
 }  // namespace
 
 PartShapeLibrary& PartShapeLibrary::instance() {
@@ -61,7 +50,7 @@ PartShapeLibrary::PartShapeLibrary(const std::string& path) {
     logMessage("READ PART SHAPES: %s", path.c_str());
     Json::Value root;
     std::string errors;
-    if (!parseJson(readWholeFile(path), root, &errors)) {
+    if (!parseJson(readBalanceText(path), root, &errors)) {
         logMessage("ERROR IN PARSING PART SHAPES JSON: %s", errors.c_str());
         return;
     }

@@ -21,15 +21,6 @@ std::vector<Point> firstOutline(std::vector<PointList> outlines) {
     return std::move(outlines.front());
 }
 
-Point largestCorner(const std::vector<Point>& polygon) {
-    Point largest{0.0f, 0.0f};
-    for (const Point& p : polygon) {
-        largest.x = std::max(largest.x, p.x);
-        largest.y = std::max(largest.y, p.y);
-    }
-    return largest;
-}
-
 LineRecord lineOf(std::vector<Point> points, bool closed) {
     LineRecord record;
     record.points = std::move(points);
@@ -48,10 +39,7 @@ void translatePoints(std::vector<Point>& polygon, float dx, float dy) {
 
 void mirrorPoints(std::vector<Point>& polygon, bool mirrorX, bool mirrorY) {
     if (mirrorX) {
-        float axis = 0.0f;
-        for (const Point& p : polygon) {
-            axis = std::max(axis, p.x);
-        }
+        const float axis = polygonMaxCorner(polygon).x;
         for (Point& p : polygon) {
             p.x = 2.0f * axis - p.x;
         }
@@ -108,7 +96,7 @@ std::vector<Point> subtractPolygons(const std::vector<Point>& a, const std::vect
 }
 
 std::vector<LineRecord> cutOutlineStripes(const std::vector<Point>& polygon, engine::RandomGenerator& random) {
-    const Point largest = largestCorner(polygon);
+    const Point largest = polygonMaxCorner(polygon);
     const Point centre = polygonCentroid(polygon.data(), static_cast<int>(polygon.size()));
     const float halfWidth = 0.1f * largest.x;
     const float halfLength = 2.0f * largest.y;

@@ -63,19 +63,31 @@ ClipperLib::ClipType clipType(ClipOperation operation) {
 
 }  // namespace
 
-std::vector<PointList> clipClosedPolygons(const std::vector<PointList>& subjects, const std::vector<PointList>& clips,
-                                          ClipOperation operation, double scale, const char* label) {
+namespace {
+
+// One clipping run: closed or open subjects against closed clips. Open
+// results come out of a poly tree, in the order the tree lists them.
+std::vector<PointList> runClip(const std::vector<PointList>& subjects, const std::vector<PointList>& clips,
+                               ClipOperation operation, bool openSubjects, double scale, const char* label) {
     std::vector<PointList> result;
     try {
         ClipperLib::Clipper clipper;
-        if (!addPaths(clipper, subjects, ClipperLib::ptSubject, true, scale, label) ||
+        if (!addPaths(clipper, subjects, ClipperLib::ptSubject, !openSubjects, scale, label) ||
             !addPaths(clipper, clips, ClipperLib::ptClip, true, scale, label)) {
             return result;
         }
-        ClipperLib::Paths solution;
-        clipper.Execute(clipType(operation), solution, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
-        for (const ClipperLib::Path& path : solution) {
-            result.push_back(fromPath(path, scale));
+        if (openSubjects) {
+            ClipperLib::PolyTree tree;
+            clipper.Execute(clipType(operation), tree, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+            for (const ClipperLib::PolyNode* node = tree.GetFirst(); node != nullptr; node = node->GetNext()) {
+                result.push_back(fromPath(node->Contour, scale));
+            }
+        } else {
+            ClipperLib::Paths solution;
+            clipper.Execute(clipType(operation), solution, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+            for (const ClipperLib::Path& path : solution) {
+                result.push_back(fromPath(path, scale));
+            }
         }
     } catch (const std::exception& error) {
         engine::logMessage("%s FAILED: %s", label, error.what());
@@ -84,25 +96,16 @@ std::vector<PointList> clipClosedPolygons(const std::vector<PointList>& subjects
     return result;
 }
 
+}  // namespace
+
+std::vector<PointList> clipClosedPolygons(const std::vector<PointList>& subjects, const std::vector<PointList>& clips,
+                                          ClipOperation operation, double scale, const char* label) {
+    return runClip(subjects, clips, operation, false, scale, label);
+}
+
 std::vector<PointList> clipOpenPolylines(const std::vector<PointList>& subjects, const std::vector<PointList>& clips,
                                          ClipOperation operation, double scale, const char* label) {
-    std::vector<PointList> result;
-    try {
-        ClipperLib::Clipper clipper;
-        if (!addPaths(clipper, subjects, ClipperLib::ptSubject, false, scale, label) ||
-            !addPaths(clipper, clips, ClipperLib::ptClip, true, scale, label)) {
-            return result;
-        }
-        ClipperLib::PolyTree tree;
-        clipper.Execute(clipType(operation), tree, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
-        for (const ClipperLib::PolyNode* node = tree.GetFirst(); node != nullptr; node = node->GetNext()) {
-            result.push_back(fromPath(node->Contour, scale));
-        }
-    } catch (const std::exception& error) {
-        engine::logMessage("%s FAILED: %s", label, error.what());
-        result.clear();
-    }
-    return result;
+    return runClip(subjects, clips, operation, true, scale, label);
 }
 
 std::vector<PointList> offsetClosedPolygon(const Point* points, int count, double delta, OffsetJoin join,

@@ -129,6 +129,15 @@ Point polygonMinCorner(const Point* points, int count) {
     return minimum;
 }
 
+Point polygonMaxCorner(const std::vector<Point>& points) {
+    Point maximum{0.0f, 0.0f};
+    for (const Point& p : points) {
+        maximum.x = std::max(maximum.x, p.x);
+        maximum.y = std::max(maximum.y, p.y);
+    }
+    return maximum;
+}
+
 std::vector<DoubleTriangle> triangulateOutline(std::vector<Point> points) {
     const std::vector<Triangle> triangles = triangulatePolygon(points);
     std::vector<DoubleTriangle> result;

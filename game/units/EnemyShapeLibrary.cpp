@@ -2,12 +2,11 @@
 
 #include <json/value.h>
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "engine/base/Log.h"
 #include "engine/platform/GamePath.h"
+#include "game/shell/BalanceReader.h"
 #include "game/shell/JsonIo.h"
 
 namespace game {
@@ -43,14 +42,10 @@ int EnemyShapeLibrary::load(const std::string& path) {
     if (!heavyTops.empty()) {
         return static_cast<int>(heavyTops.size());
     }
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    if (in) {
-        text << in.rdbuf();
-    }
+    const std::string text = readBalanceText(path);
     logMessage("INIT ENEMY SHAPES FORM: %s", path.c_str());
     Json::Value root;
-    if (!parseJson(text.str(), root) || !root.isObject()) {
+    if (!parseJson(text, root) || !root.isObject()) {
         logMessage("ERROR IN PARSING ENEMY SHIP SHAPES");
         return 0;
     }

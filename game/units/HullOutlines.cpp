@@ -35,21 +35,9 @@ int drawIndex(const ShapeSet& set, engine::RandomGenerator& random) {
 
 Point centroidOf(const Outline& outline) { return polygonCentroid(outline.data(), static_cast<int>(outline.size())); }
 
-float largestX(const Outline& outline) {
-    float largest = 0.0f;
-    for (const Point& p : outline) {
-        largest = std::fmax(largest, p.x);
-    }
-    return largest;
-}
+float largestX(const Outline& outline) { return polygonMaxCorner(outline).x; }
 
-float largestY(const Outline& outline) {
-    float largest = 0.0f;
-    for (const Point& p : outline) {
-        largest = std::fmax(largest, p.y);
-    }
-    return largest;
-}
+float largestY(const Outline& outline) { return polygonMaxCorner(outline).y; }
 
 Outline movedToOrigin(Outline outline) {
     shiftPolygonToOrigin(outline);

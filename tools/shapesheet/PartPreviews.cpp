@@ -28,21 +28,9 @@ Outline scaled(const Outline& o, float factor) {
     return game::scalePolygon(o.data(), static_cast<int>(o.size()), factor, centroid(o));
 }
 
-float largestX(const Outline& o) {
-    float m = 0.0f;
-    for (const Point& p : o) {
-        m = std::max(m, p.x);
-    }
-    return m;
-}
+float largestX(const Outline& o) { return game::polygonMaxCorner(o).x; }
 
-float largestY(const Outline& o) {
-    float m = 0.0f;
-    for (const Point& p : o) {
-        m = std::max(m, p.y);
-    }
-    return m;
-}
+float largestY(const Outline& o) { return game::polygonMaxCorner(o).y; }
 
 Outline firstOf(std::vector<game::PointList> outlines) {
     return outlines.empty() ? Outline() : std::move(outlines.front());
