@@ -7,6 +7,8 @@
 
 #include "engine/base/Log.h"
 #include "game/battle/ShipDesignPart.h"
+#include "game/catalogue/PartSpec.h"
+#include "game/catalogue/TechTree.h"
 #include "game/shell/JsonIo.h"
 
 namespace game {
@@ -17,8 +19,19 @@ namespace {
 
 std::atomic<int32_t> nextStrainId{0};
 
+std::optional<StrainPartSpec> catalogueEntry(int32_t partId) {
+    if (currentTechTree == nullptr) {
+        return std::nullopt;
+    }
+    const PartSpec* spec = currentTechTree->findPartSpec(partId);
+    if (spec == nullptr) {
+        return std::nullopt;
+    }
+    return StrainPartSpec{spec->unit_type, spec->part_size, spec->range};
+}
+
 StrainPartLookup& partLookup() {
-    static StrainPartLookup lookup;
+    static StrainPartLookup lookup = catalogueEntry;
     return lookup;
 }
 
@@ -71,7 +84,9 @@ void appendPosition(const Json::Value& object, const char* xKey, const char* yKe
 
 }  // namespace
 
-void setStrainPartLookup(StrainPartLookup lookup) { partLookup() = std::move(lookup); }
+void setStrainPartLookup(StrainPartLookup lookup) {
+    partLookup() = lookup ? std::move(lookup) : StrainPartLookup(catalogueEntry);
+}
 
 EnemyStrain::EnemyStrain() : strainId(nextStrainId.fetch_add(1)) {}
 

@@ -56,9 +56,10 @@ struct StrainPartSpec {
     float range = 0.0f;
 };
 
-// How the conversion finds an entry of the current player's catalogue by
-// part id; nothing when the catalogue has none. The part catalogue registers
-// it; while none is registered every placement counts as missing.
+// How the conversion finds a catalogue entry by part id; nothing when there
+// is none. By default it reads the current player's catalogue
+// (currentTechTree); a test may put another in its place, and null restores
+// the default.
 using StrainPartLookup = std::function<std::optional<StrainPartSpec>(int32_t partId)>;
 void setStrainPartLookup(StrainPartLookup lookup);
 
