@@ -214,7 +214,8 @@ const std::vector<std::string>& shippedShaderFiles() {
     static const std::vector<std::string> shaders = {"BlurGlow.vsh",           "white_symbol_shader.fsh",
                                                      "draw_node_aa.fsh",       "shadow_quad_shader.vert",
                                                      "shadow_quad_shader.frag", "BlurGlow_horz_gui.fsh",
-                                                     "BlurGlow_vert_gui.fsh",  "GuiGradient_btn.fsh"};
+                                                     "BlurGlow_vert_gui.fsh",  "GuiGradient_btn.fsh",
+                                                     "star_map_alpha.fsh"};
     return shaders;
 }
 
