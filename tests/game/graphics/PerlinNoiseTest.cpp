@@ -4,6 +4,8 @@
 #include <limits>
 #include <set>
 
+#include "game/battle/BattleServices.h"
+#include "game/graphics/PerlinBattleNoise.h"
 #include "game/graphics/PerlinNoise.h"
 
 using game::PerlinNoise;
@@ -61,4 +63,13 @@ TEST(PerlinNoiseTest, SameSeedSameValuesEverywhere) {
     EXPECT_NEAR(noise.noise(0.5, 0.25, 0.75), 0.12194490432739258, 1e-12);
     EXPECT_NEAR(noise.noise(-3.3, 17.9, 0.01), -0.36101813342436245, 1e-12);
     EXPECT_EQ(PerlinNoise(12345).permutation(), table);
+}
+
+TEST(PerlinNoiseTest, BattlesDrawTheirFlickerFromSeededNoise) {
+    const auto saved = game::battleServices().createNoise;
+    game::registerBattleNoise();
+    ASSERT_TRUE(game::battleServices().createNoise);
+    const std::unique_ptr<game::BattleNoise> battle = game::battleServices().createNoise(12345);
+    EXPECT_EQ(battle->noise(0.5, 0.25, 0.75), PerlinNoise(12345).noise(0.5, 0.25, 0.75));
+    game::battleServices().createNoise = saved;
 }
