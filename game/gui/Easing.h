@@ -1,7 +1,8 @@
 #pragma once
 // Smootherstep, the easing of the panels' reveal and pulse animations and of
-// the battle's glides, warp-in and end title: s(t) = t^3 (t (6t - 15) + 10) on t clamped to 0..1, so
-// it starts and ends with zero speed and zero acceleration. A NaN reads as 0.
+// the battle's glides, warp-in and end title: s(t) = t^3 (t (6t - 15) + 10)
+// on t clamped to 0..1, so it starts and ends with zero speed and zero
+// acceleration. A NaN reads as 0.
 
 #include <algorithm>
 
