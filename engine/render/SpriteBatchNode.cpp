@@ -16,6 +16,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureAtlas.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/NodeChildren.h"
 
 namespace engine {
 
@@ -26,19 +27,6 @@ constexpr BlendFunc straightBlend{GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
 
 Sprite* spriteAt(const Array* array, uint32_t index) {
     return static_cast<Sprite*>(array->objectAt(index));
-}
-
-template <class Visit>
-void forEachChildSprite(const Node* node, Visit&& visit) {
-    const Array* children = node->getChildren();
-    if (children == nullptr) {
-        return;
-    }
-    for (uint32_t i = 0; i < children->count(); ++i) {
-        if (auto* sprite = dynamic_cast<Sprite*>(static_cast<Node*>(children->objectAt(i)))) {
-            visit(sprite);
-        }
-    }
 }
 
 }  // namespace
@@ -201,7 +189,7 @@ void SpriteBatchNode::appendOne(Sprite* sprite) {
     }
     quads[index] = sprite->getQuad();
     textureAtlas_->setTotalQuads(total + 1);
-    forEachChildSprite(sprite, [this](Sprite* child) { appendOne(child); });
+    forEachChildOfType<Sprite>(sprite, [this](Sprite* child) { appendOne(child); });
 }
 
 void SpriteBatchNode::removeSpriteFromAtlas(Sprite* sprite) {
@@ -227,7 +215,7 @@ void SpriteBatchNode::removeOne(Sprite* sprite) {
             later->setAtlasIndex(later->getAtlasIndex() - 1);
         }
     }
-    forEachChildSprite(sprite, [this](Sprite* child) { removeOne(child); });
+    forEachChildOfType<Sprite>(sprite, [this](Sprite* child) { removeOne(child); });
 }
 
 void SpriteBatchNode::sortChildren() {
