@@ -46,6 +46,10 @@ namespace {
 
 constexpr int viewWidth = 1280;
 constexpr int viewHeight = 720;
+// Untimed frames before each case: the first frames pay one-time costs (the
+// heap growing to the driver's working set, the batch's first sort) that a
+// running game does not.
+constexpr int warmUpFrames = 3;
 
 enum class Path { Batch, Sprites, RawGl };
 
@@ -187,8 +191,7 @@ void drawWithEngine(benchmark::State& state, bool batched, int count, int size) 
         sprites.push_back(sprite);
     }
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    const long faultsBefore = minorPageFaults();
-    for (auto _ : state) {
+    auto frame = [&] {
         field.step(size);
         for (std::size_t i = 0; i < sprites.size(); ++i) {
             sprites[i]->setPosition(engine::Point(field.x[i], field.y[i]));
@@ -196,6 +199,13 @@ void drawWithEngine(benchmark::State& state, bool batched, int count, int size) 
         glClear(GL_COLOR_BUFFER_BIT);
         root->visit();
         finishFrame();
+    };
+    for (int i = 0; i < warmUpFrames; ++i) {
+        frame();
+    }
+    const long faultsBefore = minorPageFaults();
+    for (auto _ : state) {
+        frame();
     }
     countFaults(state, faultsBefore);
     root->release();
@@ -314,12 +324,18 @@ void drawRaw(benchmark::State& state, int count, int size) {
     Field field(count, size);
     RawQuads quads(count);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    const long faultsBefore = minorPageFaults();
-    for (auto _ : state) {
+    auto frame = [&] {
         field.step(size);
         glClear(GL_COLOR_BUFFER_BIT);
         quads.draw(field, texture, size);
         finishFrame();
+    };
+    for (int i = 0; i < warmUpFrames; ++i) {
+        frame();
+    }
+    const long faultsBefore = minorPageFaults();
+    for (auto _ : state) {
+        frame();
     }
     countFaults(state, faultsBefore);
 }
