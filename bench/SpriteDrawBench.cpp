@@ -99,13 +99,14 @@ struct Field {
 struct Context {
     engine::PlatformWindow window;
     bool ready = false;
+    bool memoryTuned = false;
     std::map<int, engine::Texture2D*> textures;
 
     Context() {
         // TESSARY_BENCH_DEFAULT_MALLOC=1 measures with the C library's own thresholds.
         const char* defaultMalloc = std::getenv("TESSARY_BENCH_DEFAULT_MALLOC");
         if (defaultMalloc == nullptr || std::strcmp(defaultMalloc, "1") != 0) {
-            engine::keepFreedMemoryForReuse();
+            memoryTuned = engine::keepFreedMemoryForReuse();
         }
         ready = window.create("Tessary sprite benchmark", viewWidth, viewHeight, false);
         if (!ready) {
@@ -370,7 +371,8 @@ public:
     }
 
     void printRatios(const std::vector<int>& sizes, const std::vector<int>& counts) {
-        std::printf("\nEngine / raw-GL frame time (medians of the repetitions):\n");
+        std::printf("\nEngine / raw-GL frame time (medians of the repetitions; memory tuning %s):\n",
+                    context().memoryTuned ? "on" : "off");
         std::printf("%6s %8s %12s %12s %12s %10s %10s\n", "size", "sprites", "raw-GL ms", "batch ms", "sprites ms",
                     "batch", "sprites");
         for (int size : sizes) {

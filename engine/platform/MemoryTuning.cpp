@@ -1,5 +1,9 @@
 #include "engine/platform/MemoryTuning.h"
 
+// Any C library header defines __GLIBC__ when the library is glibc; the test
+// below must come after one.
+#include <cstdlib>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
