@@ -23,6 +23,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureAtlas.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/NodeChildren.h"
 
 namespace engine {
 
@@ -31,18 +32,6 @@ namespace {
 GLProgram* defaultProgram(const char* key) {
     ShaderCache* shaders = ShaderCache::instance();
     return shaders != nullptr ? shaders->programByName(key) : nullptr;
-}
-
-template <class Visit>
-void forEachChildSprite(const Array* children, Visit&& visit) {
-    if (children == nullptr) {
-        return;
-    }
-    for (uint32_t i = 0; i < children->count(); ++i) {
-        if (auto* sprite = dynamic_cast<Sprite*>(static_cast<Node*>(children->objectAt(i)))) {
-            visit(sprite);
-        }
-    }
 }
 
 bool nearlyEqual(float a, float b) {
@@ -353,7 +342,7 @@ void Sprite::setQuadDirtyRecursive(bool dirty) {
     recursiveDirty_ = dirty;
     setQuadDirty(dirty);
     if (hasChildren_) {
-        forEachChildSprite(getChildren(), [](Sprite* child) { child->setQuadDirtyRecursive(true); });
+        forEachChildOfType<Sprite>(this, [](Sprite* child) { child->setQuadDirtyRecursive(true); });
     }
 }
 
@@ -488,7 +477,7 @@ void Sprite::removeChildNode(Node* child, bool cleanup) {
 void Sprite::removeAllChildNodes(bool cleanup) {
     if (batchNode_ != nullptr) {
         SpriteBatchNode* batch = batchNode_;
-        forEachChildSprite(getChildren(), [batch](Sprite* child) { batch->removeSpriteFromAtlas(child); });
+        forEachChildOfType<Sprite>(this, [batch](Sprite* child) { batch->removeSpriteFromAtlas(child); });
     }
     NodeRGBA::removeAllChildNodes(cleanup);
     hasChildren_ = false;
@@ -641,6 +630,7 @@ void Sprite::useGlowProgram() {
     bool built = program->initFromFiles("BlurGlow.vsh", "white_symbol_shader.fsh");
     if (built) {
         program->bindAttribLocation("a_position", VertexAttribPosition);
+        program->bindAttribLocation("a_color", VertexAttribColor);
         program->bindAttribLocation("a_texCoord", VertexAttribTexCoords);
         built = program->link();
     }
