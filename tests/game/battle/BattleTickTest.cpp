@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "BattleTestSupport.h"
+#include "support/BattleTestSupport.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/battle/BattleServices.h"
