@@ -33,10 +33,6 @@ engine::RgbaColorF toColorF(const engine::RgbColor& c) {
 
 }  // namespace
 
-float surfaceDistance(const GameObject& a, const GameObject& b) {
-    return a.getPosition().distanceTo(b.getPosition()) - a.radius - b.radius;
-}
-
 AIObject::AIObject() = default;
 
 AIObject::~AIObject() = default;

@@ -209,8 +209,4 @@ private:
     float neighbourMargin(const GameObject& other) const;
 };
 
-// The battle's objects of the think batch use these; exposed for tests.
-// Surface distance: centre distance minus both radii.
-float surfaceDistance(const GameObject& a, const GameObject& b);
-
 }  // namespace game

@@ -8,6 +8,7 @@
 
 #include "engine/base/Random.h"
 #include "game/battle/AIObject.h"
+#include "game/battle/AttackPosition.h"
 #include "game/battle/BattleGlobals.h"
 #include "game/battle/BattleWorkers.h"
 #include "game/battle/GameLayer.h"
@@ -382,4 +383,31 @@ TEST_F(AIObjectTest, NearItsTargetPlanetAnEnemyStopsAvoidingPlanetsAndLeaves) {
     game::battleClock = 2.2f;
     self->checkTargetPlanet();
     EXPECT_TRUE(self->isDead) << "within twice its radius of the surface";
+}
+
+TEST(AttackPositionTest, CandidatesFanOutAndTheSearchEndsAfterOneTurn) {
+    // Free at once: straight along the direction.
+    auto none = [](Point) { return false; };
+    const auto first = game::firstFreeAttackPoint(Point(100.0f, 0.0f), Point(0.0f, 2.0f), 500.0f, none);
+    ASSERT_TRUE(first.has_value());
+    EXPECT_NEAR(first->x, 100.0f, 1e-3f);
+    EXPECT_NEAR(first->y, 500.0f, 1e-3f);
+
+    // The candidates visited: 0, -5, +5, -10, +10, ... degrees from the direction.
+    std::vector<float> angles;
+    auto record = [&angles](Point p) {
+        angles.push_back(game::wrapDegrees(game::vectorAngleDegrees(p) - 90.0f));
+        return true;
+    };
+    EXPECT_FALSE(game::firstFreeAttackPoint(Point(), Point(0.0f, 1.0f), 1000.0f, record).has_value());
+    ASSERT_EQ(angles.size(), static_cast<std::size_t>(game::attackCandidateLimit));
+    const float expected[] = {0.0f, -5.0f, 5.0f, -10.0f, 10.0f};
+    for (std::size_t i = 0; i < 5; ++i) {
+        EXPECT_NEAR(angles[i], expected[i], 1e-2f) << i;
+    }
+    // The third candidate is the first free one.
+    int calls = 0;
+    const auto third = game::firstFreeAttackPoint(Point(), Point(0.0f, 1.0f), 1000.0f, [&calls](Point) { return ++calls < 3; });
+    ASSERT_TRUE(third.has_value());
+    EXPECT_NEAR(game::vectorAngleDegrees(*third), 95.0f, 1e-2f);
 }

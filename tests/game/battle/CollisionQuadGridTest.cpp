@@ -129,10 +129,15 @@ TEST_F(CollisionQuadGridTest, BodiesSharingFourCellsMeetOnceWithOnePoint) {
     EXPECT_EQ(grid_->lastPass().contacts, 1);
     EXPECT_EQ(grid_->lastPass().pairsTested, 1) << "once, though they share four quads";
 
-    // A killed (skipped) body takes no part.
+    // A killed (skipped) body takes no part; a freed one is gone from the map.
     b->motionBody->isSkipped = true;
     pass();
     EXPECT_TRUE(a->hitQueue.empty());
+    const int64_t id = b->motionBody->bodyId;
+    EXPECT_EQ(grid_->findBody(id), b->motionBody);
+    b->motionBody->freeRequested = true;
+    grid_->freeRequestedBodies();
+    EXPECT_EQ(grid_->findBody(id), nullptr);
 }
 
 TEST_F(CollisionQuadGridTest, BulletHitsWhereItsLastFlightCrossesTheOutline) {
@@ -209,7 +214,11 @@ TEST_F(CollisionQuadGridTest, AFullCellRefusesFurtherBodiesWithALogLine) {
     const testing_support::LogCapture log;
     pass();
     EXPECT_EQ(grid_->lastPass().refused, 6);
-    EXPECT_EQ(grid_->getActiveQuads().front()->bodyCount(), CollisionQuadGrid::maxBodiesPerQuad);
+    const game::CollisionQuad* quad = grid_->getActiveQuads().front();
+    EXPECT_EQ(quad->bodyCount(), CollisionQuadGrid::maxBodiesPerQuad);
+    const std::vector<Point> corners = quad->corners();
+    EXPECT_EQ(corners.front(), Point(0.0f, 0.0f));
+    EXPECT_EQ(corners[2], Point(2560.0f, 2560.0f));
     EXPECT_TRUE(log.contains("COLLISION QUAD FULL"));
 }
 

@@ -182,6 +182,19 @@ TEST_F(GameSceneTest, BattleFadesItsLoadingScreenAndDrawsItsUnitsWhereTheirBodie
     EXPECT_LT(centre.g, 80);
     const Rgba8 away = at(pixels, width / 2 + 20, height / 2);
     EXPECT_LT(away.r, 60) << "the 24-pixel marker is drawn at half size";
+
+    // Outlines follow the sprite: anchor, scale and the body's heading.
+    marker->motionBody->setLocalOutline({{0.0f, 0.0f}, {24.0f, 0.0f}, {24.0f, 24.0f}, {0.0f, 24.0f}});
+    marker->motionBody->heading = 90.0f;
+    picture->setScale(2.0f);
+    ticks(layer, 2);
+    game::waitForPhysics();
+    const engine::Point corner = marker->motionBody->collisionOutline[2];
+    EXPECT_NEAR(corner.x, -276.0f, 1e-2f);
+    EXPECT_NEAR(corner.y, 126.0f, 1e-2f);
+    const engine::Point onScreen = engine::pointApplyAffineTransform(corner, layer->localToWorldTransform());
+    EXPECT_NEAR(marker->motionBody->worldOutline[2].x, onScreen.x, 1e-2f);
+    EXPECT_NEAR(marker->motionBody->worldOutline[2].y, onScreen.y, 1e-2f);
 }
 
 TEST_F(GameSceneTest, ReleasingTheSceneReleasesTheBattle) {

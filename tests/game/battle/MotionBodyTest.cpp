@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "game/battle/AIObject.h"
 #include "game/battle/GameObject.h"
 #include "game/battle/MotionBody.h"
 #include "game/battle/PhysicsMoment.h"
@@ -209,4 +210,24 @@ TEST_F(MotionBodyTest, VelocityThatIsNotANumberReadsAndStoresAsZero) {
     body_.setLocalOutline(std::vector<Point>(300, Point(1.0f, 1.0f)));
     EXPECT_EQ(body_.outlinePointCount, MotionBody::maxOutlinePoints);
     EXPECT_EQ(body_.collisionOutline.size(), 256u);
+}
+
+TEST_F(MotionBodyTest, RestartingTheRampStopsTheShipUnlessItHolds) {
+    body_.rampTo = 900.0f;
+    owner_.waypoints.assign(1, Point(100.0f, 0.0f));
+    owner_.orderState = 1;
+    body_.restartSpeedRamp(0.5f, 12.0f);
+    EXPECT_TRUE(owner_.waypoints.empty());
+    EXPECT_EQ(owner_.orderState, 5);
+    moment_.battleClock = 12.25f;
+    steps(1);
+    EXPECT_NEAR(body_.speedLimit, 900.0f * std::sin(0.25f / 0.5f * 1.5707964f), 1e-2f);
+
+    game::AIObject holding;
+    MotionBody held(&holding);
+    holding.holdFlag = true;
+    holding.waypoints.assign(1, Point(100.0f, 0.0f));
+    held.restartSpeedRamp(0.1f, 3.0f);
+    EXPECT_EQ(holding.waypoints.size(), 1u);
+    EXPECT_EQ(held.rampStart, 3.0f);
 }
