@@ -15,6 +15,7 @@
 #include "game/battle/StateHasher.h"
 #include "game/gui/ColorHelpers.h"
 #include "game/gui/InterfaceColors.h"
+#include "game/units/EnemyStrain.h"
 
 namespace game {
 
@@ -57,7 +58,23 @@ void AIObject::refreshSwarmLinks() {}
 
 void AIObject::collectReactors(std::vector<GameObject*>&) const {}
 
-void AIObject::addStrainDistance(float) {}
+float AIObject::swarmAvoidanceDistance() const {
+    return strain != nullptr ? strain->swarmGroupAvoidanceDistance : 0.0f;
+}
+
+float AIObject::strainAttackRange() const {
+    return strain != nullptr ? strain->attackRange : 0.0f;
+}
+
+float AIObject::strainScore() const {
+    return strain != nullptr ? strain->strainScore : 0.0f;
+}
+
+void AIObject::addStrainDistance(float distance) {
+    if (strain != nullptr) {
+        strain->travelledDistance += distance;
+    }
+}
 
 void AIObject::takeDamage(float amount, GameObject* attacker) {
     if (isObjectGone(this) || battleDecided || std::isnan(amount)) {

@@ -120,12 +120,13 @@ public:
     virtual void collectReactors(std::vector<GameObject*>& out) const;
     // The strain's identity (units of one strain answer the same pointer;
     // null without strain) and values: contact range and contact separation
-    // radius, attack range, score; the distance the unit travelled goes to
-    // the strain's total.
+    // radius (SWARM_GROUP_AVOIDANCE_DIST), attack range, score; the distance
+    // the unit travelled goes to the strain's total. Here they are read from
+    // `strain` (0 without one).
     virtual const void* strainIdentity() const { return strain; }
-    virtual float swarmAvoidanceDistance() const { return 0.0f; }
-    virtual float strainAttackRange() const { return 0.0f; }
-    virtual float strainScore() const { return 0.0f; }
+    virtual float swarmAvoidanceDistance() const;
+    virtual float strainAttackRange() const;
+    virtual float strainScore() const;
     virtual void addStrainDistance(float distance);
 
     // Main thread: fills neighbours from the battle's objects; returns the count.

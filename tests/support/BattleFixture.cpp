@@ -265,9 +265,8 @@ void BattleFixture::deployQueens() {
     const int queenCount = std::clamp(scenario_.queens, 1, 6);
     int supplyLeft = scenario_.supplyShips;
     for (int q = 0; q < queenCount; ++q) {
-        strains.push_back(std::make_unique<FixtureStrain>());
-        FixtureStrain* strain = strains.back().get();
-        strain->score = 10.0f + 5.0f * static_cast<float>(q);
+        strains.push_back(fixtureStrain(10.0f + 5.0f * static_cast<float>(q)));
+        game::EnemyStrain* strain = strains.back().get();
         auto* queen = new FixtureQueen(context_, strain);
         const Point home = queenSpots[q];
         setUpUnit(*queen, queenDesign.unitData, *layer_, home, game::headingOfVector(fleetAt - home));
@@ -296,7 +295,7 @@ void BattleFixture::deployQueens() {
             const Point out = game::headingVector(angle);
             const Point at = home + out * (1200.0f + 160.0f * static_cast<float>(ring));
             setUpUnit(*ship, design.unitData, *layer_, at, angle);
-            const float speed = strain->speed * (0.98f + 0.04f * engine::gameRandFraction());
+            const float speed = strain->maxSpeed * (0.98f + 0.04f * engine::gameRandFraction());
             configureBody(*ship, game::MotionBody::modeSwarmShip, supply ? design.speed : speed, design.turnRate, 2.0f);
             ship->home = queen;
             ship->targetPlanet = i % planetRaiderEvery == planetRaiderEvery - 1 ? planet : nullptr;

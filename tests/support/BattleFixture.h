@@ -85,7 +85,7 @@ public:
     FixturePlanet* planet = nullptr;
     FixturePlanet* moon = nullptr;
     FixtureShield* shield = nullptr;
-    std::vector<std::unique_ptr<FixtureStrain>> strains;
+    std::vector<std::unique_ptr<game::EnemyStrain>> strains;
 
 private:
     void deploy();

@@ -182,8 +182,20 @@ void FixtureShip::onKilled() {
     context_.record("kill", *this);
 }
 
-FixtureSwarmShip::FixtureSwarmShip(const FixtureContext& context, FixtureStrain* kind, bool supply)
-    : context_(context), strain_(kind) {
+std::unique_ptr<game::EnemyStrain> fixtureStrain(float score) {
+    auto kind = std::make_unique<game::EnemyStrain>();
+    kind->unitType = game::UNIT_ENEMY_RECON_SHIP;
+    kind->swarmGroupAvoidanceDistance = 500.0f;
+    kind->attackRange = 2200.0f;
+    kind->maxSpeed = 900.0f;
+    kind->health = 60.0f;
+    kind->strainScore = score;
+    return kind;
+}
+
+FixtureSwarmShip::FixtureSwarmShip(const FixtureContext& context, game::EnemyStrain* kind, bool supply)
+    : context_(context) {
+    strain = kind;
     unitType = game::UNIT_ENEMY_RECON_SHIP;
     aiMode = modeSwarmShip;
     enemyType = supply ? enemyTypeSupply : 0;
@@ -222,7 +234,8 @@ void FixtureSwarmShip::onLeaveBattle() {
     diedAt = game::battleClock;
 }
 
-FixtureQueen::FixtureQueen(const FixtureContext& context, FixtureStrain* kind) : context_(context), strain_(kind) {
+FixtureQueen::FixtureQueen(const FixtureContext& context, game::EnemyStrain* kind) : context_(context) {
+    strain = kind;
     unitType = game::UNIT_ENEMY_QUEEN;
     aiMode = modeQueen;
     maxHealth = health = fixtureDesign("queen").health;

@@ -1,8 +1,8 @@
 #pragma once
 // Small stand-ins for the battle's units, built from plain data, for the
-// battle fixture (BattleFixture.h): player ships, swarm ships with their
-// strains, queens with reactors, missiles, bullets, planets with a moon, a
-// shield bubble and the commander that keeps the pool busy. They use the real
+// battle fixture (BattleFixture.h): player ships, swarm ships of real enemy
+// strains (with fixed values), queens with reactors, missiles, bullets,
+// planets with a moon and a shield bubble. They use the real
 // battle machinery (AIObject steering and scans, motion bodies, the
 // collision grid, the path finder) and do as little of their own as a battle
 // needs: chase, fire, take damage, die and come back. The unit classes of the
@@ -13,12 +13,14 @@
 // updateMovement overrides (physics pass), which only move their own body.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/base/Geometry.h"
 #include "game/battle/AIObject.h"
 #include "game/battle/ShieldSource.h"
+#include "game/units/EnemyStrain.h"
 
 namespace game {
 class GameLayer;
@@ -28,16 +30,9 @@ namespace battle_fixture {
 
 using EventLog = std::vector<std::string>;
 
-// The values of a strain that steering and the scans read.
-struct FixtureStrain {
-    float avoidanceDistance = 500.0f;
-    float attackRange = 2200.0f;
-    float score = 10.0f;
-    float speed = 900.0f;
-    float health = 60.0f;
-    // Distance travelled by its units, as the strain statistics keep it.
-    float travelled = 0.0f;
-};
+// A strain of the fixture: the values steering and the scans read (contact
+// range 500, attack range 2200, speed 900, health 60), the score given.
+std::unique_ptr<game::EnemyStrain> fixtureStrain(float score);
 
 // Stub unit data: a hull outline in outline coordinates (its box starts at
 // (0, 0)); a unit's sprite would be the outline's box plus a margin of 50 all
@@ -97,13 +92,8 @@ private:
 
 class FixtureSwarmShip : public game::AIObject {
 public:
-    FixtureSwarmShip(const FixtureContext& context, FixtureStrain* strain, bool supply);
+    FixtureSwarmShip(const FixtureContext& context, game::EnemyStrain* kind, bool supply);
     void update(float dt) override;
-    const void* strainIdentity() const override { return strain_; }
-    float swarmAvoidanceDistance() const override { return strain_->avoidanceDistance; }
-    float strainAttackRange() const override { return strain_->attackRange; }
-    float strainScore() const override { return strain_->score; }
-    void addStrainDistance(float distance) override { strain_->travelled += distance; }
 
     // battleClock of the death, for the commander's revival.
     float diedAt = -1.0f;
@@ -114,17 +104,14 @@ protected:
 
 private:
     FixtureContext context_;
-    FixtureStrain* strain_;
 };
 
 class FixtureQueen : public game::AIObject {
 public:
-    FixtureQueen(const FixtureContext& context, FixtureStrain* strain);
+    FixtureQueen(const FixtureContext& context, game::EnemyStrain* kind);
     void update(float dt) override;
     void updateMovement(float dt) override;
     void collectReactors(std::vector<game::GameObject*>& out) const override;
-    const void* strainIdentity() const override { return strain_; }
-    float strainScore() const override { return strain_->score; }
 
     // Reactors are listed in the layer; the queen only points to them.
     std::vector<game::GameObject*> reactors;
@@ -132,7 +119,6 @@ public:
 
 private:
     FixtureContext context_;
-    FixtureStrain* strain_;
 };
 
 class FixtureMissile : public game::AIObject {
