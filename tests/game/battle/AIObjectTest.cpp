@@ -16,6 +16,7 @@
 #include "game/battle/ObjectPool.h"
 #include "game/battle/PhysicsMoment.h"
 #include "game/battle/SteeringMath.h"
+#include "game/units/EnemyStrain.h"
 #include "support/BattleTestSupport.h"
 
 using battle_test::BattleTest;
@@ -410,4 +411,33 @@ TEST(AttackPositionTest, CandidatesFanOutAndTheSearchEndsAfterOneTurn) {
     const auto third = game::firstFreeAttackPoint(Point(), Point(0.0f, 1.0f), 1000.0f, [&calls](Point) { return ++calls < 3; });
     ASSERT_TRUE(third.has_value());
     EXPECT_NEAR(game::vectorAngleDegrees(*third), 95.0f, 1e-2f);
+}
+
+TEST_F(AIObjectTest, StrainValuesComeFromTheStrainAndItsUnitsAddTheirTravel) {
+    game::EnemyStrain kind;
+    kind.swarmGroupAvoidanceDistance = 450.0f;
+    kind.attackRange = 1800.0f;
+    kind.strainScore = 33.0f;
+    auto* ship = new AIObject();
+    ship->unitType = game::UNIT_ENEMY_RECON_SHIP;
+    ship->strain = &kind;
+    world_->addBody(ship)->position = Point(0.0f, 0.0f);
+    layer_->addObject(ship);
+    EXPECT_EQ(ship->strainIdentity(), &kind);
+    EXPECT_EQ(ship->swarmAvoidanceDistance(), 450.0f);
+    EXPECT_EQ(ship->strainAttackRange(), 1800.0f);
+    EXPECT_EQ(ship->strainScore(), 33.0f);
+
+    // Once a second the distance since the last sample goes to the strain.
+    ship->aliveTime = 5.0f;
+    game::battleClock = 1.5f;
+    ship->update(0.0f);
+    ship->motionBody->position = Point(300.0f, 400.0f);
+    game::battleClock = 2.0f;
+    ship->update(0.0f);
+    EXPECT_EQ(kind.travelledDistance, 0.0f) << "not a second yet";
+    game::battleClock = 2.6f;
+    ship->update(0.0f);
+    EXPECT_FLOAT_EQ(kind.travelledDistance, 500.0f);
+    ship->strain = nullptr;
 }
