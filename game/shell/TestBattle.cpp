@@ -19,12 +19,14 @@ const engine::Point testBattleGalaxyPosition{-999999.0f, -999999.0f};
 }
 
 bool prepareTestBattleGalaxy(PlayerProfile&, int seed) {
-    // The galaxy model and the queen generator take over here: createGalaxy
-    // (radius 15000) with the seed, load the galaxy with its queens and
-    // resource ships into GameState, choose the first system whose first
-    // planet has more than two moons (with mode_flag the first with a red
-    // 255, green >= 150 sun), set mission type 4, replace its queens with
-    // num_of_test_queens generated ones (score 95) and make it current.
+    // The galaxy model takes over here: createGalaxy (radius 15000) with the
+    // seed, load the galaxy with its queens and resource ships into
+    // GameState, choose the first system whose first planet has more than
+    // two moons (with mode_flag the first with a red 255, green >= 150 sun),
+    // set mission type 4, empty the system's queen list, then add to it (and
+    // hand to the galaxy) the queens of createTestBattleQueens (profile,
+    // num_of_test_queens) from game/galaxy/QueenFactories.h, make the
+    // system's mission data and make it current.
     logMessage("TEST BATTLE GALAXY NOT CREATED (SEED %d): NO GALAXY GENERATOR YET", seed);
     return false;
 }
