@@ -24,13 +24,19 @@ QueenIconSpriteLoader& spriteLoader() {
 
 }  // namespace
 
-GalaxyQueen::GalaxyQueen() : queenId(queenCounter++) { logMessage("CREATED QUEEN WITH ID: %d", queenId); }
+GalaxyQueen::GalaxyQueen() : queenId(queenCounter++) {
+    logMessage("CREATED QUEEN WITH ID: %d", queenId);
+}
 
 GalaxyQueen::~GalaxyQueen() = default;
 
-int32_t GalaxyQueen::peekQueenCounter() { return queenCounter; }
+int32_t GalaxyQueen::peekQueenCounter() {
+    return queenCounter;
+}
 
-void GalaxyQueen::setQueenCounter(int32_t next) { queenCounter = next; }
+void GalaxyQueen::setQueenCounter(int32_t next) {
+    queenCounter = next;
+}
 
 bool GalaxyQueen::loadIcon() {
     if (icon != nullptr) {
@@ -72,7 +78,9 @@ void GalaxyQueen::releaseIcon() {
     }
 }
 
-void setQueenIconSpriteLoader(QueenIconSpriteLoader loader) { spriteLoader() = std::move(loader); }
+void setQueenIconSpriteLoader(QueenIconSpriteLoader loader) {
+    spriteLoader() = std::move(loader);
+}
 
 std::string queenIconFolder() {
     const PlayerProfile* profile = GameState::instance().profile;

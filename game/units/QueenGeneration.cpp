@@ -50,9 +50,13 @@ float normalised(float value, Range range) {
     return span == 0.0f ? 0.0f : (value - range.min) / span;
 }
 
-float lerp(Range range, float fraction) { return (range.max - range.min) * fraction + range.min; }
+float lerp(Range range, float fraction) {
+    return (range.max - range.min) * fraction + range.min;
+}
 
-Range wholeRange(int min, int max) { return {static_cast<float>(min), static_cast<float>(max)}; }
+Range wholeRange(int min, int max) {
+    return {static_cast<float>(min), static_cast<float>(max)};
+}
 
 // The ranges one class draws its candidates from, in draw order; the last is
 // the attack range of light and heavy ships and the supply amount of supply
@@ -72,37 +76,37 @@ struct ClassRanges {
 ClassRanges rangesOf(EnemyClass enemyClass) {
     const EnemyBalance& b = enemyBalance();
     switch (enemyClass) {
-    case EnemyClass::Heavy:
-        return {{b.ENEMY_BULLET_DAMAGE_MIN_HEAVY, b.ENEMY_BULLET_DAMAGE_MAX_HEAVY},
-                {b.ENEMY_BULLET_FIRE_RATE_MIN_HEAVY, b.ENEMY_BULLET_FIRE_RATE_MAX_HEAVY},
-                {b.ENEMY_VELOCITY_MIN_HEAVY, b.ENEMY_VELOCITY_MAX_HEAVY},
-                {b.ENEMY_HEALTH_MIN_HEAVY, b.ENEMY_HEALTH_MAX_HEAVY},
-                {b.ENEMY_BATCH_INTERVAL_MIN_HEAVY, b.ENEMY_BATCH_INTERVAL_MAX_HEAVY},
-                wholeRange(b.ENEMY_BATCH_SIZE_MIN_HEAVY, b.ENEMY_BATCH_SIZE_MAX_HEAVY),
-                {b.ENEMY_ATTACK_RANGE_MIN_HEAVY, b.ENEMY_ATTACK_RANGE_MAX_HEAVY},
-                {b.ENEMY_SIZE_MIN_HEAVY, b.ENEMY_SIZE_MAX_HEAVY},
-                wholeRange(b.ENEMY_BATCH_COUNT_IN_STRAIN_MIN_HEAVY, b.ENEMY_BATCH_COUNT_IN_STRAIN_MAX_HEAVY)};
-    case EnemyClass::Supply:
-        return {{b.ENEMY_BULLET_DAMAGE_MIN_SUPPLY, b.ENEMY_BULLET_DAMAGE_MAX_SUPPLY},
-                {b.ENEMY_BULLET_FIRE_RATE_MIN_SUPPLY, b.ENEMY_BULLET_FIRE_RATE_MAX_SUPPLY},
-                {b.ENEMY_VELOCITY_MIN_SUPPLY, b.ENEMY_VELOCITY_MAX_SUPPLY},
-                {b.ENEMY_HEALTH_MIN_SUPPLY, b.ENEMY_HEALTH_MAX_SUPPLY},
-                {b.ENEMY_BATCH_INTERVAL_MIN_SUPPLY, b.ENEMY_BATCH_INTERVAL_MAX_SUPPLY},
-                wholeRange(b.ENEMY_BATCH_SIZE_MIN_SUPPLY, b.ENEMY_BATCH_SIZE_MAX_SUPPLY),
-                {b.ENEMY_SUPPLY_AMOUNT_MIN, b.ENEMY_SUPPLY_AMOUNT_MAX},
-                {b.ENEMY_SIZE_MIN_SUPPLY, b.ENEMY_SIZE_MAX_SUPPLY},
-                wholeRange(b.ENEMY_BATCH_COUNT_IN_STRAIN_MIN_SUPPLY, b.ENEMY_BATCH_COUNT_IN_STRAIN_MAX_SUPPLY)};
-    case EnemyClass::Light:
-    default:
-        return {{b.ENEMY_LASER_DAMAGE_MIN_LIGHT, b.ENEMY_LASER_DAMAGE_MAX_LIGHT},
-                {b.ENEMY_LASER_FIRE_RATE_MIN_LIGHT, b.ENEMY_LASER_FIRE_RATE_MAX_LIGHT},
-                {b.ENEMY_VELOCITY_MIN_LIGHT, b.ENEMY_VELOCITY_MAX_LIGHT},
-                {b.ENEMY_HEALTH_MIN_LIGHT, b.ENEMY_HEALTH_MAX_LIGHT},
-                {b.ENEMY_BATCH_INTERVAL_MIN_LIGHT, b.ENEMY_BATCH_INTERVAL_MAX_LIGHT},
-                wholeRange(b.ENEMY_BATCH_SIZE_MIN_LIGHT, b.ENEMY_BATCH_SIZE_MAX_LIGHT),
-                {b.ENEMY_ATTACK_RANGE_MIN_LIGHT, b.ENEMY_ATTACK_RANGE_MAX_LIGHT},
-                {b.ENEMY_SIZE_MIN_LIGHT, b.ENEMY_SIZE_MAX_LIGHT},
-                wholeRange(b.ENEMY_BATCH_COUNT_IN_STRAIN_MIN_LIGHT, b.ENEMY_BATCH_COUNT_IN_STRAIN_MAX_LIGHT)};
+        case EnemyClass::Heavy:
+            return {{b.ENEMY_BULLET_DAMAGE_MIN_HEAVY, b.ENEMY_BULLET_DAMAGE_MAX_HEAVY},
+                    {b.ENEMY_BULLET_FIRE_RATE_MIN_HEAVY, b.ENEMY_BULLET_FIRE_RATE_MAX_HEAVY},
+                    {b.ENEMY_VELOCITY_MIN_HEAVY, b.ENEMY_VELOCITY_MAX_HEAVY},
+                    {b.ENEMY_HEALTH_MIN_HEAVY, b.ENEMY_HEALTH_MAX_HEAVY},
+                    {b.ENEMY_BATCH_INTERVAL_MIN_HEAVY, b.ENEMY_BATCH_INTERVAL_MAX_HEAVY},
+                    wholeRange(b.ENEMY_BATCH_SIZE_MIN_HEAVY, b.ENEMY_BATCH_SIZE_MAX_HEAVY),
+                    {b.ENEMY_ATTACK_RANGE_MIN_HEAVY, b.ENEMY_ATTACK_RANGE_MAX_HEAVY},
+                    {b.ENEMY_SIZE_MIN_HEAVY, b.ENEMY_SIZE_MAX_HEAVY},
+                    wholeRange(b.ENEMY_BATCH_COUNT_IN_STRAIN_MIN_HEAVY, b.ENEMY_BATCH_COUNT_IN_STRAIN_MAX_HEAVY)};
+        case EnemyClass::Supply:
+            return {{b.ENEMY_BULLET_DAMAGE_MIN_SUPPLY, b.ENEMY_BULLET_DAMAGE_MAX_SUPPLY},
+                    {b.ENEMY_BULLET_FIRE_RATE_MIN_SUPPLY, b.ENEMY_BULLET_FIRE_RATE_MAX_SUPPLY},
+                    {b.ENEMY_VELOCITY_MIN_SUPPLY, b.ENEMY_VELOCITY_MAX_SUPPLY},
+                    {b.ENEMY_HEALTH_MIN_SUPPLY, b.ENEMY_HEALTH_MAX_SUPPLY},
+                    {b.ENEMY_BATCH_INTERVAL_MIN_SUPPLY, b.ENEMY_BATCH_INTERVAL_MAX_SUPPLY},
+                    wholeRange(b.ENEMY_BATCH_SIZE_MIN_SUPPLY, b.ENEMY_BATCH_SIZE_MAX_SUPPLY),
+                    {b.ENEMY_SUPPLY_AMOUNT_MIN, b.ENEMY_SUPPLY_AMOUNT_MAX},
+                    {b.ENEMY_SIZE_MIN_SUPPLY, b.ENEMY_SIZE_MAX_SUPPLY},
+                    wholeRange(b.ENEMY_BATCH_COUNT_IN_STRAIN_MIN_SUPPLY, b.ENEMY_BATCH_COUNT_IN_STRAIN_MAX_SUPPLY)};
+        case EnemyClass::Light:
+        default:
+            return {{b.ENEMY_LASER_DAMAGE_MIN_LIGHT, b.ENEMY_LASER_DAMAGE_MAX_LIGHT},
+                    {b.ENEMY_LASER_FIRE_RATE_MIN_LIGHT, b.ENEMY_LASER_FIRE_RATE_MAX_LIGHT},
+                    {b.ENEMY_VELOCITY_MIN_LIGHT, b.ENEMY_VELOCITY_MAX_LIGHT},
+                    {b.ENEMY_HEALTH_MIN_LIGHT, b.ENEMY_HEALTH_MAX_LIGHT},
+                    {b.ENEMY_BATCH_INTERVAL_MIN_LIGHT, b.ENEMY_BATCH_INTERVAL_MAX_LIGHT},
+                    wholeRange(b.ENEMY_BATCH_SIZE_MIN_LIGHT, b.ENEMY_BATCH_SIZE_MAX_LIGHT),
+                    {b.ENEMY_ATTACK_RANGE_MIN_LIGHT, b.ENEMY_ATTACK_RANGE_MAX_LIGHT},
+                    {b.ENEMY_SIZE_MIN_LIGHT, b.ENEMY_SIZE_MAX_LIGHT},
+                    wholeRange(b.ENEMY_BATCH_COUNT_IN_STRAIN_MIN_LIGHT, b.ENEMY_BATCH_COUNT_IN_STRAIN_MAX_LIGHT)};
     }
 }
 
@@ -162,7 +166,9 @@ ScoreSpan scoreSpanOf(EnemyClass enemyClass) {
             swarmScore(r, r.batchInterval.max, truncateToInt(r.batchSize.min), r.last.min)};
 }
 
-bool scoreInRange(float score) { return score >= 1.0f && score <= 100.0f; }
+bool scoreInRange(float score) {
+    return score >= 1.0f && score <= 100.0f;
+}
 
 // The door a child strain is launched from, or (0, 0) when the queen has no
 // such door (a hull that could not be generated).
@@ -174,23 +180,25 @@ Point doorAt(const EnemyStrain& queenStrain, std::size_t index) {
 // kept for the supply strain).
 std::vector<std::size_t> childDoorIndexes(int childCount) {
     switch (childCount) {
-    case 2:
-        return {1, 2};
-    case 3:
-        return {1, 1, 2};
-    case 4:
-        return {1, 2, 3, 4};
-    default: {
-        std::vector<std::size_t> doors;
-        for (int i = 0; i < childCount; ++i) {
-            doors.push_back(static_cast<std::size_t>(i) + 1);
+        case 2:
+            return {1, 2};
+        case 3:
+            return {1, 1, 2};
+        case 4:
+            return {1, 2, 3, 4};
+        default: {
+            std::vector<std::size_t> doors;
+            for (int i = 0; i < childCount; ++i) {
+                doors.push_back(static_cast<std::size_t>(i) + 1);
+            }
+            return doors;
         }
-        return doors;
-    }
     }
 }
 
-bool usableOutline(const std::vector<Point>& outline) { return outline.size() >= 3; }
+bool usableOutline(const std::vector<Point>& outline) {
+    return outline.size() >= 3;
+}
 
 }  // namespace
 
@@ -230,7 +238,9 @@ int32_t nextQueenTextureId() {
     return static_cast<int32_t>((number + 90) * 100);
 }
 
-void setQueenTextureCounter(int32_t next) { processTextureCounter = next; }
+void setQueenTextureCounter(int32_t next) {
+    processTextureCounter = next;
+}
 
 float computeQueenParameters(GalaxyQueen& queen, float score, engine::RandomGenerator& random) {
     EnemyStrain* strain = queen.queenStrain.get();
@@ -265,10 +275,11 @@ float computeQueenParameters(GalaxyQueen& queen, float score, engine::RandomGene
     strain->bulletDamage = damage;
     strain->fireRate = fireRate;
     strain->maxSpeed = speed;
-    logMessage("CREATING QUEEN WITH SCORE: %f WIDTH: %f STRAINS: %d HEALTH: %f NUMBER_OF_TURRETS: %d DMG: %f "
-               "FIRE_RATE: %f SPEED: %f",
-               static_cast<double>(score), width, 1, static_cast<double>(health), turrets,
-               static_cast<double>(damage), static_cast<double>(fireRate), static_cast<double>(speed));
+    logMessage(
+        "CREATING QUEEN WITH SCORE: %f WIDTH: %f STRAINS: %d HEALTH: %f NUMBER_OF_TURRETS: %d DMG: %f "
+        "FIRE_RATE: %f SPEED: %f",
+        static_cast<double>(score), width, 1, static_cast<double>(health), turrets, static_cast<double>(damage),
+        static_cast<double>(fireRate), static_cast<double>(speed));
     return 0.0f;
 }
 
@@ -296,9 +307,7 @@ void generateChildStrain(GalaxyQueen& queen, EnemyClass enemyClass, Point door, 
     auto strain = std::make_unique<EnemyStrain>();
     strain->unitType = unitEnemyReconShip;
     strain->enemyClass = static_cast<int32_t>(enemyClass);
-    const ScoreSpan span = enemyClass == EnemyClass::Heavy    ? heavy
-                           : enemyClass == EnemyClass::Supply ? supply
-                                                              : light;
+    const ScoreSpan span = enemyClass == EnemyClass::Heavy ? heavy : enemyClass == EnemyClass::Supply ? supply : light;
     const float target = span.worst + (span.best - span.worst) * score / 100.0f;
     strain->color = engine::RgbColor{255, 50, 10};
 
@@ -321,11 +330,12 @@ void generateChildStrain(GalaxyQueen& queen, EnemyClass enemyClass, Point door, 
     const Clock::time_point searched = Clock::now();
 
     const int unitMultiplier = truncateToInt(lerp(rangesOf(EnemyClass::Light).batchCount, score / 100.0f));
-    logMessage("CREATED ENEMY STRAIN FOR SCORE: %f  WITH VALUES  SIZE: %f FIRE_RATE: %f DAMAGE: %f HEALTH: %f "
-               "VELOCITY: %f BATCH_SIZE: %f BATCH_INTERVAL: %f STRAIN_SIZE: %d",
-               static_cast<double>(score), static_cast<double>(size), static_cast<double>(kept.fireRate),
-               static_cast<double>(kept.damage), static_cast<double>(kept.health), static_cast<double>(kept.speed),
-               static_cast<double>(kept.batchSize), static_cast<double>(kept.batchInterval), unitMultiplier);
+    logMessage(
+        "CREATED ENEMY STRAIN FOR SCORE: %f  WITH VALUES  SIZE: %f FIRE_RATE: %f DAMAGE: %f HEALTH: %f "
+        "VELOCITY: %f BATCH_SIZE: %f BATCH_INTERVAL: %f STRAIN_SIZE: %d",
+        static_cast<double>(score), static_cast<double>(size), static_cast<double>(kept.fireRate),
+        static_cast<double>(kept.damage), static_cast<double>(kept.health), static_cast<double>(kept.speed),
+        static_cast<double>(kept.batchSize), static_cast<double>(kept.batchInterval), unitMultiplier);
 
     const bool isSupply = enemyClass == EnemyClass::Supply;
     strain->bulletDamage = kept.damage;

@@ -44,6 +44,17 @@ engine::RgbaColorF opaque(engine::RgbColor color) {
             static_cast<float>(color.b) / 255.0f, 1.0f};
 }
 
+// How far a span [low, high] moves to lie within [margin, size - margin].
+float inwardShift(float low, float high, float margin, float size) {
+    if (low < margin) {
+        return margin - low;
+    }
+    if (high > size - margin) {
+        return size - margin - high;
+    }
+    return 0.0f;
+}
+
 bool fileExists(const std::string& path) {
     std::error_code error;
     return std::filesystem::exists(path, error) || error;
@@ -89,7 +100,14 @@ bool queenIconLayout(const GalaxyQueen& queen, QueenIconLayout& layout) {
     shiftPolygonToOrigin(layout.outline);
     const Point scaledCentre = polygonCentroid(layout.outline.data(), count);
     const float middle = layout.size * 0.5f + iconMargin;
-    const Point offset{middle - scaledCentre.x, middle - scaledCentre.y};
+    Point offset{middle - scaledCentre.x, middle - scaledCentre.y};
+    // A hull whose centroid lies far from the middle of its extent would
+    // reach past the picture's edge and lose its border there: it moves in
+    // just far enough (the hull spans at most S of the S + 10 pixels).
+    const Point low = polygonMinCorner(layout.outline.data(), count) + offset;
+    const Point high = polygonMaxCorner(layout.outline) + offset;
+    offset = offset + Point(inwardShift(low.x, high.x, layout.borderRadius, static_cast<float>(layout.pixels)),
+                            inwardShift(low.y, high.y, layout.borderRadius, static_cast<float>(layout.pixels)));
     translatePoints(layout.outline, offset.x, offset.y);
 
     layout.doorDots.clear();
@@ -173,7 +191,9 @@ std::string renderQueenIcon(GalaxyQueen& queen) {
     return path;
 }
 
-void setQueenIconRenderer(QueenIconRenderer renderer) { iconRenderer() = std::move(renderer); }
+void setQueenIconRenderer(QueenIconRenderer renderer) {
+    iconRenderer() = std::move(renderer);
+}
 
 std::string renderQueenIconFile(GalaxyQueen& queen) {
     const QueenIconRenderer& render = iconRenderer();

@@ -29,7 +29,8 @@ struct QueenIconLayout {
     int pixels = 0;
     // Pixels per outline unit.
     float scale = 0.0f;
-    // The hull, its centroid at the picture's centre.
+    // The hull, its centroid at the picture's centre (moved in just enough
+    // where that would put its border over the picture's edge).
     std::vector<engine::Point> outline;
     // One per child strain, in the queen strain's order (strains sharing a
     // door share a dot).

@@ -37,7 +37,8 @@ protected:
     void SetUp() override {
         profile_test::ProfileTest::SetUp();
         savedRanges_ = game::enemyBalance();
-        ASSERT_TRUE(game::loadEnemyDifficultyRangesFrom(shippedAssets + "/BALANCE/DIFFICULTY.json").missingKeys.empty());
+        ASSERT_TRUE(
+            game::loadEnemyDifficultyRangesFrom(shippedAssets + "/BALANCE/DIFFICULTY.json").missingKeys.empty());
         game::GameState::instance().profile = nullptr;
         game::setQueenTextureCounter(0);
         game::setQueenIconRenderer(nullptr);
@@ -75,8 +76,8 @@ protected:
     }
 
     static bool finite(const EnemyStrain& s) {
-        for (float v : {s.strainScore, s.maxSpeed, s.health, s.bulletDamage, s.fireRate, s.attackRange,
-                        s.supplyAmount, s.batchInterval, s.swarmGroupSize, s.swarmGroupAvoidanceDistance}) {
+        for (float v : {s.strainScore, s.maxSpeed, s.health, s.bulletDamage, s.fireRate, s.attackRange, s.supplyAmount,
+                        s.batchInterval, s.swarmGroupSize, s.swarmGroupAvoidanceDistance}) {
             if (!std::isfinite(v)) {
                 return false;
             }
@@ -274,10 +275,10 @@ TEST_F(QueenGenerationTest, ChildStrainsStayInTheirRangesAndNearTheirTargetScore
                     // so the top scores stay out of reach.
                     EXPECT_NEAR(swarmScore(s, c), 8.0f * score / 100.0f, 0.6f);
                 }
-                const int multiplier = static_cast<int>(
-                    static_cast<float>(b.ENEMY_BATCH_COUNT_IN_STRAIN_MAX_LIGHT - b.ENEMY_BATCH_COUNT_IN_STRAIN_MIN_LIGHT) * score /
-                        100.0f +
-                    static_cast<float>(b.ENEMY_BATCH_COUNT_IN_STRAIN_MIN_LIGHT));
+                const int multiplier = static_cast<int>(static_cast<float>(b.ENEMY_BATCH_COUNT_IN_STRAIN_MAX_LIGHT -
+                                                                           b.ENEMY_BATCH_COUNT_IN_STRAIN_MIN_LIGHT) *
+                                                            score / 100.0f +
+                                                        static_cast<float>(b.ENEMY_BATCH_COUNT_IN_STRAIN_MIN_LIGHT));
                 EXPECT_GE(s.unitCap, multiplier * s.batchSize);
                 EXPECT_LT(s.unitCap, multiplier * (s.batchSize + 1));
             }
@@ -329,9 +330,9 @@ TEST_F(QueenGenerationTest, ScoresOutsideTheRangeStillGiveACompleteQueen) {
         float score;
         float generatedFor;
     };
-    for (const Case& c : {Case{0.0f, 1.0f}, Case{-50.0f, 1.0f}, Case{250.0f, 100.0f},
-                          Case{std::numeric_limits<float>::quiet_NaN(), 1.0f},
-                          Case{std::numeric_limits<float>::infinity(), 100.0f}}) {
+    for (const Case& c :
+         {Case{0.0f, 1.0f}, Case{-50.0f, 1.0f}, Case{250.0f, 100.0f},
+          Case{std::numeric_limits<float>::quiet_NaN(), 1.0f}, Case{std::numeric_limits<float>::infinity(), 100.0f}}) {
         SCOPED_TRACE(c.score);
         LogCapture log;
         const auto queen = generate(c.score, 6);

@@ -105,8 +105,9 @@ TEST_F(QueenIconTest, LayoutFitsTheHullIntoTheSquareWithItsCentroidInTheMiddle) 
         EXPECT_LE(e.high.x, static_cast<float>(layout.pixels));
         EXPECT_LE(e.high.y, static_cast<float>(layout.pixels));
         const Point centre = game::polygonCentroid(layout.outline.data(), static_cast<int>(layout.outline.size()));
-        EXPECT_NEAR(centre.x, layout.size / 2.0f + 5.0f, 0.01f);
-        EXPECT_NEAR(centre.y, layout.size / 2.0f + 5.0f, 0.01f);
+        // At the middle, or moved in by a fraction of a pixel to keep the border whole.
+        EXPECT_NEAR(centre.x, layout.size / 2.0f + 5.0f, 1.0f);
+        EXPECT_NEAR(centre.y, layout.size / 2.0f + 5.0f, 1.0f);
     }
 }
 
@@ -181,4 +182,25 @@ TEST_F(QueenIconTest, NewIconNamesAreFreePlainNames) {
     dir.write("QUEEN_ICON_9300_2.png", "x");
     EXPECT_EQ(game::newQueenIconName(dir.path(), 9300), "QUEEN_ICON_9300_3");
     EXPECT_EQ(game::newQueenIconName(dir.path(), 9400), "QUEEN_ICON_9400");
+}
+
+TEST_F(QueenIconTest, HullAndBorderStayInsideThePicture) {
+    for (int type : {5, 6, 7, 8}) {
+        for (float score : {1.0f, 23.0f, 45.0f, 67.0f, 89.0f, 100.0f}) {
+            for (uint32_t seed = 1; seed <= 8; ++seed) {
+                auto queen = std::make_unique<GalaxyQueen>();
+                queen->queenType = type;
+                engine::RandomGenerator random(seed * 31u);
+                game::generateGalaxyQueen(*queen, score, random, shapes_);
+                QueenIconLayout layout;
+                ASSERT_TRUE(game::queenIconLayout(*queen, layout));
+                const Extent e = extentOf(layout.outline);
+                const float pixels = static_cast<float>(layout.pixels);
+                EXPECT_GE(e.low.x, layout.borderRadius) << type << " " << score << " " << seed;
+                EXPECT_GE(e.low.y, layout.borderRadius) << type << " " << score << " " << seed;
+                EXPECT_LE(e.high.x, pixels - layout.borderRadius) << type << " " << score << " " << seed;
+                EXPECT_LE(e.high.y, pixels - layout.borderRadius) << type << " " << score << " " << seed;
+            }
+        }
+    }
 }
