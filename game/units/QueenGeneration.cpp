@@ -394,6 +394,10 @@ void generateGalaxyQueen(GalaxyQueen& queen, float score, engine::RandomGenerato
         score = bounded;
     }
     queen.queenScore = score;
+    // Everything generated is made anew, the icon included: until a new one
+    // is written the queen shows the symbol.
+    queen.spriteName = "-";
+    queen.releaseIcon();
     queen.childStrains.clear();
     queen.queenStrain = std::make_unique<EnemyStrain>();
     EnemyStrain& strain = *queen.queenStrain;
