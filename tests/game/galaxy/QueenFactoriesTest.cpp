@@ -10,7 +10,9 @@
 #include "game/galaxy/GalaxyQueen.h"
 #include "game/galaxy/QueenFactories.h"
 #include "game/shell/JsonIo.h"
+#include "game/shell/GameSettings.h"
 #include "game/shell/ProfileProgression.h"
+#include "game/shell/TestBattle.h"
 #include "game/units/EnemyBalance.h"
 #include "game/units/EnemyShapeLibrary.h"
 #include "game/units/EnemyStrain.h"
@@ -163,6 +165,35 @@ TEST_F(QueenFactoriesTest, TestBattleQueensHaveTheirTypesAndScoreAfterOneDiscard
 
     EXPECT_TRUE(game::createTestBattleQueens(*profile, 0).empty());
     EXPECT_TRUE(game::createTestBattleQueens(*profile, -3).empty());
+}
+
+TEST_F(QueenFactoriesTest, TestBattleWithoutAGalaxyHoldsItsQueensForTheBattle) {
+    game::GameSettings& settings = game::GameSettings::instance();
+    const int32_t savedCount = settings.numOfTestQueens;
+    settings.numOfTestQueens = 3;
+    engine::gameSrand(99);
+    EXPECT_FALSE(game::prepareTestBattleGalaxy(*profile, 99)) << "no galaxy model to put them in yet";
+    EXPECT_EQ(profile->currentMissionType, 4);
+    std::vector<GalaxyQueen*> queens = game::testBattleQueens();
+    ASSERT_EQ(queens.size(), 3u);
+    EXPECT_EQ(profile->queensCreated, 3);
+    EXPECT_EQ(queens[1]->queenType, 8);
+    EXPECT_EQ(queens[2]->queenStrain->textureId, 9200);
+    const std::string first = strainsJson(*queens[0]);
+
+    // The next test battle with the same seed replaces them with the same
+    // queens (the old ones are freed: the sanitizer checks).
+    settings.numOfTestQueens = 1;
+    profile->queensCreated = 0;
+    engine::gameSrand(99);
+    game::prepareTestBattleGalaxy(*profile, 99);
+    queens = game::testBattleQueens();
+    ASSERT_EQ(queens.size(), 1u);
+    EXPECT_EQ(strainsJson(*queens[0]), first);
+
+    game::releaseTestBattleQueens();
+    EXPECT_TRUE(game::testBattleQueens().empty());
+    settings.numOfTestQueens = savedCount;
 }
 
 TEST_F(QueenFactoriesTest, IconNamesFromTheQueensFileNeverReachAPathUnchecked) {
