@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <string>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "game/shell/BalanceReader.h"
 #include "game/shell/GameState.h"
 #include "game/shell/PlayerProfile.h"
+#include "game/shell/UnitType.h"
 #include "game/units/EnemyBalance.h"
 #include "game/units/EnemyStrain.h"
 #include "game/units/HullOutlines.h"
@@ -28,8 +28,6 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-constexpr int32_t unitEnemyQueen = 22;
-constexpr int32_t unitEnemyReconShip = 10;
 constexpr int candidateCount = 1000;
 
 int32_t processTextureCounter = 0;
@@ -305,7 +303,7 @@ void generateChildStrain(GalaxyQueen& queen, EnemyClass enemyClass, Point door, 
                static_cast<double>(supply.worst));
 
     auto strain = std::make_unique<EnemyStrain>();
-    strain->unitType = unitEnemyReconShip;
+    strain->unitType = UNIT_ENEMY_RECON_SHIP;
     strain->enemyClass = static_cast<int32_t>(enemyClass);
     const ScoreSpan span = enemyClass == EnemyClass::Heavy ? heavy : enemyClass == EnemyClass::Supply ? supply : light;
     const float target = span.worst + (span.best - span.worst) * score / 100.0f;
@@ -376,10 +374,8 @@ void generateChildStrain(GalaxyQueen& queen, EnemyClass enemyClass, Point door, 
 
     EnemyStrain& queenStrain = *queen.queenStrain;
     strain->textureId = queenStrain.textureId + 1 + static_cast<int32_t>(queen.childStrains.size());
-    char name[48];
-    std::snprintf(name, sizeof name, "ENEMY_TEXTURE_%d.png", strain->textureId);
-    strain->textureFileName = name;
-    logMessage("NEW_ENEMY_SHIP_STRAIN_CREATED_WITH_NAME: %s", name);
+    strain->textureFileName = strain->defaultTextureFileName();
+    logMessage("NEW_ENEMY_SHIP_STRAIN_CREATED_WITH_NAME: %s", strain->textureFileName.c_str());
     queenStrain.childStrains.push_back(strain.get());
     queen.childStrains.push_back(std::move(strain));
 }
@@ -408,7 +404,7 @@ void generateGalaxyQueen(GalaxyQueen& queen, float score, engine::RandomGenerato
     const bool hasSupply = queen.queenType == 6 || queen.queenType == 8;
     strain.strainScore = score;
     strain.enemyClass = queen.queenType;
-    strain.unitType = unitEnemyQueen;
+    strain.unitType = UNIT_ENEMY_QUEEN;
 
     strain.outline = queenHullOutline(strain.targetSize, strain, random, shapes);
     Clock::time_point t1 = Clock::now();
@@ -445,10 +441,8 @@ void generateGalaxyQueen(GalaxyQueen& queen, float score, engine::RandomGenerato
                static_cast<double>(queen.galaxyAttack));
 
     const Clock::time_point t4 = Clock::now();
-    char name[48];
-    std::snprintf(name, sizeof name, "QUEEN_TEXTURE_%d.png", strain.textureId);
-    strain.textureFileName = name;
-    logMessage("QUEEN CREATED WITH NAME: %s", name);
+    strain.textureFileName = strain.defaultTextureFileName();
+    logMessage("QUEEN CREATED WITH NAME: %s", strain.textureFileName.c_str());
 
     const Clock::time_point t5 = Clock::now();
     renderQueenIconFile(queen);

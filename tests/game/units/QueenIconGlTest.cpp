@@ -133,7 +133,7 @@ TEST_F(QueenIconGlTest, IconsShowTheHullTheDoorsAndTheBorderOfTheirType) {
         int type;
         int pixels;
     };
-    for (const Case& c : {Case{100.0f, 8, 74}, Case{1.0f, 5, 26}, Case{40.0f, 7, 45}}) {
+    for (const Case& c : {Case{100.0f, 8, 74}, Case{1.0f, 5, 26}, Case{40.0f, 7, 45}, Case{50.0f, 6, 50}}) {
         SCOPED_TRACE(c.type);
         const auto queen = generate(c.score, c.type, 5);
         ASSERT_NE(queen->spriteName, "-");
@@ -199,6 +199,10 @@ TEST_F(QueenIconGlTest, AnIconThatCannotBeWrittenLeavesTheQueenOnTheSymbol) {
     EXPECT_TRUE(log.contains("QUEEN ICON FOLDER"));
     EXPECT_EQ(queen->spriteName, "-") << "never the name of a missing file";
     EXPECT_EQ(queen->childStrains.size(), 4u) << "the queen itself is complete";
+    // The map shows the shipped queen symbol in its place.
+    ASSERT_TRUE(queen->loadIcon());
+    EXPECT_EQ(queen->icon->getContentSize(), engine::Size(64.0f, 64.0f));
+    queen->releaseIcon();
 
     // Without a profile there is no folder: no icon either.
     game::GameState::instance().profile = nullptr;
