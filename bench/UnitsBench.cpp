@@ -26,12 +26,16 @@ void generateQueen(benchmark::State& state) {
     engine::RandomGenerator random(1);
     const auto score = static_cast<float>(state.range(0));
     const auto type = static_cast<int32_t>(state.range(1));
+    std::size_t hullPoints = 0;
     for (auto _ : state) {
         game::GalaxyQueen queen;
         queen.queenType = type;
         game::generateGalaxyQueen(queen, score, random, shapes);
         benchmark::DoNotOptimize(queen.childStrains.data());
+        hullPoints = queen.queenStrain->outline.size();
     }
+    // Shows that hulls were built (a missing shape file would make it 0).
+    state.counters["queen_hull_points"] = static_cast<double>(hullPoints);
     game::setStrainPartLookup(nullptr);
 }
 // Two child strains; four and a supply strain.
