@@ -392,7 +392,7 @@ void generateGalaxyQueen(GalaxyQueen& queen, float score, engine::RandomGenerato
     queen.queenScore = score;
     // Everything generated is made anew, the icon included: until a new one
     // is written the queen shows the symbol.
-    queen.spriteName = "-";
+    queen.spriteName = std::string(1, '-');
     queen.releaseIcon();
     queen.childStrains.clear();
     queen.queenStrain = std::make_unique<EnemyStrain>();
