@@ -40,7 +40,10 @@ int writeOutputLocked(const LogState& s, const char* text) {
         s.sink(text);
         return static_cast<int>(std::char_traits<char>::length(text));
     }
-    return std::printf("%s\n", text);
+    const int written = std::printf("%s\n", text);
+    // Whole lines at once, also when standard output is a pipe or a file.
+    std::fflush(stdout);
+    return written;
 }
 }  // namespace
 

@@ -1,7 +1,8 @@
 #pragma once
 // The engine log: printf-style diagnostic lines from every subsystem. Lines go
-// to standard output and, with file logging on, are appended to log.txt in the
-// game folder (or the working directory before the game folder is known).
+// to standard output, flushed one by one so that a pipe sees each line as it
+// is written, and, with file logging on, are appended to log.txt in the game
+// folder (or the working directory before the game folder is known).
 // Calls are serialised, so the battle and loader threads may log too.
 
 #include <functional>

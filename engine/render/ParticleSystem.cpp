@@ -26,16 +26,9 @@ namespace engine {
 
 namespace {
 
-constexpr uint32_t blendOne = 1;               // GL_ONE
-constexpr uint32_t blendSrcAlpha = 0x0302;     // GL_SRC_ALPHA
-constexpr uint32_t blendOneMinusSrcAlpha = 0x0303;  // GL_ONE_MINUS_SRC_ALPHA
 constexpr float degreesToRadians = 0.017453292f;
 constexpr float radiansToDegrees = 57.29578f;
 constexpr uint32_t defaultTotalParticles = 150;
-
-const BlendFunc premultipliedBlend{blendOne, blendOneMinusSrcAlpha};
-const BlendFunc straightAlphaBlend{blendSrcAlpha, blendOneMinusSrcAlpha};
-const BlendFunc additiveBlend{blendSrcAlpha, blendOne};
 
 // One draw of the game generator as a value in [-1, 1].
 float randomMinus1To1() { return gameRandFraction() * 2.0f - 1.0f; }
@@ -260,7 +253,7 @@ bool ParticleSystem::initWithTotalParticles(uint32_t n) {
         }
     }
     active_ = true;
-    blendFunc_ = premultipliedBlend;
+    blendFunc_ = blendPremultiplied;
     positionType_ = ParticlePositionFree;
     emitterMode_ = ParticleModeGravity;
     autoRemoveOnFinish_ = false;
@@ -457,11 +450,11 @@ void ParticleSystem::updateBlendFunc() {
         return;
     }
     opacityModifyRGB_ = false;
-    if (blendFunc_ == premultipliedBlend) {
+    if (blendFunc_ == blendPremultiplied) {
         if (texture_->hasPremultipliedAlpha()) {
             opacityModifyRGB_ = true;
         } else {
-            blendFunc_ = straightAlphaBlend;
+            blendFunc_ = blendStraightAlpha;
         }
     }
 }
@@ -506,15 +499,15 @@ void ParticleSystem::setTexture(Texture2D* texture) {
     updateBlendFunc();
 }
 
-bool ParticleSystem::isBlendAdditive() const { return blendFunc_ == additiveBlend; }
+bool ParticleSystem::isBlendAdditive() const { return blendFunc_ == blendAdditive; }
 
 void ParticleSystem::setBlendAdditive(bool additive) {
     if (additive) {
-        blendFunc_ = additiveBlend;
+        blendFunc_ = blendAdditive;
     } else if (texture_ == nullptr || texture_->hasPremultipliedAlpha()) {
-        blendFunc_ = premultipliedBlend;
+        blendFunc_ = blendPremultiplied;
     } else {
-        blendFunc_ = straightAlphaBlend;
+        blendFunc_ = blendStraightAlpha;
     }
 }
 

@@ -21,6 +21,7 @@
 #include "game/gui/InterfaceColors.h"
 #include "game/gui/InterfaceMetrics.h"
 #include "game/shell/AudioManager.h"
+#include "game/shell/FleetMarker.h"
 #include "game/shell/GameSettings.h"
 #include "game/shell/GameState.h"
 #include "game/shell/SceneFactories.h"
@@ -111,6 +112,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     logMessage("OPENGL VERSIO: %s", engine::Configuration::instance()->getCString("gl.version").c_str());
 
     engine::renderHooks().hudScale = [] { return hudScale; };
+    registerFleetMarker();
     AudioManager::instance();
 
     return showFirstScene(settings);

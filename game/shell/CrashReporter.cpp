@@ -165,8 +165,10 @@ std::string processorBrand() {
     unsigned int highest = __get_cpuid_max(0x80000000u, nullptr);
     char brand[64] = {};
     for (unsigned int leaf = 0x80000002u, slot = 0; leaf <= 0x80000004u && leaf <= highest; ++leaf, ++slot) {
-        unsigned int registers[4];
-        __get_cpuid(leaf, &registers[0], &registers[1], &registers[2], &registers[3]);
+        unsigned int registers[4] = {};
+        if (__get_cpuid(leaf, &registers[0], &registers[1], &registers[2], &registers[3]) == 0) {
+            break;
+        }
         std::memcpy(brand + slot * 16, registers, 16);
     }
     brand[63] = '\0';

@@ -264,6 +264,10 @@ std::vector<Picture> allPictures() {
     for (Picture& picture : researchPictures()) {
         pictures.push_back(std::move(picture));
     }
+    // Fully transparent: the main sprite of things that show nothing
+    // themselves (the fleet's marker on the galaxy map, shield bubbles,
+    // escape points) and a stand-in for parts that have no picture.
+    pictures.push_back({"empty_sprite.png", Canvas(4, 4)});
     return pictures;
 }
 
