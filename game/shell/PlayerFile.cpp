@@ -5,13 +5,12 @@
 #include <cmath>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <limits>
-#include <sstream>
 #include <system_error>
 
 #include "engine/base/Log.h"
 #include "engine/platform/GamePath.h"
+#include "engine/platform/SafeFile.h"
 #include "game/catalogue/DifficultyBalance.h"
 #include "game/shell/BalanceReader.h"
 #include "game/shell/ColorSchemeTable.h"
@@ -229,13 +228,9 @@ void appendIntegers(MemberReader& reader, const char* key, std::vector<int32_t>&
 std::string readWhole(const std::string& path, bool& exists) {
     std::error_code error;
     exists = std::filesystem::exists(path, error);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return {};
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    std::string text;
+    engine::readWholeFile(path, text);
+    return text;
 }
 
 bool sameContent(const std::string& a, const std::string& b) {
