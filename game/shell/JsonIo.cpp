@@ -4,10 +4,9 @@
 
 #include <json/reader.h>
 
-#include <cstdio>
-#include <fstream>
+#include <cmath>
+#include <exception>
 #include <memory>
-#include <sstream>
 
 #include "engine/base/Log.h"
 #include "engine/platform/SafeFile.h"
@@ -23,7 +22,15 @@ bool parseJson(const std::string& text, Json::Value& root, std::string* errors) 
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     std::string messages;
     root = Json::Value();
-    bool ok = reader->parse(text.data(), text.data() + text.size(), &root, &messages);
+    bool ok = false;
+    try {
+        ok = reader->parse(text.data(), text.data() + text.size(), &root, &messages);
+    } catch (const std::exception& error) {
+        // The library throws, rather than reports, a document nested deeper
+        // than its stack limit.
+        messages = error.what();
+        ok = false;
+    }
     if (!ok) {
         root = Json::Value();
     }
@@ -35,15 +42,13 @@ bool parseJson(const std::string& text, Json::Value& root, std::string* errors) 
 
 bool readJsonFile(const std::string& path, Json::Value& root) {
     root = Json::Value();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!engine::readWholeFile(path, text)) {
         logMessage("JSON FILE NOT FOUND: %s", path.c_str());
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
     std::string errors;
-    if (!parseJson(text.str(), root, &errors)) {
+    if (!parseJson(text, root, &errors)) {
         logMessage("JSON FILE NOT VALID: %s: %s", path.c_str(), errors.c_str());
         return false;
     }
@@ -92,6 +97,23 @@ int jsonInt(const Json::Value& object, const char* key, int fallback) {
     return fallback;
 }
 
+int64_t jsonInt64(const Json::Value& object, const char* key, int64_t fallback) {
+    const Json::Value* value = member(object, key);
+    if (value == nullptr || value->isNull()) {
+        return fallback;
+    }
+    if (value->isInt64()) {
+        return value->asInt64();
+    }
+    // 2^63 as a double is the first value past the range.
+    if (value->isDouble() && std::isfinite(value->asDouble()) && value->asDouble() >= -9223372036854775808.0 &&
+        value->asDouble() < 9223372036854775808.0) {
+        return static_cast<int64_t>(value->asDouble());
+    }
+    logWrongType(key, "A 64-BIT INTEGER");
+    return fallback;
+}
+
 unsigned jsonUInt(const Json::Value& object, const char* key, unsigned fallback) {
     const Json::Value* value = member(object, key);
     if (value == nullptr || value->isNull()) {
@@ -99,9 +121,6 @@ unsigned jsonUInt(const Json::Value& object, const char* key, unsigned fallback)
     }
     if (value->isUInt()) {
         return value->asUInt();
-    }
-    if (value->isInt()) {
-        return static_cast<unsigned>(value->asInt());
     }
     if (value->isDouble() && value->asDouble() >= 0.0 && value->asDouble() <= 4294967295.0) {
         return static_cast<unsigned>(value->asDouble());
@@ -135,7 +154,8 @@ bool jsonBool(const Json::Value& object, const char* key, bool fallback) {
         return value->asBool();
     }
     if (value->isIntegral()) {
-        return value->asInt64() != 0;
+        // Any whole number, 64-bit unsigned ones too.
+        return value->isInt64() ? value->asInt64() != 0 : value->asUInt64() != 0;
     }
     logWrongType(key, "A BOOLEAN");
     return fallback;
