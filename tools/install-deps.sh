@@ -16,6 +16,10 @@ PACKAGES=(
   # asset tools (fonts rendered from a free font)
   libfreetype-dev fonts-dejavu-core fonts-play
 )
+# tools/fuzz.sh only: clang with libFuzzer.
+if [ "${1:-}" = "--fuzz" ]; then
+  PACKAGES+=(clang-14 libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -180,6 +180,8 @@ bool TexturePVR::unpackV2(const unsigned char* data, std::size_t length) {
         logMessage("PVR FILE HAS NO PIXELS");
         return false;
     }
+    // A file tried as the other version first starts from no levels.
+    numberOfMipmaps_ = 0;
     // The declared data length cannot pass the end of the file.
     const std::size_t dataLength = std::min<std::size_t>(littleEndian32(data + 20), length - 52);
     width_ = width;
@@ -227,6 +229,7 @@ bool TexturePVR::unpackV3(const unsigned char* data, std::size_t length) {
     }
     width_ = width;
     height_ = height;
+    numberOfMipmaps_ = 0;
     std::size_t offset = 52 + std::size_t{metadataLength};
     uint32_t levelWidth = width;
     uint32_t levelHeight = height;

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <exception>
+#include <limits>
 #include <memory>
 
 #include "engine/base/Log.h"
@@ -142,7 +143,12 @@ double jsonDouble(const Json::Value& object, const char* key, double fallback) {
 }
 
 float jsonFloat(const Json::Value& object, const char* key, float fallback) {
-    return static_cast<float>(jsonDouble(object, key, fallback));
+    const double value = jsonDouble(object, key, fallback);
+    if (std::fabs(value) > static_cast<double>(std::numeric_limits<float>::max())) {
+        logWrongType(key, "A NUMBER IN THE RANGE OF A FLOAT");
+        return fallback;
+    }
+    return static_cast<float>(value);
 }
 
 bool jsonBool(const Json::Value& object, const char* key, bool fallback) {

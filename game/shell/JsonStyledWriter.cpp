@@ -191,11 +191,11 @@ private:
 }  // namespace
 
 std::string styledJsonReal(double value) {
-    if (std::isnan(value)) {
+    // No JSON number stands for these, and the reader refuses the "1e+9999"
+    // the library once printed, which would make the whole file unreadable:
+    // they are written as null and read back as missing.
+    if (!std::isfinite(value)) {
         return "null";
-    }
-    if (std::isinf(value)) {
-        return value < 0 ? "-1e+9999" : "1e+9999";
     }
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%#.16g", value);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "game/shell/JsonIo.h"
 #include "game/shell/JsonStyledWriter.h"
 #include "support/LogCapture.h"
@@ -85,6 +88,10 @@ TEST(JsonIoTest, RealsPrintWithSixteenDigitsAndOneTrailingZero) {
         {1.0 / 3.0, "0.3333333333333333"},
         {1e20, "1.000000000000000e+20"},
         {0.0, "0.0"},
+        // What no JSON number can hold reads back as missing, never as a broken file.
+        {std::numeric_limits<double>::infinity(), "null"},
+        {-std::numeric_limits<double>::infinity(), "null"},
+        {std::nan(""), "null"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(styledJsonReal(c.value), c.text) << c.value;
@@ -138,6 +145,7 @@ TEST(JsonIoTest, HostileDocumentsNeverThrowOutOfTheReader) {
     EXPECT_EQ(jsonUInt(root, "neg", 7), 7u);
     EXPECT_EQ(jsonUInt(root, "big", 7), 7u);
     EXPECT_FLOAT_EQ(jsonFloat(root, "big"), 9.223372e18f);
+    EXPECT_FLOAT_EQ(jsonFloat(root, "huge", 0.5f), 0.5f);
 
     // Any top level may be handed to the accessors.
     for (const char* text : {"1", "[]", "\"x\"", "null", "[{\"player\":{}}]"}) {

@@ -1,0 +1,17 @@
+#include "FuzzTargets.h"
+
+namespace fuzz {
+
+const std::vector<Target>& targets() {
+    static const std::vector<Target> all = {
+        {"settings", settings},         {"player_file", playerFile},   {"save_slot_info", saveSlotInfo},
+        {"balance", balance},           {"property_list", propertyList}, {"sprite_sheet", spriteSheet},
+        {"particle_file", particleFile}, {"bitmap_font", bitmapFont},   {"image_png", imagePng},
+        {"image_jpeg", imageJpeg},      {"image_tiff", imageTiff},     {"image_webp", imageWebp},
+        {"texture_pvr", texturePvr},    {"inflate", inflate},          {"gzip_file", gzipFile},
+        {"ztx_file", ztxFile},          {"zip_member", zipMember},
+    };
+    return all;
+}
+
+}  // namespace fuzz
