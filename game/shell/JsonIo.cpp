@@ -98,7 +98,7 @@ int jsonInt(const Json::Value& object, const char* key, int fallback) {
     return fallback;
 }
 
-int64_t jsonInt64(const Json::Value& object, const char* key, int64_t fallback) {
+long long jsonInt64(const Json::Value& object, const char* key, long long fallback) {
     const Json::Value* value = member(object, key);
     if (value == nullptr || value->isNull()) {
         return fallback;
@@ -109,7 +109,10 @@ int64_t jsonInt64(const Json::Value& object, const char* key, int64_t fallback) 
     // 2^63 as a double is the first value past the range.
     if (value->isDouble() && std::isfinite(value->asDouble()) && value->asDouble() >= -9223372036854775808.0 &&
         value->asDouble() < 9223372036854775808.0) {
-        return static_cast<int64_t>(value->asDouble());
+        return static_cast<long long>(value->asDouble());
+    }
+    if (value->isBool()) {
+        return value->asBool() ? 1 : 0;
     }
     logWrongType(key, "A 64-BIT INTEGER");
     return fallback;
