@@ -93,11 +93,22 @@ long inflateGZipFile(const std::string& path, std::vector<unsigned char>& out) {
         logMessage("GZIP FILE COULD NOT BE OPENED: %s", path.c_str());
         return -1;
     }
+    // The buffer grows by a doubled chunk only when a read has filled it.
     std::size_t chunk = gzipStartChunk;
     std::size_t used = 0;
     out.resize(chunk);
     for (;;) {
-        const int read = gzread(file, out.data() + used, static_cast<unsigned>(chunk));
+        if (used == out.size()) {
+            chunk *= 2;
+            if (used + chunk > inflateOutputLimit) {
+                logMessage("GZIP FILE TOO LARGE: %s", path.c_str());
+                gzclose(file);
+                out.clear();
+                return -1;
+            }
+            out.resize(used + chunk);
+        }
+        const int read = gzread(file, out.data() + used, static_cast<unsigned>(out.size() - used));
         if (read < 0) {
             logMessage("GZIP FILE COULD NOT BE READ: %s", path.c_str());
             gzclose(file);
@@ -108,16 +119,6 @@ long inflateGZipFile(const std::string& path, std::vector<unsigned char>& out) {
             break;
         }
         used += static_cast<std::size_t>(read);
-        if (static_cast<std::size_t>(read) == chunk) {
-            if (used + chunk * 2 > inflateOutputLimit) {
-                logMessage("GZIP FILE TOO LARGE: %s", path.c_str());
-                gzclose(file);
-                out.clear();
-                return -1;
-            }
-            chunk *= 2;
-        }
-        out.resize(used + chunk);
     }
     gzclose(file);
     out.resize(used);

@@ -4,7 +4,7 @@ namespace fuzz {
 
 const std::vector<Target>& targets() {
     static const std::vector<Target> all = {
-        {"settings", settings},         {"player_file", playerFile},   {"save_slot_info", saveSlotInfo},
+        {"settings", settings},         {"player_file", playerFile},   {"save_slot_info", saveSlotInfo}, {"tech_tree", techTree},
         {"balance", balance},           {"property_list", propertyList}, {"sprite_sheet", spriteSheet},
         {"particle_file", particleFile}, {"bitmap_font", bitmapFont},   {"image_png", imagePng},
         {"image_jpeg", imageJpeg},      {"image_tiff", imageTiff},     {"image_webp", imageWebp},

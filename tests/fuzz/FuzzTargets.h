@@ -26,6 +26,7 @@ const std::vector<Target>& targets();
 int settings(const uint8_t* data, std::size_t size);
 int playerFile(const uint8_t* data, std::size_t size);
 int saveSlotInfo(const uint8_t* data, std::size_t size);
+int techTree(const uint8_t* data, std::size_t size);
 int balance(const uint8_t* data, std::size_t size);
 int propertyList(const uint8_t* data, std::size_t size);
 int spriteSheet(const uint8_t* data, std::size_t size);

@@ -1,11 +1,13 @@
 // The game shell's files: conf.cfg, the player file, a save slot's player
-// file and the balance file.
+// file, the part catalogue and the balance files.
 
 #include <filesystem>
 
 #include "FuzzSupport.h"
 #include "FuzzTargets.h"
 #include "game/catalogue/DifficultyBalance.h"
+#include "game/catalogue/PartBalance.h"
+#include "game/catalogue/TechTree.h"
 #include "game/shell/GameSettings.h"
 #include "game/shell/PlayerProfile.h"
 #include "game/shell/SaveSlots.h"
@@ -69,15 +71,38 @@ int saveSlotInfo(const uint8_t* data, std::size_t size) {
     return 0;
 }
 
+int techTree(const uint8_t* data, std::size_t size) {
+    prepare();
+    ObjectScope scope;
+    const std::string& folder = useGameFolder("tech_tree");
+    const uint8_t player[] = "{\"player\":{}}";
+    freshPlayerFolder(folder, player, sizeof player - 1);
+    writeScratchFile("PLAYERS/Fuzz/TECH_TREE.json", data, size);
+    game::PlayerProfile profile("Fuzz", game::ColorScheme{});
+    game::TechTree tree(profile);
+    if (tree.load() && tree.save()) {
+        // A catalogue the game wrote loads again.
+        game::TechTree again(profile);
+        if (!again.load()) {
+            std::abort();
+        }
+    }
+    return 0;
+}
+
 int balance(const uint8_t* data, std::size_t size) {
     prepare();
     useGameFolder("balance");
-    // Other targets share these tables: they are put back afterwards.
+    // Other targets share these tables: they are put back afterwards. The
+    // bytes are tried as both balance files.
     const game::DifficultyBalance difficulty = game::difficultyBalance();
     const game::EnemyBalance enemies = game::enemyBalance();
+    const game::PartBalance parts = game::partBalance();
     game::loadDifficultyValuesFrom(writeScratchFile("BALANCE/DIFFICULTY.json", data, size));
+    game::loadPartBalanceFrom(writeScratchFile("BALANCE/SHIP_PART_SPECS.json", data, size));
     game::difficultyBalance() = difficulty;
     game::enemyBalance() = enemies;
+    game::partBalance() = parts;
     return 0;
 }
 
