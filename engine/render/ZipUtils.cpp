@@ -12,6 +12,7 @@ namespace engine {
 namespace {
 constexpr std::size_t inflateStartSize = 256 * 1024;
 constexpr std::size_t gzipStartChunk = 512 * 1024;
+constexpr std::size_t deflateMaximumRatio = 1032;
 
 uint32_t bigEndian32(const unsigned char* p) {
     return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
@@ -153,6 +154,12 @@ long inflateZtxFile(const std::string& path, std::vector<unsigned char>& out) {
     }
     if (length > inflateOutputLimit) {
         logMessage("ZTX FILE TOO LARGE: %s", path.c_str());
+        return -1;
+    }
+    // Deflate packs at most 1032 bytes into one: a header that claims more
+    // is damaged, and is refused before its output buffer is made.
+    if (length > (data.size - 16) * deflateMaximumRatio + 64) {
+        logMessage("ZTX FILE DECLARES MORE DATA THAN IT HOLDS: %s", path.c_str());
         return -1;
     }
     out.resize(length);
