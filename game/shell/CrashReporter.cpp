@@ -12,6 +12,7 @@
 #include <ctime>
 #include <exception>
 #include <filesystem>
+#include <iterator>
 #include <vector>
 
 #if defined(__x86_64__) || defined(__i386__)
