@@ -66,13 +66,17 @@ int logTiffError(TIFF*, void*, const char* module, const char* format, va_list a
 
 int ignoreTiffWarning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
 
+uint16_t compressionOf(::TIFF* tiff) {
+    uint16_t compression = COMPRESSION_NONE;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
+    return compression;
+}
+
 // An uncompressed picture cannot hold more pixel bytes than its file: a
 // damaged size would otherwise have libtiff clear a buffer of up to a
 // gigabyte before it finds the data missing.
 bool uncompressedDataFits(::TIFF* tiff, uint32_t height, std::size_t length) {
-    uint16_t compression = COMPRESSION_NONE;
-    TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
-    if (compression != COMPRESSION_NONE) {
+    if (compressionOf(tiff) != COMPRESSION_NONE) {
         return true;
     }
     uint64_t needed = 0;
@@ -110,6 +114,9 @@ bool Image::decodeTiff(const unsigned char* bytes, std::size_t length) {
     char problem[1024] = "";
     if (!TIFFRGBAImageOK(tiff, problem)) {
         logMessage("TIFF ERROR: the pixels cannot be read: %s", problem);
+    } else if (!TIFFIsCODECConfigured(compressionOf(tiff))) {
+        // Nothing could be decoded; libtiff would still clear the strip buffer first.
+        logMessage("TIFF ERROR: compression %u is not supported", static_cast<unsigned>(compressionOf(tiff)));
     } else if (!uncompressedDataFits(tiff, height, length)) {
         logMessage("TIFF ERROR: the picture is larger than its data");
     } else if (checkSize("TIFF", width, height)) {
