@@ -4,7 +4,7 @@
 // checks what refers to what: the balance files (no missing or wrongly typed
 // key, part ranges that generation can use), the default configuration, the
 // bitmap fonts and their pages, the particle lists and their textures, the
-// shader files and the sounds. Every problem is logged
+// shader files, the sounds and the three shape files. Every problem is logged
 // with the file it is in; the result is the process exit code (0 when clean).
 // CI runs it on the build's assets.
 
