@@ -28,6 +28,8 @@ int playerFile(const uint8_t* data, std::size_t size);
 int saveSlotInfo(const uint8_t* data, std::size_t size);
 int techTree(const uint8_t* data, std::size_t size);
 int balance(const uint8_t* data, std::size_t size);
+int shapeFile(const uint8_t* data, std::size_t size);
+int enemyStrain(const uint8_t* data, std::size_t size);
 int propertyList(const uint8_t* data, std::size_t size);
 int spriteSheet(const uint8_t* data, std::size_t size);
 int particleFile(const uint8_t* data, std::size_t size);
@@ -41,5 +43,6 @@ int inflate(const uint8_t* data, std::size_t size);
 int gzipFile(const uint8_t* data, std::size_t size);
 int ztxFile(const uint8_t* data, std::size_t size);
 int zipMember(const uint8_t* data, std::size_t size);
+int audioFile(const uint8_t* data, std::size_t size);
 
 }  // namespace fuzz
