@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs: `install-deps.sh` those for
-# building and playing, `install-deps.sh --test` those and the test tools too.
+# building and playing, `install-deps.sh --test` those and the test tools too,
+# `install-deps.sh --fuzz` also clang with libFuzzer for tools/fuzz.sh.
 # Only missing packages are installed, as root directly or through sudo. The
 # package manager's output goes to a log file; the console gets one line per
 # phase, and the log's tail when a phase fails.
@@ -20,6 +21,8 @@ BUILD_PACKAGES=(
 TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
 )
+# tools/fuzz.sh only: clang with libFuzzer.
+FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 log="${TESSARY_INSTALL_LOG:-$root/build/install-deps.log}"
@@ -27,8 +30,9 @@ log="${TESSARY_INSTALL_LOG:-$root/build/install-deps.log}"
 packages=("${BUILD_PACKAGES[@]}")
 case "${1:-}" in
   --test) packages+=("${TEST_PACKAGES[@]}") ;;
+  --fuzz) packages+=("${TEST_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}") ;;
   "") ;;
-  *) echo "usage: $0 [--test]" >&2; exit 2 ;;
+  *) echo "usage: $0 [--test|--fuzz]" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -15,6 +15,11 @@ namespace engine {
 int logMessage(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Always appends to the log file, whatever the file-logging flag says.
 void logMessageToFile(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// For the crash handler: writes one line with plain write(2) calls to
+// standard output and, with file logging on, to log.txt, without the lock
+// (which the crashed thread may hold), the sink or any allocation.
+void logLineInCrash(const char* text);
+
 // Coarse wall clock: milliseconds since start-up as a 32-bit count, in seconds.
 float currentTimeSeconds();
 

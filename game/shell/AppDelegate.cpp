@@ -21,6 +21,7 @@
 #include "game/gui/InterfaceColors.h"
 #include "game/gui/InterfaceMetrics.h"
 #include "game/shell/AudioManager.h"
+#include "game/shell/CrashReporter.h"
 #include "game/shell/FleetMarker.h"
 #include "game/shell/GameSettings.h"
 #include "game/shell/GameState.h"
@@ -85,6 +86,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     logMessage("SEARCHPATH_SET_TO: %s", state.searchPath.c_str());
     engine::setGameFolder(state.searchPath);
     engine::setLogFolder(state.searchPath);
+    // Crash reports go where the game folder now is.
+    prepareCrashReport();
 
     state.fillUnitTypeNames();
     loadDifficultyValues();

@@ -97,7 +97,9 @@ public:
             }
             const std::string texture = list->stringForKey("textureFileName")->text();
             const bool embedded = !list->stringForKey("textureImageData")->text().empty();
-            if (!embedded && !exists(texture)) {
+            if (!texture.empty() && !engine::isNameInsideFolder(texture)) {
+                fail(file, "texture name leaves the game folder: " + texture);
+            } else if (!embedded && !exists(texture)) {
                 fail(file, "texture missing: " + texture);
             }
             if (list->stringForKey("particleLifespan")->floatValue() <= 0.0f) {

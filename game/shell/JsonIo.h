@@ -3,16 +3,20 @@
 // in the styled layout (3-space indentation, members in key order, reals with
 // 16 significant digits) through a temporary file renamed over the old one, so
 // a failed write never destroys the previous file. Typed reads treat a member
-// of the wrong type as missing, log it, and return the caller's default.
+// of the wrong type or out of range as missing, log it, and return the
+// caller's default; they accept any value, of any type, as `object`, so a
+// document of any shape can be read through them without a library exception.
 
 #include <json/value.h>
 
+#include <cstdint>
 #include <string>
 
 namespace game {
 
 // Reads and parses a file (comments allowed). False, with a logged reason,
-// when the file is missing or is not valid JSON; `root` is then null.
+// when the file is missing or is not valid JSON (nesting deeper than 1000
+// levels included); `root` is then null.
 bool readJsonFile(const std::string& path, Json::Value& root);
 bool parseJson(const std::string& text, Json::Value& root, std::string* errors = nullptr);
 // The styled text of a value, ending in a newline.

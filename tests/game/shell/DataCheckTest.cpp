@@ -21,6 +21,9 @@ TEST(DataCheckTest, ShippedAssetsPassAndEachKindOfDamageIsReported) {
 
     fs::remove(dir.file("futurism_16p.png"));
     dir.write("bullet_hit_2.plist", "<plist><dict><key>particleLifespan</key><real>0</real></dict></plist>");
+    dir.write("enemy_ship_exp.plist",
+              "<plist><dict><key>particleLifespan</key><real>1</real>"
+              "<key>textureFileName</key><string>../particle_glow.png</string></dict></plist>");
     dir.write("BALANCE/DIFFICULTY.json", "{ \"START_FUEL_CAP\" : 10 }");
     // The part balance with a value of the wrong type and a reversed range.
     std::string parts = dir.read("BALANCE/SHIP_PART_SPECS.json");
@@ -43,6 +46,7 @@ TEST(DataCheckTest, ShippedAssetsPassAndEachKindOfDamageIsReported) {
     for (const char* expected :
          {"futurism_16p.fnt: page image missing", "bullet_hit_2.plist: particleLifespan is not above 0",
           "BALANCE/DIFFICULTY.json: missing key", "draw_node_aa.fsh: missing", "SOUNDS/exp_1.wav",
+          "enemy_ship_exp.plist: texture name leaves the game folder: ../particle_glow.png",
           "BALANCE/SHIP_PART_SPECS.json: value of the wrong type: SMALL_REACTOR_MAX_MASS",
           "BALANCE/SHIP_PART_SPECS.json: LARGE_LASER_MIN_RANGE is not below LARGE_LASER_MAX_RANGE",
           "PART_SHAPES.json: part_base_corners 0: not counter-clockwise",
