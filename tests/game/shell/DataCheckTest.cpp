@@ -24,12 +24,17 @@ TEST(DataCheckTest, ShippedAssetsPassAndEachKindOfDamageIsReported) {
     dir.write("BALANCE/DIFFICULTY.json", "{ \"START_FUEL_CAP\" : 10 }");
     fs::remove(dir.file("draw_node_aa.fsh"));
     dir.write("SOUNDS/exp_1.wav", "not a sound");
+    dir.write("QUEEN_PARTS/queen_reactor_base.png", "not a picture");
+    dir.write("bullets_and_flames.plist",
+              "<plist><dict><key>frames</key><dict><key>far.png</key><dict><key>frame</key>"
+              "<string>{{4000,0},{16,16}}</string></dict></dict></dict></plist>");
 
     testing_support::LogCapture capture;
     EXPECT_EQ(runDataCheck(dir.path()), 1);
     for (const char* expected :
          {"futurism_16p.fnt: page image missing", "bullet_hit_2.plist: particleLifespan is not above 0",
-          "BALANCE/DIFFICULTY.json: missing key", "draw_node_aa.fsh: missing", "SOUNDS/exp_1.wav"}) {
+          "BALANCE/DIFFICULTY.json: missing key", "draw_node_aa.fsh: missing", "SOUNDS/exp_1.wav", "queen_reactor_base.png: does not decode",
+          "bullets_and_flames.plist: frame outside the picture: far.png"}) {
         EXPECT_TRUE(capture.contains(expected)) << expected;
     }
     engine::setGameFolder("");
