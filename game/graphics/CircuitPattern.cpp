@@ -237,7 +237,7 @@ LineRecord buildCircuitPath(const CircuitSource& part, engine::Point start, engi
         line.points.clear();
         line.widths.clear();
     }
-    line.closed = 0;
+    line.closed = false;
     return line;
 }
 

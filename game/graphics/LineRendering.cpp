@@ -28,12 +28,12 @@ std::vector<LineSegment> lineSegments(const std::vector<LineRecord>& lines, floa
     const float taperStep = style == LineStyle::Outline ? 1.0f : 0.5f;
     std::vector<LineSegment> segments;
     for (const LineRecord& line : lines) {
-        if (line.closed != 0) {
+        if (line.closed) {
             continue;
         }
         for (std::size_t i = 1; i < line.points.size(); ++i) {
             float halfWidth = width;
-            if (line.tapered != 0) {
+            if (line.tapered) {
                 halfWidth = std::max(line.width - taperStep * static_cast<float>(i - 1), line.minWidth);
                 engine::logMessage("POWERLINE_SEGMENT_WIDTH: %f index: %d", static_cast<double>(halfWidth),
                                    static_cast<int>(i));
@@ -54,7 +54,7 @@ void appendLineRecords(engine::DrawNode* node, const std::vector<LineRecord>& li
         return;
     }
     for (const LineRecord& line : lines) {
-        if (line.closed != 0 && !line.points.empty()) {
+        if (line.closed && !line.points.empty()) {
             node->appendPolygon(line.points.data(), static_cast<uint32_t>(line.points.size()),
                                 engine::RgbaColorF{0.0f, 0.0f, 0.0f, 0.0f}, width, color);
         }

@@ -19,7 +19,7 @@ float distance(engine::Point a, engine::Point b) { return std::hypot(a.x - b.x, 
 
 LineRecord taperedPath(engine::Point start, engine::Point end, float width, float minWidth) {
     LineRecord record = buildStepPath(start, end);
-    record.tapered = 1;
+    record.tapered = true;
     record.width = width;
     record.minWidth = minWidth;
     return record;

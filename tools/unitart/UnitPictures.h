@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "../guiart/Canvas.h"
+#include "Canvas.h"
 
 namespace unitart {
 

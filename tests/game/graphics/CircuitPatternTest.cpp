@@ -64,7 +64,7 @@ TEST(CircuitPatternTest, WalksNeverTurnARightAngleNorRunThreeStepsStraight) {
                     ++walks;
                     ASSERT_GE(line.points.size(), 2u);
                     ASSERT_LE(line.points.size(), 50u);
-                    EXPECT_EQ(line.closed, 0);
+                    EXPECT_FALSE(line.closed);
                     // Every step but the last (which runs out to the outline).
                     std::vector<int> headings;
                     for (std::size_t i = 1; i + 1 < line.points.size(); ++i) {

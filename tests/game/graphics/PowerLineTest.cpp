@@ -34,8 +34,8 @@ TEST(PowerLineTest, StepPathZigzagsAndEndsExactlyAtTheEnd) {
                 << i;
         }
     }
-    EXPECT_EQ(path.closed, 0);
-    EXPECT_EQ(path.tapered, 0);
+    EXPECT_FALSE(path.closed);
+    EXPECT_FALSE(path.tapered);
     EXPECT_EQ(path.width, 1.0f);
     EXPECT_EQ(path.minWidth, 1.0f);
 
@@ -47,13 +47,13 @@ TEST(PowerLineTest, MirrorReflectsAcrossTheAxisAndDropsWidths) {
     LineRecord record;
     record.points = {Point(10.0f, 1.0f), Point(30.0f, 2.0f)};
     record.widths = {3.0f, 4.0f};
-    record.tapered = 1;
+    record.tapered = true;
     record.width = 10.0f;
     record.minWidth = 4.0f;
     const LineRecord mirrored = mirrorLineRecord(record, 50.0f);
     EXPECT_EQ(mirrored.points, (std::vector<Point>{Point(90.0f, 1.0f), Point(70.0f, 2.0f)}));
     EXPECT_TRUE(mirrored.widths.empty());
-    EXPECT_EQ(mirrored.tapered, 1);
+    EXPECT_TRUE(mirrored.tapered);
     EXPECT_EQ(mirrored.width, 10.0f);
     EXPECT_EQ(mirrored.minWidth, 4.0f);
 }
@@ -75,7 +75,7 @@ TEST(PowerLineTest, QueenLinesSkipSupplyDoorsAndPairTurretsAcrossTheReactor) {
     EXPECT_EQ(lines.lines[0].points.front(), layout.centre);
     EXPECT_EQ(lines.lines[0].points.back(), layout.childDoors[0]);
     EXPECT_EQ(lines.lines[1].points.back(), layout.childDoors[2]);
-    EXPECT_EQ(lines.lines[0].tapered, 1);
+    EXPECT_TRUE(lines.lines[0].tapered);
     EXPECT_EQ(lines.lines[0].width, 15.0f);
     EXPECT_EQ(lines.lines[0].minWidth, 2.0f);
     EXPECT_EQ(lines.lines[2].width, 10.0f);
@@ -103,13 +103,13 @@ TEST(PowerLineTest, DesignLinesLeaveOutArmour) {
 TEST(PowerLineTest, TaperedSegmentsShrinkByOneOrByAHalfInAGlow) {
     LineRecord tapered;
     tapered.points = {Point(0, 0), Point(1, 0), Point(2, 0), Point(3, 0), Point(4, 0), Point(5, 0), Point(6, 0)};
-    tapered.tapered = 1;
+    tapered.tapered = true;
     tapered.width = 6.0f;
     tapered.minWidth = 2.0f;
     LineRecord closed;
     closed.points = {Point(0, 0), Point(5, 0), Point(5, 5)};
-    closed.closed = 1;
-    closed.tapered = 1;
+    closed.closed = true;
+    closed.tapered = true;
 
     const std::vector<LineSegment> outline = lineSegments({tapered, closed}, 9.0f, LineStyle::Outline);
     ASSERT_EQ(outline.size(), 6u);  // the closed record is drawn as a polygon
@@ -128,6 +128,6 @@ TEST(PowerLineTest, TaperedSegmentsShrinkByOneOrByAHalfInAGlow) {
     EXPECT_EQ(glow[0].from, Point(0, 0));
 
     LineRecord plain = tapered;
-    plain.tapered = 0;
+    plain.tapered = false;
     EXPECT_EQ(lineSegments({plain}, 9.0f, LineStyle::Outline)[3].halfWidth, 9.0f);
 }
