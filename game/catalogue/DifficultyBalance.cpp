@@ -403,6 +403,9 @@ BalanceLoadReport loadDifficultyValuesFrom(const std::string& path) {
 
     report.missingKeys = enemyReport.missingKeys;
     report.missingKeys.insert(report.missingKeys.end(), reader.missingKeys().begin(), reader.missingKeys().end());
+    report.wrongTypeKeys = enemyReport.wrongTypeKeys;
+    report.wrongTypeKeys.insert(report.wrongTypeKeys.end(), reader.wrongTypeKeys().begin(),
+                                reader.wrongTypeKeys().end());
     if (!report.missingKeys.empty()) {
         logMessage("DIFFICULTY FILE LACKS %d KEYS, READ AS 0; FIRST: %s", static_cast<int>(report.missingKeys.size()),
                    report.missingKeys.front().c_str());

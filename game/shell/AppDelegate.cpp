@@ -14,6 +14,8 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/catalogue/DifficultyBalance.h"
+#include "game/catalogue/InitPartBalance.h"
+#include "game/catalogue/TechTree.h"
 #include "game/gui/InterfaceColors.h"
 #include "game/gui/InterfaceMetrics.h"
 #include "game/shell/AudioManager.h"
@@ -43,13 +45,6 @@ void startLogFile(const std::string& folder) {
         std::fputs(text, file);
     }
     std::fclose(file);
-}
-
-// The part catalogue's statistic ranges and research prices come from
-// "//BALANCE//SHIP_PART_SPECS.json"; its loader (initPartBalance) belongs to
-// the part catalogue, which is not part of the game yet.
-void loadPartBalance() {
-    logMessage("PART BALANCE NOT LOADED: NO LOADER YET FOR %s", "//BALANCE//SHIP_PART_SPECS.json");
 }
 
 // The start-mode selection scene when boot_to_selection is set, else the
@@ -89,7 +84,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     state.fillUnitTypeNames();
     loadDifficultyValues();
-    loadPartBalance();
+    initPartBalance();
+    registerTechTreeServices();
     initInterfaceColors();
     initInterfaceMetrics();
 

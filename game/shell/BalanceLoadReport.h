@@ -1,8 +1,9 @@
 #pragma once
-// What one load of a balance file found: whether the file parsed, and the keys
-// the loader asked for that the file lacked (each once, in the order they were
-// read). Those keys read as 0, which the game's rules often cannot use (a
-// range of 0 to 0, a cap of 0), so a data check wants to see them.
+// What one load of a balance file found: whether the file parsed, the keys
+// the loader asked for that the file lacked, and the keys whose value had the
+// wrong type (each once, in the order they were read). Those keys read as 0,
+// which the game's rules often cannot use (a range of 0 to 0, a cap of 0), so
+// a data check wants to see them.
 
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@ namespace game {
 struct BalanceLoadReport {
     bool parsed = false;
     std::vector<std::string> missingKeys;
+    std::vector<std::string> wrongTypeKeys;
 };
 
 }  // namespace game

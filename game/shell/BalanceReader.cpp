@@ -5,6 +5,7 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <sstream>
 
 #include "engine/base/Log.h"
@@ -31,7 +32,8 @@ const Json::Value* BalanceReader::member(const std::string& key) {
     return value;
 }
 
-int BalanceReader::wholeNumberOf(const Json::Value& value, const std::string& label) {
+namespace {
+std::optional<int> wholeNumber(const Json::Value& value) {
     if (value.isBool()) {
         return value.asBool() ? 1 : 0;
     }
@@ -41,29 +43,62 @@ int BalanceReader::wholeNumberOf(const Json::Value& value, const std::string& la
     if (value.isDouble() && fitsInt(std::trunc(value.asDouble()))) {
         return static_cast<int>(std::trunc(value.asDouble()));
     }
-    logWrongType(label, "A WHOLE NUMBER OF 32 BITS");
-    return 0;
+    return std::nullopt;
 }
 
-float BalanceReader::realOf(const Json::Value& value, const std::string& label) {
+std::optional<float> real(const Json::Value& value) {
     if (value.isBool()) {
         return value.asBool() ? 1.0f : 0.0f;
     }
     if (value.isNumeric() && std::fabs(value.asDouble()) <= static_cast<double>(FLT_MAX)) {
         return static_cast<float>(value.asDouble());
     }
+    return std::nullopt;
+}
+}  // namespace
+
+int BalanceReader::wholeNumberOf(const Json::Value& value, const std::string& label) {
+    if (std::optional<int> number = wholeNumber(value)) {
+        return *number;
+    }
+    logWrongType(label, "A WHOLE NUMBER OF 32 BITS");
+    return 0;
+}
+
+float BalanceReader::realOf(const Json::Value& value, const std::string& label) {
+    if (std::optional<float> number = real(value)) {
+        return *number;
+    }
     logWrongType(label, "A NUMBER");
     return 0.0f;
 }
 
+void BalanceReader::noteWrongType(const std::string& key) {
+    if (std::find(wrongType_.begin(), wrongType_.end(), key) == wrongType_.end()) {
+        wrongType_.push_back(key);
+    }
+}
+
 int BalanceReader::readInteger(const std::string& key) {
     const Json::Value* value = member(key);
-    return value == nullptr ? 0 : wholeNumberOf(*value, key);
+    if (value == nullptr) {
+        return 0;
+    }
+    if (!wholeNumber(*value)) {
+        noteWrongType(key);
+    }
+    return wholeNumberOf(*value, key);
 }
 
 float BalanceReader::readReal(const std::string& key) {
     const Json::Value* value = member(key);
-    return value == nullptr ? 0.0f : realOf(*value, key);
+    if (value == nullptr) {
+        return 0.0f;
+    }
+    if (!real(*value)) {
+        noteWrongType(key);
+    }
+    return realOf(*value, key);
 }
 
 int BalanceReader::readTruncated(const std::string& key) {
@@ -71,12 +106,13 @@ int BalanceReader::readTruncated(const std::string& key) {
     if (value == nullptr) {
         return 0;
     }
-    float real = realOf(*value, key);
-    if (!fitsInt(std::trunc(static_cast<double>(real)))) {
+    std::optional<float> number = real(*value);
+    if (!number || !fitsInt(std::trunc(static_cast<double>(*number)))) {
+        noteWrongType(key);
         logWrongType(key, "A WHOLE NUMBER OF 32 BITS");
         return 0;
     }
-    return truncateToInt(real);
+    return truncateToInt(*number);
 }
 
 const Json::Value& BalanceReader::readArray(const std::string& key) {
@@ -86,6 +122,7 @@ const Json::Value& BalanceReader::readArray(const std::string& key) {
         return null;
     }
     if (!value->isArray()) {
+        noteWrongType(key);
         logWrongType(key, "AN ARRAY");
         return null;
     }

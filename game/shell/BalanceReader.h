@@ -4,8 +4,9 @@
 // reads as 0, a key of the wrong JSON type (a string, array or object, or a
 // number that does not fit the member) reads as 0 and is logged with its key,
 // and a boolean counts as 1 or 0. The reader remembers every key it was asked
-// for that the file did not have, so a loader can report a file that lacks
-// values without logging each one as it goes.
+// for that the file did not have, and every key whose value it could not use,
+// so a loader can report a file that lacks values without logging each one
+// as it goes.
 
 #include <json/value.h>
 
@@ -30,6 +31,7 @@ public:
     const Json::Value& readArray(const std::string& key);
 
     const std::vector<std::string>& missingKeys() const { return missing_; }
+    const std::vector<std::string>& wrongTypeKeys() const { return wrongType_; }
 
     // The same conversions for a value that is not a member of an object (an
     // array element); `label` names it in the log line of a wrong type.
@@ -40,8 +42,12 @@ private:
     // The member, or null (and noted as missing) when absent or null.
     const Json::Value* member(const std::string& key);
 
+    // Notes a key whose value had the wrong type (each key once).
+    void noteWrongType(const std::string& key);
+
     const Json::Value& root_;
     std::vector<std::string> missing_;
+    std::vector<std::string> wrongType_;
 };
 
 // The whole text of a file; empty when it cannot be opened.

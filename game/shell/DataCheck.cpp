@@ -15,6 +15,7 @@
 #include "engine/render/BMFontConfiguration.h"
 #include "engine/render/Image.h"
 #include "game/catalogue/DifficultyBalance.h"
+#include "game/catalogue/PartBalance.h"
 #include "game/shell/JsonIo.h"
 
 namespace game {
@@ -42,8 +43,28 @@ public:
         if (!report.parsed) {
             fail(file, "does not load");
         }
+        failOnKeys(file, report);
+    }
+
+    void checkPartBalance() {
+        const std::string file = "BALANCE/SHIP_PART_SPECS.json";
+        BalanceLoadReport report = loadPartBalanceFrom(path(file));
+        if (!report.parsed) {
+            fail(file, "does not load");
+            return;
+        }
+        failOnKeys(file, report);
+        for (const std::string& problem : partBalanceProblems(partBalance())) {
+            fail(file, problem);
+        }
+    }
+
+    void failOnKeys(const std::string& file, const BalanceLoadReport& report) {
         for (const std::string& key : report.missingKeys) {
             fail(file, "missing key " + key);
+        }
+        for (const std::string& key : report.wrongTypeKeys) {
+            fail(file, "value of the wrong type: " + key);
         }
     }
 
@@ -238,6 +259,7 @@ int runDataCheck(const std::string& folder) {
 
     Checker checker(root);
     checker.checkBalance();
+    checker.checkPartBalance();
     checker.checkDefaultConfiguration();
     checker.checkFonts();
     checker.checkParticles();

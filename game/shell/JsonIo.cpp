@@ -92,6 +92,24 @@ int jsonInt(const Json::Value& object, const char* key, int fallback) {
     return fallback;
 }
 
+long long jsonInt64(const Json::Value& object, const char* key, long long fallback) {
+    const Json::Value* value = member(object, key);
+    if (value == nullptr || value->isNull()) {
+        return fallback;
+    }
+    if (value->isInt64()) {
+        return value->asInt64();
+    }
+    if (value->isDouble() && value->asDouble() >= -9223372036854775808.0 && value->asDouble() < 9223372036854775808.0) {
+        return static_cast<long long>(value->asDouble());
+    }
+    if (value->isBool()) {
+        return value->asBool() ? 1 : 0;
+    }
+    logWrongType(key, "AN INTEGER");
+    return fallback;
+}
+
 unsigned jsonUInt(const Json::Value& object, const char* key, unsigned fallback) {
     const Json::Value* value = member(object, key);
     if (value == nullptr || value->isNull()) {

@@ -21,6 +21,7 @@ std::string writeJsonString(const Json::Value& root);
 bool writeJsonFile(const std::string& path, const Json::Value& root);
 
 int jsonInt(const Json::Value& object, const char* key, int fallback = 0);
+long long jsonInt64(const Json::Value& object, const char* key, long long fallback = 0);
 unsigned jsonUInt(const Json::Value& object, const char* key, unsigned fallback = 0);
 double jsonDouble(const Json::Value& object, const char* key, double fallback = 0.0);
 float jsonFloat(const Json::Value& object, const char* key, float fallback = 0.0f);

@@ -4,17 +4,14 @@
 
 #include <cmath>
 #include <ctime>
-#include <filesystem>
-#include <fstream>
 #include <limits>
-#include <sstream>
-#include <system_error>
 
 #include "engine/base/Log.h"
 #include "engine/platform/GamePath.h"
 #include "game/catalogue/DifficultyBalance.h"
 #include "game/shell/BalanceReader.h"
 #include "game/shell/ColorSchemeTable.h"
+#include "game/shell/DamagedFile.h"
 #include "game/shell/GameModes.h"
 #include "game/shell/GameState.h"
 #include "game/shell/JsonIo.h"
@@ -226,48 +223,6 @@ void appendIntegers(MemberReader& reader, const char* key, std::vector<int32_t>&
     }
 }
 
-std::string readWhole(const std::string& path, bool& exists) {
-    std::error_code error;
-    exists = std::filesystem::exists(path, error);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return {};
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-bool sameContent(const std::string& a, const std::string& b) {
-    bool exists = false;
-    const std::string first = readWhole(a, exists);
-    const std::string second = readWhole(b, exists);
-    return exists && first == second;
-}
-
-// Copies a damaged player file aside before anything can write over it.
-bool keepDamagedCopy(const std::string& path) {
-    for (int n = 1; n <= 100; ++n) {
-        const std::string copy = n == 1 ? path + ".corrupt" : path + ".corrupt." + std::to_string(n);
-        std::error_code error;
-        if (std::filesystem::exists(copy, error)) {
-            if (sameContent(path, copy)) {
-                logMessage("DAMAGED PLAYER FILE ALREADY KEPT AS: %s", copy.c_str());
-                return true;
-            }
-            continue;
-        }
-        if (std::filesystem::copy_file(path, copy, error)) {
-            logMessage("DAMAGED PLAYER FILE KEPT AS: %s", copy.c_str());
-            return true;
-        }
-        logMessage("ERROR! DAMAGED PLAYER FILE COULD NOT BE KEPT: %s: %s", copy.c_str(), error.message().c_str());
-        return false;
-    }
-    logMessage("ERROR! TOO MANY DAMAGED COPIES OF: %s", path.c_str());
-    return false;
-}
-
 void showOnGalaxyMap(const char* text) {
     if (const auto& show = profileServices().galaxyViewMessage) {
         show(text, 3.0f, -1);
@@ -475,7 +430,7 @@ bool PlayerFile::load(PlayerProfile& profile, const std::string& playerName) {
     }
     const std::string file = path(playerName);
     bool exists = false;
-    const std::string text = readWhole(file, exists);
+    const std::string text = readWholeFile(file, exists);
     logMessage("player_load_path: %s", file.c_str());
 
     Json::Value root;
@@ -488,7 +443,7 @@ bool PlayerFile::load(PlayerProfile& profile, const std::string& playerName) {
         logMessage("ERROR IN LOADING PLAYER FILE!");
         if (exists) {
             logMessage("PLAYER FILE IS DAMAGED: %s", parsed ? "NO \"player\" OBJECT" : errors.c_str());
-            profile.damagedFileUnkept_ = !keepDamagedCopy(file);
+            profile.damagedFileUnkept_ = !keepDamagedCopy(file, "PLAYER FILE");
         }
         profile.displayedResources.fill(truncateToInt(profile.resourceAmount));
         return false;
@@ -683,7 +638,7 @@ bool PlayerFile::load(PlayerProfile& profile, const std::string& playerName) {
 
     if (in.problems() > 0) {
         logMessage("PLAYER FILE HAD %d UNUSABLE VALUES: %s", in.problems(), file.c_str());
-        profile.damagedFileUnkept_ = !keepDamagedCopy(file);
+        profile.damagedFileUnkept_ = !keepDamagedCopy(file, "PLAYER FILE");
     }
     return true;
 }

@@ -113,6 +113,7 @@ BalanceLoadReport loadEnemyDifficultyRangesFrom(const std::string& path) {
         }
     }
     report.missingKeys = reader.missingKeys();
+    report.wrongTypeKeys = reader.wrongTypeKeys();
     return report;
 }
 

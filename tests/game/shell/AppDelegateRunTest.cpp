@@ -80,7 +80,8 @@ TEST_F(AppDelegateRunTest, EveryPassStartsLogTxtAfreshLoadsTheBalanceButInstalls
     EXPECT_EQ(exitCode, 0) << output;
     // The enemy ranges and the economy values of the difficulty file, on each pass.
     EXPECT_EQ(occurrences(output, "DIFFICULTY VALUES LOADED: "), 4) << output;
-    EXPECT_EQ(occurrences(output, "PART BALANCE NOT LOADED: NO LOADER YET FOR //BALANCE//SHIP_PART_SPECS.json"), 2);
+    EXPECT_EQ(occurrences(output, "SHIP PART VALUES LOADED: "), 2) << output;
+    EXPECT_EQ(occurrences(output, "ERROR IN LOADING PART VALUES!"), 0);
     EXPECT_EQ(occurrences(output, "CRASH REPORTER INSTALLED"), 1);
     EXPECT_EQ(occurrences(output, "OPENGL VERSIO: "), 2);
 
