@@ -74,8 +74,6 @@ engine::RenderTexture* makeCanvas(int width, int height) {
         return nullptr;
     }
     canvas->setContentSize(engine::Size(static_cast<float>(width), static_cast<float>(height)));
-    canvas->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
-    canvas->endCapture();
     return canvas;
 }
 
