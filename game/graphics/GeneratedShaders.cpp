@@ -39,12 +39,19 @@ float weight(float j)
 void main()
 {
     int k = clamp(int((mSize - 1.0) / 2.0), 0, 24);
-    float total = 0.0;
-    vec4 sum = vec4(0.0);
-    for (int j = -k; j <= k; ++j) {
-        float w = weight(float(j));
-        total += w;
-        sum += w * texture2D(U_Texture0, v_texCoord + direction * float(j) / resolution);
+    vec2 texel = direction / resolution;
+    float total = weight(0.0);
+    vec4 sum = total * texture2D(U_Texture0, v_texCoord);
+    // Taps j and j + 1 share one linearly filtered fetch between them, on
+    // each side: the same sum with half the fetches.
+    for (int j = 1; j <= k; j += 2) {
+        float w1 = weight(float(j));
+        float w2 = j + 1 <= k ? weight(float(j + 1)) : 0.0;
+        float pair = w1 + w2;
+        float offset = (float(j) * w1 + float(j + 1) * w2) / pair;
+        sum += pair * (texture2D(U_Texture0, v_texCoord + texel * offset) +
+                       texture2D(U_Texture0, v_texCoord - texel * offset));
+        total += 2.0 * pair;
     }
     gl_FragColor = total > 0.0 ? sum / total * OPACITY : vec4(0.0);
 }

@@ -20,7 +20,8 @@ extern const char* const generatedPassThroughVertex;
 // pixels), "direction" ((1, 0) or (0, 1)), "sigma", "mSize" (kernel size;
 // (mSize - 1) / 2 taps on each side, at most 24), "OPACITY" (a factor on
 // the result). The two axes in turn give the full square kernel, its weights
-// normalised to sum 1 on each axis.
+// normalised to sum 1 on each axis. Neighbouring taps share one fetch, so
+// the texture it reads must be linearly filtered.
 extern const char* const generatedBlurFragment;
 
 // One axis of the inner glow: samples 20 texels 4 pixels apart (from -10 to

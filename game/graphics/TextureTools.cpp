@@ -129,7 +129,10 @@ engine::Sprite* renderBlurredSprite(engine::Sprite* sprite, int kernelSize, floa
     source->setPosition(centre);
     source->setBlendFunc(premultipliedBlend);
     captureNodes(placed, {source}, true);
-    // The square kernel is the product of its two axes: one pass each.
+    // The square kernel is the product of its two axes: one pass each, each
+    // reading its source between texels.
+    placed->getTexture()->useLinearFiltering();
+    across->getTexture()->useLinearFiltering();
     drawCanvasThrough(placed, horizontal, across, centre);
     drawCanvasThrough(across, vertical, blurred, centre);
 
