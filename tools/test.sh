@@ -37,3 +37,8 @@ grep "DATA CHECK PASSED" "$build/data-check.log"
 
 cd "$build"
 ctest --output-on-failure --parallel "${TESSARY_JOBS:-$(nproc)}" "$@"
+# The battle's worker threads under ThreadSanitizer, in a build of their own
+# (full runs only: arguments select a part of the suite).
+if [ $# -eq 0 ]; then
+  "$root/tools/test-tsan.sh"
+fi

@@ -33,6 +33,16 @@ void loadLineTextures() {
     }
 }
 
+void releaseLineTextures() {
+    for (engine::Sprite*& sprite : lineSprites) {
+        if (sprite != nullptr) {
+            sprite->release();
+            sprite = nullptr;
+        }
+    }
+    lineSpritesLoaded = false;
+}
+
 void stretchLineSprite(const engine::RgbaColor& color, const engine::Point& start, const engine::Point& end,
                        int thickness, engine::Sprite* sprite) {
     if (sprite == nullptr) {

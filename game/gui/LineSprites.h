@@ -19,6 +19,9 @@ namespace game {
 // "line_texture_end.png" and "line_texture_end_hi_res.png" on the first call;
 // later calls do nothing. A missing image is logged and simply not held.
 void loadLineTextures();
+// Lets the line sprites go; the next loadLineTextures loads them again
+// (for tests that check that a screen leaves no object behind).
+void releaseLineTextures();
 
 // Turns the sprite into a line from start to end, `thickness` units thick:
 // scale (|end - start| / 128, thickness / 128), anchor (0, 0.5) at start,

@@ -298,7 +298,7 @@ SoundObject* AudioManager::playSound(SoundId soundId, AudioChannel channel, bool
         outer = width;
     }
     if (unit != nullptr) {
-        position = unit->getPosition();
+        position = unit->soundPosition();
         inner = unit->radius;
         outer = 2.0f * width;
     }

@@ -210,6 +210,7 @@ const std::vector<std::string>& shippedShaderFiles() {
                                                      "draw_node_aa.fsh",       "shadow_quad_shader.vert",
                                                      "shadow_quad_shader.frag", "BlurGlow_horz_gui.fsh",
                                                      "BlurGlow_vert_gui.fsh",  "GuiGradient_btn.fsh",
+                                                     "star_map_alpha.fsh",
                                                      "ship_texture_clipper_mask.fsh",
                                                      "turret_gradient_shader.fsh",
                                                      "reactor_gradient_shader.fsh"};

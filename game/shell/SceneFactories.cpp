@@ -2,6 +2,7 @@
 
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
+#include "game/battle/GameScene.h"
 #include "game/shell/FirstScene.h"
 
 namespace game {
@@ -38,7 +39,7 @@ engine::Scene* createGameDemoScene() {
 }
 
 engine::Scene* createGameScene() {
-    return placeholderScene(FirstSceneKind::Game);
+    return GameScene::create();
 }
 
 }  // namespace game

@@ -4,8 +4,9 @@
 // also what the transition and restart scenes build). Each returns an
 // autoreleased scene, or null when it cannot be made.
 //
-// Until the menus and the battle exist, each shows a plain scene of its own
-// colour (placeholderSceneColor), so a run can still tell which was chosen.
+// The battle scene is the real GameScene. Until the menus exist, the other
+// two show a plain scene of their own colour (placeholderSceneColor), so a
+// run can still tell which was chosen.
 
 #include "engine/base/Types.h"
 

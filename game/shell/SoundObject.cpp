@@ -19,7 +19,7 @@ void SoundObject::updateVolume(const AudioManager& manager) {
         inner = 3.0f * unit->radius;
         outer = 8.0f * unit->radius;
     }
-    const engine::Point position = unit->getPosition();
+    const engine::Point position = unit->soundPosition();
     float level = manager.positionalSoundVolume(inner, outer, position.x, position.y) *
                   manager.baseVolume(static_cast<SoundId>(soundId));
     if (soundId == 75) {

@@ -100,13 +100,13 @@ TEST_F(AppDelegateRunTest, BootSwitchesChooseTheFirstScene) {
         const char* name;
         const char* selection;
         const char* game;
-        const char* pixel;
+        const char* pixel;  // null: the scene is told by its log line alone
         const char* logLine;
     };
     const Case cases[] = {
         {"selection", "true", "false", "PIXEL 40 72 24", "SELECTOR SCENE ACTIVATED"},
         {"selection wins over the test battle", "true", "true", "PIXEL 40 72 24", "SELECTOR SCENE ACTIVATED"},
-        {"test battle", "false", "true", "PIXEL 72 24 40", "APPDELEGATE applicationDidFinishLaunching"},
+        {"test battle", "false", "true", nullptr, "GAME SCENE DESTRUCTOR"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -114,7 +114,9 @@ TEST_F(AppDelegateRunTest, BootSwitchesChooseTheFirstScene) {
         int exitCode = -1;
         const std::string output = run("close:5", exitCode);
         EXPECT_EQ(exitCode, 0) << output;
-        EXPECT_EQ(occurrences(output, c.pixel), 1) << output;
+        if (c.pixel != nullptr) {
+            EXPECT_EQ(occurrences(output, c.pixel), 1) << output;
+        }
         EXPECT_EQ(occurrences(output, c.logLine), 1);
     }
 }

@@ -42,7 +42,7 @@ public:
 
 class FakeUnit : public SoundUnit {
 public:
-    engine::Point getPosition() const override { return position; }
+    engine::Point soundPosition() const override { return position; }
     engine::Point position;
 };
 

@@ -1,0 +1,14 @@
+#include "game/battle/BattleEffects.h"
+
+namespace game {
+
+engine::Node* BattleEffects::effectNode(EffectNode) {
+    return nullptr;
+}
+void BattleEffects::updateEffects(float) {}
+void BattleEffects::drawPlanetOutlines() {}
+void BattleEffects::renderGlow() {}
+void BattleEffects::cameraMoved(const engine::Point&) {}
+void BattleEffects::cameraScaled(float, float, float) {}
+
+}  // namespace game

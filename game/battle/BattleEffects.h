@@ -1,0 +1,56 @@
+#pragma once
+// What the battle asks of its effect layers (shadows, star field, engine
+// trails, planet glow and outlines, ship outlines, the glow layer). The
+// battle scene gets them from battleServices().createEffects and adds each
+// node effectNode gives to the scene at its place; the tick runs the passes
+// at fixed points of its order. Every operation has an empty default, and a
+// battle without effects simply has none. Main thread only.
+//
+// Lifetime: the battle layer owns the effects and deletes them when the
+// battle is released, which happens while the scene drops its children; an
+// effects object keeps a reference to every node it still uses then.
+
+#include "engine/base/Geometry.h"
+
+namespace engine {
+class Node;
+}
+
+namespace game {
+
+// The effect nodes in the order the scene adds them; the z of each is fixed
+// by the scene (star field -5, shadows 2, ship outlines 4, trails and planet
+// glow 5 around the battle layer, glow 6, planet outlines 8).
+enum class EffectNode { Shadows, StarField, Trails, PlanetGlow, Glow, ShipOutlines, PlanetOutlines };
+
+class BattleEffects {
+public:
+    virtual ~BattleEffects() = default;
+
+    // The node of a kind, not yet added anywhere, or null when there is none
+    // (trails with trail quality 0, for instance). Autoreleased or held by
+    // the effects; the scene retains what it adds.
+    virtual engine::Node* effectNode(EffectNode which);
+
+    // Every tick while the battle is not stopped, before the physics wait:
+    // shadows cleared, explosions, the star field, the shadow frame, the
+    // trails (when the trail quality is above 0), the planet glow uniforms.
+    virtual void updateEffects(float dt);
+    // Every tick after the physics wait.
+    virtual void drawPlanetOutlines();
+    // Every tick while the battle is not stopped and "render_glow" is on:
+    // glow outlines, the glow itself, the light trails.
+    virtual void renderGlow();
+    // The camera moved by the displacement (the star field and the shadow
+    // offsets follow).
+    virtual void cameraMoved(const engine::Point& displacement);
+    // The camera is taking a new scale within its two limits.
+    virtual void cameraScaled(float scale, float zoomOutLimit, float zoomInLimit);
+
+protected:
+    BattleEffects() = default;
+    BattleEffects(const BattleEffects&) = default;
+    BattleEffects& operator=(const BattleEffects&) = default;
+};
+
+}  // namespace game

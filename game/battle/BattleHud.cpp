@@ -1,0 +1,38 @@
+#include "game/battle/BattleHud.h"
+
+namespace game {
+
+void BattleHud::setBattleLayer(GameLayer*) {}
+void BattleHud::createOverlayDrawNodes() {}
+void BattleHud::setOverlayCanvas(engine::RenderTexture*) {}
+void BattleHud::createPanels() {}
+void BattleHud::hideHud() {}
+void BattleHud::updateHud(float) {}
+bool BattleHud::isMouseOverPanel() const {
+    return false;
+}
+void BattleHud::handleKeyPressed(int) {}
+void BattleHud::handleKeyReleased(int) {}
+void BattleHud::handleLeftMousePressed() {}
+void BattleHud::handleLeftMouseReleased() {}
+void BattleHud::handleRightMousePressed() {}
+void BattleHud::handleRightMouseReleased() {}
+
+PlainBattleHud* PlainBattleHud::create() {
+    auto* hud = new PlainBattleHud();
+    if (hud->init()) {
+        return engine::autoreleased(hud);
+    }
+    delete hud;
+    return nullptr;
+}
+
+bool PlainBattleHud::init() {
+    if (!engine::Layer::init()) {
+        return false;
+    }
+    registerMouseLayer();
+    return true;
+}
+
+}  // namespace game

@@ -1,0 +1,67 @@
+#pragma once
+// What the battle asks of its HUD. The battle scene makes the HUD through
+// battleServices().createHud; until the battle HUD exists the scene uses
+// PlainBattleHud, a bare layer that only follows the mouse, so the camera has
+// a pointer to read. Every operation has an empty default; a HUD overrides
+// what it provides.
+//
+// The pointer: hudLayer() is a mouse layer at the window's origin with scale
+// 1, so its stored mouse position is the pointer in window coordinates; the
+// camera reads it for edge scrolling, drags and zooming.
+//
+// Input: the battle replays recorded buttons and keys into the handle...
+// operations once per tick (BattleInputQueue); the HUD's own widget events go
+// through the queue's deferred list and come back through the listener's
+// Node::deferredWidgetEvent. Main thread only.
+
+#include "engine/scene/Layer.h"
+
+namespace engine {
+class RenderTexture;
+}
+
+namespace game {
+
+class GameLayer;
+
+class BattleHud {
+public:
+    virtual ~BattleHud() = default;
+
+    virtual engine::Layer* hudLayer() = 0;
+
+    // Content build: the battle layer it serves, its tactical-overlay draw
+    // nodes, and the full-window canvas the scene made for that overlay.
+    virtual void setBattleLayer(GameLayer* layer);
+    virtual void createOverlayDrawNodes();
+    virtual void setOverlayCanvas(engine::RenderTexture* canvas);
+    // After the fleet set-up: the panels; hideHud slides them away.
+    virtual void createPanels();
+    virtual void hideHud();
+    // Every tick.
+    virtual void updateHud(float dt);
+    virtual bool isMouseOverPanel() const;
+
+    // The replay of the battle input queue.
+    virtual void handleKeyPressed(int key);
+    virtual void handleKeyReleased(int key);
+    virtual void handleLeftMousePressed();
+    virtual void handleLeftMouseReleased();
+    virtual void handleRightMousePressed();
+    virtual void handleRightMouseReleased();
+
+protected:
+    BattleHud() = default;
+    BattleHud(const BattleHud&) = default;
+    BattleHud& operator=(const BattleHud&) = default;
+};
+
+// The stand-in HUD: a registered mouse layer that draws nothing.
+class PlainBattleHud : public engine::Layer, public BattleHud {
+public:
+    static PlainBattleHud* create();
+    bool init() override;
+    engine::Layer* hudLayer() override { return this; }
+};
+
+}  // namespace game

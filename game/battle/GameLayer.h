@@ -1,0 +1,223 @@
+#pragma once
+// GameLayer is the battle world layer: the camera layer (ManipulationLayer)
+// that holds every battle object, runs the battle tick every 1/120 s and owns
+// what a battle consists of: the object list and id map, the deferred
+// deletes, the input queue, the effects and the noise; the collision world
+// (with the path finder) through the global collisionWorld. It is made by the
+// battle scene's content build (or by a test fixture directly) and lives
+// until the scene goes; its destructor releases the whole battle
+// (releaseBattleMemory), joining both worker threads before any object is
+// deleted.
+//
+// The tick (battleTick, GameLayerTick.cpp) runs in a fixed order: the
+// sprite-sheet phase, the wait for the physics pass, the warp-in and end
+// title, the supply check and flicker, the camera and clocks, the set-up or
+// loading fade, the end check, effects, the input replay and path results,
+// the cull, the enemy think batch, the object pass, the deferred deletes and
+// the once-per-second passes, then the hand-off to the workers as its very
+// last act (BattleWorkers.h).
+//
+// Plug points for the battle's later parts, each with a documented least
+// behaviour here: the set-up of the first tick, the loading fade, the end
+// check and the leaving operations, the queen and guard passes, the warp-in,
+// the star damage and findFreePosition (GameLayerSetup.cpp and
+// GameLayerExit.cpp); the HUD, effects, sheets and scenes through
+// battleServices(); the units through GameObject's slots.
+//
+// The layer is the audio manager's battle view while it exists. Main thread
+// only.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "game/battle/ManipulationLayer.h"
+#include "game/shell/BattleAudioView.h"
+
+namespace engine {
+class DrawNode;
+class LabelBMFont;
+class Scene;
+class SpriteBatchNode;
+}  // namespace engine
+
+namespace game {
+
+class BattleEffects;
+class BattleHud;
+class BattleInputQueue;
+class BattleNoise;
+class CollisionWorld;
+class GameObject;
+class PlayerProfile;
+class SpaceShip;
+
+// The depth counter of findFreePosition; callers set it to 0 before a search.
+extern int32_t freePositionDepth;
+
+class GameLayer : public ManipulationLayer, public BattleAudioView {
+public:
+    // The battle world's side.
+    static constexpr int32_t battleWorldSize = 81920;
+    static constexpr int32_t thinkBatchSize = 10;
+    static constexpr float starDamageInterval = 3.0f;
+    static constexpr float starDamage = 1000000.0f;
+
+    GameLayer();
+    ~GameLayer() override;
+
+    static GameLayer* create();
+
+    bool init() override;
+    void onEnter() override;
+    void onLeftMouseDown() override;
+    void onRightMouseDown() override;
+    void onLeftMouseUp() override;
+    void onRightMouseUp() override;
+    void onKeyDown(int gameKeyCode) override;
+    void onKeyUp(int gameKeyCode) override;
+    // The layer's tick is the battle tick.
+    void tick(float dt) override;
+
+    void battleTick(float dt);
+    // The object pass: requests, hits, id map, update or updateFrozen,
+    // lateUpdate, sprites to their bodies. Objects added during the pass wait
+    // for the next tick; the pass stops when the battle stops.
+    void updateObjects(float dt);
+    // On-screen flags of the live objects with a body.
+    void cullObjects();
+    // Ten enemy ships think, by their think index; the window moves on.
+    void runEnemyThinkBatch();
+    // Deletes the entries that have waited one tick; marks their bodies.
+    void processDeferredDeletes();
+    // Joins the workers, then frees every battle object and what the battle
+    // owns; logs "GAME LAYER MEMORY CLEAN COMPLETE". A second call only logs.
+    void releaseBattleMemory();
+
+    // The collision world of this battle (owned); it becomes the global
+    // collisionWorld. The content build gives the battle's grid, a test
+    // fixture its own world.
+    void adoptCollisionWorld(std::unique_ptr<CollisionWorld> world);
+    CollisionWorld* getCollisionWorld() const { return world_.get(); }
+
+    // Takes ownership and lists the object (creation order).
+    void addObject(GameObject* object);
+    // GameObject::unregister: out of the list and the id map, into the
+    // deferred deletes.
+    void unlistObject(GameObject* object);
+    // By id: the id map, else the list; null when not there.
+    GameObject* findObject(int32_t objectId) const;
+    // A digest of the battle's state (clocks, state, every object's hashState).
+    uint64_t stateHash() const;
+
+    // BattleAudioView.
+    engine::Point battleToScreen(const engine::Point& battlePoint) const override;
+    engine::Size designSize() const override;
+
+    // The HUD's pointer in window coordinates and in the battle's coordinates.
+    engine::Point cursorScreenPosition() const;
+    engine::Point cursorWorldPosition() const;
+    // A route for the ship on the path thread (nothing without a path finder).
+    void requestShipPath(GameObject& ship, const engine::Point& from, const engine::Point& to);
+
+    // The first full tick: deploys the battle and starts both workers.
+    void firstTick();
+    // Ticks after the set-up (dt < 0.083): the loading screen fades and the
+    // battle freezes for fleet positioning.
+    void updateLoadingFade();
+    void checkBattleEnd();
+    void manageQueenSwarms();
+    void updateGuardPoints();
+    // A free point near `wanted` for the ship; see freePositionDepth.
+    engine::Point findFreePosition(GameObject* ship, const engine::Point& wanted);
+    void quitToMainMenu();
+    void leaveToGalaxy();
+    void restartBattle();
+    // Stops the battle and both workers and ends the program's loop.
+    void quitToDesktop();
+
+    engine::Point sunScreenPosition;
+    std::vector<PlayerProfile*> players;
+    GameObject* sun = nullptr;
+    // The player's flagship once deployed.
+    GameObject* motherShip = nullptr;
+    // Not retained (children of the scene).
+    BattleHud* hud = nullptr;
+    engine::DrawNode* overlayDrawNode = nullptr;
+    std::unique_ptr<BattleEffects> effects;
+    // Owned: every battle object in creation order.
+    std::vector<GameObject*> objects;
+    std::vector<GameObject*> planets;
+    // (ticks waited, object), deleted on the second visit.
+    std::vector<std::pair<int32_t, GameObject*>> deferredDeletes;
+    bool enemySupplyDisabled = false;
+    float lastSupplyCheck = 0.0f;
+    float lastEndCheck = 0.0f;
+    float victoryTime = -1.0f;
+    float defeatTime = -1.0f;
+    float shutdownTime = -1.0f;
+    float lastStarDamage = 0.0f;
+    float lastQueenPass = 0.0f;
+    float lastGuardPass = 0.0f;
+    int32_t thinkWindowStart = 0;
+    bool quitToMenuRequested = false;
+    bool restartRequested = false;
+    bool toGalaxyRequested = false;
+    bool setupPending = true;
+    float loadingFadeStart = 0.0f;
+    float firstTickDoneAt = -1.0f;
+    std::map<int32_t, GameObject*> objectsById;
+    engine::SpriteBatchNode* playerSheetBatch = nullptr;
+    engine::SpriteBatchNode* enemySheetBatch = nullptr;
+    engine::SpriteBatchNode* explosionBatch = nullptr;
+    engine::SpriteBatchNode* bulletBatch = nullptr;
+    std::unique_ptr<BattleInputQueue> inputQueue;
+    engine::LabelBMFont* endTitle = nullptr;
+    float endTitleStart = -1.0f;
+    GameObject* warpGate = nullptr;
+    // The mothership first, then the destroyers, in deployment order.
+    std::vector<SpaceShip*> playerShips;
+    // Run-time clock at the end of the last tick, 100 ns units.
+    uint64_t lastTickEnd = 0;
+    std::unique_ptr<BattleNoise> battleNoise;
+
+protected:
+    void cameraMoved(const engine::Point& displacement) override;
+    void cameraScaled(float scale) override;
+
+private:
+    void runSpriteSheetPhase();
+    void animateEndTitle();
+    void checkEnemySupply();
+    void updateFlicker();
+    void advanceClocks(float dt);
+    void updateAudioListener();
+    void serveHudRequests(bool& tickEnds);
+    void applyStarDamage();
+    void applyPathResults();
+    // Hooks of the tick whose work belongs to the units.
+    void blendWarpIn();
+    int countQueensWithSupply() const;
+    // Every ship within twice the star's radius of the star takes starDamage.
+    void damageShipsNearStar();
+    void leaveTo(engine::Scene* next, const char* what);
+    // Stops the battle and leaves to the scene the factory makes.
+    void leaveBattle(const std::function<engine::Scene*()>& createNext, const char* what);
+    // State 2, and the shutdown time when not yet set.
+    void stopBattle();
+    // Joins the workers when this battle started them.
+    void stopOwnWorkers();
+
+    std::unique_ptr<CollisionWorld> world_;
+    bool memoryReleased_ = false;
+    int32_t firstObjectId_ = 0;
+};
+
+// The running battle's flagship; null without a battle.
+GameObject* getMotherShip();
+
+}  // namespace game

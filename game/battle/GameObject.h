@@ -1,0 +1,225 @@
+#pragma once
+// GameObject is the base of every battle object: ships, ship parts, bullets,
+// missiles, planets, queens, gates. It is a plain game object, not a node: it
+// points to its sprite in the battle layer's scene graph and to its physics
+// body in the collision world. The battle layer owns every object it lists
+// and deletes them all at the battle's end; an object that dies is parked off
+// the map, hidden and skipped (kill, deactivate), never deleted where it dies.
+//
+// The tick drives each live object in this order (GameLayer::updateObjects):
+// the requests the physics pass left (serveRequest), the collision partners
+// queued since the last tick (onBulletCollision), then update (updateFrozen
+// while the battle is frozen) and lateUpdate; afterwards it copies the body's
+// position and heading to the sprites. Dead and removed objects are skipped.
+//
+// Threads: all game-state changes happen on the main thread. The physics pass
+// calls physicsStep, addForce, queueRequest and queueHit, and reads what the
+// main thread wrote before the hand-off; it must never kill, explode, choose
+// targets, touch sprites, trails or sounds, or draw from the game generator:
+// it queues a request instead. The main thread reads hit queues and requests
+// only after waiting for the physics pass, so neither needs a lock.
+//
+// Slots for unit classes: the virtual operations below, in the order the tick
+// and the physics pass call them, plus the protected hooks that kill,
+// deactivate and the group operations run (onKilled, onLeaveBattle,
+// clearGuardPoint, clearOrders, mountedPosition). A mounted part answers
+// getPosition through mountedPosition; a planet sets its own radius after
+// GameObject::update.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "game/battle/ObjectRequest.h"
+#include "game/shell/SoundUnit.h"
+#include "game/shell/UnitType.h"
+
+namespace engine {
+class DrawNode;
+class Node;
+class Sprite;
+}  // namespace engine
+
+namespace game {
+
+class EnemyStrain;
+class StateHasher;
+struct MotionBody;
+
+class GameObject : public SoundUnit {
+public:
+    // The next object id: starts at 0, one per constructed object, never reset,
+    // so ids keep growing across battles.
+    static int32_t nextObjectId;
+    // Objects constructed and not yet destroyed (the release tests use it).
+    static int64_t liveCount();
+
+    GameObject();
+    ~GameObject() override;
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+
+    // The line of the debug info label: "TIME: %f" with aliveTime.
+    virtual std::string infoText() const;
+    // The HUD's tactical overlay draws through these two passes.
+    virtual void drawHudPass1(engine::DrawNode* first, engine::DrawNode* second);
+    virtual void drawHudPass2(engine::DrawNode* first, engine::DrawNode* second);
+    // Runs firstTick once, then measures the radius (objects with a sprite).
+    virtual void update(float dt);
+    // Instead of update while the battle is frozen.
+    virtual void updateFrozen(float dt);
+    virtual void lateUpdate(float value);
+    // Physics thread, once per sub-step before the body is integrated: the
+    // steering of the object adds its forces here.
+    virtual void physicsStep(float dt);
+    virtual void handleInput(int value);
+    // Clears firstTickPending; measures the bounding size unless a bullet.
+    virtual void firstTick();
+    // Once per queued collision partner (ships, planets, shields, bullets).
+    virtual void onBulletCollision(GameObject* partner);
+    // Parks, hides and skips the object; see the file comment. Twice is once.
+    virtual void kill();
+    // As kill, without onKilled (no defeat for the mothership).
+    virtual void deactivate();
+    // Takes the object out of the battle's list; it is deleted one tick later.
+    virtual void unregister();
+    // Main thread: serves one request of the physics pass. Kill and
+    // Deactivate are handled here; units handle the other kinds and call
+    // this for the rest.
+    virtual void serveRequest(const ObjectRequest& request);
+    // What the determinism checks compare after every tick: type, flags,
+    // position and heading to 1e-3 (the layer adds the id, counted from the
+    // battle's first). Units add their own state.
+    virtual void hashState(StateHasher& hasher) const;
+    // Main thread: a finished path for the last requested route.
+    virtual void receivePath(std::vector<engine::Point> points);
+    // Enemy ships think in batches of ten by this index; -1 never thinks.
+    virtual int32_t enemyThinkIndex() const;
+    // One think of the batch (swarm links, think, neighbours, target checks).
+    virtual void runBatchThink();
+
+    // The position as of the last object pass, for sounds that follow the
+    // object between ticks (the body may be moving on the physics thread).
+    engine::Point soundPosition() const override;
+
+    // The body's position; without a body a mounted part's mount point, else
+    // the sprite's position, else (0, 0).
+    engine::Point getPosition() const;
+    // The body's velocity ((0, 0) without body or when not a number).
+    engine::Point getVelocity() const;
+    // The body's heading in degrees; 0 without body.
+    float getAngle() const;
+    // Into the body, or onto the sprite without body.
+    void setPositionAndAngle(const engine::Point& position, float angle);
+    // Adds to the body's force and stamps the force time; nothing without body.
+    void addForce(float fx, float fy);
+    // getPosition through the battle layer's node-to-world transform.
+    engine::Point getScreenPosition() const;
+    // Once, while boundingWidth is not above 0: twice the scaled sprite size.
+    void computeBoundingSize();
+    // A move order; an unforced one never replaces a forced order that still
+    // has waypoints.
+    void setMoveTarget(const engine::Point& target, bool forced);
+    // On a leader: drops the ship; a group left with one member dissolves.
+    void removeGroupMember(GameObject* ship);
+    // On a member: forgets the leader.
+    void unlinkGroupMember(GameObject* leader);
+    void resetTargetPoints();
+
+    // Physics thread (while the main thread waits) or main thread.
+    void queueRequest(const ObjectRequest& request) { requests.push_back(request); }
+    // The collision pass: the partner joins the hit queue, the point is kept.
+    void queueHit(GameObject* partner, const engine::Point& at);
+    // Main thread: serves and empties the request list.
+    void serveRequests();
+    // Main thread: onBulletCollision for each queued partner, then empties.
+    void drainHitQueue();
+
+    // Retains the new node and releases the old one.
+    void setSecondarySprite(engine::Sprite* sprite);
+    void setExtraNodeA(engine::Node* node);
+    void setExtraNodeB(engine::Node* node);
+    engine::Sprite* getSecondarySprite() const { return secondarySprite_; }
+    engine::Node* getExtraNodeA() const { return extraNodeA_; }
+    engine::Node* getExtraNodeB() const { return extraNodeB_; }
+
+    const int32_t objectId;
+    int32_t unitType = UNIT_MOTHER_SHIP;
+    float aliveTime = 0.0f;
+    float frozenTime = 0.0f;
+    // The strain an enemy unit was built from; null for the others.
+    EnemyStrain* strain = nullptr;
+    // Size factor of the sprite for the bounding size.
+    float scale = 1.0f;
+    // Owned by the collision world; null for mounted parts.
+    MotionBody* motionBody = nullptr;
+    // In the battle layer's scene graph; not retained.
+    engine::Sprite* sprite = nullptr;
+    engine::Point outlineCentre;
+    std::vector<engine::Point> outlinePoints;
+    // Collision partners since the last tick, in arrival order.
+    std::vector<GameObject*> hitQueue;
+    engine::Point lastHitPoint;
+    // Requests of the physics pass since the last tick, in order.
+    std::vector<ObjectRequest> requests;
+    bool firstTickPending = true;
+    float awarenessRange = 2000.0f;
+    float boundingWidth = 0.0f;
+    float boundingHeight = 0.0f;
+    // Indexed by UNIT_TYPE: never test collisions against that type.
+    std::array<int32_t, UNITS_SIZE> ignoreCollisionWith{};
+    // Indexed by UNIT_TYPE: the neighbour scan considers that type.
+    std::array<int32_t, UNITS_SIZE> avoidTypes{};
+    // The point the body turns to while it stands still; (0, 0) = none.
+    engine::Point facePoint;
+    int32_t faceTurnDirection = 0;
+    // 5: no order.
+    int32_t orderState = 5;
+    bool forcedOrder = false;
+    engine::Point forcedOrderTarget;
+    float forcedOrderTime = 0.0f;
+    // On a leader: its followers. On a member: its leaders.
+    std::vector<GameObject*> groupMembers;
+    std::vector<GameObject*> groupLeaders;
+    std::vector<engine::Point> waypoints;
+    std::vector<engine::Point> pathPoints;
+    bool pathReady = false;
+    // The ticket of the last path request; older results are dropped.
+    uint64_t pathTicket = 0;
+    bool isDead = false;
+    bool isRemoved = false;
+    // Set by the cull: the body lies within the visible rectangle.
+    bool onScreen = false;
+    // Where the object stood at the last object pass.
+    engine::Point viewPosition;
+
+protected:
+    // Kill only, after the dead check and before parking (the mothership
+    // starts its death explosion and the defeat here).
+    virtual void onKilled();
+    // Kill and deactivate, after parking (an enemy ship lowers its spawner's
+    // alive count here).
+    virtual void onLeaveBattle();
+    // resetTargetPoints on ship types: the ship's guard point.
+    virtual void clearGuardPoint();
+    // A player ship whose group dissolved drops its orders.
+    virtual void clearOrders();
+    // getPosition of a body-less mounted part (types 14, 15, 17, 18, 21).
+    virtual engine::Point mountedPosition() const;
+
+private:
+    void park();
+    // Parked, hidden, skipped and dead.
+    void leaveBattle();
+
+    engine::Sprite* secondarySprite_ = nullptr;
+    engine::Node* extraNodeA_ = nullptr;
+    engine::Node* extraNodeB_ = nullptr;
+};
+
+// Dead or removed (null counts as gone).
+bool isObjectGone(const GameObject* object);
+
+}  // namespace game

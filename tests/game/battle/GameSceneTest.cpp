@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "../gui/DirectorGlFixture.h"
+#include "engine/base/Array.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Object.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Director.h"
+#include "game/battle/BattleGlobals.h"
+#include "game/battle/BattleHud.h"
+#include "game/battle/BattleWorkers.h"
+#include "game/battle/CollisionWorld.h"
+#include "game/battle/GameLayer.h"
+#include "game/battle/GameObject.h"
+#include "game/battle/GameScene.h"
+#include "game/battle/MotionBody.h"
+#include "game/gui/LineSprites.h"
+#include "game/gui/NodeHelpers.h"
+#include "game/shell/AudioManager.h"
+#include "game/shell/SceneFactories.h"
+#include "support/LogCapture.h"
+
+using gui_test::DirectorGlTest;
+using gui_test::Rgba8;
+
+namespace {
+
+constexpr float tickStep = 1.0f / 120.0f;
+
+// The battle scene on the test display: built, ticked and drawn by hand.
+class GameSceneTest : public DirectorGlTest {
+protected:
+    void SetUp() override {
+        width = 480;
+        height = 270;
+        DirectorGlTest::SetUp();
+        game::battleSeeding = {true, 77u};
+    }
+
+    void TearDown() override {
+        releaseScene();
+        game::AudioManager::destroyInstance();
+        game::battleSeeding = game::BattleSeeding{};
+        EXPECT_EQ(game::GameObject::liveCount(), 0);
+        // The battle loads the line sprites the game keeps for good.
+        game::releaseLineTextures();
+        DirectorGlTest::TearDown();
+    }
+
+    void releaseScene() {
+        if (scene_ != nullptr) {
+            scene_->cleanup();
+            scene_->release();
+            scene_ = nullptr;
+            engine::AutoreleasePoolStack::instance()->currentPool()->clear();
+        }
+    }
+
+    // The scene, its content built.
+    game::GameLayer* buildBattle() {
+        auto* scene = dynamic_cast<game::GameScene*>(game::createGameScene());
+        EXPECT_NE(scene, nullptr);
+        scene_ = scene;
+        scene_->retain();
+        scene_->updateContentTimer(1.1f);
+        return scene_->getGameLayer();
+    }
+
+    void ticks(game::GameLayer* layer, int count) {
+        for (int i = 0; i < count; ++i) {
+            layer->battleTick(tickStep);
+        }
+    }
+
+    game::GameScene* scene_ = nullptr;
+};
+
+// A plain battle object with a sprite of its own on the battle layer.
+class Marker : public game::GameObject {
+public:
+    explicit Marker(engine::Sprite* markerSprite) {
+        unitType = game::UNIT_FRIGATE_SHIP;
+        sprite = markerSprite;
+    }
+};
+
+}  // namespace
+
+TEST_F(GameSceneTest, ContentIsBuiltOnceTheSceneHasRunForMoreThanASecond) {
+    auto* scene = game::GameScene::create();
+    ASSERT_NE(scene, nullptr);
+    scene_ = scene;
+    scene_->retain();
+    EXPECT_NE(scene_->findChildByTag(game::LoadingScreenTag), nullptr);
+    EXPECT_EQ(game::currentGameLayer, nullptr);
+    // Only the loading screen shows until the content exists.
+    const std::vector<Rgba8> loading = draw(scene_);
+    savePng(loading, "battle_scene_loading.png");
+    const Rgba8 corner = at(loading, 2, 2);
+    EXPECT_GT(static_cast<int>(corner.r) + corner.g + corner.b, 0) << "the loading picture covers the window";
+
+    scene_->updateContentTimer(0.5f);
+    scene_->updateContentTimer(0.5f);
+    EXPECT_EQ(scene_->getGameLayer(), nullptr) << "exactly one second is not more than one";
+    testing_support::LogCapture log;
+    scene_->updateContentTimer(tickStep);
+    game::GameLayer* layer = scene_->getGameLayer();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_TRUE(log.contains("INI GAME SCENE CONTENT: "));
+    EXPECT_FLOAT_EQ(scene_->getContentBuiltAt(), 1.0f + tickStep);
+    EXPECT_EQ(game::currentGameLayer, layer);
+    EXPECT_EQ(game::battleScene, scene_);
+    EXPECT_NE(game::collisionWorld, nullptr);
+    ASSERT_NE(layer->hud, nullptr);
+    EXPECT_EQ(layer->hudLink, layer->hud->hudLayer());
+    EXPECT_EQ(layer->getParent(), scene_);
+    EXPECT_EQ(layer->getZOrder(), 5);
+    EXPECT_EQ(layer->hud->hudLayer()->getZOrder(), 10);
+    // The HUD hears mouse moves first: the camera reads its pointer.
+    const auto& mouseLayers = engine::Director::instance()->getMouseLayers();
+    const auto hudAt = std::find(mouseLayers.begin(), mouseLayers.end(), layer->hud->hudLayer());
+    const auto layerAt = std::find(mouseLayers.begin(), mouseLayers.end(), layer);
+    EXPECT_LT(hudAt, layerAt);
+    EXPECT_EQ(game::AudioManager::current()->battleView, layer);
+
+    const int children = static_cast<int>(scene_->getChildren()->count());
+    scene_->updateContentTimer(2.0f);
+    EXPECT_EQ(scene_->getGameLayer(), layer);
+    EXPECT_EQ(static_cast<int>(scene_->getChildren()->count()), children);
+}
+
+TEST_F(GameSceneTest, BattleFadesItsLoadingScreenAndDrawsItsUnitsWhereTheirBodiesAre) {
+    game::GameLayer* layer = buildBattle();
+    ASSERT_NE(layer, nullptr);
+    testing_support::LogCapture log;
+    ticks(layer, 1);  // the sprite sheets: nothing to build
+    EXPECT_EQ(game::batchBuildStep, game::batchBuildDone);
+    EXPECT_TRUE(log.contains("NO NEED TO CREATE BATCH SPRITE"));
+
+    engine::Sprite* picture = solidSprite(24, 24, Rgba8{230, 40, 30, 255});
+    picture->setAnchorPoint(engine::Point(0.5f, 0.5f));
+    layer->addChild(picture);
+    auto* marker = new Marker(picture);
+    marker->outlinePoints = {{0.0f, 0.0f}, {30.0f, 40.0f}};
+    layer->getCollisionWorld()->addBody(marker);
+    marker->motionBody->position = engine::Point(-300.0f, 150.0f);
+    layer->addObject(marker);
+
+    ticks(layer, 1);  // set-up: the workers start
+    EXPECT_TRUE(game::physicsThreadRunning.load());
+    ticks(layer, 1);  // the loading fade begins and the battle freezes
+    EXPECT_EQ(game::BattleState, game::battleStateFrozen);
+    ASSERT_NE(scene_->findChildByTag(game::LoadingScreenTag), nullptr);
+    ticks(layer, 60);
+    engine::Node* loading = scene_->findChildByTag(game::LoadingScreenTag);
+    ASSERT_NE(loading, nullptr);
+    EXPECT_NEAR(dynamic_cast<engine::Sprite*>(loading)->getOpacity(), 127, 3) << "half way through the fade";
+    ticks(layer, 62);
+    EXPECT_EQ(scene_->findChildByTag(game::LoadingScreenTag), nullptr);
+
+    // The object pass puts the sprite on its body and measures the radius.
+    EXPECT_EQ(picture->getPosition(), engine::Point(-300.0f, 150.0f));
+    EXPECT_FLOAT_EQ(marker->radius, 50.0f);
+    marker->outlinePoints.clear();
+    game::BattleState = game::battleStateRunning;
+    ticks(layer, 1);
+    EXPECT_FLOAT_EQ(marker->radius, 12.0f) << "half the larger sprite side without an outline";
+
+    layer->setScale(0.5f);
+    layer->centerViewOn(engine::Point(-300.0f, 150.0f));
+    const std::vector<Rgba8> pixels = draw(scene_);
+    savePng(pixels, "battle_scene_marker.png");
+    const Rgba8 centre = at(pixels, width / 2, height / 2);
+    EXPECT_GT(centre.r, 200);
+    EXPECT_LT(centre.g, 80);
+    const Rgba8 away = at(pixels, width / 2 + 20, height / 2);
+    EXPECT_LT(away.r, 60) << "the 24-pixel marker is drawn at half size";
+}
+
+TEST_F(GameSceneTest, ReleasingTheSceneReleasesTheBattle) {
+    game::GameLayer* layer = buildBattle();
+    ASSERT_NE(layer, nullptr);
+    ticks(layer, 3);
+    ASSERT_TRUE(game::physicsThreadRunning.load());
+    testing_support::LogCapture log;
+    releaseScene();
+    EXPECT_TRUE(log.contains("GAME SCENE DESTRUCTOR"));
+    EXPECT_TRUE(log.contains("GAMELAYER RELEASED AND DESTROYED"));
+    EXPECT_TRUE(log.contains("GAME LAYER MEMORY CLEAN COMPLETE"));
+    EXPECT_FALSE(game::physicsThreadRunning.load());
+    EXPECT_FALSE(game::pathThreadRunning.load());
+    EXPECT_EQ(game::currentGameLayer, nullptr);
+    EXPECT_EQ(game::battleScene, nullptr);
+    EXPECT_EQ(game::gameTime, 0.0f);
+    EXPECT_EQ(game::AudioManager::current()->battleView, nullptr);
+}
