@@ -190,6 +190,24 @@ TEST_F(ShapeRenderingGlTest, TraceFreePartsAndArmourOnlyDesignsDrawNothing) {
     EXPECT_GT(tracedPixels.litCount(), 500);
     traced->release();
 
+    // An engine's line group is drawn with half-width 0; a turret's stripes show.
+    LineRecord stripe;
+    stripe.points = {Point(40, 40), Point(200, 200)};
+    CircuitSource engine = reactor;
+    engine.unitType = UNIT_SHIP_PART_ENGINE;
+    engine.engineLineGroups = {{stripe}};
+    engine::Sprite* engineLines = renderGroupedLines(engine, 306.0f, 306.0f);
+    ASSERT_NE(engineLines, nullptr);
+    EXPECT_EQ(spritePixels(engineLines).litCount(), 0);
+    engineLines->release();
+    CircuitSource gun = reactor;
+    gun.unitType = UNIT_SHIP_PART_TURRET_BASIC;
+    gun.turretStripeGroups = {{stripe}, {stripe}};
+    engine::Sprite* stripes = renderGroupedLines(gun, 306.0f, 306.0f);
+    ASSERT_NE(stripes, nullptr);
+    EXPECT_GT(spritePixels(stripes).litCount(), 300);
+    stripes->release();
+
     ShipDrawing armour;
     armour.parts.push_back({UNIT_SHIP_PART_DAMAGE_ABSORBER, 1, Point(), engine::Size(), 0, {Point(10, 10), Point(90, 90)}});
     engine::Sprite* overlay =
