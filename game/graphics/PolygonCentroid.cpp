@@ -38,3 +38,24 @@ engine::Point polygonCentroid(const engine::Point* points, int count) {
 }
 
 }  // namespace game
+
+namespace game {
+
+float polygonArea(const engine::Point* points, int count) {
+    if (points == nullptr || count < 3) {
+        return 0.0f;
+    }
+    // The shoelace sum equals the summed triangle areas of any triangulation of
+    // a simple outline, and needs no triangulation.
+    const double ox = points[0].x;
+    const double oy = points[0].y;
+    double twiceArea = 0.0;
+    for (int i = 0; i < count; ++i) {
+        const engine::Point& a = points[i];
+        const engine::Point& b = points[(i + 1) % count];
+        twiceArea += (a.x - ox) * (b.y - oy) - (b.x - ox) * (a.y - oy);
+    }
+    return static_cast<float>(std::fabs(twiceArea) * 0.5);
+}
+
+}  // namespace game

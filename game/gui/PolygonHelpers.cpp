@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <exception>
-#include <polyclipping/clipper.hpp>
+#include <utility>
 
 #include "engine/base/Log.h"
+#include "game/gui/PolygonClipping.h"
 #include "game/gui/Triangulation.h"
 
 namespace game {
@@ -17,9 +17,8 @@ namespace {
 
 constexpr float degreesToRadians = 0.01745329f;
 
-// Clipper works on 64-bit integers; larger magnitudes than this are refused so
-// the float-to-integer conversions stay defined and a round join cannot ask
-// for millions of arc points.
+// Larger offsets are refused so a round join cannot ask for millions of arc
+// points.
 constexpr double offsetRange = 1.0e9;
 
 // `point` turned about `centre` by `radians`, counter-clockwise (y up).
@@ -130,6 +129,15 @@ Point polygonMinCorner(const Point* points, int count) {
     return minimum;
 }
 
+Point polygonMaxCorner(const std::vector<Point>& points) {
+    Point maximum{0.0f, 0.0f};
+    for (const Point& p : points) {
+        maximum.x = std::max(maximum.x, p.x);
+        maximum.y = std::max(maximum.y, p.y);
+    }
+    return maximum;
+}
+
 std::vector<DoubleTriangle> triangulateOutline(std::vector<Point> points) {
     const std::vector<Triangle> triangles = triangulatePolygon(points);
     std::vector<DoubleTriangle> result;
@@ -166,45 +174,21 @@ std::vector<Point> makeRectPolygonAt(Point origin, float width, float height) {
 }
 
 std::vector<Point> offsetPolygon(const Point* points, int count, float distance, bool roundJoins) {
-    std::vector<Point> result;
     if (count <= 0) {
-        return result;
+        return {};
     }
     if (!withinOffsetRange(distance)) {
         engine::logMessage("OFFSET POLYGON: DISTANCE %g OUT OF RANGE",
                            static_cast<double>(distance));
-        return result;
+        return {};
     }
-    ClipperLib::Path path;
-    path.reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        const double x = std::trunc(static_cast<double>(points[i].x));
-        const double y = std::trunc(static_cast<double>(points[i].y));
-        if (!withinOffsetRange(x) || !withinOffsetRange(y)) {
-            engine::logMessage("OFFSET POLYGON: POINT %d (%g, %g) OUT OF RANGE", i,
-                               static_cast<double>(points[i].x), static_cast<double>(points[i].y));
-            return result;
-        }
-        path.emplace_back(static_cast<ClipperLib::cInt>(x), static_cast<ClipperLib::cInt>(y));
+    std::vector<PointList> outlines = offsetClosedPolygon(
+        points, count, static_cast<double>(distance),
+        roundJoins ? OffsetJoin::Round : OffsetJoin::Square, 1.0, "OFFSET POLYGON");
+    if (outlines.empty()) {
+        return {};
     }
-    ClipperLib::Paths solution;
-    try {
-        ClipperLib::ClipperOffset offsetter(2.0, 0.25);
-        offsetter.AddPath(path, roundJoins ? ClipperLib::jtRound : ClipperLib::jtSquare,
-                          ClipperLib::etClosedPolygon);
-        offsetter.Execute(solution, static_cast<double>(distance));
-    } catch (const std::exception& error) {
-        engine::logMessage("OFFSET POLYGON FAILED: %s", error.what());
-        return result;
-    }
-    if (solution.empty()) {
-        return result;
-    }
-    result.reserve(solution.front().size());
-    for (const ClipperLib::IntPoint& p : solution.front()) {
-        result.push_back({static_cast<float>(p.X), static_cast<float>(p.Y)});
-    }
-    return result;
+    return std::move(outlines.front());
 }
 
 }  // namespace game

@@ -44,6 +44,9 @@ engine::Point shiftPolygonToOrigin(std::vector<engine::Point>& points);
 // The smallest x and the smallest y; a count of 0 or less gives (0, 0).
 engine::Point polygonMinCorner(const engine::Point* points, int count);
 
+// The largest x and the largest y, each starting from 0 (so never negative).
+engine::Point polygonMaxCorner(const std::vector<engine::Point>& points);
+
 // Triangles of a simple outline, corners widened to double. Invalid outlines
 // (see triangulatePolygon) give an empty list.
 std::vector<DoubleTriangle> triangulateOutline(std::vector<engine::Point> points);

@@ -16,6 +16,7 @@
 #include "game/catalogue/DifficultyBalance.h"
 #include "game/catalogue/InitPartBalance.h"
 #include "game/catalogue/TechTree.h"
+#include "game/graphics/PerlinBattleNoise.h"
 #include "game/gui/InterfaceColors.h"
 #include "game/gui/InterfaceMetrics.h"
 #include "game/shell/AudioManager.h"
@@ -86,6 +87,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     loadDifficultyValues();
     initPartBalance();
     registerTechTreeServices();
+    registerBattleNoise();
     initInterfaceColors();
     initInterfaceMetrics();
 

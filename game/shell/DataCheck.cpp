@@ -16,6 +16,10 @@
 #include "engine/render/Image.h"
 #include "game/catalogue/DifficultyBalance.h"
 #include "game/catalogue/PartBalance.h"
+#include "game/graphics/PartShapeLibrary.h"
+#include "game/graphics/UnitShape.h"
+#include "game/gui/PolygonHelpers.h"
+#include "game/units/EnemyShapeLibrary.h"
 #include "game/shell/JsonIo.h"
 
 namespace game {
@@ -184,7 +188,61 @@ public:
         }
     }
 
+    // The three shape files: every set the generators draw from has members,
+    // and every piece is a simple counter-clockwise polygon.
+    void checkShapes() {
+        const std::string parts = "PART_SHAPES.json";
+        const PartShapeLibrary partShapes(path(parts));
+        if (!partShapes.parsed()) {
+            fail(parts, "does not load");
+        } else {
+            for (int i = 0; i < PartShapeLibrary::SetCount; ++i) {
+                const auto index = static_cast<PartShapeLibrary::SetIndex>(i);
+                checkShapeSet(parts, PartShapeLibrary::memberName(index), partShapes.set(index));
+            }
+        }
+
+        const std::string enemies = "enemy_shapes.shp";
+        const EnemyShapeLibrary enemyShapes(path(enemies));
+        if (enemyShapes.set(EnemyShapeLibrary::HeavyEnemy, EnemyShapeLibrary::Tops).empty()) {
+            fail(enemies, "does not load");
+        } else {
+            for (int kind = EnemyShapeLibrary::SecondQueen; kind < EnemyShapeLibrary::HullKindCount; ++kind) {
+                for (int piece = 0; piece < EnemyShapeLibrary::PieceCount; ++piece) {
+                    const auto k = static_cast<EnemyShapeLibrary::HullKind>(kind);
+                    const auto p = static_cast<EnemyShapeLibrary::Piece>(piece);
+                    checkShapeSet(enemies, EnemyShapeLibrary::memberName(k, p), enemyShapes.set(k, p));
+                }
+            }
+        }
+
+        const std::string units = unitShapesFile;
+        Json::Value root;
+        if (!readJsonFile(path(units), root) || !root.isObject()) {
+            fail(units, "does not load");
+            return;
+        }
+        for (const char* name : {"UNIT_FRIENDLY_BULLET", "UNIT_ENEMY_BULLET", "UNIT_MISSILE_FRIENDLY"}) {
+            const UnitShape shape = readUnitShape(root, name);
+            const std::vector<engine::Point> outline = shape.symmetric ? mirrorAndFlip(shape.points, -1.0f) : shape.points;
+            if (const std::string problem = shapePolygonProblem(outline); !problem.empty()) {
+                fail(units, std::string(name) + ": " + problem);
+            }
+        }
+    }
+
 private:
+    void checkShapeSet(const std::string& file, const std::string& member, const ShapeSet& set) {
+        if (set.empty()) {
+            fail(file, member + " is empty");
+        }
+        for (std::size_t i = 0; i < set.size(); ++i) {
+            if (const std::string problem = shapePolygonProblem(set[i]); !problem.empty()) {
+                fail(file, member + " " + std::to_string(i) + ": " + problem);
+            }
+        }
+    }
+
     std::string folder_;
     int failures_ = 0;
 };
@@ -268,6 +326,7 @@ int runDataCheck(const std::string& folder) {
     checker.checkPictures();
     checker.checkSpriteSheets();
     checker.checkSounds();
+    checker.checkShapes();
 
     engine::AutoreleasePoolStack::purge();
     engine::FileUtils::destroyInstance();

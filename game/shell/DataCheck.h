@@ -4,9 +4,10 @@
 // checks what refers to what: the balance files (no missing or wrongly typed
 // key, part ranges that generation can use), the default configuration, the
 // bitmap fonts and their pages, the particle lists and their textures, the
-// shader files, the fixed unit pictures and sprite sheets, and the sounds.
-// Every problem is logged with the file it is in; the result is the process
-// exit code (0 when clean). CI runs it on the build's assets.
+// shader files, the fixed unit pictures and sprite sheets, the sounds and the
+// three shape files. Every problem is logged with the file it is in; the
+// result is the process exit code (0 when clean). CI runs it on the build's
+// assets.
 
 #include <string>
 #include <utility>

@@ -37,6 +37,10 @@ TEST(DataCheckTest, ShippedAssetsPassAndEachKindOfDamageIsReported) {
     dir.write("bullets_and_flames.plist",
               "<plist><dict><key>frames</key><dict><key>far.png</key><dict><key>frame</key>"
               "<string>{{4000,0},{16,16}}</string></dict></dict></dict></plist>");
+    dir.write("PART_SHAPES.json",
+              R"({"part_base_corners": [[0, 0, 0, 10, 10, 10, 10, 0], [0, 0, 10, 10, 10, 0, 0, 10]]})");
+    fs::remove(dir.file("enemy_shapes.shp"));
+    dir.write("def_shapes.shp", R"({"UNIT_ENEMY_BULLET": {"points": [0, 0, 5, 5]}})");
 
     testing_support::LogCapture capture;
     EXPECT_EQ(runDataCheck(dir.path()), 1);
@@ -45,6 +49,11 @@ TEST(DataCheckTest, ShippedAssetsPassAndEachKindOfDamageIsReported) {
           "BALANCE/DIFFICULTY.json: missing key", "draw_node_aa.fsh: missing", "SOUNDS/exp_1.wav",
           "BALANCE/SHIP_PART_SPECS.json: value of the wrong type: SMALL_REACTOR_MAX_MASS",
           "BALANCE/SHIP_PART_SPECS.json: LARGE_LASER_MIN_RANGE is not below LARGE_LASER_MAX_RANGE",
+          "PART_SHAPES.json: part_base_corners 0: not counter-clockwise",
+          "PART_SHAPES.json: part_base_corners 1: not a simple polygon",
+          "PART_SHAPES.json: part_engine_top_corners is empty",
+          "enemy_shapes.shp: does not load", "def_shapes.shp: UNIT_ENEMY_BULLET: fewer than 3 points",
+          "def_shapes.shp: UNIT_FRIENDLY_BULLET: fewer than 3 points",
           "queen_reactor_base.png: does not decode", "bullets_and_flames.plist: frame outside the picture: far.png"}) {
         EXPECT_TRUE(capture.contains(expected)) << expected;
     }

@@ -1,0 +1,251 @@
+#include "game/units/EnemyStrain.h"
+
+#include <json/value.h>
+
+#include <atomic>
+#include <cstdio>
+
+#include "engine/base/Log.h"
+#include "game/battle/ShipDesignPart.h"
+#include "game/catalogue/PartSpec.h"
+#include "game/catalogue/TechTree.h"
+#include "game/shell/JsonIo.h"
+
+namespace game {
+
+using engine::Point;
+
+namespace {
+
+std::atomic<int32_t> nextStrainId{0};
+
+std::optional<StrainPartSpec> catalogueEntry(int32_t partId) {
+    if (currentTechTree == nullptr) {
+        return std::nullopt;
+    }
+    const PartSpec* spec = currentTechTree->findPartSpec(partId);
+    if (spec == nullptr) {
+        return std::nullopt;
+    }
+    return StrainPartSpec{spec->unit_type, spec->part_size, spec->range};
+}
+
+StrainPartLookup& partLookup() {
+    static StrainPartLookup lookup = catalogueEntry;
+    return lookup;
+}
+
+Json::Value real(float value) { return Json::Value(static_cast<double>(value)); }
+
+Json::Value flatPoints(const std::vector<Point>& points) {
+    Json::Value array(Json::arrayValue);
+    for (const Point& p : points) {
+        array.append(real(p.x));
+        array.append(real(p.y));
+    }
+    return array;
+}
+
+// The pairs of a flat number array under `key`, or nothing when the key is
+// missing (or not an array, which is logged). A non-number is logged and
+// its point left out; an odd last number pairs with y = 0.
+std::optional<std::vector<Point>> readFlatPoints(const Json::Value& object, const char* key) {
+    const Json::Value& array = jsonArray(object, key);
+    if (array.isNull()) {
+        return std::nullopt;
+    }
+    std::vector<Point> points;
+    const Json::ArrayIndex count = array.size();
+    for (Json::ArrayIndex i = 0; i < count; i += 2) {
+        const Json::Value& x = array[i];
+        const Json::Value& y = i + 1 < count ? array[i + 1] : Json::Value::nullSingleton();
+        if ((!x.isNumeric() && !x.isNull()) || (!y.isNumeric() && !y.isNull())) {
+            engine::logMessage("ENEMY STRAIN %s: POINT %u IS NOT A PAIR OF NUMBERS; LEFT OUT", key,
+                               static_cast<unsigned>(i / 2));
+            continue;
+        }
+        points.emplace_back(x.asFloat(), y.asFloat());
+    }
+    return points;
+}
+
+// Appends (x, y) when the x key holds a number; a wrong type is logged.
+void appendPosition(const Json::Value& object, const char* xKey, const char* yKey, std::vector<Point>& positions) {
+    const Json::Value& x = object[xKey];
+    if (x.isNull()) {
+        return;
+    }
+    if (!x.isNumeric()) {
+        engine::logMessage("ENEMY STRAIN %s IS NOT A NUMBER; POSITION LEFT OUT", xKey);
+        return;
+    }
+    positions.emplace_back(x.asFloat(), jsonFloat(object, yKey));
+}
+
+}  // namespace
+
+void setStrainPartLookup(StrainPartLookup lookup) {
+    partLookup() = lookup ? std::move(lookup) : StrainPartLookup(catalogueEntry);
+}
+
+EnemyStrain::EnemyStrain() : strainId(nextStrainId.fetch_add(1)) {}
+
+EnemyStrain::~EnemyStrain() = default;
+
+void EnemyStrain::writeJson(Json::Value& object) const {
+    object["marked_for_extionction_time"] = real(markedForExtinctionTime);
+    object["TEXTURE_ID"] = textureId;
+    object["PNG_FILE_NAME"] = textureFileName;
+    object["UNIT_TYPE"] = unitType;
+    object["ENEMY_TYPE"] = enemyClass;
+    object["SWARM_GROUP_RADIUS"] = real(swarmGroupRadius);
+    object["SWARM_GROUP_SIZE"] = real(swarmGroupSize);
+    object["SWARM_GROUP_AVOIDANCE_DIST"] = real(swarmGroupAvoidanceDistance);
+    object["ATTACK_RANGE"] = real(attackRange);
+    object["MAX_SPEED"] = real(maxSpeed);
+    object["HEALTH"] = real(health);
+    object["BULLET_DAMAGE"] = real(bulletDamage);
+    object["FIRE_RATE"] = real(fireRate);
+    object["BULLET_LIFE_TIME"] = real(bulletLifeTime);
+    object["SUPPLY_AMOUNT"] = real(supplyAmount);
+    object["total_damage_inflicted"] = damageInflicted;
+    object["total_deaths"] = deaths;
+    object["total_life_time"] = real(totalLifeTime);
+    object["total_number_of_units"] = unitsSpawned;
+    object["MARKED_FOR_EXTINCTION"] = markedForExtinction;
+    object["NUMBER_OF_SPAWN_POINTS"] = static_cast<Json::UInt>(doorPoints.size());
+    object["BATCH_SIZE"] = batchSize;
+    object["BATCH_INTERVAL"] = real(batchInterval);
+    object["NUMBER_OF_UNITS_AT_START"] = unitCap;
+    object["STRAIN_SCORE"] = real(strainScore);
+    object["NUM_OF_CHILD_STRAINS"] = childStrainCount;
+    object["LINE_WIDTH"] = lineWidth;
+    object["COLOR_R"] = static_cast<int>(color.r);
+    object["COLOR_G"] = static_cast<int>(color.g);
+    object["COLOR_B"] = static_cast<int>(color.b);
+    object["SPAWN_P_X"] = real(spawnPoint.x);
+    object["SPAWN_P_Y"] = real(spawnPoint.y);
+
+    if (!outline.empty()) {
+        object["STRAIN_SHAPE"] = flatPoints(outline);
+    }
+    if (!turretPlacements.empty()) {
+        Json::Value parts(Json::objectValue);
+        for (std::size_t i = 0; i < turretPlacements.size(); ++i) {
+            const StrainPart& placement = turretPlacements[i];
+            Json::Value part(Json::objectValue);
+            part["PART_ID"] = placement.partId;
+            part["PART_ROT"] = real(placement.rotation);
+            part["PART_POS_X"] = real(placement.x);
+            part["PART_POS_Y"] = real(placement.y);
+            char name[32];
+            std::snprintf(name, sizeof name, "PART_%zu", i);
+            parts[name] = part;
+        }
+        object["STRAIN_PARTS"] = parts;
+    }
+    if (!reactorPositions.empty()) {
+        object["REACTOR_POS_X"] = real(reactorPositions.front().x);
+        object["REACTOR_POS_Y"] = real(reactorPositions.front().y);
+    }
+    if (!enginePositions.empty()) {
+        object["ENGINE_POS_X"] = real(enginePositions.front().x);
+        object["ENGINE_POS_Y"] = real(enginePositions.front().y);
+    }
+    if (!doorPoints.empty()) {
+        object["SPAWN_POINTS"] = flatPoints(doorPoints);
+    }
+}
+
+void EnemyStrain::readJson(const Json::Value& object) {
+    if (!object.isObject()) {
+        engine::logMessage("ENEMY STRAIN DATA IS NOT AN OBJECT; NOTHING READ");
+        return;
+    }
+    markedForExtinctionTime = jsonFloat(object, "marked_for_extionction_time");
+    textureId = jsonInt(object, "TEXTURE_ID");
+    textureFileName = jsonString(object, "PNG_FILE_NAME");
+    unitType = jsonInt(object, "UNIT_TYPE");
+    enemyClass = jsonInt(object, "ENEMY_TYPE");
+    swarmGroupRadius = jsonFloat(object, "SWARM_GROUP_RADIUS");
+    swarmGroupSize = jsonFloat(object, "SWARM_GROUP_SIZE");
+    swarmGroupAvoidanceDistance = jsonFloat(object, "SWARM_GROUP_AVOIDANCE_DIST");
+    attackRange = jsonFloat(object, "ATTACK_RANGE");
+    maxSpeed = jsonFloat(object, "MAX_SPEED");
+    health = jsonFloat(object, "HEALTH");
+    bulletDamage = jsonFloat(object, "BULLET_DAMAGE");
+    fireRate = jsonFloat(object, "FIRE_RATE");
+    bulletLifeTime = jsonFloat(object, "BULLET_LIFE_TIME");
+    supplyAmount = jsonFloat(object, "SUPPLY_AMOUNT");
+    damageInflicted = jsonInt(object, "total_damage_inflicted");
+    deaths = jsonInt(object, "total_deaths");
+    totalLifeTime = jsonFloat(object, "total_life_time");
+    unitsSpawned = jsonInt(object, "total_number_of_units");
+    markedForExtinction = jsonBool(object, "MARKED_FOR_EXTINCTION");
+    numberOfSpawnPoints = jsonInt(object, "NUMBER_OF_SPAWN_POINTS");
+    batchSize = jsonInt(object, "BATCH_SIZE");
+    batchInterval = jsonFloat(object, "BATCH_INTERVAL");
+    unitCap = jsonInt(object, "NUMBER_OF_UNITS_AT_START");
+    strainScore = jsonFloat(object, "STRAIN_SCORE");
+    childStrainCount = jsonInt(object, "NUM_OF_CHILD_STRAINS");
+    lineWidth = jsonInt(object, "LINE_WIDTH");
+    color.r = static_cast<uint8_t>(jsonInt(object, "COLOR_R") & 0xff);
+    color.g = static_cast<uint8_t>(jsonInt(object, "COLOR_G") & 0xff);
+    color.b = static_cast<uint8_t>(jsonInt(object, "COLOR_B") & 0xff);
+    spawnPoint = Point(jsonFloat(object, "SPAWN_P_X"), jsonFloat(object, "SPAWN_P_Y"));
+
+    if (std::optional<std::vector<Point>> shape = readFlatPoints(object, "STRAIN_SHAPE")) {
+        outline = std::move(*shape);
+    }
+    const Json::Value& parts = jsonObject(object, "STRAIN_PARTS");
+    for (Json::Value::const_iterator it = parts.begin(); it != parts.end(); ++it) {
+        if (!it->isObject()) {
+            engine::logMessage("ENEMY STRAIN PART %s IS NOT AN OBJECT; LEFT OUT", it.name().c_str());
+            continue;
+        }
+        StrainPart placement;
+        placement.partId = jsonInt(*it, "PART_ID");
+        placement.rotation = jsonFloat(*it, "PART_ROT");
+        placement.x = jsonFloat(*it, "PART_POS_X");
+        placement.y = jsonFloat(*it, "PART_POS_Y");
+        turretPlacements.push_back(std::move(placement));
+    }
+    buildDesignParts();
+    if (std::optional<std::vector<Point>> doors = readFlatPoints(object, "SPAWN_POINTS")) {
+        doorPoints = std::move(*doors);
+    }
+    appendPosition(object, "REACTOR_POS_X", "REACTOR_POS_Y", reactorPositions);
+    appendPosition(object, "ENGINE_POS_X", "ENGINE_POS_Y", enginePositions);
+}
+
+void EnemyStrain::buildDesignParts() {
+    if (!designParts.empty()) {
+        return;
+    }
+    const StrainPartLookup& lookup = partLookup();
+    for (const StrainPart& placement : turretPlacements) {
+        auto part = std::make_unique<ShipDesignPart>();
+        part->partId = placement.partId;
+        part->position = Point(placement.x, placement.y);
+        part->rotation = placement.rotation;
+        std::optional<StrainPartSpec> spec;
+        if (lookup) {
+            spec = lookup(placement.partId);
+        }
+        if (spec) {
+            part->unitType = spec->unitType;
+            part->sizeCode = spec->sizeCode;
+            part->moduleSizeCode = spec->sizeCode;
+            part->range = spec->range;
+            part->fieldOfView = 180.0f;
+            part->groupHealthStored = 0.0f;
+            part->groupHealthLive = 0.0f;
+            part->groupHealthMax = 0.0f;
+        } else {
+            engine::logMessageToFile("ERROR IN ENEMY STRAIN PART LOADING! PART_ID: %d", placement.partId);
+        }
+        designParts.push_back(std::move(part));
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,31 @@
+#pragma once
+// Rough previews of the part outlines the part generators assemble from the
+// part shape library (base with its corner decors, turret rows with a barrel,
+// missile launchers, shield dishes, engines with a nozzle cut), so the shape
+// pieces can be judged as the player will see them. They follow the
+// placement rules the pieces are drawn for; the generators themselves live
+// with the part catalogue.
+
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "engine/base/Random.h"
+#include "game/graphics/PartShapeLibrary.h"
+
+namespace shapesheet {
+
+using Outline = std::vector<engine::Point>;
+
+struct PartPreview {
+    Outline base;
+    Outline turret;
+    Outline barrel;
+};
+
+enum class PreviewKind { Gun, Laser, Missile, Shield, Engine, Reactor };
+
+// One part of the kind at `size` pixels with a score fraction `norm` (0 to 1).
+PartPreview previewPart(const game::PartShapeLibrary& library, PreviewKind kind, float size, float norm,
+                        engine::RandomGenerator& random);
+
+}  // namespace shapesheet
