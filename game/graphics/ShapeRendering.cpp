@@ -15,7 +15,7 @@
 #include "game/graphics/HexPattern.h"
 #include "game/graphics/ShipDrawing.h"
 #include "game/graphics/TextureTools.h"
-#include "game/gui/PolygonHelpers.h"
+#include "game/graphics/PolygonTools.h"
 #include "game/shell/ColorSchemeTable.h"
 #include "game/shell/GameSettings.h"
 #include "game/shell/GameState.h"
@@ -36,12 +36,6 @@ std::vector<engine::Point> shifted(const std::vector<engine::Point>& points, flo
         p = p + engine::Point(by, by);
     }
     return result;
-}
-
-// The outline moved inward by `distance` and into canvas coordinates.
-std::vector<engine::Point> insetOutline(const std::vector<engine::Point>& outline, int distance) {
-    return shifted(offsetPolygon(outline.data(), static_cast<int>(outline.size()), -static_cast<float>(distance), false),
-                   margin);
 }
 
 engine::RgbColor darkened(engine::RgbColor color, float factor) {
@@ -227,7 +221,7 @@ ShapeTexture renderShapeToTexture(const ShapeTextureRequest& request) {
         if (queen) {
             inset = static_cast<int>(static_cast<float>(inset) * 0.1f);
         }
-        edge = insetOutline(request.outline, inset);
+        edge = offsetPolygonInward(request.outline.data(), static_cast<int>(request.outline.size()), 100, inset);
     }
 
     main->beginCapture();

@@ -17,6 +17,7 @@
 #include "game/catalogue/InitPartBalance.h"
 #include "game/catalogue/TechTree.h"
 #include "game/graphics/PerlinBattleNoise.h"
+#include "game/graphics/TextureBankBattle.h"
 #include "game/gui/InterfaceColors.h"
 #include "game/gui/InterfaceMetrics.h"
 #include "game/shell/AudioManager.h"
@@ -87,6 +88,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     loadDifficultyValues();
     initPartBalance();
     registerTechTreeServices();
+    registerTextureBankBattleServices();
     registerBattleNoise();
     initInterfaceColors();
     initInterfaceMetrics();
