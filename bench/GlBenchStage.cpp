@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/platform/EGLView.h"
 #include "engine/platform/FileUtils.h"
@@ -72,5 +73,11 @@ Stage& stage() {
 bool glStageReady() { return stage().ready; }
 
 const std::string& stageFolder() { return stage().folder; }
+
+void drainPool() {
+    if (engine::AutoreleasePool* pool = engine::AutoreleasePoolStack::instance()->currentPool()) {
+        pool->clear();
+    }
+}
 
 }  // namespace bench_support

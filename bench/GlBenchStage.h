@@ -13,5 +13,8 @@ namespace bench_support {
 bool glStageReady();
 // The stage's game folder.
 const std::string& stageFolder();
+// What the director does after each frame: the current pool lets go of what
+// was made during it.
+void drainPool();
 
 }  // namespace bench_support

@@ -80,7 +80,7 @@ void renderHull(benchmark::State& state, float width, float height, int32_t unit
         if (texture.sprite != nullptr) {
             texture.sprite->release();
         }
-        engine::AutoreleasePoolStack::instance()->currentPool()->clear();
+        bench_support::drainPool();
     }
 }
 
@@ -104,7 +104,7 @@ void circuitDecor(benchmark::State& state) {
         if (decor != nullptr) {
             decor->release();
         }
-        engine::AutoreleasePoolStack::instance()->currentPool()->clear();
+        bench_support::drainPool();
     }
 }
 

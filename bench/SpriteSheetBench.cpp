@@ -37,7 +37,7 @@ void runBuild(std::map<int32_t, double>& stepTimes) {
         bank.buildBatchSheets(state);
         glFinish();
         stepTimes[step] += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        engine::AutoreleasePoolStack::instance()->currentPool()->clear();
+        bench_support::drainPool();
     }
 }
 
@@ -89,7 +89,7 @@ void reloadSheets(benchmark::State& state) {
         int32_t step = game::BatchBuildStart;
         game::TextureBank::instance().buildBatchSheets(step);
         glFinish();
-        engine::AutoreleasePoolStack::instance()->currentPool()->clear();
+        bench_support::drainPool();
     }
     scenario.reset();
     engine::AutoreleasePoolStack::purge();
