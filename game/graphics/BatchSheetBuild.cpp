@@ -213,7 +213,9 @@ void TextureBank::eraseOldBatch() {
     // The entries of an interrupted build still hold their sprites.
     giveBackEntries(playerBatchEntries);
     giveBackEntries(enemyBatchEntries);
-    lastPlayerPng = lastEnemyPng = lastPlayerPlist = lastEnemyPlist = "-";
+    for (std::string* path : {&lastPlayerPng, &lastEnemyPng, &lastPlayerPlist, &lastEnemyPlist}) {
+        path->assign(1, '-');
+    }
     playerSheetWritten = enemySheetWritten = false;
 }
 
