@@ -29,6 +29,8 @@ void registerTextureBankBattleServices() {
         if (batchBuildStep >= batchBuildDone) {
             layer.playerSheetBatch = attach(layer, bank.playerSheetBatch());
             layer.enemySheetBatch = attach(layer, bank.enemySheetBatch());
+            // The sheets live as long as the layer from now on.
+            bank.releaseSheetBatches();
         }
     };
 }

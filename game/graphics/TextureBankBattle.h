@@ -1,7 +1,8 @@
 #pragma once
 // Hands the texture bank to the battle: the battle layer's sheet phase steps
 // the bank's sprite-sheet build on its build state and, once the build is
-// done, adds the two sheet batch nodes to itself. Called once at start-up.
+// done, adds the two sheet batch nodes to itself, which then keeps them alone.
+// Called once at start-up.
 
 namespace game {
 
