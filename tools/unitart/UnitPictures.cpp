@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "ValueNoise.h"
 #include "engine/base/Random.h"
 
 namespace unitart {
@@ -11,6 +12,7 @@ namespace unitart {
 using guiart::Canvas;
 using guiart::Color;
 using guiart::Distance;
+using guiart::ValueNoise;
 
 namespace {
 
@@ -75,37 +77,6 @@ void paintFlame(Canvas& canvas, float cx, float rootY, float length, float width
         return c;
     });
 }
-
-// Smooth value noise on a wrapping lattice of seeded heights.
-class ValueNoise {
-public:
-    ValueNoise(int cells, uint32_t seed) : cells_(cells), heights_(static_cast<std::size_t>(cells * cells)) {
-        engine::RandomGenerator random(seed);
-        for (float& h : heights_) {
-            h = random.nextFraction();
-        }
-    }
-    float at(float u, float v) const {
-        const float fx = u * static_cast<float>(cells_);
-        const float fy = v * static_cast<float>(cells_);
-        const int x0 = static_cast<int>(std::floor(fx));
-        const int y0 = static_cast<int>(std::floor(fy));
-        const float tx = smoothstep(0.0f, 1.0f, fx - static_cast<float>(x0));
-        const float ty = smoothstep(0.0f, 1.0f, fy - static_cast<float>(y0));
-        const float a = height(x0, y0) + (height(x0 + 1, y0) - height(x0, y0)) * tx;
-        const float b = height(x0, y0 + 1) + (height(x0 + 1, y0 + 1) - height(x0, y0 + 1)) * tx;
-        return a + (b - a) * ty;
-    }
-
-private:
-    float height(int x, int y) const {
-        const int wx = ((x % cells_) + cells_) % cells_;
-        const int wy = ((y % cells_) + cells_) % cells_;
-        return heights_[static_cast<std::size_t>(wy * cells_ + wx)];
-    }
-    int cells_;
-    std::vector<float> heights_;
-};
 
 // --- Hull surface -----------------------------------------------------------
 
