@@ -125,33 +125,6 @@ Canvas planetPattern() {
     return canvas;
 }
 
-// --- Queen symbol -----------------------------------------------------------
-
-// The queen's insignia shown instead of her hull in low-memory mode: a
-// crowned, mandibled head inside a hexagon frame.
-Canvas queenSymbol() {
-    Canvas canvas(256, 256);
-    const float c = 128.0f;
-    canvas.paint(guiart::outlineOf(regularPolygon(c, c, 118.0f, 6, 30.0f), 3.5f), guiart::white);
-    canvas.paint(regularPolygon(c, c, 110.0f, 6, 30.0f), grey(1.0f, 0.1f));
-    const Distance head = guiart::polygon({{c, 70.0f}, {c + 42.0f, 112.0f}, {c + 30.0f, 168.0f}, {c, 190.0f},
-                                           {c - 30.0f, 168.0f}, {c - 42.0f, 112.0f}});
-    const Distance crown = guiart::unite(
-        guiart::unite(guiart::polygon({{c - 12.0f, 80.0f}, {c, 36.0f}, {c + 12.0f, 80.0f}}),
-                      guiart::polygon({{c - 40.0f, 100.0f}, {c - 56.0f, 52.0f}, {c - 22.0f, 84.0f}})),
-        guiart::polygon({{c + 40.0f, 100.0f}, {c + 56.0f, 52.0f}, {c + 22.0f, 84.0f}}));
-    const Distance mandibles = guiart::unite(
-        guiart::polygon({{c - 26.0f, 170.0f}, {c - 52.0f, 196.0f}, {c - 34.0f, 214.0f}, {c - 12.0f, 186.0f}}),
-        guiart::polygon({{c + 26.0f, 170.0f}, {c + 52.0f, 196.0f}, {c + 34.0f, 214.0f}, {c + 12.0f, 186.0f}}));
-    const Distance body = guiart::unite(guiart::unite(head, crown), mandibles);
-    canvas.paint(body, grey(1.0f, 0.45f));
-    canvas.paint(guiart::outlineOf(body, 2.2f), guiart::white);
-    const Distance eyes = guiart::unite(guiart::polygon({{c - 30.0f, 118.0f}, {c - 8.0f, 128.0f}, {c - 26.0f, 134.0f}}),
-                                        guiart::polygon({{c + 30.0f, 118.0f}, {c + 8.0f, 128.0f}, {c + 26.0f, 134.0f}}));
-    canvas.paint(eyes, guiart::white);
-    return canvas;
-}
-
 // --- The player's sheet -----------------------------------------------------
 
 Canvas rechargeDot(const Color& color) {
@@ -421,7 +394,6 @@ std::vector<Picture> unitPictures() {
     pictures.push_back({"hex_128.png", hexCell()});
     pictures.push_back({"hex_outlined_128.png", hexCellOutlined()});
     pictures.push_back({"planet_pattern_1.png", planetPattern()});
-    pictures.push_back({"queen_symbol.png", queenSymbol()});
     pictures.push_back({"turret_recharge_dot_friendly.png", rechargeDot(coldCyan)});
     pictures.push_back({"bullet_sprite.png", boltSprite()});
     pictures.push_back({"missile.png", missileSprite()});

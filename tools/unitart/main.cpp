@@ -1,5 +1,5 @@
 // unit_art <folder> [contact sheet]: writes the fixed unit pictures (hex
-// cells, planet tile, queen symbol, bullets, flames, queen parts under
+// cells, planet tile, bullets, flames, queen parts under
 // QUEEN_PARTS/, the debris shard) and the bullets-and-flames sprite sheet
 // (bullets_and_flames.png with its format-2 property list) into <folder>.
 // With a second argument it also draws every picture and frame on one dark

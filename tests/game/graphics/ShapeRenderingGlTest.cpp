@@ -143,7 +143,7 @@ TEST_F(ShapeRenderingGlTest, LowMemoryQueenTakesTheSymbolWithoutRendering) {
     ASSERT_NE(texture.sprite, nullptr);
     EXPECT_FALSE(log.contains("RENDER OBJECT/UNIT/SHAPE TO TEXTURE"));
     EXPECT_FALSE(texture.queenLines.has_value());
-    EXPECT_EQ(texture.sprite->getTexture()->getPixelsWide(), 256u);
+    EXPECT_EQ(texture.sprite->getTexture()->getPixelsWide(), 64u);  // the shipped symbol (the galaxy map's too)
     EXPECT_FLOAT_EQ(texture.anchor.x, (hull.centre.x + 50.0f) / (2.0f * hull.centre.x));
     texture.sprite->release();
 }

@@ -266,7 +266,7 @@ TEST_F(SpriteSheetGlTest, LowMemoryQueensShowTheSymbol) {
     UnitData* record = createUnitDataForEnemyShip(*queen.queen);
     settings.lowVramMode = saved;
     ASSERT_NE(record->getSprite(), nullptr);
-    EXPECT_EQ(record->getSprite()->getTexture()->getPixelsWide(), 256u);
+    EXPECT_EQ(record->getSprite()->getTexture()->getPixelsWide(), 64u);  // the shipped symbol (the galaxy map's too)
     // No texture rendered: the overlay never ran, so no lines were made.
     EXPECT_TRUE(queen.queen->powerLines.empty());
 }
