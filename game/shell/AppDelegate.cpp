@@ -18,6 +18,7 @@
 #include "game/catalogue/TechTree.h"
 #include "game/galaxy/QueenFactories.h"
 #include "game/graphics/PerlinBattleNoise.h"
+#include "game/graphics/TextureBankBattle.h"
 #include "game/gui/InterfaceColors.h"
 #include "game/gui/InterfaceMetrics.h"
 #include "game/shell/AudioManager.h"
@@ -93,6 +94,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     loadDifficultyValues();
     initPartBalance();
     registerTechTreeServices();
+    registerTextureBankBattleServices();
     registerBattleNoise();
     registerGalaxyQueenServices();
     registerQueenIconGraphics();

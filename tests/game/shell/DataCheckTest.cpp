@@ -36,6 +36,10 @@ TEST(DataCheckTest, ShippedAssetsPassAndEachKindOfDamageIsReported) {
     dir.write("BALANCE/SHIP_PART_SPECS.json", parts);
     fs::remove(dir.file("draw_node_aa.fsh"));
     dir.write("SOUNDS/exp_1.wav", "not a sound");
+    dir.write("QUEEN_PARTS/queen_reactor_base.png", "not a picture");
+    dir.write("bullets_and_flames.plist",
+              "<plist><dict><key>frames</key><dict><key>far.png</key><dict><key>frame</key>"
+              "<string>{{4000,0},{16,16}}</string></dict></dict></dict></plist>");
     dir.write("PART_SHAPES.json",
               R"({"part_base_corners": [[0, 0, 0, 10, 10, 10, 10, 0], [0, 0, 10, 10, 10, 0, 0, 10]]})");
     fs::remove(dir.file("enemy_shapes.shp"));
@@ -53,7 +57,8 @@ TEST(DataCheckTest, ShippedAssetsPassAndEachKindOfDamageIsReported) {
           "PART_SHAPES.json: part_base_corners 1: not a simple polygon",
           "PART_SHAPES.json: part_engine_top_corners is empty",
           "enemy_shapes.shp: does not load", "def_shapes.shp: UNIT_ENEMY_BULLET: fewer than 3 points",
-          "def_shapes.shp: UNIT_FRIENDLY_BULLET: fewer than 3 points"}) {
+          "def_shapes.shp: UNIT_FRIENDLY_BULLET: fewer than 3 points",
+          "queen_reactor_base.png: does not decode", "bullets_and_flames.plist: frame outside the picture: far.png"}) {
         EXPECT_TRUE(capture.contains(expected)) << expected;
     }
     engine::setGameFolder("");
