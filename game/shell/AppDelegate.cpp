@@ -13,6 +13,7 @@
 #include "engine/render/RenderHooks.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "game/battle/ShipDesignServices.h"
 #include "game/catalogue/DifficultyBalance.h"
 #include "game/catalogue/InitPartBalance.h"
 #include "game/catalogue/TechTree.h"
@@ -87,6 +88,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     loadDifficultyValues();
     initPartBalance();
     registerTechTreeServices();
+    registerShipDesignServices();
     registerBattleNoise();
     initInterfaceColors();
     initInterfaceMetrics();
