@@ -46,6 +46,7 @@ namespace game {
 
 class AIObject;
 class BattlePlanet;
+struct BulletOrder;
 class EnemyStrain;
 class StateHasher;
 struct MotionBody;
@@ -112,6 +113,12 @@ public:
     // every other object). Ships ignore direct damage from a bullet that
     // has already struck.
     virtual float bulletHitTime() const { return -1.0f; }
+    // A bullet's kind (2 the largest); -1 for every other object.
+    virtual int32_t bulletKind() const { return -1; }
+    // A pooled bullet fired again: damage (truncated), shooter, trail, kill
+    // radius and the per-flight values from the order; the pool has placed
+    // it and set its velocity.
+    virtual void rearmBullet(const BulletOrder&) {}
     // The orbit size of a guard point: a capture point's capture radius, an
     // escape gate's radius value; the radius for the others.
     virtual float captureRadius() const { return radius; }
