@@ -28,6 +28,7 @@
 #include "game/shell/GameState.h"
 #include "game/shell/PlayerProfile.h"
 #include "game/shell/UnitType.h"
+#include "game/units/FrigateShip.h"
 #include "game/units/MotherShip.h"
 #include "game/battle/BattleWorkers.h"
 #include "game/battle/CollisionWorld.h"

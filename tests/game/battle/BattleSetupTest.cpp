@@ -14,6 +14,7 @@
 #include "game/shell/JsonIo.h"
 #include "game/shell/PlayerProfile.h"
 #include "game/shell/UnitType.h"
+#include "game/units/FrigateShip.h"
 #include "game/units/MotherShip.h"
 #include "game/units/ShipPart.h"
 #include "support/DesignFixture.h"

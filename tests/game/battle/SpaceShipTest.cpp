@@ -15,6 +15,7 @@
 #include "game/battle/SteeringMath.h"
 #include "game/shell/UnitType.h"
 #include "game/units/EnemyStrain.h"
+#include "game/units/FrigateShip.h"
 #include "game/units/MotherShip.h"
 #include "game/units/ShieldEmitter.h"
 #include "game/units/ShipPart.h"
