@@ -17,6 +17,7 @@
 #include "game/catalogue/DifficultyBalance.h"
 #include "game/catalogue/InitPartBalance.h"
 #include "game/catalogue/TechTree.h"
+#include "game/galaxy/QueenFactories.h"
 #include "game/graphics/PerlinBattleNoise.h"
 #include "game/gui/InterfaceColors.h"
 #include "game/gui/InterfaceMetrics.h"
@@ -25,6 +26,7 @@
 #include "game/shell/GameState.h"
 #include "game/shell/SceneFactories.h"
 #include "game/shell/TestBattle.h"
+#include "game/units/QueenIcon.h"
 
 namespace game {
 
@@ -90,6 +92,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     registerTechTreeServices();
     registerShipDesignServices();
     registerBattleNoise();
+    registerGalaxyQueenServices();
+    registerQueenIconGraphics();
     initInterfaceColors();
     initInterfaceMetrics();
 
