@@ -13,6 +13,7 @@
 #include "engine/render/RenderHooks.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "game/battle/ShipDesignServices.h"
 #include "game/catalogue/DifficultyBalance.h"
 #include "game/catalogue/InitPartBalance.h"
 #include "game/catalogue/TechTree.h"
@@ -95,6 +96,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     initPartBalance();
     registerTechTreeServices();
     registerTextureBankBattleServices();
+    registerShipDesignServices();
     registerBattleNoise();
     registerGalaxyQueenServices();
     registerQueenIconGraphics();

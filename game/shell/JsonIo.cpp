@@ -208,4 +208,37 @@ const Json::Value& jsonArray(const Json::Value& object, const char* key) {
     return null;
 }
 
+std::optional<std::vector<engine::Point>> jsonPointPairs(const Json::Value& object, const char* key) {
+    const Json::Value& array = jsonArray(object, key);
+    if (array.isNull()) {
+        return std::nullopt;
+    }
+    std::vector<engine::Point> points;
+    const Json::ArrayIndex count = array.size();
+    points.reserve(count / 2 + 1);
+    for (Json::ArrayIndex i = 0; i < count; i += 2) {
+        const Json::Value& x = array[i];
+        const Json::Value& y = i + 1 < count ? array[i + 1] : Json::Value::nullSingleton();
+        const bool numbers = (x.isNumeric() || x.isNull()) && (y.isNumeric() || y.isNull());
+        const float px = numbers ? x.asFloat() : 0.0f;
+        const float py = numbers ? y.asFloat() : 0.0f;
+        if (!numbers || !std::isfinite(px) || !std::isfinite(py)) {
+            logMessage("%s: POINT %u IS NOT A PAIR OF NUMBERS; LEFT OUT", key,
+                       static_cast<unsigned>(i / 2));
+            continue;
+        }
+        points.emplace_back(px, py);
+    }
+    return points;
+}
+
+Json::Value jsonFlatPoints(const std::vector<engine::Point>& points) {
+    Json::Value array(Json::arrayValue);
+    for (const engine::Point& p : points) {
+        array.append(static_cast<double>(p.x));
+        array.append(static_cast<double>(p.y));
+    }
+    return array;
+}
+
 }  // namespace game

@@ -10,7 +10,11 @@
 #include <json/value.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "engine/base/Geometry.h"
 
 namespace game {
 
@@ -34,5 +38,13 @@ std::string jsonString(const Json::Value& object, const char* key, const std::st
 // The member when it is an object (or array), else a null value; logs a wrong type.
 const Json::Value& jsonObject(const Json::Value& object, const char* key);
 const Json::Value& jsonArray(const Json::Value& object, const char* key);
+
+// The points of a flat number array under `key` (x0, y0, x1, y1, ...), or
+// nothing when the key is missing (or not an array, which is logged). A pair
+// holding something other than a finite number is logged and its point left
+// out; an odd last number pairs with y = 0.
+std::optional<std::vector<engine::Point>> jsonPointPairs(const Json::Value& object, const char* key);
+// The same points as a flat array of reals.
+Json::Value jsonFlatPoints(const std::vector<engine::Point>& points);
 
 }  // namespace game

@@ -39,38 +39,6 @@ StrainPartLookup& partLookup() {
 
 Json::Value real(float value) { return Json::Value(static_cast<double>(value)); }
 
-Json::Value flatPoints(const std::vector<Point>& points) {
-    Json::Value array(Json::arrayValue);
-    for (const Point& p : points) {
-        array.append(real(p.x));
-        array.append(real(p.y));
-    }
-    return array;
-}
-
-// The pairs of a flat number array under `key`, or nothing when the key is
-// missing (or not an array, which is logged). A non-number is logged and
-// its point left out; an odd last number pairs with y = 0.
-std::optional<std::vector<Point>> readFlatPoints(const Json::Value& object, const char* key) {
-    const Json::Value& array = jsonArray(object, key);
-    if (array.isNull()) {
-        return std::nullopt;
-    }
-    std::vector<Point> points;
-    const Json::ArrayIndex count = array.size();
-    for (Json::ArrayIndex i = 0; i < count; i += 2) {
-        const Json::Value& x = array[i];
-        const Json::Value& y = i + 1 < count ? array[i + 1] : Json::Value::nullSingleton();
-        if ((!x.isNumeric() && !x.isNull()) || (!y.isNumeric() && !y.isNull())) {
-            engine::logMessage("ENEMY STRAIN %s: POINT %u IS NOT A PAIR OF NUMBERS; LEFT OUT", key,
-                               static_cast<unsigned>(i / 2));
-            continue;
-        }
-        points.emplace_back(x.asFloat(), y.asFloat());
-    }
-    return points;
-}
-
 // Appends (x, y) when the x key holds a number; a wrong type is logged.
 void appendPosition(const Json::Value& object, const char* xKey, const char* yKey, std::vector<Point>& positions) {
     const Json::Value& x = object[xKey];
@@ -129,7 +97,7 @@ void EnemyStrain::writeJson(Json::Value& object) const {
     object["SPAWN_P_Y"] = real(spawnPoint.y);
 
     if (!outline.empty()) {
-        object["STRAIN_SHAPE"] = flatPoints(outline);
+        object["STRAIN_SHAPE"] = jsonFlatPoints(outline);
     }
     if (!turretPlacements.empty()) {
         Json::Value parts(Json::objectValue);
@@ -155,7 +123,7 @@ void EnemyStrain::writeJson(Json::Value& object) const {
         object["ENGINE_POS_Y"] = real(enginePositions.front().y);
     }
     if (!doorPoints.empty()) {
-        object["SPAWN_POINTS"] = flatPoints(doorPoints);
+        object["SPAWN_POINTS"] = jsonFlatPoints(doorPoints);
     }
 }
 
@@ -210,7 +178,7 @@ void EnemyStrain::readJson(const Json::Value& object) {
     color.b = static_cast<uint8_t>(jsonInt(object, "COLOR_B") & 0xff);
     spawnPoint = Point(jsonFloat(object, "SPAWN_P_X"), jsonFloat(object, "SPAWN_P_Y"));
 
-    if (std::optional<std::vector<Point>> shape = readFlatPoints(object, "STRAIN_SHAPE")) {
+    if (std::optional<std::vector<Point>> shape = jsonPointPairs(object, "STRAIN_SHAPE")) {
         outline = std::move(*shape);
     }
     const Json::Value& parts = jsonObject(object, "STRAIN_PARTS");
@@ -227,7 +195,7 @@ void EnemyStrain::readJson(const Json::Value& object) {
         turretPlacements.push_back(std::move(placement));
     }
     buildDesignParts();
-    if (std::optional<std::vector<Point>> doors = readFlatPoints(object, "SPAWN_POINTS")) {
+    if (std::optional<std::vector<Point>> doors = jsonPointPairs(object, "SPAWN_POINTS")) {
         doorPoints = std::move(*doors);
     }
     appendPosition(object, "REACTOR_POS_X", "REACTOR_POS_Y", reactorPositions);
