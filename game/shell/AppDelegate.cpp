@@ -18,6 +18,7 @@
 #include "game/catalogue/InitPartBalance.h"
 #include "game/catalogue/TechTree.h"
 #include "game/graphics/PerlinBattleNoise.h"
+#include "game/units/ShipModules.h"
 #include "game/gui/InterfaceColors.h"
 #include "game/gui/InterfaceMetrics.h"
 #include "game/shell/AudioManager.h"
@@ -90,6 +91,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     registerTechTreeServices();
     registerShipDesignServices();
     registerBattleNoise();
+    registerShipModules();
     initInterfaceColors();
     initInterfaceMetrics();
 
