@@ -198,7 +198,6 @@ void Bullet::onBulletCollision(GameObject* partner) {
     if (partner->unitType == UNIT_PLANET) {
         logMessage("BULLET PLANET CVOLLISION: %f", static_cast<double>(battleClock));
     }
-    auto* shooterShip = dynamic_cast<SpaceShip*>(shooter);
     if (isShipType(partner->unitType)) {
         if (kind == 0 && partner->unitType == UNIT_ENEMY_QUEEN) {
             return;
@@ -216,8 +215,8 @@ void Bullet::onBulletCollision(GameObject* partner) {
         }
         logMessage("PLAYER ATTACKED QUEEN WITH SHIELD!: %f", static_cast<double>(gameTime));
     }
-    if (shooterShip != nullptr && shooterShip->unitType == UNIT_ENEMY_RECON_SHIP && shooterShip->strain != nullptr) {
-        shooterShip->strain->damageInflicted += damage;
+    if (shooter != nullptr && shooter->unitType == UNIT_ENEMY_RECON_SHIP && shooter->strain != nullptr) {
+        shooter->strain->damageInflicted += damage;
     }
     const Point at = getPosition();
     if (kind > 0) {

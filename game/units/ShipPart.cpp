@@ -38,6 +38,18 @@ float healthOf(GameObject* object) {
 
 float cross(Point a, Point b) { return a.x * b.y - a.y * b.x; }
 
+// In double, to a millionth of a degree, so that a point exactly on the
+// arc's edge stays on it.
+double degreesBetween(Point a, Point b) {
+    const double la = std::hypot(static_cast<double>(a.x), static_cast<double>(a.y));
+    const double lb = std::hypot(static_cast<double>(b.x), static_cast<double>(b.y));
+    if (la <= 0.0 || lb <= 0.0) {
+        return 0.0;
+    }
+    const double dot = (static_cast<double>(a.x) * b.x + static_cast<double>(a.y) * b.y) / (la * lb);
+    return std::round(std::acos(std::clamp(dot, -1.0, 1.0)) * 57.29577951308232 * 1.0e6) * 1.0e-6;
+}
+
 }  // namespace
 
 ShipPart::ShipPart(SpaceShip* owner, const PartSpec* entry, int32_t partUnitType, Point mount, float rotation)
@@ -159,8 +171,8 @@ void ShipPart::lateUpdate(float value) {
 void ShipPart::updateArc() {
     worldPosition = getWorldPosition();
     const float heading = ship != nullptr ? ship->getAngle() : 0.0f;
-    const float angle = (360.0f - (static_cast<float>(rotationDegrees) + heading) + 90.0f) / degreesPerRadian;
-    facing = Point(std::cos(angle), std::sin(angle));
+    const double angle = (360.0 - (static_cast<double>(rotationDegrees) + heading) + 90.0) / 57.29577951308232;
+    facing = Point(static_cast<float>(std::cos(angle)), static_cast<float>(std::sin(angle)));
     Point left;
     Point right;
     facing.rotateAroundPivot(-fieldOfView * 0.5f / degreesPerRadian, left, Point());
@@ -204,7 +216,7 @@ void ShipPart::collectCandidates() {
         if (!(range > vectorLength(to) - object->radius)) {
             continue;
         }
-        if (fieldOfView < 360.0f && !(angleBetweenDegrees(facing, to) < fieldOfView * 0.5f)) {
+        if (fieldOfView < 360.0f && !(degreesBetween(facing, to) < static_cast<double>(fieldOfView) * 0.5)) {
             continue;
         }
         inReach.push_back(object);
@@ -299,7 +311,7 @@ bool ShipPart::isOutOfReach(Point point) const {
     if (vectorLength(to) > range) {
         return true;
     }
-    return fieldOfView < 360.0f && angleBetweenDegrees(facing, to) > fieldOfView * 0.5f;
+    return fieldOfView < 360.0f && degreesBetween(facing, to) > static_cast<double>(fieldOfView) * 0.5;
 }
 
 Point ShipPart::nearestQueenReactorPoint(GameObject& queen) const {
