@@ -113,6 +113,8 @@ public:
     // every other object). Ships ignore direct damage from a bullet that
     // has already struck.
     virtual float bulletHitTime() const { return -1.0f; }
+    // Who fired this bullet or launched this missile; null for other objects.
+    virtual GameObject* shooterOf() const { return nullptr; }
     // A bullet's kind (2 the largest); -1 for every other object.
     virtual int32_t bulletKind() const { return -1; }
     // The damage a bullet (or a missile) deals; 0 for every other object.

@@ -199,9 +199,9 @@ void SpaceShip::onBulletCollision(GameObject* partner) {
     }
     const bool enemyShip = isEnemySide(unitType);
     if (isPlayerSideType(unitType) && partner->unitType == UNIT_ENEMY_BULLET) {
-        recordHit(nullptr);
+        recordHit(partner->shooterOf());
     } else if (enemyShip && (partner->unitType == UNIT_FRIENDLY_BULLET || partner->unitType == UNIT_MISSILE_FRIENDLY)) {
-        recordHit(nullptr);
+        recordHit(partner->shooterOf());
     }
 }
 

@@ -213,7 +213,7 @@ std::optional<std::vector<engine::Point>> jsonPointPairs(const Json::Value& obje
         const float px = numbers ? x.asFloat() : 0.0f;
         const float py = numbers ? y.asFloat() : 0.0f;
         if (!numbers || !std::isfinite(px) || !std::isfinite(py)) {
-            logMessage("JSON VALUE \"%s\": POINT %u IS NOT A PAIR OF NUMBERS; LEFT OUT", key,
+            logMessage("%s: POINT %u IS NOT A PAIR OF NUMBERS; LEFT OUT", key,
                        static_cast<unsigned>(i / 2));
             continue;
         }

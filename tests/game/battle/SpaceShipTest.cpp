@@ -183,6 +183,32 @@ TEST_F(SpaceShipTest, OrdersAgainstAQueen) {
     battle->layer().hud = nullptr;
 }
 
+TEST_F(SpaceShipTest, HitsRecordTheShooterAndBulletsThatStruckAreIgnored) {
+    struct Shot : game::GameObject {
+        Shot(int32_t type, game::GameObject* by, float struck) : shooter(by), hitAt(struck) { unitType = type; }
+        game::GameObject* shooterOf() const override { return shooter; }
+        float bulletHitTime() const override { return hitAt; }
+        game::GameObject* shooter;
+        float hitAt;
+    };
+    game::SpaceShip* queen = dynamic_cast<game::SpaceShip*>(game::liveQueens.front());
+    ASSERT_NE(queen, nullptr);
+    Shot enemyShot(game::UNIT_ENEMY_BULLET, queen, -1.0f);
+    frigate->onBulletCollision(&enemyShot);
+    EXPECT_TRUE(frigate->hitFlag);
+    EXPECT_EQ(frigate->hitAttacker, queen);
+    Shot ourShot(game::UNIT_FRIENDLY_BULLET, frigate, -1.0f);
+    queen->onBulletCollision(&ourShot);
+    EXPECT_EQ(queen->hitAttacker, frigate);
+    // A ship without a design takes direct damage, unless the bullet already struck.
+    const float before = queen->health;
+    Shot spent(game::UNIT_FRIENDLY_BULLET, frigate, 3.0f);
+    queen->takeDamage(10.0f, &spent);
+    EXPECT_EQ(queen->health, before);
+    queen->takeDamage(10.0f, &ourShot);
+    EXPECT_EQ(queen->health, before - 10.0f);
+}
+
 TEST_F(SpaceShipTest, FollowingTheMothershipMovesTrailsToo) {
     frigate->createEngineTrail(0.0f, -90.0f);
     ASSERT_EQ(frigate->trails.size(), 1u);
