@@ -43,6 +43,7 @@ public:
     float bulletHitTime() const override { return impactTime; }
     int32_t bulletKind() const override { return kind; }
     int32_t bulletDamage() const override { return damage; }
+    GameObject* shooterOf() const override { return shooter; }
     void rearmBullet(const BulletOrder& order) override;
 
     // From the kind and the damage: 1000 to 2000 between the big guns'
