@@ -22,6 +22,7 @@
 #include "game/battle/ShipDesign.h"
 #include "game/battle/SpaceShip.h"
 #include "game/battle/SteeringMath.h"
+#include "game/battle/UnitSetup.h"
 #include "game/battle/UnitTypePredicates.h"
 #include "game/shell/FleetSlot.h"
 #include "game/shell/GameSettings.h"
@@ -292,10 +293,8 @@ void GameLayer::spawnQueensAndObjects() {
             groupLeft = groupSizes[group];
         }
         --groupLeft;
-        const auto& create = battleServices().createBattleQueen;
-        BattleQueen* queen = create ? create(records[i]) : nullptr;
+        BattleQueen* queen = spawnBattleQueen(records[i]);
         if (queen == nullptr) {
-            logMessage("NO BATTLE QUEEN MADE FOR QUEEN %d", static_cast<int>(i));
             continue;
         }
         queen->missionType = system.missionType;

@@ -106,6 +106,15 @@ bool setupUnitData(GameObject& object, bool skipObjectList, const UnitLook* look
     return true;
 }
 
+BattleQueen* spawnBattleQueen(GalaxyQueen* record) {
+    const auto& create = battleServices().createBattleQueen;
+    BattleQueen* queen = create ? create(record) : nullptr;
+    if (queen == nullptr) {
+        logMessage("NO BATTLE QUEEN MADE FROM THE GALAXY RECORD");
+    }
+    return queen;
+}
+
 void registerPlanetObject(GameObject& object, const std::vector<Point>& outline, engine::RgbColor color,
                           Point position) {
     GameLayer* layer = currentGameLayer;

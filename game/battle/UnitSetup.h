@@ -20,6 +20,8 @@
 
 namespace game {
 
+class BattleQueen;
+class GalaxyQueen;
 class GameObject;
 class ShipDesign;
 
@@ -42,6 +44,9 @@ UnitLook lookOfDesign(const ShipDesign& design);
 // skipObjectList. Without a look: "UNIT DATA IS NULL", no sprite, no body,
 // false.
 bool setupUnitData(GameObject& object, bool skipObjectList, const UnitLook* look, const std::string& frameName);
+// The battle unit of a galaxy queen, made by the queen kind
+// (battleServices().createBattleQueen); null (logged) without one.
+BattleQueen* spawnBattleQueen(GalaxyQueen* record);
 // A planet, moon or sun from its outline (any coordinates), placed at
 // `position` and listed in the battle layer.
 void registerPlanetObject(GameObject& object, const std::vector<engine::Point>& outline, engine::RgbColor color,

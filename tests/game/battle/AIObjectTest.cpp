@@ -175,6 +175,108 @@ TEST_F(AIObjectTest, SwarmShipFollowsItsLaunchDirectionThenSeeksOnACurve) {
     EXPECT_NEAR(ship->motionBody->force.y, 1250.0f, 1e-2f);
 }
 
+TEST_F(AIObjectTest, SwarmShipKeepsApartFromContactsAndNeighboursAndFliesWithItsContacts) {
+    TestUnit* ship = swarmShip(Point(0.0f, 0.0f));
+    ship->target = ship;
+    ship->waypoints.assign(1, Point(10000.0f, 0.0f));
+    game::PhysicsMoment moment = started();
+    moment.battleClock = 5.0f;
+    ship->steerEnemyShip(moment);
+    const Point seek = ship->motionBody->force;
+
+    // A contact 200 above (gap 100 of an avoidance of 600), seen 0.25 s ago
+    // (half weight), flying along +x; a dead contact counts for nothing.
+    TestUnit* contact = swarmShip(Point(0.0f, 200.0f));
+    contact->motionBody->setVelocity(40.0f, 0.0f);
+    TestUnit* gone = swarmShip(Point(0.0f, -60.0f));
+    gone->motionBody->setVelocity(0.0f, -500.0f);
+    gone->isDead = true;
+    ship->contacts[0].object = contact;
+    ship->contacts[0].firstSeen = 4.75f;
+    ship->contacts[1].object = gone;
+    ship->contactCount = 2;
+    // A neighbour 200 to the left with margin 400 (gap 100, weight 0.75); one
+    // touching with margin 0 (0 / 0) and one outside its margin push nothing.
+    TestUnit* left = swarmShip(Point(-200.0f, 0.0f));
+    TestUnit* touching = swarmShip(Point(0.0f, -100.0f));
+    TestUnit* outside = swarmShip(Point(0.0f, 1000.0f));
+    ship->neighbours[0] = {left, 400.0f};
+    ship->neighbours[1] = {touching, 0.0f};
+    ship->neighbours[2] = {outside, 100.0f};
+    ship->neighbourCount = 3;
+
+    ship->motionBody->force = Point();
+    ship->steerEnemyShip(moment);
+    EXPECT_EQ(ship->contacts[0].weight, 0.5f);
+    EXPECT_EQ(ship->contacts[1].weight, 1.0f) << "the ramp ends at 1";
+    const float closeness = 1.0f - 100.0f / 600.0f;
+    const float separation = closeness * closeness * closeness * 0.5f * 12000.0f;
+    const Point expected = seek + Point(3000.0f, -separation) + Point(0.75f * 12000.0f, 0.0f);
+    EXPECT_NEAR(ship->motionBody->force.x, expected.x, 0.05f);
+    EXPECT_NEAR(ship->motionBody->force.y, expected.y, 0.05f);
+
+    // With only dead contacts, neither separation nor alignment is added.
+    ship->contacts[0].object = gone;
+    ship->neighbourCount = 0;
+    ship->motionBody->force = Point();
+    ship->steerEnemyShip(moment);
+    EXPECT_NEAR(ship->motionBody->force.x, seek.x, 1e-3f);
+    EXPECT_NEAR(ship->motionBody->force.y, seek.y, 1e-3f);
+}
+
+TEST_F(AIObjectTest, MissilesSpreadApartOnlyFarFromTheirGoal) {
+    auto missileAt = [this](Point at) {
+        TestUnit* missile = unit(game::UNIT_MISSILE_FRIENDLY, AIObject::modeMissile, at, 10.0f);
+        missile->aliveTime = 2.0f;
+        missile->thrustFactor = 1.0f;
+        return missile;
+    };
+    TestUnit* missile = missileAt(Point(0.0f, 0.0f));
+    TestUnit* beside = missileAt(Point(0.0f, 250.0f));
+    missileAt(Point(0.0f, -1300.0f));  // out of range
+    game::PhysicsMoment moment = started();
+    moment.battleClock = 0.0f;  // the spreading strength is 2450 here
+    ASSERT_NE(moment.missiles, nullptr);
+
+    missile->waypoints.assign(1, Point(5000.0f, 0.0f));
+    missile->steerMissile(moment);
+    EXPECT_NEAR(missile->motionBody->force.x, 4000.0f, 1e-2f);
+    EXPECT_NEAR(missile->motionBody->force.y, -(1.0f - 250.0f / 1250.0f) * 2450.0f, 1e-2f);
+
+    // Within 1500 of the goal they close in without spreading.
+    missile->motionBody->force = Point();
+    missile->waypoints.assign(1, Point(1400.0f, 0.0f));
+    missile->steerMissile(moment);
+    EXPECT_NEAR(missile->motionBody->force.x, 4000.0f, 1e-2f);
+    EXPECT_EQ(missile->motionBody->force.y, 0.0f);
+    EXPECT_TRUE(missile->requests.empty());
+    (void)beside;
+}
+
+TEST_F(AIObjectTest, PlayerShipFollowsItsPathByLookingAheadAlongIt) {
+    TestUnit* ship = playerShip(Point(0.0f, 0.0f), 100.0f);
+    ship->waypoints.assign(1, Point(5000.0f, 5000.0f));
+    // Up first, then right: the look-ahead point toward the goal lies nearest
+    // to the first leg, so the ship flies up, not straight at the goal.
+    ship->pathPoints = {Point(0.0f, 0.0f), Point(0.0f, 5000.0f), Point(5000.0f, 5000.0f)};
+    ship->pathReady = true;
+    ship->steerPlayerShip(started());
+    EXPECT_NEAR(ship->motionBody->force.x, 0.0f, 1e-3f);
+    EXPECT_NEAR(ship->motionBody->force.y, 200.0f, 1e-3f);
+
+    // A path not yet delivered: straight at the waypoint, harder when farther.
+    ship->pathReady = false;
+    ship->motionBody->force = Point();
+    ship->steerPlayerShip(started());
+    EXPECT_EQ(ship->motionBody->force, Point(5000.0f * 200.0f, 5000.0f * 200.0f));
+
+    // Of two waypoints, the first is dropped once the ship is within its radius.
+    ship->waypoints = {Point(60.0f, 0.0f), Point(5000.0f, 0.0f)};
+    ship->steerPlayerShip(started());
+    ASSERT_EQ(ship->waypoints.size(), 1u);
+    EXPECT_EQ(ship->waypoints.front(), Point(5000.0f, 0.0f));
+}
+
 TEST_F(AIObjectTest, MissileFollowsItsLaunchThenExplodesAndDiesAtItsGoal) {
     TestUnit* missile = unit(game::UNIT_MISSILE_FRIENDLY, AIObject::modeMissile, Point(0.0f, 0.0f), 10.0f);
     missile->launchDirection = Point(3.0f, 4.0f);
@@ -208,8 +310,8 @@ TEST_F(AIObjectTest, PlayerShipStopsAtItsWaypointByOrderAndStaysPinnedBeforeTheS
         bool arrived;
     };
     TestUnit* ship = playerShip(Point(0.0f, 0.0f), 100.0f);
-    for (const Case& c : {Case{1, 74.0f, true}, Case{1, 80.0f, false}, Case{0, 70.0f, true},
-                          Case{5, 24.0f, true}, Case{5, 30.0f, false}}) {
+    for (const Case& c : {Case{1, 74.0f, true}, Case{1, 80.0f, false}, Case{0, 70.0f, true}, Case{5, 24.0f, true},
+                          Case{5, 30.0f, false}}) {
         ship->orderState = c.orderState;
         ship->waypoints.assign(1, Point(c.distance, 0.0f));
         ship->pathPoints.assign(1, Point(c.distance, 0.0f));
@@ -408,7 +510,8 @@ TEST(AttackPositionTest, CandidatesFanOutAndTheSearchEndsAfterOneTurn) {
     }
     // The third candidate is the first free one.
     int calls = 0;
-    const auto third = game::firstFreeAttackPoint(Point(), Point(0.0f, 1.0f), 1000.0f, [&calls](Point) { return ++calls < 3; });
+    const auto third =
+        game::firstFreeAttackPoint(Point(), Point(0.0f, 1.0f), 1000.0f, [&calls](Point) { return ++calls < 3; });
     ASSERT_TRUE(third.has_value());
     EXPECT_NEAR(game::vectorAngleDegrees(*third), 95.0f, 1e-2f);
 }

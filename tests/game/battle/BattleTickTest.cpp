@@ -69,6 +69,7 @@ TEST_F(BattleTickTest, PhysicsPassSplitsTheStepIntoSubStepsOfAtMostThreeHundredt
 
 TEST_F(BattleTickTest, FrozenBattleClearsThePendingStepWithoutSubStepsOrContacts) {
     tick();  // set-up: the workers start
+    game::waitForPhysics();  // a threaded pass may still be recording
     world_->subSteps.clear();
     tick();  // the loading fade freezes the battle
     ASSERT_EQ(BattleState, game::battleStateFrozen);
