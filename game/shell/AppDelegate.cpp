@@ -17,6 +17,7 @@
 #include "game/catalogue/DifficultyBalance.h"
 #include "game/catalogue/InitPartBalance.h"
 #include "game/catalogue/TechTree.h"
+#include "game/galaxy/QueenFactories.h"
 #include "game/graphics/PerlinBattleNoise.h"
 #include "game/units/ShipModules.h"
 #include "game/gui/InterfaceColors.h"
@@ -26,6 +27,7 @@
 #include "game/shell/GameState.h"
 #include "game/shell/SceneFactories.h"
 #include "game/shell/TestBattle.h"
+#include "game/units/QueenIcon.h"
 
 namespace game {
 
@@ -92,6 +94,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     registerShipDesignServices();
     registerBattleNoise();
     registerShipModules();
+    registerGalaxyQueenServices();
+    registerQueenIconGraphics();
     initInterfaceColors();
     initInterfaceMetrics();
 

@@ -9,7 +9,9 @@
 #include "game/battle/ShipDesignPart.h"
 #include "game/catalogue/PartSpec.h"
 #include "game/catalogue/TechTree.h"
+#include "game/shell/FleetSlot.h"
 #include "game/shell/JsonIo.h"
+#include "game/shell/UnitType.h"
 
 namespace game {
 
@@ -125,6 +127,13 @@ void EnemyStrain::writeJson(Json::Value& object) const {
     }
 }
 
+std::string EnemyStrain::defaultTextureFileName() const {
+    char name[48];
+    std::snprintf(name, sizeof name, unitType == UNIT_ENEMY_QUEEN ? "QUEEN_TEXTURE_%d.png" : "ENEMY_TEXTURE_%d.png",
+                  textureId);
+    return name;
+}
+
 void EnemyStrain::readJson(const Json::Value& object) {
     if (!object.isObject()) {
         engine::logMessage("ENEMY STRAIN DATA IS NOT AN OBJECT; NOTHING READ");
@@ -134,6 +143,13 @@ void EnemyStrain::readJson(const Json::Value& object) {
     textureId = jsonInt(object, "TEXTURE_ID");
     textureFileName = jsonString(object, "PNG_FILE_NAME");
     unitType = jsonInt(object, "UNIT_TYPE");
+    // The name becomes a frame and file name of the unit textures: one that is
+    // not a plain base name is made again from the texture id.
+    if (!textureFileName.empty() && !isSafeShipFileName(textureFileName)) {
+        textureFileName = defaultTextureFileName();
+        engine::logMessage("ENEMY STRAIN TEXTURE NAME REFUSED: NOT A PLAIN FILE NAME; %s USED",
+                           textureFileName.c_str());
+    }
     enemyClass = jsonInt(object, "ENEMY_TYPE");
     swarmGroupRadius = jsonFloat(object, "SWARM_GROUP_RADIUS");
     swarmGroupSize = jsonFloat(object, "SWARM_GROUP_SIZE");
