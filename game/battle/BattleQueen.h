@@ -35,6 +35,9 @@ public:
     float holdDistance = 0.0f;
     engine::Point attackPosition;
     bool leftBattle = false;
+    // 0..1: how full the queen's reserve is (the queen kind keeps it); a
+    // fuller reserve softens the queen's guns and her shield's pass-through.
+    float reserveRatio = 0.0f;
 
 protected:
     // The galaxy record learns that the queen died in battle.

@@ -117,6 +117,8 @@ public:
     virtual GameObject* shooterOf() const { return nullptr; }
     // A bullet's kind (2 the largest); -1 for every other object.
     virtual int32_t bulletKind() const { return -1; }
+    // The damage a bullet (or a missile) deals; 0 for every other object.
+    virtual int32_t bulletDamage() const { return 0; }
     // A pooled bullet fired again: damage (truncated), shooter, trail, kill
     // radius and the per-flight values from the order; the pool has placed
     // it and set its velocity.

@@ -30,6 +30,7 @@
 #include "game/shell/SceneFactories.h"
 #include "game/shell/TestBattle.h"
 #include "game/units/QueenIcon.h"
+#include "game/units/ShipModules.h"
 
 namespace game {
 
@@ -98,6 +99,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     registerTextureBankBattleServices();
     registerShipDesignServices();
     registerBattleNoise();
+    registerShipModules();
     registerGalaxyQueenServices();
     registerQueenIconGraphics();
     initInterfaceColors();

@@ -4,19 +4,24 @@
 // a point of the ship's design, turning with it. The battle layer lists and
 // owns every module; the ship only points to them and never deletes them.
 //
-// This holds what the ship's own code sets and reads: the design part record
-// it was built from, the catalogue entry, the mount point and rotation, the
-// targeting flags of enemy modules, and the links between modules (a turret
-// to the armour that covers it, an armour module to its group, a shield
-// generator to its bubble). The kinds add their behaviour by deriving from it
-// and registering a maker with the module factory (ShipModuleFactory.h);
-// without one a kind is made as a plain ShipPart, which keeps the links and
-// the armour working. Main thread only.
+// The base holds what every module shares: the design part record it was
+// built from, the catalogue entry, the mount point and rotation, the links
+// between modules (a turret to the armour that covers it, an armour module to
+// its group, a shield generator to its bubble), and the weapon machinery the
+// turrets use: candidate collection and the four choice modes, turning a
+// head toward an aim, the firing arc and the reach test, heavy-weapon
+// charges and the reload fraction along the power line. The kinds add their
+// behaviour by deriving from it and registering a maker with the module
+// factory (ShipModuleFactory.h, ShipModules.h). Main thread only.
+//
+// Angles: a ship's heading and a module's rotations are degrees clockwise
+// from the ship's forward axis (+y); a direction of heading h is (sin h, cos h).
 
 #include <cstdint>
 #include <vector>
 
 #include "engine/base/Geometry.h"
+#include "engine/base/Types.h"
 #include "game/battle/GameObject.h"
 
 namespace game {
@@ -27,33 +32,73 @@ class ShipDesignPart;
 class SpaceShip;
 struct PartSpec;
 
+// How a weapon chooses among its candidates.
+enum TargetMode : int32_t {
+    TargetWeakest = 0,
+    TargetStrongest = 1,
+    TargetFurthest = 2,
+    TargetClosest = 3,
+};
+
 class ShipPart : public GameObject {
 public:
     // `mount` in design coordinates (the ship's frame, +y forward).
     ShipPart(SpaceShip* owner, const PartSpec* entry, int32_t partUnitType, engine::Point mount, float rotation);
 
-    // Disables a turret whose linked armour has no health left.
+    // Linked-armour disabling, the reload fraction, charge regeneration.
     void update(float dt) override;
+    // The arc geometry of the weapons.
+    void lateUpdate(float value) override;
     // The mount point through the ship's position and heading; the ship's
     // (parked) position once the ship is dead or removed.
     engine::Point getWorldPosition() const;
     virtual void setDisabled(bool flag) { disabled = flag; }
+    // Used when a module is revived; empty here.
+    virtual void resetState() {}
     // The ship died: the module's beams and flashes go (kinds override).
     virtual void stopEffects() {}
 
     bool isTurret() const;
+    // A heavy weapon: fires only on the player's command (never on an enemy
+    // ship, a queen or a type-31 unit, whose factory clears `commanded`).
+    bool isHeavyWeapon() const { return playerControlled && commanded; }
+
+    // Target choice: at most every retargetInterval, or when the target died.
+    void selectTarget();
+    // Fills inReach (and candidates for player parts) from the battle list.
+    void collectCandidates();
+    // Turns `rotation` (degrees clockwise) from the current direction toward
+    // the aim, the shorter way, at 100 (180 for heavy weapons) degrees a
+    // second, slowing within 5 degrees (15 for lasers); returns the error in
+    // degrees before the turn.
+    float turnTowards(float dt, float& rotation, engine::Point current, engine::Point aim) const;
+    // Beyond range, or outside an arc narrower than 360 degrees.
+    bool isOutOfReach(engine::Point point) const;
+    // The world position of the queen's reactor nearest to this part; the
+    // origin without reactors.
+    engine::Point nearestQueenReactorPoint(GameObject& queen) const;
+    // Recomputes facing, worldPosition and the arc edges.
+    void updateArc();
+    // Where the reload marker stands on the power line (design coordinates)
+    // and how far along it is, 0..1.
+    engine::Point reloadMarkerPoint() const;
 
     SpaceShip* ship;
     const PartSpec* spec;
     ShipDesignPart* designPart = nullptr;
+    // Of an enemy ship or a queen.
     bool enemyOwned = false;
     std::vector<engine::Point> powerLine;
     int32_t partNumber = -1;
-    float fieldOfView = 0.0f;
+    // The firing arc in degrees (360: no arc test).
+    float fieldOfView = 360.0f;
     int32_t rotationDegrees = 0;
     int32_t moduleSizeCode = 0;
+    // Enemy parts: the first object in reach, no sorting, no type filter.
     bool selectsOwnTargets = false;
+    // Cleared by the factory for enemy and type-31 owners.
     bool commanded = true;
+    bool playerControlled = false;
     std::vector<int32_t> targetKinds;
     // Where the module sits on the ship (design coordinates): its sprite's place.
     engine::Point mountPoint;
@@ -66,8 +111,52 @@ public:
     float shieldStrength = 0.0f;
     float rechargeRate = 0.0f;
 
+    // Weapons.
+    int32_t targetMode = TargetClosest;
+    bool ignoresQueens = false;
+    float reloadTime = 1.0f;
+    float range = 5000.0f;
+    float retargetInterval = 0.5f;
+    float lastTargetingTime = 0.0f;
+    float lastShotTime = 0.0f;
+    GameObject* currentTarget = nullptr;
+    GameObject* chosenTarget = nullptr;
+    std::vector<GameObject*> inReach;
+    std::vector<GameObject*> candidates;
+    // Heavy weapons: charges, their regeneration, the running command and
+    // the objects the command is aimed at.
+    int32_t maxCharges = 1;
+    int32_t charges = 1;
+    float chargeRegenDuration = 1.0f;
+    float chargeRegenProgress = 0.0f;
+    float chargeRegenSince = -1.0f;
+    float chargeRatio = 1.0f;
+    bool commandReady = true;
+    // Least time between two queued commands.
+    float commandSpacing = 5.0f;
+    std::vector<GameObject*> assignedTargets;
+    // Arc geometry of the last lateUpdate (world coordinates).
+    engine::Point facing;
+    engine::Point worldPosition;
+    engine::Point arcLeftEdge;
+    engine::Point arcRightEdge;
+    // Every sprite of the part (none in a headless battle).
+    std::vector<engine::Sprite*> sprites;
+    // The reload marker runs along the power line; only parts with one show it.
+    bool hasReloadMarker = false;
+    float reloadMarkerSpin = 0.0f;
+
 protected:
     engine::Point mountedPosition() const override { return getWorldPosition(); }
+    // The catalogue entry's sprite of `layer` (0 to 4) from the run-time
+    // sheets, tinted, on `parent` (the owner's sprite when null: then placed
+    // at the mount point); listed in `sprites`. Null without sheets or frame.
+    engine::Sprite* addPartSprite(int layer, engine::Node* parent, int zOrder, engine::RgbColor tint);
+    // Entry `slot` of the player's colour scheme; white without a profile.
+    static engine::RgbColor schemeColor(int slot);
+    // Gun, missile or laser turret of the player's side with a power line of
+    // two points or more (not one-square), or any part of a queen.
+    void createRechargeDot();
 };
 
 }  // namespace game
