@@ -28,6 +28,8 @@ TechTree::TechTree(PlayerProfile& profile) : document_(std::make_unique<Json::Va
     currentTechTree = this;
     if (profile.techTreeProgress >= completeTechTreeProgress) {
         load();
+    } else {
+        resumeGeneration();
     }
     initPartBalance();
 }

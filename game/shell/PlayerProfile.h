@@ -200,6 +200,8 @@ public:
     std::map<int32_t, ShipDesign*> fleetShips;
     std::vector<float> hullSegments;
     int32_t techTreeProgress = 0;
+    // The loading window's clock when the last generation stage finished (not saved).
+    float techTreeStageTime = -1.0f;
     int32_t partIdWhenTechTreeCreated = -1;
     TechTree* techTree = nullptr;
     int32_t missionCounter = 3;
