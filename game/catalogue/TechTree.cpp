@@ -120,6 +120,9 @@ void registerTechTreeServices() {
     ProfileServices& services = profileServices();
     services.createTechTree = [](PlayerProfile& profile) { return new TechTree(profile); };
     services.destroyTechTree = [](TechTree* tree) { delete tree; };
+    services.generatePartStage = [](TechTree& tree, PlayerProfile& profile, int32_t stage, float clockNow) {
+        return tree.generatePartStage(profile, stage, clockNow);
+    };
 }
 
 }  // namespace game

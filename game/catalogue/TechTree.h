@@ -170,8 +170,9 @@ extern TechTree* currentTechTree;
 // nothing without a current tree.
 void insertPartIntoCurrentTree(PartSpec* record, int32_t partNumber);
 
-// Makes the player profile build and free its catalogue through this class
-// (the ProfileServices entries createTechTree and destroyTechTree).
+// Makes the player profile build, free and generate its catalogue through
+// this class (the ProfileServices entries createTechTree, destroyTechTree
+// and generatePartStage).
 void registerTechTreeServices();
 
 }  // namespace game

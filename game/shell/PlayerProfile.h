@@ -108,6 +108,12 @@ public:
     // One rank; the caller calls it once xpProgress has reached xpCap.
     void rankUp();
     void ensureTechTree();
+    // One stage further in the generation of the catalogue (made first when
+    // missing); the galaxy loading window calls it once a frame, at least
+    // 0.05 s after techTreeStageTime, while techTreeProgress is below 100.
+    // True when a stage ran or the catalogue was complete already; false
+    // (logged) when the stage failed or there is no catalogue to generate.
+    bool advanceTechTreeGeneration(float clockNow);
     // Links the first mission to its star system and queen in the loaded galaxy.
     void findMissionTarget();
     // Tells both resource panels, the second first.

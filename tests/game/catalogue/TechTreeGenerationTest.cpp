@@ -243,3 +243,18 @@ TEST_F(TechTreeGenerationTest, AFinishingSaveThatFailsLeavesTheGenerationUnfinis
     EXPECT_EQ(profile->techTreeProgress, 100);
     EXPECT_EQ(tree->parts().size(), 19u);
 }
+
+TEST_F(TechTreeGenerationTest, ANewProfileGeneratesItsCatalogueThroughItsOwnPath) {
+    EXPECT_FALSE(profile->advanceTechTreeGeneration(0.0f));
+    registerTechTreeServices();
+    int calls = 0;
+    while (profile->techTreeProgress < 100 && calls < 30) {
+        ASSERT_TRUE(profile->advanceTechTreeGeneration(static_cast<float>(calls) * 0.1f));
+        ++calls;
+    }
+    EXPECT_EQ(calls, 17);
+    ASSERT_NE(profile->techTree, nullptr);
+    EXPECT_EQ(profile->techTree->parts().size(), 19u);
+    EXPECT_TRUE(profile->advanceTechTreeGeneration(5.0f));
+    EXPECT_EQ(profile->techTree->parts().size(), 19u);
+}
