@@ -17,6 +17,10 @@ bool isTurretPart(int32_t unitType) {
            unitType == UNIT_SHIP_PART_TURRET_LASER;
 }
 
+float absorberDotRadius(float norm) {
+    return (norm * 0.4f + 0.5f) * 60.0f * 0.5f;
+}
+
 PartSpriteStyle partSpriteStyle(int32_t unitType, float sizePixels, bool lighterGreys) {
     PartSpriteStyle style;
     if (sizePixels == 64.0f) {

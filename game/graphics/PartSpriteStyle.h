@@ -41,6 +41,10 @@ inline constexpr float partInnerGlowStrength = 0.9f;
 
 PartSpriteStyle partSpriteStyle(int32_t unitType, float sizePixels, bool lighterGreys);
 
+// The radius of an armour part's glowing dot for a score at `norm` of its
+// range: 15 pixels at the bottom, 27 at the top.
+float absorberDotRadius(float norm);
+
 // Turrets in the sense of the pictures: gun, missile and laser turrets.
 bool isTurretPart(int32_t unitType);
 

@@ -48,3 +48,9 @@ TEST(PartSpriteStyleTest, GreysOfFillsAndGradients) {
     EXPECT_FLOAT_EQ(reactor.coreInnerFill.r, 0.85f);
     EXPECT_EQ(reactor.line, (engine::RgbaColorF{1.0f, 1.0f, 1.0f, 1.0f}));
 }
+
+TEST(PartSpriteStyleTest, ArmourDotGrowsWithTheScore) {
+    EXPECT_FLOAT_EQ(absorberDotRadius(0.0f), 15.0f);
+    EXPECT_FLOAT_EQ(absorberDotRadius(0.5f), 21.0f);
+    EXPECT_FLOAT_EQ(absorberDotRadius(1.0f), 27.0f);
+}
