@@ -100,6 +100,19 @@ GeneratedPart reservedPart(float size) {
     return part;
 }
 
+// A reserved gun: mass and power 1, one barrel, all round fire.
+GeneratedPart reservedGun(float size, float fireRate, float range, float damage) {
+    GeneratedPart gun = reservedPart(size);
+    gun.mass = 1.0f;
+    gun.power = 1.0f;
+    gun.barrelCount = 1;
+    gun.fireRate = fireRate;
+    gun.range = range;
+    gun.fov = 360.0f;
+    gun.damage = damage;
+    return gun;
+}
+
 // Raises reservedPartPaint for its lifetime.
 class LighterGreys {
 public:
@@ -143,24 +156,10 @@ bool TechTree::makeReservedParts(PlayerProfile& profile) {
     bool built = true;
     {
         const LighterGreys lighter;
-        GeneratedPart gun = reservedPart(128.0f);
-        gun.mass = 1.0f;
-        gun.power = 1.0f;
-        gun.barrelCount = 1;
-        gun.fireRate = 120.0f;
-        gun.range = 2500.0f;
-        gun.fov = 360.0f;
-        gun.damage = 50.0f;
+        // The heavy enemy ships' gun, then the queens'.
+        GeneratedPart gun = reservedGun(128.0f, 120.0f, 2500.0f, 50.0f);
         built = buildArtilleryPart(gun, false, false, PartReserved, reservedGunColour, *this, profile, 3000.0f) >= 0;
-
-        GeneratedPart queenGun = reservedPart(200.0f);
-        queenGun.mass = 1.0f;
-        queenGun.power = 1.0f;
-        queenGun.barrelCount = 1;
-        queenGun.fireRate = 12.0f;
-        queenGun.range = 6009.0f;
-        queenGun.fov = 360.0f;
-        queenGun.damage = 100.0f;
+        GeneratedPart queenGun = reservedGun(200.0f, 12.0f, 6009.0f, 100.0f);
         built = built &&
                 buildArtilleryPart(queenGun, false, false, PartReserved, reservedGunColour, *this, profile, 3000.0f) >= 0;
     }
