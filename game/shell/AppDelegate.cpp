@@ -16,6 +16,7 @@
 #include "game/catalogue/DifficultyBalance.h"
 #include "game/catalogue/InitPartBalance.h"
 #include "game/catalogue/TechTree.h"
+#include "game/graphics/PartGraphicsServices.h"
 #include "game/graphics/PerlinBattleNoise.h"
 #include "game/gui/InterfaceColors.h"
 #include "game/gui/InterfaceMetrics.h"
@@ -88,6 +89,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     initPartBalance();
     registerTechTreeServices();
     registerBattleNoise();
+    registerPartGraphics();
     initInterfaceColors();
     initInterfaceMetrics();
 
