@@ -645,6 +645,7 @@ void Sprite::useGlowProgram() {
     bool built = program->initFromFiles("BlurGlow.vsh", "white_symbol_shader.fsh");
     if (built) {
         program->bindAttribLocation("a_position", VertexAttribPosition);
+        program->bindAttribLocation("a_color", VertexAttribColor);
         program->bindAttribLocation("a_texCoord", VertexAttribTexCoords);
         built = program->link();
     }

@@ -128,7 +128,8 @@ public:
     void setTexture(Texture2D* texture) override;
 
     // Builds a new program from "BlurGlow.vsh" and "white_symbol_shader.fsh"
-    // (the sprite drawn as a white symbol) and draws the sprite with it. A
+    // (the sprite drawn as a white symbol, faded by its opacity) and draws the
+    // sprite with it. A
     // program that does not build is logged and the sprite keeps its own.
     void useGlowProgram();
 

@@ -41,9 +41,4 @@ float planetStandoffDistance = 28000.0f;
 
 BattleSeeding battleSeeding;
 
-float smootherStep(float t) {
-    const float x = std::clamp(t, 0.0f, 1.0f);
-    return x * x * x * (x * (x * 6.0f - 15.0f) + 10.0f);
-}
-
 }  // namespace game

@@ -98,8 +98,4 @@ struct BattleSeeding {
 };
 extern BattleSeeding battleSeeding;
 
-// Smootherstep t^3 (t (6t - 15) + 10) of t clamped to 0..1: the glides, the
-// warp-in and the end title ease with it.
-float smootherStep(float t);
-
 }  // namespace game

@@ -24,6 +24,7 @@
 #include "game/battle/MotionBody.h"
 #include "game/battle/PathPlanner.h"
 #include "game/battle/UnitTypePredicates.h"
+#include "game/gui/Easing.h"
 #include "game/shell/AudioManager.h"
 #include "game/shell/GameSettings.h"
 
@@ -199,7 +200,7 @@ void GameLayer::animateEndTitle() {
     if (endTitleStart <= 0.0f || endTitle == nullptr) {
         return;
     }
-    const float s = smootherStep(std::min(gameTime - endTitleStart, 1.25f) / 1.25f);
+    const float s = smootherstep(std::min(gameTime - endTitleStart, 1.25f) / 1.25f);
     endTitle->setScale((1.0f - s) * 3.0f + 1.0f);
     endTitle->setOpacity(static_cast<uint8_t>(s * 255.0f));
 }

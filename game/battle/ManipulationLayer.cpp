@@ -8,6 +8,7 @@
 #include "engine/platform/KeyCodes.h"
 #include "engine/scene/Director.h"
 #include "game/battle/BattleGlobals.h"
+#include "game/gui/Easing.h"
 
 namespace game {
 
@@ -251,7 +252,7 @@ void ManipulationLayer::glide() {
         glideStartAt = -1.0f;
         return;
     }
-    const float g = smootherStep(u / glideDuration);
+    const float g = smootherstep(u / glideDuration);
     const engine::Size size = windowSize();
     const float s = getScale();
     const Point target(size.width / 2.0f - glideTarget.x * s, size.height / 2.0f - glideTarget.y * s);

@@ -83,4 +83,19 @@ engine::RgbColor colorFromHsl(int hue, int saturation, int lightness) {
     return {channelFromPercent(red), channelFromPercent(green), channelFromPercent(blue)};
 }
 
+engine::RgbColor qualityColor(float value) {
+    const float clamped = value > 0.0f ? std::min(value, 1.0f) : 0.0f;
+    return colorFromHsl(static_cast<int>(clamped * 120.0f), 100, 50);
+}
+
+uint8_t opacityFromFraction(float fraction) {
+    const float clamped = fraction > 0.0f ? std::min(fraction, 1.0f) : 0.0f;
+    return static_cast<uint8_t>(clamped * 255.0f);
+}
+
+engine::RgbColor byteColor(const engine::RgbaColorF& color) {
+    return {static_cast<uint8_t>(color.r * 255.0f), static_cast<uint8_t>(color.g * 255.0f),
+            static_cast<uint8_t>(color.b * 255.0f)};
+}
+
 }  // namespace game

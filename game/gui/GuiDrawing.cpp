@@ -36,23 +36,6 @@ void capture(engine::RenderTexture* target, std::initializer_list<engine::Node*>
     target->endCapture();
 }
 
-// A new sprite of what the target holds, upright (GL keeps the rows bottom
-// up), linearly filtered.
-engine::Sprite* spriteOfTarget(engine::RenderTexture* target) {
-    engine::Texture2D* texture = target->getTexture();
-    if (texture == nullptr) {
-        return nullptr;
-    }
-    texture->useLinearFiltering();
-    engine::Sprite* sprite = engine::Sprite::createFromTexture(texture);
-    if (sprite == nullptr) {
-        return nullptr;
-    }
-    sprite->setVerticalFlip(true);
-    sprite->setBlendFunc(engine::BlendFunc{});  // premultiplied: (ONE, ONE_MINUS_SRC_ALPHA)
-    return sprite;
-}
-
 engine::DrawNode* polygonNode(const std::vector<engine::Point>& points, const engine::RgbaColorF& fill,
                               float outlineWidth, const engine::RgbaColorF& outline, bool antialias) {
     engine::DrawNode* node = engine::DrawNode::create();
@@ -72,6 +55,21 @@ engine::RenderTexture* newTarget(float width, float height) {
 }
 
 }  // namespace
+
+engine::Sprite* spriteOfTarget(engine::RenderTexture* target) {
+    engine::Texture2D* texture = target->getTexture();
+    if (texture == nullptr) {
+        return nullptr;
+    }
+    texture->useLinearFiltering();
+    engine::Sprite* sprite = engine::Sprite::createFromTexture(texture);
+    if (sprite == nullptr) {
+        return nullptr;
+    }
+    sprite->setVerticalFlip(true);
+    sprite->setBlendFunc(engine::BlendFunc{});  // premultiplied: (ONE, ONE_MINUS_SRC_ALPHA)
+    return sprite;
+}
 
 engine::Sprite* renderPolygonSprite(const std::vector<engine::Point>& points, int width, int height,
                                     const engine::RgbaColorF& fill, float outlineWidth,

@@ -15,10 +15,16 @@
 #include "engine/base/Types.h"
 
 namespace engine {
+class RenderTexture;
 class Sprite;
-}
+}  // namespace engine
 
 namespace game {
+
+// A new sprite of what the render target holds, upright (GL keeps the rows
+// bottom up), linearly filtered, premultiplied blending; it keeps the texture
+// when the target goes. Null when the target has no texture.
+engine::Sprite* spriteOfTarget(engine::RenderTexture* target);
 
 // The polygon (convex, in target coordinates) filled and then outlined with
 // the antialiased draw-node program, in a width x height target cleared to

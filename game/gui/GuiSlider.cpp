@@ -173,6 +173,11 @@ void GuiSlider::setValue(float v) {
     bar_->setValue(v);
 }
 
+void GuiSlider::setValueAtOnce(float v) {
+    value_ = v;
+    bar_->showValueAtOnce(v);
+}
+
 void GuiSlider::enableHoverValue() {
     if (hoverLabel_ != nullptr) {
         return;

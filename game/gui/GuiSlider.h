@@ -42,6 +42,9 @@ public:
     bool receivesReleaseAnywhere() const override { return true; }
 
     void setValue(float v);
+    // The value, shown at once instead of eased to (a panel presetting its
+    // sliders shows the settings it charges for).
+    void setValueAtOnce(float v);
     float getValue() const { return value_; }
     // Creates the hover label once (hidden until the pointer is over).
     void enableHoverValue();

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "game/gui/GuiMenu.h"
+#include "game/gui/InterfaceSound.h"
 #include "game/gui/MouseCursor.h"
-#include "game/shell/AudioManager.h"
 #include "game/shell/GameState.h"
 
 namespace game {
@@ -145,12 +145,6 @@ void GuiWidget::report(int32_t code) {
     }
 }
 
-void GuiWidget::playInterfaceSound(int32_t soundId) {
-    AudioManager* audio = AudioManager::current();
-    if (audio == nullptr) {
-        return;
-    }
-    audio->playSound(static_cast<SoundId>(soundId), AudioChannel::Hud, false, false, nullptr, 0.0f, 0.0f, -1.0f);
-}
+void GuiWidget::playInterfaceSound(int32_t soundId) { game::playInterfaceSound(static_cast<SoundId>(soundId)); }
 
 }  // namespace game

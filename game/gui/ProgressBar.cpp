@@ -99,6 +99,13 @@ void ProgressBar::setValue(float v) {
     easeStart = barClock;
 }
 
+void ProgressBar::showValueAtOnce(float v) {
+    displayedValue = v;
+    fromValue = v;
+    targetValue = v;
+    easeStart = -1.0f;
+}
+
 void ProgressBar::update(float dt) {
     if (fill_ != nullptr) {
         fill_->clearShapes();

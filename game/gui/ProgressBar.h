@@ -35,6 +35,8 @@ public:
     // Eased: starts an ease from the displayed value to v. Not eased: shows v
     // at once. A value set before the bar's first update shows at once.
     void setValue(float v);
+    // Shows v at once whatever the easing, ending an ease that runs.
+    void showValueAtOnce(float v);
 
     // Created empty; panels may write to it.
     engine::LabelBMFont* captionLabel = nullptr;

@@ -234,6 +234,9 @@ engine::AudioChannelGroup* AudioManager::channelGroup(AudioChannel channel) cons
 
 SoundObject* AudioManager::playSound(SoundId soundId, AudioChannel channel, bool loop, bool createObject,
                                      SoundUnit* unit, float x, float y, float delay) {
+    if (playObserver_) {
+        playObserver_(soundId, channel);
+    }
     int id = static_cast<int>(soundId);
     if (id == 18) {
         logMessage("SHIP QUEUE SOUND! CHANNEL: %d REPEAT: %d CREATE_SOUND_OBJECT: %d", static_cast<int>(channel),

@@ -14,9 +14,11 @@
 // farZoomFactor every tick (applyBattleFeed). Main thread only.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Geometry.h"
@@ -150,6 +152,12 @@ public:
     SoundObject* playSound(SoundId id, AudioChannel channel, bool loop = false, bool createObject = false,
                            SoundUnit* unit = nullptr, float x = 0.0f, float y = 0.0f, float delay = -1.0f);
 
+    // Told of every play asked for, in order, before anything is mixed (a
+    // delayed play when it is asked for); tests follow the interface's sounds
+    // through it. Null removes it.
+    using PlayObserver = std::function<void(SoundId id, AudioChannel channel)>;
+    void setPlayObserver(PlayObserver observer) { playObserver_ = std::move(observer); }
+
     // 0..1 loudness of a battle point between an inner radius (full) and an
     // outer one (silent) around the listener, or near the screen centre,
     // times zoomVolume; 0 with no battle view.
@@ -207,6 +215,7 @@ private:
     std::vector<SoundObject*> soundObjects_;
     std::vector<DelayedSound> delayedSounds_;
     bool released_ = false;
+    PlayObserver playObserver_;
 };
 
 }  // namespace game

@@ -61,6 +61,8 @@ enum CounterTime : int {
     CounterMetalGained = 0,
     CounterFuelGained = 1,
     CounterMetalSpent = 3,
+    // Research points last spent on a part.
+    CounterResearchSpent = 4,
     CounterFuelSpent = 5,
 };
 

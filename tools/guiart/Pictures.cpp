@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "ResearchPictures.h"
 #include "engine/base/Random.h"
 
 namespace guiart {
@@ -241,6 +242,9 @@ std::vector<Picture> allPictures() {
     pictures.push_back({"wnd_decor_cross.png", windowDecorCross(24)});
     pictures.push_back({"wnd_decor_cross_tiny.png", windowDecorCross(12)});
     pictures.push_back({"dismiss_x_25.png", dismissCross(25)});
+    for (Picture& picture : researchPictures()) {
+        pictures.push_back(std::move(picture));
+    }
     return pictures;
 }
 

@@ -1,17 +1,46 @@
-// gui_art <folder>: writes the interface pictures (cursor, symbols, knob,
-// lights, gauge, line textures, loading screen, close symbol) and the part
-// catalogue's fixed pictures into <folder> as PNG files.
-// The output is the same on every run.
+// gui_art <folder> [contact sheet]: writes the interface pictures (cursor,
+// symbols, knob, lights, gauge, line textures, loading screen, close symbol,
+// research and rank symbols) and the part catalogue's fixed pictures into
+// <folder> as PNG files, and optionally a contact sheet of every picture up
+// to 256 pixels, on the panels' blue, for looking at them together. The
+// output is the same on every run.
 
 #include <cstdio>
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 #include "PartPictures.h"
 #include "Pictures.h"
 
+namespace {
+
+guiart::Canvas contactSheet(const std::vector<guiart::Picture>& pictures) {
+    constexpr int tile = 264;
+    constexpr int columns = 8;
+    std::vector<const guiart::Picture*> shown;
+    for (const guiart::Picture& picture : pictures) {
+        if (picture.canvas.width() <= tile - 8 && picture.canvas.height() <= tile - 8) {
+            shown.push_back(&picture);
+        }
+    }
+    const int rows = (static_cast<int>(shown.size()) + columns - 1) / columns;
+    guiart::Canvas sheet(tile * columns, tile * std::max(rows, 1));
+    sheet.paintField([](float, float) { return guiart::Color{0.0f, 0.16f, 0.28f, 1.0f}; });
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const guiart::Canvas& canvas = shown[i]->canvas;
+        const int column = static_cast<int>(i) % columns;
+        const int row = static_cast<int>(i) / columns;
+        sheet.drawOver(canvas, column * tile + (tile - canvas.width()) / 2, row * tile + (tile - canvas.height()) / 2);
+    }
+    return sheet;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: gui_art <folder>\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: gui_art <folder> [contact sheet]\n");
         return 2;
     }
     const std::filesystem::path folder = argv[1];
@@ -30,6 +59,9 @@ int main(int argc, char** argv) {
         const std::filesystem::path file = folder / picture.fileName;
         std::filesystem::create_directories(file.parent_path(), error);
         ok = guiart::writePng(picture.canvas, file.string()) && ok;
+    }
+    if (argc == 3) {
+        ok = guiart::writePng(contactSheet(pictures), argv[2]) && ok;
     }
     return ok ? 0 : 1;
 }

@@ -259,6 +259,11 @@ TEST_F(SpriteTest, OwnDrawAndTheGlowProgram) {
     target.clear(0, 0, 0, 0);
     sprite->visit();
     EXPECT_EQ(target.pixel(20, 20), (Pixel{255, 255, 255, 255})) << "the red picture drawn as a white symbol";
+    sprite->setOpacity(0);
+    target.clear(0, 0, 0, 0);
+    sprite->visit();
+    EXPECT_EQ(target.pixel(20, 20), (Pixel{0, 0, 0, 0})) << "a transparent symbol draws nothing";
+    sprite->setOpacity(255);
 
     // An untextured sprite draws its colour.
     Sprite* plain = Sprite::create();

@@ -84,6 +84,8 @@ void GuiGlTest::TearDown() {
         director->mainLoop();
     }
     engine::resetPerformanceCounterSource();
+    windowWidth = 800;
+    windowHeight = 600;
     if (IsSkipped()) {
         return;
     }

@@ -1,6 +1,6 @@
 #pragma once
 // The frame of the GUI display tests: a GL context, the director with a view
-// of 800 x 600 pixels and the same design size (so render targets, drawing
+// of 800 x 600 pixels (or another size a fixture sets) and the same design size (so render targets, drawing
 // and the mouse-layer dispatch behave as in the game) drawing into an
 // off-screen "window", the build's assets folder on the search path, and a
 // running root node to which tests add what they want polled and animated.
@@ -32,8 +32,10 @@ namespace gui_test {
 
 class GuiGlTest : public ::testing::Test {
 protected:
-    static constexpr int windowWidth = 800;
-    static constexpr int windowHeight = 600;
+    // The window and design size; a fixture may change it before SetUp
+    // (TearDown puts the default back).
+    static inline int windowWidth = 800;
+    static inline int windowHeight = 600;
 
     void SetUp() override;
     void TearDown() override;

@@ -98,7 +98,8 @@ TEST_F(HelpersGlTest, LoadingScreenCoversTheDesignWidth) {
     EXPECT_TRUE(screen->isPostProcessBypass());
     EXPECT_EQ(screen->getParent(), nullptr);
     EXPECT_FLOAT_EQ(screen->getContentSize().width * screen->getScale(), static_cast<float>(windowWidth));
-    EXPECT_EQ(screen->getPosition(), Point(windowWidth / 2.0f, windowHeight / 2.0f));
+    EXPECT_EQ(screen->getPosition(),
+              Point(static_cast<float>(windowWidth) / 2.0f, static_cast<float>(windowHeight) / 2.0f));
     ASSERT_EQ(screen->getChildren()->count(), 4u);
     auto* caption = dynamic_cast<engine::LabelBMFont*>(screen->getChildren()->objectAt(0));
     auto* note = dynamic_cast<engine::LabelBMFont*>(screen->getChildren()->objectAt(1));
