@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/platform/GamePath.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderTexture.h"
@@ -28,10 +29,15 @@ namespace {
 
 constexpr int smallIconSize = 64;
 
-// A sprite of the picture file (a game path), not kept by the texture cache;
-// null (logged) when it cannot be read.
+// A sprite of the picture, not kept by the texture cache: a generated one
+// ("PLAYERS//...") from the game folder, a shipped one (the opponents'
+// turrets, the small armour's dot) through the search paths; null (logged)
+// when it cannot be read.
 engine::Sprite* layerSprite(const std::string& name) {
-    const std::string path = engine::formatGamePath("%s//%s", GameState::instance().searchPath.c_str(), name.c_str());
+    const bool generated = name.rfind("PLAYERS", 0) == 0;
+    const std::string path =
+        generated ? engine::formatGamePath("%s//%s", GameState::instance().searchPath.c_str(), name.c_str())
+                  : engine::FileUtils::instance()->fullPathForFilename(name);
     engine::Image* image = new engine::Image();
     engine::Sprite* sprite = nullptr;
     if (image->initWithImageFile(path)) {
