@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "engine/platform/MemoryTuning.h"
 #include "game/shell/DataCheck.h"
 #include "game/shell/ProgramEntry.h"
 
@@ -14,6 +15,8 @@ __attribute__((visibility("default"), used)) int32_t AmdPowerXpressRequestHighPe
 }
 
 int main(int argc, char** argv) {
+    // Before the GL driver starts allocating its per-frame buffers.
+    engine::keepFreedMemoryForReuse();
     if (argc > 1 && std::strcmp(argv[1], "--check-data") == 0) {
         return game::runDataCheck(argc > 2 ? argv[2] : "");
     }

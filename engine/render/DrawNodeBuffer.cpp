@@ -30,6 +30,7 @@ void DrawNodeBuffer::create(uint32_t capacity) {
     GL_CHECK(glBindBuffer(GL_ARRAY_BUFFER, name));
     GL_CHECK(glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(ShapeVertex) * capacity), nullptr,
                           GL_STREAM_DRAW));
+    allocated_ = capacity;
     // Through the state cache, so that it knows which arrays are on.
     enableVertexAttributes(VertexAttribFlagPosColorTex);
     setAttributePointers();
@@ -39,8 +40,16 @@ void DrawNodeBuffer::create(uint32_t capacity) {
 void DrawNodeBuffer::render(const ShapeVertex* vertices, uint32_t capacity, uint32_t count, bool& dirty) {
     if (dirty) {
         GL_CHECK(glBindBuffer(GL_ARRAY_BUFFER, buffer_.get()));
-        GL_CHECK(glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(ShapeVertex) * capacity), vertices,
-                              GL_STREAM_DRAW));
+        if (capacity > allocated_) {
+            GL_CHECK(glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(ShapeVertex) * capacity), vertices,
+                                  GL_STREAM_DRAW));
+            allocated_ = capacity;
+        } else if (count > 0) {
+            // Into the storage the buffer has: a node redrawn every frame
+            // (trails, marks) makes the driver allocate nothing.
+            GL_CHECK(
+                glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(sizeof(ShapeVertex) * count), vertices));
+        }
         dirty = false;
     }
     enableVertexAttributes(VertexAttribFlagPosColorTex);

@@ -35,9 +35,11 @@ public:
     // Makes the buffer with room for `capacity` vertices (contents undefined)
     // and points the three vertex attributes into it.
     void create(uint32_t capacity);
-    // Uploads the whole storage first when `dirty` (and clears it), then draws
-    // the first `count` vertices as triangles. The caller has made its program
-    // current and set the blend function.
+    // Uploads first when `dirty` (and clears it), then draws the first `count`
+    // vertices as triangles. The buffer keeps its storage: a grown `capacity`
+    // reallocates it with the whole array, otherwise only the `count` vertices
+    // drawn are written into it. The caller has made its program current and
+    // set the blend function.
     void render(const ShapeVertex* vertices, uint32_t capacity, uint32_t count, bool& dirty);
     // The same draw with colour blended by maximum and alpha by minimum; the
     // blend factors in force before are put back afterwards.
@@ -52,6 +54,8 @@ public:
 
 private:
     GLHandle<deleteGLBuffer> buffer_;
+    // Vertices the GL storage holds.
+    uint32_t allocated_ = 0;
 };
 
 }  // namespace engine

@@ -99,6 +99,7 @@ bool GLProgram::initFromSources(const char* vertexSource, const char* fragmentSo
     vertexShader_.reset();
     fragmentShader_.reset();
     uniformCache_.clear();
+    matricesKnown_ = false;
     if (!program_) {
         logMessage("SHADER PROGRAM COULD NOT BE CREATED: %s, %s", vertexName.c_str(), fragmentName.c_str());
         return false;
@@ -197,6 +198,7 @@ void GLProgram::lookUpBuiltinUniforms() {
     }
     usesTime_ = builtinLocations_[UniformTime] != -1 || builtinLocations_[UniformSinTime] != -1 ||
                 builtinLocations_[UniformCosTime] != -1;
+    matricesKnown_ = false;
     if (!program_) {
         return;
     }
@@ -303,16 +305,35 @@ void GLProgram::uploadBuiltinUniforms() {
     uploadBuiltinUniforms(projection, modelView, time);
 }
 
-void GLProgram::uploadBuiltinUniforms(const float projection[16], const float modelView[16], float time) {
-    float modelViewProjection[16];
-    multiplyMatrices(projection, modelView, modelViewProjection);
-    const float* matrices[3] = {projection, modelView, modelViewProjection};
-    for (int i = 0; i < 3; ++i) {
-        int32_t location = builtinLocations_[UniformPMatrix + i];
-        if (updateUniformCache(location, matrices[i], 16 * sizeof(float))) {
-            GL_CHECK(glUniformMatrix4fv(location, 1, GL_FALSE, matrices[i]));
+void GLProgram::uploadMatrices(const float projection[16], const float modelView[16]) {
+    constexpr std::size_t matrixBytes = 16 * sizeof(float);
+    if (matricesKnown_ && std::memcmp(lastMatrices_, projection, matrixBytes) == 0 &&
+        std::memcmp(lastMatrices_ + 16, modelView, matrixBytes) == 0) {
+        return;
+    }
+    std::memcpy(lastMatrices_, projection, matrixBytes);
+    std::memcpy(lastMatrices_ + 16, modelView, matrixBytes);
+    matricesKnown_ = true;
+    const int32_t projectionLocation = builtinLocations_[UniformPMatrix];
+    if (updateUniformCache(projectionLocation, projection, matrixBytes)) {
+        GL_CHECK(glUniformMatrix4fv(projectionLocation, 1, GL_FALSE, projection));
+    }
+    const int32_t modelViewLocation = builtinLocations_[UniformMVMatrix];
+    if (updateUniformCache(modelViewLocation, modelView, matrixBytes)) {
+        GL_CHECK(glUniformMatrix4fv(modelViewLocation, 1, GL_FALSE, modelView));
+    }
+    const int32_t productLocation = builtinLocations_[UniformMVPMatrix];
+    if (productLocation >= 0) {
+        float modelViewProjection[16];
+        multiplyMatrices(projection, modelView, modelViewProjection);
+        if (updateUniformCache(productLocation, modelViewProjection, matrixBytes)) {
+            GL_CHECK(glUniformMatrix4fv(productLocation, 1, GL_FALSE, modelViewProjection));
         }
     }
+}
+
+void GLProgram::uploadBuiltinUniforms(const float projection[16], const float modelView[16], float time) {
+    uploadMatrices(projection, modelView);
     if (usesTime_) {
         const float vectors[3][4] = {
             {time / 10.0f, time, time * 2.0f, time * 4.0f},

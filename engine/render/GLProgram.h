@@ -12,7 +12,10 @@
 // Before each draw uploadBuiltinUniforms sends the projection, model-view and
 // MVP matrices, the time vectors (only when the program uses them) and
 // U_Random01 (only when declared; drawn from the game random generator)
-// through a per-location cache that skips unchanged values. Main thread only.
+// through a per-location cache that skips unchanged values. When both matrix
+// tops are those of the program's previous upload, the matrices cost one
+// comparison: no product, no cache look-up, no GL call; the MVP product is
+// formed only for a program that declares it. Main thread only.
 
 #include <cstddef>
 #include <cstdint>
@@ -88,12 +91,17 @@ private:
     bool compileShader(GLHandle<deleteGLShader>& shader, uint32_t type, const char* source,
                        const std::string& name);
     void logProgramInfo(const char* what);
+    void uploadMatrices(const float projection[16], const float modelView[16]);
 
     GLHandle<engine::deleteProgram> program_;
     GLHandle<deleteGLShader> vertexShader_;
     GLHandle<deleteGLShader> fragmentShader_;
     int32_t builtinLocations_[BuiltinUniformCount] = {};
     std::unordered_map<int32_t, std::vector<unsigned char>> uniformCache_;
+    // The projection and model-view tops of the last upload (16 floats each),
+    // valid while matricesKnown_.
+    float lastMatrices_[32] = {};
+    bool matricesKnown_ = false;
     bool usesTime_ = false;
     std::string vertexName_;
     std::string fragmentName_;

@@ -45,6 +45,17 @@ Matrix4 matrix4Translation(float x, float y, float z) {
     return out;
 }
 
+Matrix4 matrix4Orthographic(float left, float right, float bottom, float top, float nearZ, float farZ) {
+    Matrix4 m;
+    m.m[0] = 2.0f / (right - left);
+    m.m[5] = 2.0f / (top - bottom);
+    m.m[10] = -2.0f / (farZ - nearZ);
+    m.m[12] = -(right + left) / (right - left);
+    m.m[13] = -(top + bottom) / (top - bottom);
+    m.m[14] = -(farZ + nearZ) / (farZ - nearZ);
+    return m;
+}
+
 void buildLookAtMatrix(Matrix4& out, float eyeX, float eyeY, float eyeZ, float centerX, float centerY,
                        float centerZ, float upX, float upY, float upZ) {
     const Vector3 eye{eyeX, eyeY, eyeZ};

@@ -16,6 +16,8 @@ inline constexpr Matrix4 Matrix4Identity{};
 // The product left x right: applying the result applies right first.
 Matrix4 matrix4Multiply(const Matrix4& left, const Matrix4& right);
 Matrix4 matrix4Translation(float x, float y, float z);
+// The orthographic projection of the box onto clip space (as glOrtho builds it).
+Matrix4 matrix4Orthographic(float left, float right, float bottom, float top, float nearZ, float farZ);
 
 // The right-handed look-at view matrix: rows side, up and -forward, then a
 // translation by -eye. Degenerate input (eye on centre, up along the view)

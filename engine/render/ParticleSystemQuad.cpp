@@ -14,6 +14,7 @@
 #include "engine/render/GLProgram.h"
 #include "engine/render/GLStateCache.h"
 #include "engine/render/ParticleBatchNode.h"
+#include "engine/render/QuadIndices.h"
 #include "engine/render/RenderHooks.h"
 #include "engine/render/ShaderCache.h"
 #include "engine/render/Texture2D.h"
@@ -95,16 +96,7 @@ void ParticleSystemQuad::setupIndices() {
     if (!indices_) {
         return;
     }
-    for (uint32_t i = 0; i < totalParticles_; ++i) {
-        const auto first = static_cast<uint16_t>(i * 4);
-        uint16_t* quad = &indices_[std::size_t{i} * 6];
-        quad[0] = first;
-        quad[1] = static_cast<uint16_t>(first + 1);
-        quad[2] = static_cast<uint16_t>(first + 2);
-        quad[3] = static_cast<uint16_t>(first + 3);
-        quad[4] = static_cast<uint16_t>(first + 2);
-        quad[5] = static_cast<uint16_t>(first + 1);
-    }
+    writeQuadIndices(indices_.get(), totalParticles_);
 }
 
 void ParticleSystemQuad::setupBuffers() {

@@ -21,19 +21,6 @@ namespace engine {
 
 namespace {
 
-Matrix4 orthographic(float left, float right, float bottom, float top, float nearZ, float farZ) {
-    Matrix4 m;
-    std::memset(m.m, 0, sizeof m.m);
-    m.m[0] = 2.0f / (right - left);
-    m.m[5] = 2.0f / (top - bottom);
-    m.m[10] = -2.0f / (farZ - nearZ);
-    m.m[12] = -(right + left) / (right - left);
-    m.m[13] = -(top + bottom) / (top - bottom);
-    m.m[14] = -(farZ + nearZ) / (farZ - nearZ);
-    m.m[15] = 1.0f;
-    return m;
-}
-
 bool hasQcomExtension() {
     GLint count = 0;
     glGetIntegerv(GL_NUM_EXTENSIONS, &count);
@@ -219,8 +206,8 @@ void RenderTexture::beginCapture() {
 
     GL_CHECK(glViewport(0, 0, static_cast<GLsizei>(pixels.width), static_cast<GLsizei>(pixels.height)));
     // Window coordinates keep their pixel positions in the texture.
-    multiplyCurrentMatrix(
-        orthographic(-1.0f / widthRatio, 1.0f / widthRatio, -1.0f / heightRatio, 1.0f / heightRatio, -1.0f, 1.0f));
+    multiplyCurrentMatrix(matrix4Orthographic(-1.0f / widthRatio, 1.0f / widthRatio, -1.0f / heightRatio,
+                                              1.0f / heightRatio, -1.0f, 1.0f));
 
     savedFramebuffer_ = boundFramebuffer();
     GL_CHECK(glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_));

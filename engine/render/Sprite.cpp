@@ -23,6 +23,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureAtlas.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/NodeChildren.h"
 
 namespace engine {
 
@@ -35,18 +36,6 @@ constexpr uint32_t glOneMinusSrcAlpha = GL_ONE_MINUS_SRC_ALPHA;
 GLProgram* defaultProgram(const char* key) {
     ShaderCache* shaders = ShaderCache::instance();
     return shaders != nullptr ? shaders->programByName(key) : nullptr;
-}
-
-template <class Visit>
-void forEachChildSprite(const Array* children, Visit&& visit) {
-    if (children == nullptr) {
-        return;
-    }
-    for (uint32_t i = 0; i < children->count(); ++i) {
-        if (auto* sprite = dynamic_cast<Sprite*>(static_cast<Node*>(children->objectAt(i)))) {
-            visit(sprite);
-        }
-    }
 }
 
 bool nearlyEqual(float a, float b) {
@@ -357,7 +346,7 @@ void Sprite::setQuadDirtyRecursive(bool dirty) {
     recursiveDirty_ = dirty;
     setQuadDirty(dirty);
     if (hasChildren_) {
-        forEachChildSprite(getChildren(), [](Sprite* child) { child->setQuadDirtyRecursive(true); });
+        forEachChildOfType<Sprite>(this, [](Sprite* child) { child->setQuadDirtyRecursive(true); });
     }
 }
 
@@ -492,7 +481,7 @@ void Sprite::removeChildNode(Node* child, bool cleanup) {
 void Sprite::removeAllChildNodes(bool cleanup) {
     if (batchNode_ != nullptr) {
         SpriteBatchNode* batch = batchNode_;
-        forEachChildSprite(getChildren(), [batch](Sprite* child) { batch->removeSpriteFromAtlas(child); });
+        forEachChildOfType<Sprite>(this, [batch](Sprite* child) { batch->removeSpriteFromAtlas(child); });
     }
     NodeRGBA::removeAllChildNodes(cleanup);
     hasChildren_ = false;

@@ -2,6 +2,7 @@
 
 #include <GL/glew.h>
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -16,6 +17,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureAtlas.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/NodeChildren.h"
 
 namespace engine {
 
@@ -28,22 +30,9 @@ Sprite* spriteAt(const Array* array, uint32_t index) {
     return static_cast<Sprite*>(array->objectAt(index));
 }
 
-template <class Visit>
-void forEachChildSprite(const Node* node, Visit&& visit) {
-    const Array* children = node->getChildren();
-    if (children == nullptr) {
-        return;
-    }
-    for (uint32_t i = 0; i < children->count(); ++i) {
-        if (auto* sprite = dynamic_cast<Sprite*>(static_cast<Node*>(children->objectAt(i)))) {
-            visit(sprite);
-        }
-    }
-}
-
 }  // namespace
 
-SpriteBatchNode::SpriteBatchNode() = default;
+SpriteBatchNode::SpriteBatchNode() : capacityLimit_(TextureAtlas::maxCapacity) {}
 
 SpriteBatchNode::~SpriteBatchNode() {
     // Members that outlive the batch (held elsewhere) must not point at it.
@@ -184,14 +173,21 @@ void SpriteBatchNode::appendOne(Sprite* sprite) {
     sprite->setQuadDirty(true);
     uint32_t total = textureAtlas_->getTotalQuads();
     if (total == textureAtlas_->getCapacity()) {
-        const uint32_t grown = (textureAtlas_->getCapacity() + 1) * 4 / 3;
-        if (!textureAtlas_->resizeCapacity(grown)) {
-            logMessage("SPRITE BATCH %d IS FULL: SPRITE %d LEFT OUT", getSerial(), sprite->getSerial());
+        const uint32_t capacity = textureAtlas_->getCapacity();
+        const uint32_t grown = grownCapacity(capacity, capacityLimit_);
+        if (grown == capacity || !textureAtlas_->resizeCapacity(grown)) {
+            // Said once while the batch stays full, not once per sprite.
+            if (!fullLogged_) {
+                logMessage("SPRITE BATCH %d IS FULL AT %u SPRITES: SPRITE %d AND ANY MORE ARE LEFT OUT", getSerial(),
+                           total, sprite->getSerial());
+                fullLogged_ = true;
+            }
             sprite->setBatchNode(nullptr);
             return;
         }
         total = textureAtlas_->getTotalQuads();
     }
+    fullLogged_ = false;
     const uint32_t index = descendants_->count();
     descendants_->addObject(sprite);
     sprite->setAtlasIndex(static_cast<int32_t>(index));
@@ -201,7 +197,19 @@ void SpriteBatchNode::appendOne(Sprite* sprite) {
     }
     quads[index] = sprite->getQuad();
     textureAtlas_->setTotalQuads(total + 1);
-    forEachChildSprite(sprite, [this](Sprite* child) { appendOne(child); });
+    forEachChildOfType<Sprite>(sprite, [this](Sprite* child) { appendOne(child); });
+}
+
+uint32_t SpriteBatchNode::grownCapacity(uint32_t capacity, uint32_t limit) {
+    if (capacity >= limit) {
+        return capacity;
+    }
+    const uint64_t grown = (uint64_t{capacity} + 1) * 4 / 3;
+    return static_cast<uint32_t>(std::min<uint64_t>(grown, limit));
+}
+
+void SpriteBatchNode::setCapacityLimit(uint32_t limit) {
+    capacityLimit_ = std::min(limit, TextureAtlas::maxCapacity);
 }
 
 void SpriteBatchNode::removeSpriteFromAtlas(Sprite* sprite) {
@@ -219,7 +227,14 @@ void SpriteBatchNode::removeOne(Sprite* sprite) {
         textureAtlas_->setTotalQuads(total - 1);
     }
     sprite->setBatchNode(nullptr);
-    const uint32_t position = descendants_->indexOf(sprite);
+    // The atlas index is the sprite's place in the list; the search is the fallback.
+    uint32_t position = Array::npos;
+    if (atlasIndex >= 0 && static_cast<uint32_t>(atlasIndex) < descendants_->count() &&
+        descendants_->objectAt(static_cast<uint32_t>(atlasIndex)) == sprite) {
+        position = static_cast<uint32_t>(atlasIndex);
+    } else {
+        position = descendants_->indexOf(sprite);
+    }
     if (position != Array::npos) {
         descendants_->removeAt(position);
         for (uint32_t i = position; i < descendants_->count(); ++i) {
@@ -227,7 +242,7 @@ void SpriteBatchNode::removeOne(Sprite* sprite) {
             later->setAtlasIndex(later->getAtlasIndex() - 1);
         }
     }
-    forEachChildSprite(sprite, [this](Sprite* child) { removeOne(child); });
+    forEachChildOfType<Sprite>(sprite, [this](Sprite* child) { removeOne(child); });
 }
 
 void SpriteBatchNode::sortChildren() {

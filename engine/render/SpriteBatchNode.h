@@ -12,7 +12,10 @@
 // Membership: a sprite becomes a member when it is added as a child of the
 // node or of a member, and stops being one when removed. Children must be
 // sprites: other nodes are refused and logged. The atlas grows by a third
-// whenever it is full (29 quads become 40).
+// whenever it is full (29 quads become 40), up to the capacity limit
+// (TextureAtlas::maxCapacity unless set lower) exactly; sprites beyond it stay
+// children but are left out of the drawing, with one log line for as long as
+// the batch stays full.
 //
 // Ownership: the node owns its atlas and retains each descendant. Main thread
 // only; drawing needs the GL context.
@@ -69,6 +72,14 @@ public:
     // Takes the sprite and its subtree out of the atlas and the descendants.
     void removeSpriteFromAtlas(Sprite* sprite);
 
+    // The most quads the atlas may grow to, at most TextureAtlas::maxCapacity
+    // (larger values are clamped). An atlas already larger keeps its quads.
+    void setCapacityLimit(uint32_t limit);
+    uint32_t getCapacityLimit() const { return capacityLimit_; }
+    // The capacity an atlas full at `capacity` grows to: a third more, never
+    // past the limit; `capacity` itself when it cannot grow.
+    static uint32_t grownCapacity(uint32_t capacity, uint32_t limit);
+
     TextureAtlas* getTextureAtlas() const { return textureAtlas_; }
     // The members in atlas order.
     Array* getDescendants() const { return descendants_; }
@@ -83,6 +94,8 @@ private:
     TextureAtlas* textureAtlas_ = nullptr;
     BlendFunc blendFunc_;
     Array* descendants_ = nullptr;
+    uint32_t capacityLimit_;
+    bool fullLogged_ = false;
 };
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include "engine/base/NotificationCenter.h"
 #include "engine/render/GLCheck.h"
 #include "engine/render/GLStateCache.h"
+#include "engine/render/QuadIndices.h"
 #include "engine/render/Texture2D.h"
 
 namespace engine {
@@ -23,6 +24,17 @@ std::unique_ptr<SpriteQuad[]> zeroedQuads(uint32_t count) {
         std::memset(static_cast<void*>(quads.get()), 0, sizeof(SpriteQuad) * count);
     }
     return quads;
+}
+
+template <class Index>
+void fillQuadIndices(std::vector<Index>& indices, uint32_t quads) {
+    indices.resize(std::size_t{quads} * 6);
+    writeQuadIndices(indices.data(), quads);
+}
+
+void logCapacityRefused(uint32_t capacity) {
+    logMessage("TEXTURE ATLAS CAPACITY %u PASSES THE MOST AN ATLAS HOLDS (%u QUADS)", capacity,
+               TextureAtlas::maxCapacity);
 }
 }  // namespace
 
@@ -46,7 +58,7 @@ TextureAtlas::~TextureAtlas() {
 
 bool TextureAtlas::initWithTexture(Texture2D* texture, uint32_t capacity) {
     if (capacity > maxCapacity) {
-        logMessage("TEXTURE ATLAS CAPACITY %u PASSES THE %u QUADS 16-BIT INDICES CAN REACH", capacity, maxCapacity);
+        logCapacityRefused(capacity);
         return false;
     }
     capacity_ = capacity;
@@ -59,7 +71,6 @@ bool TextureAtlas::initWithTexture(Texture2D* texture, uint32_t capacity) {
         capacity_ = 0;
         return false;
     }
-    indices_.assign(std::size_t{capacity} * 6, 0);
     if (!observing_) {
         NotificationCenter::instance()->addObserver(
             this, static_cast<NotificationCallback>(&TextureAtlas::listenBackToForeground));
@@ -85,16 +96,17 @@ void TextureAtlas::listenBackToForeground(Object*) {
     dirty_ = true;
 }
 
+uint32_t TextureAtlas::indexType() const {
+    return capacity_ <= maxShortIndexCapacity ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
+}
+
 void TextureAtlas::setupIndices() {
-    for (uint32_t i = 0; i < capacity_; ++i) {
-        const auto first = static_cast<uint16_t>(i * 4);
-        uint16_t* quad = &indices_[std::size_t{i} * 6];
-        quad[0] = first;
-        quad[1] = static_cast<uint16_t>(first + 1);
-        quad[2] = static_cast<uint16_t>(first + 2);
-        quad[3] = static_cast<uint16_t>(first + 3);
-        quad[4] = static_cast<uint16_t>(first + 2);
-        quad[5] = static_cast<uint16_t>(first + 1);
+    if (indexType() == GL_UNSIGNED_SHORT) {
+        fillQuadIndices(shortIndices_, capacity_);
+        longIndices_ = {};
+    } else {
+        fillQuadIndices(longIndices_, capacity_);
+        shortIndices_ = {};
     }
 }
 
@@ -103,8 +115,13 @@ void TextureAtlas::mapBuffers() {
     GL_CHECK(glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(SpriteQuad) * capacity_), quads_.get(),
                           GL_DYNAMIC_DRAW));
     GL_CHECK(glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers_[1].get()));
-    GL_CHECK(glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(uint16_t) * indices_.size()),
-                          indices_.data(), GL_STATIC_DRAW));
+    if (indexType() == GL_UNSIGNED_SHORT) {
+        GL_CHECK(glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(uint16_t) * shortIndices_.size()),
+                              shortIndices_.data(), GL_STATIC_DRAW));
+    } else {
+        GL_CHECK(glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(uint32_t) * longIndices_.size()),
+                              longIndices_.data(), GL_STATIC_DRAW));
+    }
     GL_CHECK(glBindBuffer(GL_ARRAY_BUFFER, 0));
     GL_CHECK(glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0));
 }
@@ -114,14 +131,15 @@ bool TextureAtlas::resizeCapacity(uint32_t capacity) {
         return true;
     }
     if (capacity > maxCapacity) {
-        logMessage("TEXTURE ATLAS CAPACITY %u PASSES THE %u QUADS 16-BIT INDICES CAN REACH", capacity, maxCapacity);
+        logCapacityRefused(capacity);
         return false;
     }
     std::unique_ptr<SpriteQuad[]> quads = zeroedQuads(capacity);
     if (!quads) {
         logMessage("ERROR! BAD ALLOCATION: texture atlas of %u quads", capacity);
         quads_.reset();
-        indices_.clear();
+        shortIndices_ = {};
+        longIndices_ = {};
         totalQuads_ = 0;
         capacity_ = 0;
         return false;
@@ -133,7 +151,6 @@ bool TextureAtlas::resizeCapacity(uint32_t capacity) {
     }
     quads_ = std::move(quads);
     capacity_ = capacity;
-    indices_.assign(std::size_t{capacity} * 6, 0);
     setupIndices();
     mapBuffers();
     dirty_ = true;
@@ -178,7 +195,7 @@ void TextureAtlas::drawNumberOfQuads(uint32_t n) {
     GL_CHECK(glVertexAttribPointer(VertexAttribTexCoords, 2, GL_FLOAT, GL_FALSE, stride,
                                    reinterpret_cast<const void*>(offsetof(QuadVertex, texCoords))));
     GL_CHECK(glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers_[1].get()));
-    GL_CHECK(glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n * 6), GL_UNSIGNED_SHORT, nullptr));
+    GL_CHECK(glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n * 6), indexType(), nullptr));
     GL_CHECK(glBindBuffer(GL_ARRAY_BUFFER, 0));
     GL_CHECK(glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0));
     ++drawCallCount;

@@ -4,9 +4,10 @@
 // them with one indexed draw call. Its users (batch nodes, atlas labels,
 // particle batches) edit the quad array in place through getQuads, which marks
 // the atlas dirty; a draw uploads only the quads it draws, and only when
-// dirty. 16-bit indices limit an atlas to maxCapacity quads. Main thread only;
-// the caller makes its program current and uploads the built-in uniforms
-// before drawing.
+// dirty. Atlases of up to maxShortIndexCapacity quads draw with 16-bit
+// indices, larger ones with 32-bit indices, up to maxCapacity quads. Main
+// thread only; the caller makes its program current and uploads the built-in
+// uniforms before drawing.
 
 #include <cstdint>
 #include <memory>
@@ -22,7 +23,10 @@ class Texture2D;
 
 class TextureAtlas : public Object {
 public:
-    static constexpr uint32_t maxCapacity = 16384;
+    // The most quads 16-bit indices can reach (65,536 vertices).
+    static constexpr uint32_t maxShortIndexCapacity = 16384;
+    // The most quads one atlas holds: 96 MB of quads, 24 MB of indices.
+    static constexpr uint32_t maxCapacity = 1u << 20;
 
     static TextureAtlas* createWithTexture(Texture2D* texture, uint32_t capacity);
 
@@ -58,11 +62,15 @@ public:
     void setDirty(bool dirty) { dirty_ = dirty; }
     uint32_t vertexBuffer() const { return buffers_[0].get(); }
     uint32_t indexBuffer() const { return buffers_[1].get(); }
+    // GL_UNSIGNED_SHORT up to maxShortIndexCapacity quads, GL_UNSIGNED_INT above.
+    uint32_t indexType() const;
 
 private:
     void createBuffers();
 
-    std::vector<uint16_t> indices_;
+    // One of the two holds the indices, by indexType.
+    std::vector<uint16_t> shortIndices_;
+    std::vector<uint32_t> longIndices_;
     GLHandle<deleteGLBuffer> buffers_[2];
     bool dirty_ = false;
     uint32_t totalQuads_ = 0;

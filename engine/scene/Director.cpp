@@ -62,17 +62,6 @@ void replaceRetained(T*& slot, T* value) {
     releaseReference(previous);
 }
 
-Matrix4 orthographicMatrix(float left, float right, float bottom, float top, float nearZ, float farZ) {
-    Matrix4 m;
-    m.m[0] = 2.0f / (right - left);
-    m.m[5] = 2.0f / (top - bottom);
-    m.m[10] = -2.0f / (farZ - nearZ);
-    m.m[12] = -(right + left) / (right - left);
-    m.m[13] = -(top + bottom) / (top - bottom);
-    m.m[14] = -(farZ + nearZ) / (farZ - nearZ);
-    return m;
-}
-
 // The identity when the frustum is degenerate.
 Matrix4 perspectiveMatrix(float fieldOfViewY, float aspect, float nearZ, float farZ) {
     Matrix4 m;
@@ -322,7 +311,7 @@ void Director::setProjectionMode(int mode) {
         case Projection2D:
             setMatrixMode(MatrixMode::Projection);
             loadIdentityMatrix();
-            multiplyCurrentMatrix(orthographicMatrix(0.0f, w, 0.0f, h, -1024.0f, 1024.0f));
+            multiplyCurrentMatrix(matrix4Orthographic(0.0f, w, 0.0f, h, -1024.0f, 1024.0f));
             setMatrixMode(MatrixMode::ModelView);
             loadIdentityMatrix();
             break;

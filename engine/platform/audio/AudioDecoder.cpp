@@ -15,18 +15,30 @@ constexpr int64_t chunkFrames = 4096;
 struct SndFileCloser {
     void operator()(SNDFILE* file) const { sf_close(file); }
 };
+using SndFile = std::unique_ptr<SNDFILE, SndFileCloser>;
+
+// The open file with its header read; null, with the reason, when it cannot
+// be opened or names no channel or sample rate.
+SndFile openSoundFile(const std::string& path, SF_INFO& info, std::string& error) {
+    info = SF_INFO{};
+    SndFile file(sf_open(path.c_str(), SFM_READ, &info));
+    if (!file) {
+        error = sf_strerror(nullptr);
+        return nullptr;
+    }
+    if (info.channels <= 0 || info.samplerate <= 0) {
+        error = "no channels or sample rate";
+        return nullptr;
+    }
+    return file;
+}
 }  // namespace
 
 bool decodeAudioFile(const std::string& path, DecodedAudio& out, std::string& error) {
     out = DecodedAudio();
-    SF_INFO info{};
-    std::unique_ptr<SNDFILE, SndFileCloser> file(sf_open(path.c_str(), SFM_READ, &info));
+    SF_INFO info;
+    SndFile file = openSoundFile(path, info, error);
     if (!file) {
-        error = sf_strerror(nullptr);
-        return false;
-    }
-    if (info.channels <= 0 || info.samplerate <= 0) {
-        error = "no channels or sample rate";
         return false;
     }
     const int channels = info.channels;
@@ -54,6 +66,26 @@ bool decodeAudioFile(const std::string& path, DecodedAudio& out, std::string& er
         return false;
     }
     out.sampleRate = info.samplerate;
+    return true;
+}
+
+bool probeAudioFile(const std::string& path, DecodedAudio& out, std::string& error) {
+    out = DecodedAudio();
+    SF_INFO info;
+    SndFile file = openSoundFile(path, info, error);
+    if (!file) {
+        return false;
+    }
+    if (info.frames <= 0 || info.frames > maxFrames) {
+        file.reset();
+        if (!decodeAudioFile(path, out, error)) {
+            return false;
+        }
+        out.samples = {};
+        return true;
+    }
+    out.sampleRate = info.samplerate;
+    out.frames = info.frames;
     return true;
 }
 

@@ -19,4 +19,10 @@ struct DecodedAudio {
 // or holds no sample.
 bool decodeAudioFile(const std::string& path, DecodedAudio& out, std::string& error);
 
+// Reads only the header: the sample rate and the length in frames, with no
+// sample in `out`. A header that does not tell the length (or claims an
+// impossible one) is decoded whole to count the frames. Fails as
+// decodeAudioFile does for a file that cannot be opened or is empty.
+bool probeAudioFile(const std::string& path, DecodedAudio& out, std::string& error);
+
 }  // namespace engine

@@ -1,8 +1,8 @@
 #pragma once
-// A sound decoded whole into memory by AudioSystem::createSound. Its default
-// frequency is the file's sample rate; a voice's frequency relative to it sets
-// the pitch. Owned by the system; release() frees it early, stopping every
-// voice that plays it.
+// A sound decoded whole into memory by AudioSystem::createSound (on a silent
+// system only its length and rate are read). Its default frequency is the
+// file's sample rate; a voice's frequency relative to it sets the pitch. Owned
+// by the system; release() frees it early, stopping every voice that plays it.
 
 #include <cstdint>
 #include <string>

@@ -210,7 +210,10 @@ AudioSoundGroup* AudioSystem::createSoundGroup(const std::string& name) {
 AudioSound* AudioSystem::createSound(const std::string& path, bool loop) {
     DecodedAudio decoded;
     std::string error;
-    if (!decodeAudioFile(path, decoded, error)) {
+    // Without an output the samples would never be heard: the header tells the length.
+    const bool readable =
+        impl_->hasOutput() ? decodeAudioFile(path, decoded, error) : probeAudioFile(path, decoded, error);
+    if (!readable) {
         logMessage("AUDIO: CANNOT DECODE SOUND FILE %s: %s", path.c_str(), error.c_str());
         return nullptr;
     }

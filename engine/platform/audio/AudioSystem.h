@@ -9,8 +9,9 @@
 // voices bypass OpenAL's panning, so a full-scale sample at volume v comes out
 // at exactly v on both channels. A system opened with initLoopback mixes only
 // when renderLoopback is called, which lets tests measure real mixed output.
-// When no output device can be opened the system runs silent: sounds still
-// load (their lengths are known) and every play fails quietly.
+// When no output device can be opened the system runs silent: sounds are
+// only probed, not decoded (their lengths are known from the file headers),
+// and every play fails quietly.
 //
 // The system owns every group and sound it creates; they die with release() or
 // the destructor, and voice handles must not be used after that. Main thread only.
@@ -54,8 +55,9 @@ public:
     // New groups stand alone until added under another group.
     AudioChannelGroup* createChannelGroup(const std::string& name);
     AudioSoundGroup* createSoundGroup(const std::string& name);
-    // Decodes the whole file (format found from its content). Null, logged, when
-    // the file cannot be read or decoded. A looping sound repeats endlessly
+    // Decodes the whole file (format found from its content); a silent system
+    // reads only its header. Null, logged, when the file cannot be read or
+    // decoded. A looping sound repeats endlessly
     // unless a voice's loop count says otherwise.
     AudioSound* createSound(const std::string& path, bool loop);
 

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/platform/audio/AudioChannelGroup.h"
+#include "engine/platform/audio/AudioDecoder.h"
 #include "engine/platform/audio/AudioSound.h"
 #include "engine/platform/audio/AudioSoundGroup.h"
 #include "engine/platform/audio/AudioSystem.h"
@@ -282,6 +284,55 @@ TEST(AudioSystemSilentTest, WithoutADeviceEverythingLoadsAndNothingPlays) {
     EXPECT_FALSE(system.renderLoopback(out, 1));
     system.update();
     system.release();
+}
+
+// A silent system reads only headers; lengths and refusals must match decoding.
+TEST(AudioSystemSilentTest, HeadersGiveTheDecodedLengthsAndBadFilesAreStillRefused) {
+    TempDir dir;
+    struct Case {
+        const char* name;
+        ToneFormat format;
+        int sampleRate;
+        int channels;
+    };
+    const Case cases[] = {
+        {"float.wav", ToneFormat::WavFloat, rate, 1},
+        {"pcm.wav", ToneFormat::WavPcm16, 44100, 2},
+        {"tone.mp3", ToneFormat::Mp3, 44100, 1},
+    };
+    std::vector<const Case*> written;
+    for (const Case& c : cases) {
+        if (writeToneFile(dir.file(c.name), 0.5, 440.0, c.sampleRate, 0.5f, c.channels, c.format)) {
+            written.push_back(&c);
+        }
+    }
+    ASSERT_GE(written.size(), 2u);
+    for (const Case* c : written) {
+        SCOPED_TRACE(c->name);
+        DecodedAudio probed;
+        DecodedAudio decoded;
+        std::string error;
+        ASSERT_TRUE(probeAudioFile(dir.file(c->name), probed, error)) << error;
+        ASSERT_TRUE(decodeAudioFile(dir.file(c->name), decoded, error)) << error;
+        EXPECT_TRUE(probed.samples.empty());
+        EXPECT_EQ(probed.sampleRate, decoded.sampleRate);
+        EXPECT_EQ(probed.frames, decoded.frames);
+    }
+
+    dir.write("text.wav", "this is not a sound file");
+    dir.write("empty.wav", "");
+    ASSERT_TRUE(writeToneFile(dir.file("whole.wav"), 0.1, 100.0, rate, 1.0f, 1, ToneFormat::WavPcm16));
+    dir.write("cut.wav", dir.read("whole.wav").substr(0, 30));
+    LogCapture capture;
+    AudioSystem system;
+    EXPECT_FALSE(system.init(150, "no such output device"));
+    for (const char* name : {"missing.wav", "text.wav", "empty.wav", "cut.wav"}) {
+        EXPECT_EQ(system.createSound(dir.file(name), false), nullptr) << name;
+    }
+    AudioSound* pcm = system.createSound(dir.file("pcm.wav"), false);
+    ASSERT_NE(pcm, nullptr);
+    EXPECT_EQ(pcm->lengthMs(), 500u);
+    EXPECT_FLOAT_EQ(pcm->defaultFrequency(), 44100.0f);
 }
 
 TEST(AudioSystemContextsTest, TwoSystemsMixOnlyTheirOwnSounds) {

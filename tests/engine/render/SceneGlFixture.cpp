@@ -11,6 +11,7 @@
 #include "engine/render/AnimationCache.h"
 #include "engine/render/BMFontConfiguration.h"
 #include "engine/render/GLStateCache.h"
+#include "engine/render/Image.h"
 #include "engine/render/MatrixStack.h"
 #include "engine/render/RenderHooks.h"
 #include "engine/render/ShaderCache.h"
@@ -72,6 +73,25 @@ Pixel OffscreenTarget::pixel(int x, int y) const {
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &value);
     return value;
+}
+
+bool OffscreenTarget::savePng(const std::string& path) const {
+    const std::vector<Pixel> rows = readPixels();
+    std::vector<Pixel> topDown(rows.size());
+    const auto width = static_cast<std::size_t>(width_);
+    for (std::size_t y = 0; y < static_cast<std::size_t>(height_); ++y) {
+        for (std::size_t x = 0; x < width; ++x) {
+            Pixel pixel = rows[(static_cast<std::size_t>(height_) - 1 - y) * width + x];
+            pixel.a = 255;
+            topDown[y * width + x] = pixel;
+        }
+    }
+    auto* image = new engine::Image();
+    const bool saved =
+        image->initWithRawData(topDown.data(), static_cast<uint32_t>(width_), static_cast<uint32_t>(height_)) &&
+        image->writeToFile(path);
+    image->release();
+    return saved;
 }
 
 void SceneGlTest::SetUp() {

@@ -34,6 +34,9 @@ public:
     // Rows from the bottom up, as GL reads them.
     std::vector<Pixel> readPixels() const;
     Pixel pixel(int x, int y) const;
+    // Writes what was drawn, top row first and shown over black, as a PNG (in
+    // the build folder, for a look at the picture); false when it cannot.
+    bool savePng(const std::string& path) const;
     int width() const { return width_; }
     int height() const { return height_; }
 

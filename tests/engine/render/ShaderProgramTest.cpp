@@ -172,6 +172,47 @@ TEST_F(ShaderProgramTest, BuiltinUniformsGoThroughTheCache) {
     EXPECT_FALSE(program->updateUniformCache(-1, sinTime.data(), 16));
 }
 
+// Unbatched sprites upload their matrices once per draw: repeated tops must
+// cost no GL call, changed ones must arrive. A value written behind the
+// program's back shows which uploads were skipped.
+TEST_F(ShaderProgramTest, MatricesAreSentOnlyWhenATopChanged) {
+    const char* const usesAll = R"(
+attribute vec4 a_position;
+void main() { gl_Position = U_PMatrix * U_MVMatrix * a_position + U_MVPMatrix * a_position; }
+)";
+    RefPtr<GLProgram> program = build(usesAll, "void main() { gl_FragColor = vec4(1.0); }\n");
+    ASSERT_TRUE(program);
+    const int32_t mvpLocation = program->builtinLocation(UniformMVPMatrix);
+    const int32_t mvLocation = program->builtinLocation(UniformMVMatrix);
+    ASSERT_NE(mvpLocation, -1);
+    ASSERT_NE(mvLocation, -1);
+    const float projection[16] = {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    float modelView[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 3, 4, 0, 1};
+    const float marker[16] = {9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9};
+    useProgram(program->getProgramHandle());
+    program->uploadBuiltinUniforms(projection, modelView, 0.0f);
+    EXPECT_FLOAT_EQ(uniformValues(program.get(), mvpLocation, 16)[12], 6.0f);
+
+    glUniformMatrix4fv(mvpLocation, 1, GL_FALSE, marker);
+    program->uploadBuiltinUniforms(projection, modelView, 0.0f);
+    EXPECT_FLOAT_EQ(uniformValues(program.get(), mvpLocation, 16)[12], 9.0f) << "same tops: nothing sent";
+
+    modelView[12] = 5.0f;
+    program->uploadBuiltinUniforms(projection, modelView, 0.0f);
+    EXPECT_FLOAT_EQ(uniformValues(program.get(), mvpLocation, 16)[12], 10.0f);
+    EXPECT_FLOAT_EQ(uniformValues(program.get(), mvLocation, 16)[12], 5.0f);
+
+    // A new look-up forgets what was sent; the cache still skips equal values.
+    glUniformMatrix4fv(mvpLocation, 1, GL_FALSE, marker);
+    program->lookUpBuiltinUniforms();
+    useProgram(program->getProgramHandle());
+    program->uploadBuiltinUniforms(projection, modelView, 0.0f);
+    EXPECT_FLOAT_EQ(uniformValues(program.get(), mvpLocation, 16)[12], 9.0f);
+    modelView[13] = 1.0f;
+    program->uploadBuiltinUniforms(projection, modelView, 0.0f);
+    EXPECT_FLOAT_EQ(uniformValues(program.get(), mvpLocation, 16)[13], 2.0f);
+}
+
 TEST_F(ShaderProgramTest, RandomUniformDrawsFourValuesFromTheGameGenerator) {
     RefPtr<GLProgram> program = build(simpleVertex, "void main() { gl_FragColor = U_Random01; }\n");
     ASSERT_TRUE(program);

@@ -240,6 +240,99 @@ TEST_F(SpriteBatchNodeTest, OneDrawCallForAllMembers) {
     EXPECT_EQ(target.pixel(8, 8), (Pixel{0, 0, 0, 0}));
 }
 
+// Battle scale: more sprites than 16-bit indices reach, every one drawn.
+TEST_F(SpriteBatchNodeTest, FiftyThousandSpritesAreAllDrawnWithoutALogLine) {
+    const unsigned char white[4] = {255, 255, 255, 255};
+    auto* texture = new Texture2D();
+    texture->autorelease();
+    ASSERT_TRUE(texture->initWithData(white, Texture2D::RGBA8888, 1, 1, Size(1.0f, 1.0f)));
+    SpriteBatchNode* batch = SpriteBatchNode::createWithTexture(texture);
+    ASSERT_NE(batch, nullptr);
+    // One pixel per sprite on the first 200 rows of a 250 x 201 target,
+    // tinted by place so that the picture shows gaps and strays.
+    const int width = 250;
+    const int sprites = 50000;
+    LogCapture log;
+    for (int i = 0; i < sprites; ++i) {
+        Sprite* sprite = Sprite::createFromTexture(texture);
+        const int x = i % width;
+        const int y = i / width;
+        sprite->setPosition(Point(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f));
+        sprite->setColor(RgbColor{static_cast<uint8_t>(55 + x * 200 / width), static_cast<uint8_t>(55 + y),
+                                  static_cast<uint8_t>(i % 7 == 0 ? 255 : 90)});
+        batch->addChild(sprite);
+    }
+    EXPECT_EQ(batch->getTextureAtlas()->getTotalQuads(), static_cast<uint32_t>(sprites));
+    OffscreenTarget target(width, 201);
+    const uint32_t draws = drawCallCount;
+    batch->visit();
+    EXPECT_EQ(drawCallCount, draws + 1);
+    int lit = 0;
+    for (const Pixel& pixel : target.readPixels()) {
+        lit += pixel.a != 0 ? 1 : 0;
+    }
+    EXPECT_EQ(lit, sprites);
+    EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+    EXPECT_TRUE(target.savePng("batch_50000_sprites.png"));
+}
+
+TEST_F(SpriteBatchNodeTest, GrowthStopsExactlyAtTheLimitAndAFullBatchSaysSoOnce) {
+    struct Growth {
+        uint32_t capacity, limit, grown;
+    };
+    const Growth table[] = {
+        {29, TextureAtlas::maxCapacity, 40},
+        {0, 10, 1},
+        {98, 100, 100},
+        {100, 100, 100},
+        {120, 100, 120},
+        {TextureAtlas::maxCapacity - 1, TextureAtlas::maxCapacity, TextureAtlas::maxCapacity},
+    };
+    for (const Growth& g : table) {
+        EXPECT_EQ(SpriteBatchNode::grownCapacity(g.capacity, g.limit), g.grown) << g.capacity << " " << g.limit;
+    }
+    batch_->setCapacityLimit(TextureAtlas::maxCapacity + 5);
+    EXPECT_EQ(batch_->getCapacityLimit(), TextureAtlas::maxCapacity);
+
+    batch_->setCapacityLimit(100);
+    LogCapture log;
+    auto fullLines = [&log] {
+        std::size_t count = 0;
+        for (const std::string& line : log.lines()) {
+            count += line.find("IS FULL") != std::string::npos ? 1 : 0;
+        }
+        return count;
+    };
+    std::vector<Sprite*> added;
+    for (int i = 0; i < 150; ++i) {
+        added.push_back(cellSprite(i % 4));
+        batch_->addChild(added.back());
+    }
+    TextureAtlas* atlas = batch_->getTextureAtlas();
+    EXPECT_EQ(atlas->getCapacity(), 100u);
+    EXPECT_EQ(atlas->getTotalQuads(), 100u);
+    EXPECT_EQ(batch_->getDescendants()->count(), 100u);
+    EXPECT_EQ(added[99]->getBatchNode(), batch_);
+    EXPECT_EQ(added[100]->getBatchNode(), nullptr);
+    EXPECT_EQ(added[100]->getAtlasIndex(), -1);
+    EXPECT_EQ(fullLines(), 1u);
+
+    // Room made by removals is used again, and the next time it fills it says so again.
+    for (int i = 0; i < 10; ++i) {
+        batch_->removeChildNode(added[static_cast<std::size_t>(i)], true);
+    }
+    EXPECT_EQ(atlas->getTotalQuads(), 90u);
+    for (int i = 0; i < 15; ++i) {
+        batch_->addChild(cellSprite(0));
+    }
+    EXPECT_EQ(atlas->getTotalQuads(), 100u);
+    EXPECT_EQ(fullLines(), 2u);
+    const std::vector<Sprite*> members = descendants();
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        EXPECT_EQ(members[i]->getAtlasIndex(), static_cast<int32_t>(i));
+    }
+}
+
 TEST_F(SpriteBatchNodeTest, RefusesWhatItCannotDraw) {
     LogCapture log;
     EXPECT_EQ(SpriteBatchNode::createFromFile("missing.png"), nullptr);

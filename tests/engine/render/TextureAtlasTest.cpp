@@ -13,6 +13,7 @@
 #include "engine/render/TextureAtlas.h"
 #include "support/GlTestContext.h"
 #include "support/LogCapture.h"
+#include "support/OffscreenTarget.h"
 
 using namespace engine;
 
@@ -187,7 +188,52 @@ TEST_F(TextureAtlasTest, ResizeMoveAndEmptyAtlases) {
     RefPtr<TextureAtlas> huge(new TextureAtlas());
     huge->release();
     EXPECT_FALSE(huge->initWithTexture(texture_.get(), TextureAtlas::maxCapacity + 1));
-    EXPECT_TRUE(log.contains("16-BIT INDICES"));
+    EXPECT_TRUE(log.contains("PASSES THE MOST AN ATLAS HOLDS"));
+}
+
+// Past 16,384 quads 16-bit indices would wrap around onto the first vertices.
+TEST_F(TextureAtlasTest, LargeAtlasesSwitchToWideIndicesAndDrawEveryQuad) {
+    RefPtr<TextureAtlas> atlas = newAtlas(texture_.get(), TextureAtlas::maxShortIndexCapacity);
+    EXPECT_EQ(atlas->indexType(), static_cast<uint32_t>(GL_UNSIGNED_SHORT));
+    ASSERT_TRUE(atlas->resizeCapacity(TextureAtlas::maxShortIndexCapacity + 1));
+    EXPECT_EQ(atlas->indexType(), static_cast<uint32_t>(GL_UNSIGNED_INT));
+    const uint32_t capacity = 20000;
+    ASSERT_TRUE(atlas->resizeCapacity(capacity));
+    uint32_t lastIndices[6] = {};
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, atlas->indexBuffer());
+    glGetBufferSubData(GL_ELEMENT_ARRAY_BUFFER, (capacity - 1) * 24, 24, lastIndices);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    const uint32_t first = (capacity - 1) * 4;
+    EXPECT_EQ(std::vector<uint32_t>(lastIndices, lastIndices + 6),
+              (std::vector<uint32_t>{first, first + 1, first + 2, first + 3, first + 2, first + 1}));
+
+    // Every quad covers one pixel of the first 100 rows of a 200 x 101 target:
+    // exactly 20,000 pixels are lit, none of the spare row.
+    const int width = 200;
+    const int height = 101;
+    auto ndc = [](uint32_t pixel, int extent) {
+        return 2.0f * static_cast<float>(pixel) / static_cast<float>(extent) - 1.0f;
+    };
+    SpriteQuad* quads = atlas->getQuads();
+    const RgbaColor white{255, 255, 255, 255};
+    for (uint32_t i = 0; i < capacity; ++i) {
+        const float x0 = ndc(i % width, width);
+        const float y0 = ndc(i / width, height);
+        const float x1 = ndc(i % width + 1, width);
+        const float y1 = ndc(i / width + 1, height);
+        quads[i].tl = {{x0, y1, 0.0f}, white, {0.0f, 0.0f}};
+        quads[i].bl = {{x0, y0, 0.0f}, white, {0.0f, 1.0f}};
+        quads[i].tr = {{x1, y1, 0.0f}, white, {1.0f, 0.0f}};
+        quads[i].br = {{x1, y0, 0.0f}, white, {1.0f, 1.0f}};
+    }
+    atlas->setTotalQuads(capacity);
+    testing_support::OffscreenTarget target(width, height);
+    target.bind();
+    setBlendFunction(GL_ONE, GL_ZERO);
+    useTextureColorProgram();
+    atlas->drawQuads();
+    EXPECT_EQ(target.countLit(), static_cast<int>(capacity));
+    target.unbind();
 }
 
 }  // namespace
