@@ -28,7 +28,8 @@ bool battleMemoryReleased = false;
 CollisionWorld* collisionWorld = nullptr;
 PathPlanner* pathFinder = nullptr;
 
-std::vector<EnemyQueen*> liveQueens;
+std::vector<AIObject*> liveQueens;
+ObjectPool* objectPool = nullptr;
 
 float flickerA = 0.5f;
 float flickerB = 0.5f;

@@ -18,9 +18,10 @@
 
 namespace game {
 
+class AIObject;
 class CollisionWorld;
-class EnemyQueen;
 class GameLayer;
+class ObjectPool;
 class GameScene;
 class PathPlanner;
 class StarSystemData;
@@ -71,9 +72,11 @@ extern bool battleMemoryReleased;
 extern CollisionWorld* collisionWorld;
 // The path finder of the battle; owned by the collision world.
 extern PathPlanner* pathFinder;
+// The battle's registers of missiles, bullets and swarm ships; owned by the layer.
+extern ObjectPool* objectPool;
 
 // Queens alive in the battle, kept by the queen class itself.
-extern std::vector<EnemyQueen*> liveQueens;
+extern std::vector<AIObject*> liveQueens;
 
 // Noise-driven flicker values in about 0..1 (0.5 without a noise source).
 extern float flickerA;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/battle/BattleGlobals.h"
+#include "game/battle/BattleProfile.h"
 #include "game/battle/CollisionWorld.h"
 #include "game/battle/PathPlanner.h"
 
@@ -19,6 +20,15 @@ namespace {
 
 bool synchronousMode = false;
 const void* ownerToken = nullptr;
+thread_local bool inPhysicsPass = false;
+
+class PhysicsPassMark {
+public:
+    PhysicsPassMark() { inPhysicsPass = true; }
+    ~PhysicsPassMark() { inPhysicsPass = false; }
+    PhysicsPassMark(const PhysicsPassMark&) = delete;
+    PhysicsPassMark& operator=(const PhysicsPassMark&) = delete;
+};
 
 bool stopThread(std::atomic<bool>& running, PendingStep& pending, std::unique_ptr<std::thread>& thread) {
     if (!running.load(std::memory_order_acquire)) {
@@ -91,7 +101,10 @@ void runPhysicsPass(const WorkerHandOff& handOff) {
     if (world == nullptr) {
         return;
     }
+    const PhysicsPassMark mark;
+    world->setMoment(handOff.moment);
     if (battleState != battleStateFrozen && std::isfinite(dt)) {
+        const ScopedBattlePhase phase(BattlePhase::PhysicsSubSteps);
         // Subtracting the last step leaves exactly 0, so float rounding never
         // adds a sliver of a step.
         float remaining = dt;
@@ -101,14 +114,23 @@ void runPhysicsPass(const WorkerHandOff& handOff) {
             remaining -= step;
         }
     }
-    world->updateCollisionOutlines();
+    {
+        const ScopedBattlePhase phase(BattlePhase::Outlines);
+        world->updateCollisionOutlines();
+    }
     if (battleState == battleStateRunning) {
+        const ScopedBattlePhase phase(BattlePhase::CollisionPass);
         world->collisionPass();
     }
 }
 
+bool onPhysicsPass() {
+    return inPhysicsPass;
+}
+
 void runPathPass(const WorkerHandOff& handOff) {
     if (handOff.paths != nullptr) {
+        const ScopedBattlePhase phase(BattlePhase::PathPass);
         handOff.paths->processRequests();
     }
 }
@@ -173,6 +195,7 @@ bool synchronousWorkers() {
 
 void handOffToWorkers(const WorkerHandOff& handOff) {
     if (handOff.world != nullptr) {
+        const ScopedBattlePhase phase(BattlePhase::SpriteViews);
         handOff.world->captureSpriteViews();
     }
     if (synchronousMode) {

@@ -33,6 +33,8 @@
 #include <mutex>
 #include <thread>
 
+#include "game/battle/PhysicsMoment.h"
+
 namespace game {
 
 class CollisionWorld;
@@ -42,13 +44,15 @@ class PathPlanner;
 inline constexpr float physicsSubStepLength = 0.03f;
 
 // What one hand-off gives a worker: the tick's time step, the battle state
-// of that moment and the battle's collision world and path finder. Workers
-// read nothing else of the battle's globals.
+// of that moment, the battle's collision world and path finder, and the
+// clocks and rosters steering reads. Workers read nothing else of the
+// battle's globals.
 struct WorkerHandOff {
     float dt = 0.0f;
     int32_t battleState = 0;
     CollisionWorld* world = nullptr;
     PathPlanner* paths = nullptr;
+    PhysicsMoment moment;
 };
 
 // One pending time step, handed from the tick to one worker: a single-slot
@@ -98,6 +102,10 @@ void pathThreadMain();
 void runPhysicsPass(const WorkerHandOff& handOff);
 // One path pass: the path finder plans every queued request.
 void runPathPass(const WorkerHandOff& handOff);
+// True while the calling thread runs a physics pass (the physics thread, or
+// the main thread in synchronous mode): code both sides call takes the
+// battle's clocks from the pass's moment then, from the globals otherwise.
+bool onPhysicsPass();
 
 // Main thread. Starting sets the running flag first; in synchronous mode no
 // thread is made (the flag is still set). Stopping clears the flag, wakes and

@@ -1,12 +1,15 @@
 #include "game/battle/CollisionWorld.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/render/Sprite.h"
 #include "game/battle/BattleGlobals.h"
 #include "game/battle/GameObject.h"
 #include "game/battle/MotionBody.h"
 #include "game/battle/PathPlanner.h"
+#include "game/battle/ShieldSource.h"
+#include "game/battle/SteeringMath.h"
 
 namespace game {
 
@@ -36,17 +39,25 @@ CollisionWorld::~CollisionWorld() {
 
 MotionBody* CollisionWorld::addBody(GameObject* owner) {
     auto* body = new MotionBody(owner);
+    body->world = this;
     bodies_.push_back(body);
+    bodiesById_[body->bodyId] = body;
     if (owner != nullptr) {
         owner->motionBody = body;
     }
     return body;
 }
 
+MotionBody* CollisionWorld::findBody(int64_t bodyId) const {
+    auto found = bodiesById_.find(bodyId);
+    return found != bodiesById_.end() ? found->second : nullptr;
+}
+
 void CollisionWorld::freeRequestedBodies() {
     auto firstFreed = std::stable_partition(bodies_.begin(), bodies_.end(),
                                             [](const MotionBody* body) { return !body->freeRequested; });
     for (auto it = firstFreed; it != bodies_.end(); ++it) {
+        bodiesById_.erase((*it)->bodyId);
         delete *it;
     }
     bodies_.erase(firstFreed, bodies_.end());
@@ -61,14 +72,62 @@ void CollisionWorld::captureSpriteViews() {
         SpriteView& view = body->spriteView;
         engine::Sprite* sprite = isActive(*body) ? body->owner->sprite : nullptr;
         if (sprite == nullptr) {
-            view.valid = false;
+            captureWithoutSprite(*body);
             continue;
         }
         view.valid = true;
         view.position = sprite->getPosition();
         view.rotation = sprite->getRotation();
+        view.bodyHeading = body->heading;
         // A node computes its cached transform lazily: only ever here, on the main thread.
         view.toLayer = sprite->localToParentTransform();
+        const engine::AffineTransform unpose =
+            engine::affineTransformInvert(poseTransform(view.position, view.rotation));
+        view.shape = engine::affineTransformConcat(view.toLayer, unpose);
+        const engine::Size size = sprite->getContentSize();
+        const float scale = std::max(std::fabs(sprite->getScaleX()), std::fabs(sprite->getScaleY()));
+        view.scaledSide = std::max(size.width, size.height) * scale;
+        captureShieldViews(*body, unpose);
+    }
+}
+
+void CollisionWorld::captureWithoutSprite(MotionBody& body) {
+    SpriteView& view = body.spriteView;
+    view.valid = isActive(body) && !body.localOutline.empty();
+    if (!view.valid) {
+        return;
+    }
+    // The outline's box is centred on the body, turned with it.
+    engine::Point low = body.localOutline.front();
+    engine::Point high = low;
+    for (const engine::Point& p : body.localOutline) {
+        low = {std::min(low.x, p.x), std::min(low.y, p.y)};
+        high = {std::max(high.x, p.x), std::max(high.y, p.y)};
+    }
+    view.position = body.position;
+    view.rotation = body.heading;
+    view.bodyHeading = body.heading;
+    view.shape = {1.0f, 0.0f, 0.0f, 1.0f, -(low.x + high.x) / 2.0f, -(low.y + high.y) / 2.0f};
+    view.scaledSide = 0.0f;
+    if (!body.shieldSources.empty()) {
+        view.toLayer = poseTransform(body.position, body.heading);
+        captureShieldViews(body, engine::affineTransformInvert(view.toLayer));
+    }
+}
+
+void CollisionWorld::captureShieldViews(MotionBody& body, const engine::AffineTransform& unpose) {
+    body.shieldViews.resize(body.shieldSources.size());
+    for (std::size_t i = 0; i < body.shieldSources.size(); ++i) {
+        ShieldSource* source = body.shieldSources[i];
+        ShieldView& view = body.shieldViews[i];
+        engine::Sprite* sprite = source->shieldSprite();
+        view.bubble = source->shieldObject();
+        view.strength = source->shieldStrength();
+        view.charge = source->shieldCharge();
+        view.localPolylines = &source->shieldPolylines();
+        // A bubble without sprite draws its polylines about the ship's pose.
+        view.shape = sprite != nullptr ? engine::affineTransformConcat(sprite->localToParentTransform(), unpose)
+                                       : engine::AffineTransformIdentity;
     }
 }
 

@@ -20,9 +20,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/base/Geometry.h"
+#include "game/battle/PhysicsMoment.h"
 
 namespace game {
 
@@ -51,19 +53,29 @@ public:
     float getWorldExtent() const { return worldExtent_; }
     engine::Point getParkingPoint() const { return parkingPoint_; }
 
-    // Main thread: a new body for the owner, appended to the list and set as
-    // the owner's motionBody. Owned here.
+    // Main thread: a new body for the owner, appended to the list, entered
+    // in the id map and set as the owner's motionBody. Owned here.
     MotionBody* addBody(GameObject* owner);
     const std::vector<MotionBody*>& getBodies() const { return bodies_; }
+    // The body with that id; null when there is none.
+    MotionBody* findBody(int64_t bodyId) const;
     // Main thread: deletes every body marked freeRequested.
     void freeRequestedBodies();
+
+    // The moment of the running (or last) physics pass: set from the
+    // hand-off before the sub-steps, read by the bodies and their owners.
+    const PhysicsMoment& moment() const { return moment_; }
+    void setMoment(const PhysicsMoment& moment) { moment_ = moment; }
 
     // The path finder of the battle (the global pathFinder points to it).
     void adoptPathFinder(std::unique_ptr<PathPlanner> finder);
     PathPlanner* getPathFinder() const { return pathFinder_.get(); }
 
     // Main thread, right before each hand-off: every live body gets a copy of
-    // its owner's sprite (position, rotation, node-to-parent transform).
+    // its owner's sprite (position, rotation, node-to-parent transform, its
+    // shape without pose) and of its shield bubbles. An owner without sprite
+    // gets its outline centred on the body instead, so that battles without
+    // graphics (tests, benchmarks) collide too.
     void captureSpriteViews();
 
     // Physics pass, once per sub-step: physicsTime grows; while the battle
@@ -86,11 +98,18 @@ protected:
     static bool isActive(const MotionBody& body);
 
 private:
+    // A body whose owner has no sprite (a headless battle): its outline's
+    // box is centred on the body.
+    static void captureWithoutSprite(MotionBody& body);
+    static void captureShieldViews(MotionBody& body, const engine::AffineTransform& unpose);
+
     int32_t quadCount_;
     float worldExtent_;
     engine::Point parkingPoint_;
     std::vector<MotionBody*> bodies_;
+    std::unordered_map<int64_t, MotionBody*> bodiesById_;
     std::unique_ptr<PathPlanner> pathFinder_;
+    PhysicsMoment moment_;
 };
 
 // The parking point of the running battle (of a default map without one).

@@ -7,6 +7,7 @@
 #include "engine/platform/KeyCodes.h"
 #include "engine/platform/PerformanceCounter.h"
 #include "engine/scene/Director.h"
+#include "game/battle/AIObject.h"
 #include "game/battle/BattleEffects.h"
 #include "game/battle/BattleGlobals.h"
 #include "game/battle/BattleHud.h"
@@ -16,7 +17,9 @@
 #include "game/battle/CollisionWorld.h"
 #include "game/battle/GameObject.h"
 #include "game/battle/MotionBody.h"
+#include "game/battle/ObjectPool.h"
 #include "game/battle/PathPlanner.h"
+#include "game/battle/PhysicsMoment.h"
 #include "game/battle/StateHasher.h"
 #include "game/shell/AudioManager.h"
 #include "game/shell/GameState.h"
@@ -65,6 +68,8 @@ bool GameLayer::init() {
     thinkWindowStart = 0;
     deferredDeletes.reserve(100);
     inputQueue = std::make_unique<BattleInputQueue>();
+    pool = std::make_unique<ObjectPool>();
+    objectPool = pool.get();
     players.clear();
     if (PlayerProfile* profile = GameState::instance().profile) {
         players.push_back(profile);
@@ -233,9 +238,32 @@ Point GameLayer::cursorWorldPosition() const {
 }
 
 void GameLayer::requestShipPath(GameObject& ship, const Point& from, const Point& to) {
-    if (pathFinder != nullptr) {
-        pathFinder->requestPath(ship, from, to);
+    if (pathFinder == nullptr) {
+        return;
     }
+    const AIObject* unit = ship.asAIObject();
+    pathFinder->requestPath(ship, from, to, unit != nullptr ? unit->pathObstacleSnapshot() : std::vector<PathObstacle>{});
+}
+
+void GameLayer::addPlayerShip(AIObject* ship) {
+    if (ship == nullptr) {
+        return;
+    }
+    ship->deploymentNumber = static_cast<int32_t>(playerShips.size());
+    playerShips.push_back(ship);
+}
+
+PhysicsMoment GameLayer::physicsMoment() const {
+    PhysicsMoment moment;
+    moment.battleClock = battleClock;
+    moment.gameTime = gameTime;
+    moment.battleState = BattleState;
+    moment.noDamage = battleDecided;
+    moment.battleStartTime = battleStartGameTime;
+    moment.holdStamp = holdStamp;
+    moment.playerUnits = &playerShips;
+    moment.missiles = pool != nullptr ? &pool->missiles : nullptr;
+    return moment;
 }
 
 void GameLayer::stopOwnWorkers() {
@@ -302,6 +330,10 @@ void GameLayer::releaseBattleMemory() {
         liveQueens.clear();
     }
     logMessage("COLLISION ENGINE DELETED");
+    if (objectPool == pool.get()) {
+        objectPool = nullptr;
+    }
+    pool.reset();
     effects.reset();
     inputQueue.reset();
     logMessage("INPUT MANAGER DELETED");

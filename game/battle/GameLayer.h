@@ -47,14 +47,16 @@ class SpriteBatchNode;
 
 namespace game {
 
+class AIObject;
 class BattleEffects;
 class BattleHud;
 class BattleInputQueue;
 class BattleNoise;
 class CollisionWorld;
 class GameObject;
+class ObjectPool;
 class PlayerProfile;
-class SpaceShip;
+struct PhysicsMoment;
 
 // The depth counter of findFreePosition; callers set it to 0 before a search.
 extern int32_t freePositionDepth;
@@ -121,8 +123,13 @@ public:
     // The HUD's pointer in window coordinates and in the battle's coordinates.
     engine::Point cursorScreenPosition() const;
     engine::Point cursorWorldPosition() const;
-    // A route for the ship on the path thread (nothing without a path finder).
+    // A route for the ship on the path thread around the obstacles a steered
+    // unit keeps clear of (nothing without a path finder).
     void requestShipPath(GameObject& ship, const engine::Point& from, const engine::Point& to);
+    // Lists a player ship after the others and gives it its deployment number.
+    void addPlayerShip(AIObject* ship);
+    // What the physics pass of this tick may know: clocks, state, rosters.
+    PhysicsMoment physicsMoment() const;
 
     // The first full tick: deploys the battle and starts both workers.
     void firstTick();
@@ -180,7 +187,14 @@ public:
     float endTitleStart = -1.0f;
     GameObject* warpGate = nullptr;
     // The mothership first, then the destroyers, in deployment order.
-    std::vector<SpaceShip*> playerShips;
+    std::vector<AIObject*> playerShips;
+    // Every enemy goes for the mothership.
+    bool allEnemiesOnMothership = false;
+    // gameTime of the last hold: player ships stay on their spots for 1 s
+    // after it is set above 0.
+    float holdStamp = 0.0f;
+    // The registers of missiles, bullets and swarm ships (the global objectPool).
+    std::unique_ptr<ObjectPool> pool;
     // Run-time clock at the end of the last tick, 100 ns units.
     uint64_t lastTickEnd = 0;
     std::unique_ptr<BattleNoise> battleNoise;

@@ -15,7 +15,7 @@
 #include "game/battle/GameLayer.h"
 #include "game/battle/GameObject.h"
 #include "game/battle/GameScene.h"
-#include "game/battle/PathPlanner.h"
+#include "game/battle/PathFinder.h"
 #include "game/gui/NodeHelpers.h"
 #include "game/shell/AudioManager.h"
 
@@ -43,7 +43,7 @@ void GameLayer::firstTick() {
     // before the workers start.
     if (world_ != nullptr) {
         if (world_->getPathFinder() == nullptr) {
-            world_->adoptPathFinder(std::make_unique<PathPlanner>());
+            world_->adoptPathFinder(std::make_unique<PathFinder>());
         }
         pathFinder = world_->getPathFinder();
     }

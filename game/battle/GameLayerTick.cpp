@@ -16,6 +16,7 @@
 #include "game/battle/BattleGlobals.h"
 #include "game/battle/BattleHud.h"
 #include "game/battle/BattleInputQueue.h"
+#include "game/battle/BattleProfile.h"
 #include "game/battle/BattleServices.h"
 #include "game/battle/BattleWorkers.h"
 #include "game/battle/CollisionWorld.h"
@@ -60,6 +61,7 @@ void GameLayer::battleTick(float dt) {
         runSpriteSheetPhase();
         return;
     }
+    const ScopedBattlePhase wholeTick(BattlePhase::Tick);
     // Nothing below may touch bodies, steering state, the collision world,
     // hit queues or requests before the last physics pass is done.
     waitForPhysics();
@@ -117,9 +119,11 @@ void GameLayer::battleTick(float dt) {
         cullObjects();
     }
     if (BattleState == battleStateRunning) {
+        const ScopedBattlePhase phase(BattlePhase::ThinkBatch);
         runEnemyThinkBatch();
     }
     if (BattleState != battleStateStopped && !decided) {
+        const ScopedBattlePhase phase(BattlePhase::ObjectPass);
         updateObjects(dt);
     }
     processDeferredDeletes();
@@ -131,7 +135,10 @@ void GameLayer::battleTick(float dt) {
         warmUpFactorA = 1.0f;
         warmUpFactorB = 1.0f;
     }
-    collisionWorld->updateWorldOutlines();
+    {
+        const ScopedBattlePhase phase(BattlePhase::WorldOutlines);
+        collisionWorld->updateWorldOutlines();
+    }
     updateAudioListener();
     if (BattleState != battleStateStopped && effects != nullptr && GameSettings::instance().renderGlow) {
         effects->renderGlow();
@@ -154,7 +161,7 @@ void GameLayer::battleTick(float dt) {
     // The hand-off is the tick's last act: nothing of the battle changes on
     // the main thread from here until the next tick's wait.
     lastTickEnd = static_cast<uint64_t>(engine::wallClockTicks());
-    handOffToWorkers({dt, BattleState, collisionWorld, pathFinder});
+    handOffToWorkers({dt, BattleState, collisionWorld, pathFinder, physicsMoment()});
 }
 
 void GameLayer::runSpriteSheetPhase() {

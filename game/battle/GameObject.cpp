@@ -8,9 +8,11 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/Node.h"
 #include "game/battle/BattleGlobals.h"
+#include "game/battle/BattleWorkers.h"
 #include "game/battle/CollisionWorld.h"
 #include "game/battle/GameLayer.h"
 #include "game/battle/MotionBody.h"
+#include "game/battle/PhysicsMoment.h"
 #include "game/battle/StateHasher.h"
 #include "game/battle/UnitTypePredicates.h"
 
@@ -185,7 +187,17 @@ void GameObject::hashState(StateHasher& hasher) const {
 
 void GameObject::receivePath(std::vector<Point> points) {
     pathPoints = std::move(points);
+    pathTime = gameTime;
+    pathStartVelocity = getVelocity();
     pathReady = true;
+}
+
+const PhysicsMoment& GameObject::physicsMoment() const {
+    static const PhysicsMoment none;
+    if (motionBody == nullptr || motionBody->world == nullptr) {
+        return none;
+    }
+    return motionBody->world->moment();
 }
 
 int32_t GameObject::enemyThinkIndex() const {
@@ -231,7 +243,8 @@ void GameObject::addForce(float fx, float fy) {
         return;
     }
     motionBody->force = motionBody->force + Point(fx, fy);
-    motionBody->forceTime = battleClock;
+    // The physics pass reads no battle global: its clock comes with the pass.
+    motionBody->forceTime = onPhysicsPass() ? physicsMoment().battleClock : battleClock;
 }
 
 Point GameObject::getScreenPosition() const {
@@ -357,10 +370,6 @@ void GameObject::clearOrders() {}
 
 Point GameObject::mountedPosition() const {
     return sprite != nullptr ? sprite->getPosition() : Point();
-}
-
-bool isObjectGone(const GameObject* object) {
-    return object == nullptr || object->isDead || object->isRemoved;
 }
 
 }  // namespace game

@@ -44,9 +44,11 @@ class Sprite;
 
 namespace game {
 
+class AIObject;
 class EnemyStrain;
 class StateHasher;
 struct MotionBody;
+struct PhysicsMoment;
 
 class GameObject : public SoundUnit {
 public:
@@ -93,7 +95,8 @@ public:
     // position and heading to 1e-3 (the layer adds the id, counted from the
     // battle's first). Units add their own state.
     virtual void hashState(StateHasher& hasher) const;
-    // Main thread: a finished path for the last requested route.
+    // Main thread: a finished path for the last requested route; stamps the
+    // path time (gameTime) and the velocity it starts from.
     virtual void receivePath(std::vector<engine::Point> points);
     // Enemy ships think in batches of ten by this index; -1 never thinks.
     virtual int32_t enemyThinkIndex() const;
@@ -103,6 +106,15 @@ public:
     // The position as of the last object pass, for sounds that follow the
     // object between ticks (the body may be moving on the physics thread).
     engine::Point soundPosition() const override;
+
+    // This object as a steered unit; null for plain objects. A virtual call,
+    // so the per-tick scans need no dynamic_cast.
+    virtual AIObject* asAIObject() { return nullptr; }
+    virtual const AIObject* asAIObject() const { return nullptr; }
+
+    // The clocks and rosters of the physics pass the body last ran in (the
+    // collision world keeps them); a default moment without body or world.
+    const PhysicsMoment& physicsMoment() const;
 
     // The body's position; without a body a mounted part's mount point, else
     // the sprite's position, else (0, 0).
@@ -186,6 +198,9 @@ public:
     std::vector<engine::Point> waypoints;
     std::vector<engine::Point> pathPoints;
     bool pathReady = false;
+    // gameTime when the path arrived and the velocity the ship then had.
+    float pathTime = 0.0f;
+    engine::Point pathStartVelocity;
     // The ticket of the last path request; older results are dropped.
     uint64_t pathTicket = 0;
     bool isDead = false;
@@ -220,6 +235,8 @@ private:
 };
 
 // Dead or removed (null counts as gone).
-bool isObjectGone(const GameObject* object);
+inline bool isObjectGone(const GameObject* object) {
+    return object == nullptr || object->isDead || object->isRemoved;
+}
 
 }  // namespace game

@@ -12,7 +12,7 @@
 #include "game/battle/BattleGlobals.h"
 #include "game/battle/BattleHud.h"
 #include "game/battle/BattleServices.h"
-#include "game/battle/CollisionWorld.h"
+#include "game/battle/CollisionQuadGrid.h"
 #include "game/battle/GameLayer.h"
 #include "game/gui/LineSprites.h"
 #include "game/gui/NodeHelpers.h"
@@ -131,7 +131,7 @@ void GameScene::initContent() {
         director->removeMouseLayer(layer);
         layer->registerMouseLayer();
     }
-    layer->adoptCollisionWorld(std::make_unique<CollisionWorld>(GameLayer::battleWorldSize));
+    layer->adoptCollisionWorld(std::make_unique<CollisionQuadGrid>(GameLayer::battleWorldSize));
 
     auto* overlay = engine::DrawNode::create();
     overlay->setAnchorPoint(Point(0.0f, 0.0f));

@@ -53,7 +53,19 @@ bool crossingAccepted(Point a, Point b, Point start, Point end, float tolerance)
            length(end - a) > tolerance && length(end - b) > tolerance;
 }
 
-// The crossing of segment start-end with the edge a-b, if any.
+
+Point catmullRom(Point p0, Point p1, Point p2, Point p3, float t) {
+    const float t2 = t * t;
+    const float t3 = t2 * t;
+    auto axis = [&](float a0, float a1, float a2, float a3) {
+        return 0.5f * (2.0f * a1 + (a2 - a0) * t + (2.0f * a0 - 5.0f * a1 + 4.0f * a2 - a3) * t2 +
+                       (-a0 + 3.0f * a1 - 3.0f * a2 + a3) * t3);
+    };
+    return {axis(p0.x, p1.x, p2.x, p3.x), axis(p0.y, p1.y, p2.y, p3.y)};
+}
+
+}  // namespace
+
 bool segmentCrossesEdge(Point a, Point b, Point start, Point end, Point& hit) {
     const Point d = end - start;
     const float denominator = (a.y - b.y) * d.x - (a.x - b.x) * d.y;
@@ -68,18 +80,6 @@ bool segmentCrossesEdge(Point a, Point b, Point start, Point end, Point& hit) {
     hit = start + d * u;
     return true;
 }
-
-Point catmullRom(Point p0, Point p1, Point p2, Point p3, float t) {
-    const float t2 = t * t;
-    const float t3 = t2 * t;
-    auto axis = [&](float a0, float a1, float a2, float a3) {
-        return 0.5f * (2.0f * a1 + (a2 - a0) * t + (2.0f * a0 - 5.0f * a1 + 4.0f * a2 - a3) * t2 +
-                       (-a0 + 3.0f * a1 - 3.0f * a2 + a3) * t3);
-    };
-    return {axis(p0.x, p1.x, p2.x, p3.x), axis(p0.y, p1.y, p2.y, p3.y)};
-}
-
-}  // namespace
 
 float atan2Float(float y, float x) {
     return static_cast<float>(std::atan2(static_cast<double>(y), static_cast<double>(x)));

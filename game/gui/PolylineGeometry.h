@@ -22,6 +22,12 @@ float atan2Float(float y, float x);
 // give 0 to 180.
 float angleDistanceDegrees(float a, float b);
 
+// The crossing of the segment start-end with the edge a-b, written to `hit`:
+// both parameters must lie in [0, 1]; parallel segments never cross. The
+// point is taken on start-end.
+bool segmentCrossesEdge(engine::Point a, engine::Point b, engine::Point start, engine::Point end,
+                        engine::Point& hit);
+
 // Tests the segment start-end against every edge of the closed polyline,
 // including the edge from the last point back to the first. With tolerance > 0
 // a crossing counts only when the segment meets the edge at an angle strictly

@@ -55,7 +55,7 @@ bool TextInputLabel::init(const std::string& fontFile, float scale, const engine
     setIgnoreAnchorForPosition(false);
 
     listener = nullptr;
-    text = "-";
+    text.assign(1, '-');  // not = "-": GCC 12 warns falsely (-Wrestrict) at -O2
     label_ = engine::LabelBMFont::createFromText("-", fontFile);
     if (label_ == nullptr) {
         return false;

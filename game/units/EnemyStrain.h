@@ -135,6 +135,8 @@ public:
     int32_t damageInflicted = 0;
     int32_t deaths = 0;
     float totalLifeTime = 0.0f;
+    // Distance its units have flown in this run's battles; not stored.
+    float travelledDistance = 0.0f;
     int32_t batchSize = 0;
     float batchInterval = 0.0f;
     // Most units of this strain at once ("NUMBER_OF_UNITS_AT_START").

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "BattleTestSupport.h"
+#include "support/BattleTestSupport.h"
 #include "engine/platform/KeyCodes.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "BattleTestSupport.h"
+#include "support/BattleTestSupport.h"
 #include "game/battle/BattleGlobals.h"
 #include "game/battle/BattleWorkers.h"
 #include "game/battle/CollisionWorld.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "BattleTestSupport.h"
+#include "support/BattleTestSupport.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/battle/BattleServices.h"
@@ -69,6 +69,7 @@ TEST_F(BattleTickTest, PhysicsPassSplitsTheStepIntoSubStepsOfAtMostThreeHundredt
 
 TEST_F(BattleTickTest, FrozenBattleClearsThePendingStepWithoutSubStepsOrContacts) {
     tick();  // set-up: the workers start
+    game::waitForPhysics();  // a threaded pass may still be recording
     world_->subSteps.clear();
     tick();  // the loading fade freezes the battle
     ASSERT_EQ(BattleState, game::battleStateFrozen);

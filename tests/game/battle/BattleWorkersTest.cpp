@@ -6,13 +6,14 @@
 #include <mutex>
 #include <thread>
 
-#include "BattleTestSupport.h"
+#include "support/BattleTestSupport.h"
 #include "engine/base/Random.h"
 #include "game/battle/BattleGlobals.h"
 #include "game/battle/BattleServices.h"
 #include "game/battle/BattleWorkers.h"
 #include "game/battle/GameLayer.h"
 #include "game/battle/MotionBody.h"
+#include "game/battle/PathFinder.h"
 #include "game/battle/PathPlanner.h"
 
 using namespace battle_test;
@@ -180,10 +181,44 @@ TEST_F(BattleWorkersTest, PathThreadIsNeverWaitedFor) {
 
 TEST_F(BattleWorkersTest, ANewBattleDropsAStepTheLastOneLeftUntaken) {
     // No worker runs: the wait does not block and the step stays...
-    game::physicsPendingDt.post({0.05f, game::battleStateRunning, world_, nullptr});
+    game::physicsPendingDt.post({0.05f, game::battleStateRunning, world_, nullptr, {}});
     game::waitForPhysics();
     EXPECT_EQ(game::physicsPendingDt.get(), 0.05f);
     // ...until a battle starts, which must not integrate another's step.
     startBattle();
     EXPECT_EQ(game::physicsPendingDt.get(), 0.0f);
+}
+
+TEST_F(BattleWorkersTest, TwentySearchesAroundAPlanetArriveWhileTheBattleTicksOn) {
+    game::setSynchronousWorkers(false);
+    startBattle();
+    std::vector<ProbeObject*> ships;
+    for (int i = 0; i < 20; ++i) {
+        ships.push_back(addProbe("ship"));
+    }
+    deployAndStart();
+    auto* finder = dynamic_cast<game::PathFinder*>(game::pathFinder);
+    ASSERT_NE(finder, nullptr) << "the battle plans with the path finder";
+    game::PathObstacle planet;
+    planet.position = engine::Point(0.0f, 0.0f);
+    planet.radius = 6000.0f;
+    planet.margin = 2000.0f;
+    for (int i = 0; i < 20; ++i) {
+        const auto offset = static_cast<float>(i * 300);
+        finder->requestPath(*ships[static_cast<std::size_t>(i)], engine::Point(-20000.0f, offset),
+                            engine::Point(20000.0f, -offset), {planet});
+    }
+    int delivered = 0;
+    for (int attempt = 0; attempt < 4000 && delivered < 20; ++attempt) {
+        tick();
+        delivered = static_cast<int>(std::count_if(ships.begin(), ships.end(), [](const ProbeObject* s) { return s->pathReady; }));
+        if (delivered < 20) {
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    }
+    ASSERT_EQ(delivered, 20);
+    EXPECT_GE(finder->searchCount(), 20);
+    for (const ProbeObject* ship : ships) {
+        EXPECT_GT(ship->pathPoints.size(), 3u) << "around the planet, not through it";
+    }
 }

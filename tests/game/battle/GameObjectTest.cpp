@@ -5,7 +5,7 @@
 #include <limits>
 #include <set>
 
-#include "BattleTestSupport.h"
+#include "support/BattleTestSupport.h"
 #include "game/battle/BattleGlobals.h"
 #include "game/battle/GameLayer.h"
 #include "game/battle/MotionBody.h"

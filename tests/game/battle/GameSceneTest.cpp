@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "../gui/DirectorGlFixture.h"
 #include "engine/base/Array.h"
@@ -9,6 +11,8 @@
 #include "engine/base/Object.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/DrawNode.h"
+#include "game/battle/AIObject.h"
 #include "game/battle/BattleGlobals.h"
 #include "game/battle/BattleHud.h"
 #include "game/battle/BattleWorkers.h"
@@ -178,6 +182,19 @@ TEST_F(GameSceneTest, BattleFadesItsLoadingScreenAndDrawsItsUnitsWhereTheirBodie
     EXPECT_LT(centre.g, 80);
     const Rgba8 away = at(pixels, width / 2 + 20, height / 2);
     EXPECT_LT(away.r, 60) << "the 24-pixel marker is drawn at half size";
+
+    // Outlines follow the sprite: anchor, scale and the body's heading.
+    marker->motionBody->setLocalOutline({{0.0f, 0.0f}, {24.0f, 0.0f}, {24.0f, 24.0f}, {0.0f, 24.0f}});
+    marker->motionBody->heading = 90.0f;
+    picture->setScale(2.0f);
+    ticks(layer, 2);
+    game::waitForPhysics();
+    const engine::Point corner = marker->motionBody->collisionOutline[2];
+    EXPECT_NEAR(corner.x, -276.0f, 1e-2f);
+    EXPECT_NEAR(corner.y, 126.0f, 1e-2f);
+    const engine::Point onScreen = engine::pointApplyAffineTransform(corner, layer->localToWorldTransform());
+    EXPECT_NEAR(marker->motionBody->worldOutline[2].x, onScreen.x, 1e-2f);
+    EXPECT_NEAR(marker->motionBody->worldOutline[2].y, onScreen.y, 1e-2f);
 }
 
 TEST_F(GameSceneTest, ReleasingTheSceneReleasesTheBattle) {
@@ -196,4 +213,54 @@ TEST_F(GameSceneTest, ReleasingTheSceneReleasesTheBattle) {
     EXPECT_EQ(game::battleScene, nullptr);
     EXPECT_EQ(game::gameTime, 0.0f);
     EXPECT_EQ(game::AudioManager::current()->battleView, nullptr);
+}
+
+TEST_F(GameSceneTest, HealthBarsRunFromRedToGreenInTheirFrame) {
+    // Three units at 10 %, 50 % and full health, their bars shown, at zoom 1.
+    game::zoomLevel = 1.0f;
+    engine::Node* hud = engine::Node::create();
+    engine::DrawNode* bars = engine::DrawNode::create();
+    engine::DrawNode* frames = engine::DrawNode::create();
+    hud->addChild(bars);
+    hud->addChild(frames);
+    const float fractions[] = {0.1f, 0.5f, 1.0f};
+    std::vector<std::unique_ptr<game::AIObject>> units;
+    std::vector<std::unique_ptr<game::MotionBody>> bodies;
+    for (int i = 0; i < 3; ++i) {
+        units.push_back(std::make_unique<game::AIObject>());
+        game::AIObject& unit = *units.back();
+        bodies.push_back(std::make_unique<game::MotionBody>(&unit));
+        unit.motionBody = bodies.back().get();
+        unit.motionBody->position = engine::Point(120.0f + 120.0f * static_cast<float>(i), 100.0f);
+        unit.radius = 25.0f;
+        unit.maxHealth = 200.0f;
+        unit.health = 200.0f * fractions[i];
+        unit.showHealthBar = true;
+        unit.drawHealthBar(bars, frames);
+    }
+    // A unit not selected and not flashing shows no bar.
+    game::AIObject quiet;
+    quiet.maxHealth = quiet.health = 10.0f;
+    quiet.drawHealthBar(bars, frames);
+
+    const std::vector<Rgba8> pixels = draw(hud);
+    savePng(pixels, "battle_health_bars.png");
+    // Bars span 50 units from x - 25, 40 to 46 units above the centre.
+    const Rgba8 low = at(pixels, 97, 143);
+    const Rgba8 half = at(pixels, 217, 143);
+    const Rgba8 full = at(pixels, 357, 143);
+    EXPECT_GT(low.r, 200);
+    EXPECT_LT(low.g, 100);
+    EXPECT_GT(half.r, 200);
+    EXPECT_GT(half.g, 200);
+    EXPECT_LT(full.r, 50);
+    EXPECT_GT(full.g, 200);
+    // Past the fill of the 10 % bar only its frame's inside shows: empty.
+    EXPECT_LT(at(pixels, 115, 143).g, 50);
+    // The frame, in the interface cyan, runs over the bar's empty part.
+    int frameBlue = 0;
+    for (int y = 136; y < 150; ++y) {
+        frameBlue = std::max(frameBlue, static_cast<int>(at(pixels, 130, y).b));
+    }
+    EXPECT_GT(frameBlue, 150);
 }

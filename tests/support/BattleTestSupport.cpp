@@ -1,4 +1,4 @@
-#include "BattleTestSupport.h"
+#include "support/BattleTestSupport.h"
 
 #include <cstdio>
 
@@ -130,30 +130,13 @@ void BattleTest::SetUp() {
     engine::AutoreleasePoolStack::purge();
     engineObjectsAtStart_ = engine::Object::liveObjectCount();
     battleObjectsAtStart_ = game::GameObject::liveCount();
-    folder_.write("PLAYERS/conf.cfg", "{}");
-    engine::setGameFolder(folder_.path());
-    engine::setLogFolder(folder_.path());
-    engine::setHeadless(true);
-    game::GameSettings::setExitHandler([] { ADD_FAILURE() << "conf.cfg was not usable"; });
-    engine::Director* director = engine::Director::instance();
-    director->setWinSize(engine::Size(1280.0f, 720.0f));
-    director->setDesignScale(1.0f, 1.0f, 1280.0f, 720.0f);
-    game::battleSeeding = {true, 1234u};
+    battle_ = std::make_unique<HeadlessBattle>(1234u, [] { ADD_FAILURE() << "conf.cfg was not usable"; });
     startBattle();
 }
 
 void BattleTest::TearDown() {
     endBattle();
-    game::battleServices() = game::BattleServices{};
-    game::battleSeeding = game::BattleSeeding{};
-    game::setSynchronousWorkers(false);
-    if (engine::Director* director = engine::Director::current()) {
-        director->end();
-        director->mainLoop();
-    }
-    game::GameSettings::setExitHandler(nullptr);
-    engine::setGameFolder("");
-    engine::setLogFolder("");
+    battle_.reset();
     EXPECT_FALSE(game::physicsThreadRunning.load());
     EXPECT_FALSE(game::pathThreadRunning.load());
     EXPECT_EQ(game::physicsThread, nullptr);
@@ -164,13 +147,10 @@ void BattleTest::TearDown() {
 
 void BattleTest::startBattle() {
     endBattle();
-    game::batchBuildStep = game::batchBuildDone;
-    layer_ = GameLayer::create();
-    ASSERT_NE(layer_, nullptr);
-    layer_->retain();
     auto world = std::make_unique<RecordingWorld>();
     world_ = world.get();
-    layer_->adoptCollisionWorld(std::move(world));
+    layer_ = battle_->startLayer(std::move(world));
+    ASSERT_NE(layer_, nullptr);
     hud_ = RecordingHud::create(&log_);
     hud_->retain();
     layer_->hud = hud_;
@@ -179,13 +159,11 @@ void BattleTest::startBattle() {
 }
 
 void BattleTest::endBattle() {
-    if (layer_ != nullptr) {
-        // The scheduler holds the layer while its tick is scheduled.
-        layer_->cleanup();
-        layer_->release();
-        layer_ = nullptr;
-        world_ = nullptr;
+    if (battle_ != nullptr) {
+        battle_->endLayer();
     }
+    layer_ = nullptr;
+    world_ = nullptr;
     if (hud_ != nullptr) {
         hud_->release();
         hud_ = nullptr;

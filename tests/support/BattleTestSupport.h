@@ -1,8 +1,7 @@
 #pragma once
-// The headless battle of the battle tests: a director without a window, a
-// battle layer made directly (no scene, no GL), past its sprite-sheet phase,
-// with a recording collision world whose bodies move by their force and
-// velocity; probe objects that log what the tick does to them. At tear-down
+// The headless battle of the battle tests (HeadlessBattle) with a recording
+// collision world whose bodies move by their force and velocity, a recording
+// HUD, and probe objects that log what the tick does to them. At tear-down
 // the layer is released and every battle object, engine object and worker
 // thread must be gone.
 
@@ -10,13 +9,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "game/battle/BattleHud.h"
 #include "game/battle/CollisionWorld.h"
 #include "game/battle/GameObject.h"
-#include "support/TempDir.h"
+#include "support/HeadlessBattle.h"
 
 namespace game {
 class GameLayer;
@@ -119,7 +119,7 @@ protected:
     RecordingWorld* world_ = nullptr;
     RecordingHud* hud_ = nullptr;
     EventLog log_;
-    testing_support::TempDir folder_;
+    std::unique_ptr<HeadlessBattle> battle_;
 
 private:
     int64_t engineObjectsAtStart_ = 0;

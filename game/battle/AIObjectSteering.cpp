@@ -1,0 +1,212 @@
+// The steering behaviours of AIObject. They run in the physics pass, once per
+// sub-step, and only add forces to the unit's body (plus trimming the unit's
+// own waypoints and path); whatever else they decide goes out as a request.
+#include <algorithm>
+#include <cmath>
+
+#include "game/battle/AIObject.h"
+#include "game/battle/MotionBody.h"
+#include "game/battle/PhysicsMoment.h"
+#include "game/battle/SteeringMath.h"
+#include "game/gui/PolylineGeometry.h"
+
+namespace game {
+
+using engine::Point;
+
+namespace {
+
+constexpr float playerPush = 200.0f;
+constexpr float pathLookAhead = 2000.0f;
+constexpr float holdAfterStamp = 1.0f;
+constexpr float launchPush = 3000.0f;
+constexpr float swarmLaunchSeconds = 2.0f;
+constexpr float supplyLaunchSeconds = 3.0f;
+constexpr float supplyPush = 1000.0f;
+constexpr float seekReach = 2500.0f;
+constexpr float contactRampSeconds = 0.5f;
+constexpr float separationPush = 12000.0f;
+constexpr float alignmentPush = 3000.0f;
+constexpr float missileLaunchSeconds = 1.0f;
+constexpr float missileLaunchPush = 2000.0f;
+constexpr float missileThrust = 4000.0f;
+constexpr float missileSpreadFrom = 1500.0f;
+constexpr float missileSpreadRange = 1250.0f;
+constexpr float missileFuse = 100.0f;
+
+bool isZero(Point p) {
+    return p.x == 0.0f && p.y == 0.0f;
+}
+
+}  // namespace
+
+void AIObject::steerPlayerShip(const PhysicsMoment& moment) {
+    const bool started = moment.battleStartTime > 0.0f;
+    const bool held = moment.holdStamp > 0.0f && moment.gameTime - moment.holdStamp < holdAfterStamp;
+    if (!started || held) {
+        motionBody->position = homePosition;
+        queueOnce({ObjectRequestKind::MoveTrails, 0, homePosition});
+        return;
+    }
+    const Point position = motionBody->position;
+    if (waypoints.size() >= 2 && waypoints.front().distanceTo(position) < radius) {
+        waypoints.erase(waypoints.begin());
+    }
+
+    if (!pathPoints.empty() && pathReady) {
+        const Point lookAhead = position + normalizedVector(pathPoints.back() - position) * (radius + pathLookAhead);
+        Point nearest;
+        nearestPointOnPolyline(pathPoints.data(), static_cast<int>(pathPoints.size()), true, lookAhead, nearest);
+        const Point direction = !isZero(nearest) ? normalizedVector(nearest - position) : pathPoints.front() - position;
+        addForce(direction.x * playerPush, direction.y * playerPush);
+    } else if (!waypoints.empty()) {
+        const Point toWaypoint = waypoints.front() - position;
+        addForce(toWaypoint.x * playerPush, toWaypoint.y * playerPush);
+    }
+
+    if (waypoints.size() == 1) {
+        const float arrival = radius * (orderState == 0 || orderState == 1 ? 0.75f : 0.25f);
+        if (waypoints.front().distanceTo(position) < arrival) {
+            waypoints.clear();
+            pathPoints.clear();
+        }
+    }
+
+    if (moment.playerUnits == nullptr) {
+        return;
+    }
+    Point yield;
+    for (const AIObject* other : *moment.playerUnits) {
+        if (other == this || isObjectGone(other) || other->motionBody == nullptr || other->maxHealth < maxHealth ||
+            other->deploymentNumber > deploymentNumber) {
+            continue;
+        }
+        const float d = distanceBetween(position, other->motionBody->position);
+        const float reach = radius + other->radius;
+        const float smaller = std::min(radius, other->radius);
+        if (reach > d && smaller > 0.0f) {
+            yield = yield + normalizedVector(position - other->motionBody->position) *
+                                std::min(std::fabs(d - reach) / smaller, 1.0f);
+        }
+    }
+    if (!isZero(yield)) {
+        addForce(yield.x * playerPush, yield.y * playerPush);
+    }
+}
+
+void AIObject::steerEnemyShip(const PhysicsMoment& moment) {
+    const Point position = motionBody->position;
+    if (aliveTime < (isSupplyShip() ? supplyLaunchSeconds : swarmLaunchSeconds)) {
+        addForce(launchDirection.x * launchPush, launchDirection.y * launchPush);
+        return;
+    }
+    if (isSupplyShip()) {
+        if (supplyDestination == nullptr) {
+            queueOnce({ObjectRequestKind::Think, thinkOnly});
+        }
+        if (!waypoints.empty()) {
+            const Point goal = pathPoints.empty() ? waypoints.front() : pathPoints.front();
+            const Point push = normalizedVector(goal - position) * supplyPush;
+            addForce(push.x, push.y);
+        }
+        return;
+    }
+    if (waypoints.empty()) {
+        return;
+    }
+    if (target == nullptr) {
+        // Think draws from the game generator: on the main thread, which kills
+        // the ship when it still finds nothing.
+        queueOnce({ObjectRequestKind::Think, thinkOrDie});
+    }
+
+    const Point waypoint = waypoints.front();
+    const float reach = std::min(position.distanceTo(waypoint), seekReach);
+    const Point n = normalizedVector(waypoint - position);
+    addForce(n.x * reach - 0.5f * n.y * reach, n.y * reach + 0.5f * n.x * reach);
+
+    const float avoidance = swarmAvoidanceDistance();
+    Point separation;
+    Point alignment;
+    int live = 0;
+    for (int32_t i = 0; i < contactCount; ++i) {
+        Contact& contact = contacts[static_cast<std::size_t>(i)];
+        contact.weight = std::min(moment.battleClock - contact.firstSeen, contactRampSeconds) * 2.0f;
+        const AIObject* other = contact.object;
+        if (isObjectGone(other) || other->motionBody == nullptr) {
+            continue;
+        }
+        ++live;
+        const Point otherPosition = other->motionBody->position;
+        if (avoidance > 0.0f) {
+            const float gap = std::max(distanceBetween(position, otherPosition) - radius - other->radius, 0.0f);
+            const float closeness = 1.0f - std::min(gap / avoidance, 1.0f);
+            separation = separation + normalizedVector(position - otherPosition) *
+                                          (closeness * closeness * closeness * contact.weight * separationPush);
+        }
+        alignment = alignment + normalizedVector(other->motionBody->getVelocity());
+    }
+    if (live > 0) {
+        addForce(separation.x, separation.y);
+        addForce(alignment.x * alignmentPush, alignment.y * alignmentPush);
+    }
+    applyNeighbourSeparation();
+}
+
+void AIObject::applyNeighbourSeparation() {
+    const Point position = motionBody->position;
+    Point sum;
+    for (int32_t i = 0; i < neighbourCount; ++i) {
+        const Neighbour& neighbour = neighbours[static_cast<std::size_t>(i)];
+        const GameObject* other = neighbour.object;
+        if (isObjectGone(other)) {
+            continue;
+        }
+        const Point otherPosition = other->getPosition();
+        const float gap = distanceBetween(position, otherPosition) - radius - other->radius;
+        float weight = std::clamp(1.0f - gap / neighbour.margin, 0.0f, 1.0f);
+        if (std::isnan(weight)) {
+            weight = 0.0f;
+        }
+        sum = sum + normalizedVector(position - otherPosition) * weight;
+    }
+    addForce(sum.x * separationPush, sum.y * separationPush);
+}
+
+void AIObject::steerMissile(const PhysicsMoment& moment) {
+    const Point position = motionBody->position;
+    const Point goal = waypoints.empty() ? Point() : waypoints.front();
+    const Point n = normalizedVector(goal - position);
+    if (disabledTime > 0.0f) {
+        return;
+    }
+    if (aliveTime < missileLaunchSeconds) {
+        const Point push = normalizedVector(launchDirection) * missileLaunchPush;
+        addForce(push.x, push.y);
+        return;
+    }
+    addForce(n.x * thrustFactor * missileThrust, n.y * thrustFactor * missileThrust);
+
+    const float distance = position.distanceTo(goal);
+    if (distance > missileSpreadFrom && moment.missiles != nullptr) {
+        const float strength = 1750.0f * std::sin(5.5f * moment.battleClock) + 2450.0f;
+        Point push;
+        for (const AIObject* other : *moment.missiles) {
+            if (other == this || isObjectGone(other) || other->motionBody == nullptr) {
+                continue;
+            }
+            const Point otherPosition = other->motionBody->position;
+            const float weight = 1.0f - std::min(distanceBetween(position, otherPosition) / missileSpreadRange, 1.0f);
+            push = push + normalizedVector(position - otherPosition) * (weight * strength);
+        }
+        if (vectorLength(push) > 2.0f) {
+            addForce(push.x, push.y);
+        }
+    }
+    if (distance < missileFuse) {
+        queueOnce({ObjectRequestKind::Explode, 0, position});
+        queueOnce({ObjectRequestKind::Kill});
+    }
+}
+
+}  // namespace game

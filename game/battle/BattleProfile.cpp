@@ -1,0 +1,7 @@
+#include "game/battle/BattleProfile.h"
+
+namespace game {
+
+std::atomic<BattleProfile*> battleProfile{nullptr};
+
+}  // namespace game

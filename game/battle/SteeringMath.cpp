@@ -1,0 +1,81 @@
+#include "game/battle/SteeringMath.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace game {
+
+using engine::Point;
+
+namespace {
+
+constexpr double radiansToDegrees = 180.0 / 3.14159265358979323846;
+
+}  // namespace
+
+float vectorLength(Point v) {
+    return std::sqrt(v.x * v.x + v.y * v.y);
+}
+
+Point normalizedVector(Point v) {
+    const float length = vectorLength(v);
+    if (!(length > 0.0f) || !std::isfinite(length)) {
+        return {};
+    }
+    return {v.x / length, v.y / length};
+}
+
+float vectorAngleDegrees(Point v) {
+    const float length = vectorLength(v);
+    const float angle = std::atan2(v.y / length, v.x / length) * 180.0f / 3.14159f;
+    return v.y < 0.0f ? angle + 360.0f : angle;
+}
+
+float headingOfVector(Point v) {
+    const double degrees = 450.0 - std::atan2(static_cast<double>(v.y), static_cast<double>(v.x)) * radiansToDegrees;
+    const double wrapped = std::fmod(degrees, 360.0);
+    return static_cast<float>(wrapped < 0.0 ? wrapped + 360.0 : wrapped);
+}
+
+Point headingVector(float degrees) {
+    const double r = static_cast<double>(degrees) / radiansToDegrees;
+    return {static_cast<float>(std::sin(r)), static_cast<float>(std::cos(r))};
+}
+
+float angleBetweenDegrees(Point a, Point b) {
+    const float la = vectorLength(a);
+    const float lb = vectorLength(b);
+    if (!(la > 0.0f) || !(lb > 0.0f)) {
+        return std::numeric_limits<float>::quiet_NaN();
+    }
+    const float cosine = std::clamp((a.x * b.x + a.y * b.y) / (la * lb), -1.0f, 1.0f);
+    return static_cast<float>(std::acos(static_cast<double>(cosine)) * radiansToDegrees);
+}
+
+Point turnVectorToward(Point a, Point b, float degrees) {
+    const float cross = a.x * b.y - a.y * b.x;
+    const double r = static_cast<double>(cross >= 0.0f ? degrees : -degrees) / radiansToDegrees;
+    const auto c = static_cast<float>(std::cos(r));
+    const auto s = static_cast<float>(std::sin(r));
+    return {a.x * c - a.y * s, a.x * s + a.y * c};
+}
+
+float wrapDegrees(float degrees) {
+    float wrapped = std::fmod(degrees, 360.0f);
+    if (wrapped > 180.0f) {
+        wrapped -= 360.0f;
+    } else if (wrapped <= -180.0f) {
+        wrapped += 360.0f;
+    }
+    return wrapped;
+}
+
+engine::AffineTransform poseTransform(Point position, float heading) {
+    const double r = -static_cast<double>(heading) / radiansToDegrees;
+    const auto c = static_cast<float>(std::cos(r));
+    const auto s = static_cast<float>(std::sin(r));
+    return {c, s, -s, c, position.x, position.y};
+}
+
+}  // namespace game
