@@ -24,3 +24,5 @@ find_package(GLEW REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
+# Only to switch off ALSA's own error messages (OpenAL Soft plays through it).
+pkg_check_modules(ALSA REQUIRED IMPORTED_TARGET alsa)

@@ -2,14 +2,16 @@
 # Sets up, builds the tests with AddressSanitizer and UndefinedBehaviorSanitizer,
 # and runs the whole suite. Tests that need a window or a GL context run on an
 # Xvfb display started here (1920x1080x24). TESSARY_JOBS caps the build and
-# test parallelism (default: the number of cores).
+# test parallelism (default: the number of cores). Each test suite runs in one
+# process; run a single case with its program: <program> --gtest_filter=Suite.Case
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-"$root/tools/install-deps.sh"
+"$root/tools/install-deps.sh" --test
 
 build="$root/build/test"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DTESSARY_SANITIZE=ON -DTESSARY_BUILD_TESTS=ON -DTESSARY_BUILD_BENCH=ON
+# A warning in our own code fails this build (TESSARY_WERROR).
+cmake -S "$root" -B "$build" -G Ninja --log-level=NOTICE -DCMAKE_BUILD_TYPE=Debug \
+  -DTESSARY_SANITIZE=ON -DTESSARY_BUILD_TESTS=ON -DTESSARY_BUILD_BENCH=ON -DTESSARY_WERROR=ON
 cmake --build "$build" --parallel "${TESSARY_JOBS:-$(nproc)}"
 
 xvfb_pid=""

@@ -1,9 +1,15 @@
 #include "engine/base/Log.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 
 namespace engine {
@@ -27,6 +33,38 @@ LogState& state() {
 
 std::string filePathLocked(const LogState& s) { return s.folder.empty() ? "log.txt" : s.folder + "/log.txt"; }
 
+// What the crash handler reads without the lock: copies kept up to date by
+// the setters. A log folder path longer than the buffer leaves file lines out.
+struct CrashMirror {
+    std::atomic<bool> muted{false};
+    std::atomic<bool> fileLogging{false};
+    char path[4096] = "log.txt";
+};
+CrashMirror crashMirror;
+
+void mirrorPathLocked(const LogState& s) {
+    const std::string path = filePathLocked(s);
+    if (path.size() < sizeof crashMirror.path) {
+        std::memcpy(crashMirror.path, path.c_str(), path.size() + 1);
+    } else {
+        crashMirror.path[0] = '\0';
+    }
+}
+
+void writeRaw(int fd, const char* text, std::size_t length) {
+    while (length > 0) {
+        const ssize_t written = ::write(fd, text, length);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return;
+        }
+        text += written;
+        length -= static_cast<std::size_t>(written);
+    }
+}
+
 void appendToFileLocked(const LogState& s, const char* text) {
     if (std::FILE* file = std::fopen(filePathLocked(s).c_str(), "a")) {
         std::fputs(text, file);
@@ -40,7 +78,10 @@ int writeOutputLocked(const LogState& s, const char* text) {
         s.sink(text);
         return static_cast<int>(std::char_traits<char>::length(text));
     }
-    return std::printf("%s\n", text);
+    const int written = std::printf("%s\n", text);
+    // Whole lines at once, also when standard output is a pipe or a file.
+    std::fflush(stdout);
+    return written;
 }
 }  // namespace
 
@@ -85,9 +126,27 @@ float currentTimeSeconds() {
     return static_cast<float>(ticks) / 1000.0f;
 }
 
+void logLineInCrash(const char* text) {
+    if (crashMirror.muted.load()) {
+        return;
+    }
+    const std::size_t length = std::strlen(text);
+    writeRaw(STDOUT_FILENO, text, length);
+    writeRaw(STDOUT_FILENO, "\n", 1);
+    if (crashMirror.fileLogging.load() && crashMirror.path[0] != '\0') {
+        const int fd = ::open(crashMirror.path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+        if (fd >= 0) {
+            writeRaw(fd, text, length);
+            writeRaw(fd, "\n", 1);
+            ::close(fd);
+        }
+    }
+}
+
 void setLogMuted(bool muted) {
     std::lock_guard lock(state().mutex);
     state().muted = muted;
+    crashMirror.muted = muted;
 }
 
 bool isLogMuted() {
@@ -98,6 +157,7 @@ bool isLogMuted() {
 void setFileLogging(bool enabled) {
     std::lock_guard lock(state().mutex);
     state().fileLogging = enabled;
+    crashMirror.fileLogging = enabled;
 }
 
 bool isFileLogging() {
@@ -108,6 +168,7 @@ bool isFileLogging() {
 void setLogFolder(const std::string& folder) {
     std::lock_guard lock(state().mutex);
     state().folder = folder;
+    mirrorPathLocked(state());
 }
 
 std::string logFilePath() {

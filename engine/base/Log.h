@@ -1,7 +1,8 @@
 #pragma once
 // The engine log: printf-style diagnostic lines from every subsystem. Lines go
-// to standard output and, with file logging on, are appended to log.txt in the
-// game folder (or the working directory before the game folder is known).
+// to standard output, flushed one by one so that a pipe sees each line as it
+// is written, and, with file logging on, are appended to log.txt in the game
+// folder (or the working directory before the game folder is known).
 // Calls are serialised, so the battle and loader threads may log too.
 
 #include <functional>
@@ -14,6 +15,11 @@ namespace engine {
 int logMessage(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Always appends to the log file, whatever the file-logging flag says.
 void logMessageToFile(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// For the crash handler: writes one line with plain write(2) calls to
+// standard output and, with file logging on, to log.txt, without the lock
+// (which the crashed thread may hold), the sink or any allocation.
+void logLineInCrash(const char* text);
+
 // Coarse wall clock: milliseconds since start-up as a 32-bit count, in seconds.
 float currentTimeSeconds();
 

@@ -52,6 +52,22 @@ private:
 // Shared out-of-line release, for code that holds a possibly null pointer.
 void releaseReference(Object* object);
 
+// Points a retaining member at `value`: retains the new object before it
+// releases the old one, so setting the same object again is safe. Either may
+// be null.
+template <class T>
+void replaceRetained(T*& slot, T* value) {
+    if (slot == value) {
+        return;
+    }
+    if (value != nullptr) {
+        value->retain();
+    }
+    T* previous = slot;
+    slot = value;
+    releaseReference(previous);
+}
+
 // Typed autorelease for create functions: `return autoreleased(node);`
 template <class T>
 T* autoreleased(T* object) {

@@ -22,6 +22,14 @@ public:
     }
     // A fraction in [0, 1].
     float nextFraction() { return static_cast<float>(next()) / static_cast<float>(gameRandMax); }
+    // A uniform value between min and max, drawn as the game always has:
+    // next() / (32767 / (max - min)) + min in single precision. Equal bounds
+    // give min (after the draw, so the stream advances the same either way).
+    float nextBetween(float min, float max) {
+        const auto draw = static_cast<float>(next());
+        const float span = max - min;
+        return span == 0.0f ? min : draw / (static_cast<float>(gameRandMax) / span) + min;
+    }
     uint32_t state() const { return state_; }
 
 private:

@@ -22,7 +22,7 @@ std::string workingDirectoryRoot() {
         std::error_code error;
         std::string cwd = std::filesystem::current_path(error).string();
         if (error || cwd.empty()) {
-            cwd = ".";
+            return std::string("./");
         }
         if (cwd.back() != '/') {
             cwd.push_back('/');

@@ -55,6 +55,24 @@ std::string resolveGamePath(std::string_view path) {
     return folder == "/" ? "/" + relative : folder + "/" + relative;
 }
 
+bool isNameInsideFolder(std::string_view name) {
+    if (name.empty() || name.front() == '/' || name.front() == '\\' || name.find(':') != std::string_view::npos) {
+        return false;
+    }
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        std::size_t end = name.find_first_of("/\\", start);
+        if (end == std::string_view::npos) {
+            end = name.size();
+        }
+        if (name.substr(start, end - start) == "..") {
+            return false;
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
 std::string formatGamePath(const char* format, ...) {
     va_list args;
     va_start(args, format);

@@ -19,6 +19,12 @@ const std::string& gameFolder();
 std::string normalizeSeparators(std::string_view path);
 // The portable path for a game path text (see above).
 std::string resolveGamePath(std::string_view path);
+// For a file name read from a data file (the texture a particle list or a
+// font names), which is looked up beside that file: true when it stays inside
+// that folder: not empty, not absolute (no leading separator, no drive), and
+// no ".." part.
+bool isNameInsideFolder(std::string_view name);
+
 // printf-style format, then resolveGamePath.
 std::string formatGamePath(const char* format, ...) __attribute__((format(printf, 1, 2)));
 

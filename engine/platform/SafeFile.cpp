@@ -1,37 +1,116 @@
 #include "engine/platform/SafeFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 
 namespace engine {
 
-bool writeFileAtomically(const std::string& path, std::string_view data) {
-    const std::string temporary = path + ".tmp";
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+namespace {
+FileStepHook& stepHook() {
+    static FileStepHook hook;
+    return hook;
+}
+
+std::string parentFolder(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool writeAll(int fd, std::string_view data) {
+    const char* cursor = data.data();
+    std::size_t left = data.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, cursor, left);
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        cursor += written;
+        left -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+}  // namespace
+
+bool readWholeFile(const std::string& path, std::string& text) {
+    text.clear();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         return false;
     }
-    bool ok = true;
-    const char* cursor = data.data();
-    std::size_t left = data.size();
-    while (ok && left > 0) {
-        ssize_t written = ::write(fd, cursor, left);
-        if (written < 0) {
-            ok = false;
-        } else {
-            cursor += written;
-            left -= static_cast<std::size_t>(written);
-        }
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return false;
     }
+    text.reserve(static_cast<std::size_t>(info.st_size));
+    char buffer[65536];
+    bool ok = true;
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got == 0) {
+            break;
+        }
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            ok = false;
+            break;
+        }
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    if (!ok) {
+        text.clear();
+    }
+    return ok;
+}
+
+bool syncPath(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+bool writeFileAtomically(const std::string& path, std::string_view data) {
+    const std::string temporary = path + ".tmp";
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        return false;
+    }
+    bool ok = writeAll(fd, data);
     ok = ok && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
+    ok = ok && fileStepAllowed("atomic-write-rename");
     ok = ok && std::rename(temporary.c_str(), path.c_str()) == 0;
     if (!ok) {
         std::remove(temporary.c_str());
+        return false;
     }
-    return ok;
+    // The rename itself reaches the disk with the folder.
+    syncPath(parentFolder(path));
+    return true;
+}
+
+void setFileStepHook(FileStepHook hook) { stepHook() = std::move(hook); }
+
+bool fileStepAllowed(std::string_view step) {
+    const FileStepHook& hook = stepHook();
+    return !hook || hook(step);
 }
 
 }  // namespace engine

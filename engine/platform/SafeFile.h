@@ -1,14 +1,37 @@
 #pragma once
-// Writes a whole file through a temporary file in the same folder that is
-// flushed to disk and then renamed over the target, so a failed or interrupted
-// write leaves the previous file intact.
+// Whole-file reads and writes. A write goes through a temporary file in the
+// same folder that is flushed to disk and then renamed over the target, so a
+// failed or interrupted write leaves the previous file intact.
+//
+// The multi-step file operations (this write, the save-slot switch) pass
+// through named steps that a test can fail on purpose (setFileStepHook), the
+// way a full disk or a kill would stop them.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
 namespace engine {
 
+// The whole content of a regular file; false (and `text` empty) when it
+// cannot be opened or read. The one place the program reads a file whole.
+bool readWholeFile(const std::string& path, std::string& text);
+
 // False when any step failed; the temporary file is then removed.
 bool writeFileAtomically(const std::string& path, std::string_view data);
+
+// Flushes a file or folder to disk; false when it cannot be opened or synced.
+bool syncPath(const std::string& path);
+
+// Test seam: called with the step's name before every step of a multi-step
+// file operation that changes files ("atomic-write-rename" after the
+// temporary file is written; the save-slot steps). Returning false fails that
+// step as a disk error would; a test may also throw to stop the operation
+// dead, as a kill would. Unset, every step runs. Not thread-safe: set it only
+// while no file operation runs.
+using FileStepHook = std::function<bool(std::string_view step)>;
+void setFileStepHook(FileStepHook hook);
+// True unless the hook fails the step.
+bool fileStepAllowed(std::string_view step);
 
 }  // namespace engine

@@ -12,11 +12,6 @@
 
 namespace engine {
 
-namespace {
-constexpr BlendFunc premultipliedBlend{GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
-constexpr BlendFunc straightBlend{GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
-}  // namespace
-
 AtlasNode::AtlasNode() = default;
 
 AtlasNode::~AtlasNode() {
@@ -33,7 +28,7 @@ bool AtlasNode::initWithTileTexture(Texture2D* texture, uint32_t tileWidth, uint
     tileHeight_ = tileHeight;
     baseColor_ = colorWhite;
     opacityModifiesColor_ = true;
-    blendFunc_ = premultipliedBlend;
+    blendFunc_ = blendPremultiplied;
     auto* atlas = new TextureAtlas();
     if (!atlas->initWithTexture(texture, quadsToDraw)) {
         atlas->release();
@@ -42,7 +37,7 @@ bool AtlasNode::initWithTileTexture(Texture2D* texture, uint32_t tileWidth, uint
     setTextureAtlas(atlas);
     atlas->release();
     if (!texture->hasPremultipliedAlpha()) {
-        blendFunc_ = straightBlend;
+        blendFunc_ = blendStraightAlpha;
     }
     opacityModifiesColor_ = texture->hasPremultipliedAlpha();
     computeGridSize();
@@ -84,7 +79,7 @@ void AtlasNode::setTexture(Texture2D* texture) {
     }
     const bool premultiplied = texture != nullptr && texture->hasPremultipliedAlpha();
     if (!premultiplied) {
-        blendFunc_ = straightBlend;
+        blendFunc_ = blendStraightAlpha;
     }
     opacityModifiesColor_ = premultiplied;
 }

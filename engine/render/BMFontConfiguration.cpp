@@ -7,6 +7,7 @@
 #include "engine/base/Dictionary.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/GamePath.h"
 
 namespace engine {
 
@@ -51,25 +52,6 @@ bool readShort(const std::string& line, const char* key, int16_t& value) {
     return true;
 }
 
-// A page name must stay beside the font: no absolute path, no "..".
-bool pageNameStaysInFolder(const std::string& name) {
-    if (name.empty() || name[0] == '/' || name[0] == '\\' || name.find(':') != std::string::npos) {
-        return false;
-    }
-    std::size_t start = 0;
-    while (start <= name.size()) {
-        std::size_t end = name.find_first_of("/\\", start);
-        if (end == std::string::npos) {
-            end = name.size();
-        }
-        if (name.compare(start, end - start, "..") == 0) {
-            return false;
-        }
-        start = end + 1;
-    }
-    return true;
-}
-
 }  // namespace
 
 BMFontConfiguration* BMFontConfiguration::configurationForFile(const std::string& file) {
@@ -103,6 +85,15 @@ BMFontConfiguration* BMFontConfiguration::createFromFile(const std::string& file
     return autoreleased(configuration);
 }
 
+BMFontConfiguration* BMFontConfiguration::createFromText(const std::string& text, const std::string& file) {
+    auto* configuration = new BMFontConfiguration();
+    if (!configuration->parseText(text, file)) {
+        delete configuration;
+        return nullptr;
+    }
+    return autoreleased(configuration);
+}
+
 const BMFontGlyph* BMFontConfiguration::glyph(uint32_t charId) const {
     auto found = glyphs_.find(charId);
     return found != glyphs_.end() ? &found->second : nullptr;
@@ -120,9 +111,12 @@ bool BMFontConfiguration::parseFile(const std::string& file) {
         logMessage("BMFONT FILE COULD NOT BE READ: %s", file.c_str());
         return false;
     }
+    return parseText(std::string(reinterpret_cast<const char*>(data.data()), data.size), file);
+}
+
+bool BMFontConfiguration::parseText(const std::string& fileText, const std::string& file) {
     // The text ends at the first zero byte.
-    const auto* bytes = reinterpret_cast<const char*>(data.data());
-    const std::string text(bytes, strnlen(bytes, data.size));
+    const std::string text(fileText.c_str(), strnlen(fileText.c_str(), fileText.size()));
 
     bool sawCommon = false;
     bool sawPage = false;
@@ -209,7 +203,7 @@ bool BMFontConfiguration::parsePageLine(const std::string& line, const std::stri
         return false;
     }
     const std::string name = line.substr(open + 1, close - open - 1);
-    if (!pageNameStaysInFolder(name)) {
+    if (!isNameInsideFolder(name)) {
         return false;
     }
     atlasFile_ = FileUtils::instance()->fullPathFromRelativeFile(name, file);

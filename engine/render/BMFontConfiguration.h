@@ -54,6 +54,8 @@ public:
 
     // A new autoreleased configuration, or null (logged).
     static BMFontConfiguration* createFromFile(const std::string& file);
+    // The same from the file's text; `file` places the atlas image.
+    static BMFontConfiguration* createFromText(const std::string& text, const std::string& file);
 
     BMFontConfiguration() = default;
 
@@ -74,6 +76,7 @@ public:
 
 private:
     bool parseFile(const std::string& file);
+    bool parseText(const std::string& text, const std::string& file);
     bool parseInfoLine(const std::string& line);
     bool parseCommonLine(const std::string& line);
     bool parsePageLine(const std::string& line, const std::string& file);

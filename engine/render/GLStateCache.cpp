@@ -2,9 +2,14 @@
 
 #include <GL/glew.h>
 
+#include "engine/base/Types.h"
 #include "engine/render/RenderHooks.h"
 
 namespace engine {
+
+// The blend factors of engine/base/Types.h are GL's own.
+static_assert(blendZero == GL_ZERO && blendOne == GL_ONE && blendSrcAlpha == GL_SRC_ALPHA &&
+              blendOneMinusSrcAlpha == GL_ONE_MINUS_SRC_ALPHA);
 
 uint32_t drawCallCount = 0;
 

@@ -66,6 +66,32 @@ int logTiffError(TIFF*, void*, const char* module, const char* format, va_list a
 
 int ignoreTiffWarning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
 
+uint16_t compressionOf(::TIFF* tiff) {
+    uint16_t compression = COMPRESSION_NONE;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
+    return compression;
+}
+
+// An uncompressed picture cannot hold more pixel bytes than its file: a
+// damaged size would otherwise have libtiff clear a buffer of up to a
+// gigabyte before it finds the data missing.
+bool uncompressedDataFits(::TIFF* tiff, uint32_t height, std::size_t length) {
+    if (compressionOf(tiff) != COMPRESSION_NONE) {
+        return true;
+    }
+    uint64_t needed = 0;
+    if (TIFFIsTiled(tiff)) {
+        needed = TIFFTileSize64(tiff) * TIFFNumberOfTiles(tiff);
+    } else {
+        uint16_t planar = PLANARCONFIG_CONTIG;
+        uint16_t samples = 1;
+        TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &planar);
+        TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
+        needed = TIFFScanlineSize64(tiff) * height * (planar == PLANARCONFIG_SEPARATE ? samples : 1u);
+    }
+    return needed <= length;
+}
+
 }  // namespace
 
 bool Image::decodeTiff(const unsigned char* bytes, std::size_t length) {
@@ -85,12 +111,23 @@ bool Image::decodeTiff(const unsigned char* bytes, std::size_t length) {
     TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
     TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
     bool decoded = false;
-    if (checkSize("TIFF", width, height)) {
+    char problem[1024] = "";
+    if (!TIFFRGBAImageOK(tiff, problem)) {
+        logMessage("TIFF ERROR: the pixels cannot be read: %s", problem);
+    } else if (!TIFFIsCODECConfigured(compressionOf(tiff))) {
+        // Nothing could be decoded; libtiff would still clear the strip buffer first.
+        logMessage("TIFF ERROR: compression %u is not supported", static_cast<unsigned>(compressionOf(tiff)));
+    } else if (!uncompressedDataFits(tiff, height, length)) {
+        logMessage("TIFF ERROR: the picture is larger than its data");
+    } else if (checkSize("TIFF", width, height)) {
         unsigned char* pixels = allocatePixels(std::size_t{width} * height * 4);
         if (pixels) {
             // The raster is 32-bit ABGR words: R, G, B, A in memory order here.
-            // Stopping on the first damaged strip keeps garbage out of the image.
-            std::memset(pixels, 0, std::size_t{width} * height * 4);
+            // Stopping on the first damaged strip keeps garbage out of the
+            // image: a successful read has written every pixel, so the buffer
+            // is not cleared first (a few damaged bytes may claim a picture
+            // of 2^28 pixels, which then fails at once instead of after
+            // clearing a gigabyte).
             auto* raster = reinterpret_cast<uint32_t*>(pixels);
             if (TIFFReadRGBAImageOriented(tiff, width, height, raster, ORIENTATION_TOPLEFT, 1) == 1) {
                 adoptPixels(pixels, width, height, true, true);

@@ -16,30 +16,13 @@
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/Utf16Text.h"
+#include "engine/scene/ColorCascade.h"
 
 namespace engine {
 
 namespace {
 
 constexpr char16_t lineFeed = 10;
-
-// value * parent / 255, truncated.
-uint8_t scaleChannel(uint8_t value, uint8_t parent) {
-    return static_cast<uint8_t>(static_cast<double>(value) * static_cast<double>(parent) / 255.0);
-}
-
-template <class Visit>
-void forEachColouredChild(const Node* node, Visit&& visit) {
-    const Array* children = node->getChildren();
-    if (children == nullptr) {
-        return;
-    }
-    for (uint32_t i = 0; i < children->count(); ++i) {
-        if (auto* child = dynamic_cast<RGBAProtocol*>(static_cast<Node*>(children->objectAt(i)))) {
-            visit(child);
-        }
-    }
-}
 
 // Glyph sprites by tag (the character index they were made for).
 std::vector<Sprite*> glyphsByTag(const Node* label) {
@@ -461,44 +444,32 @@ void LabelBMFont::setColor(const RgbColor& color) {
     realColor_ = color;
     displayedColor_ = color;
     if (cascadeColor_) {
-        RgbColor parentColor = colorWhite;
-        auto* parent = dynamic_cast<RGBAProtocol*>(getParent());
-        if (parent != nullptr && parent->cascadesColor()) {
-            parentColor = parent->getDisplayedColor();
-        }
-        updateDisplayedColor(parentColor);
+        updateDisplayedColor(inheritedColor(this));
     }
 }
 
+// The glyphs always take the label's colour, whatever its cascade flags say.
 void LabelBMFont::updateDisplayedColor(const RgbColor& parentColor) {
-    displayedColor_ = {scaleChannel(realColor_.r, parentColor.r), scaleChannel(realColor_.g, parentColor.g),
-                       scaleChannel(realColor_.b, parentColor.b)};
-    const RgbColor color = displayedColor_;
-    forEachColouredChild(this, [&color](RGBAProtocol* child) { child->updateDisplayedColor(color); });
+    displayedColor_ = scaleColor(realColor_, parentColor);
+    cascadeColorToChildren(this, displayedColor_);
 }
 
 void LabelBMFont::setOpacity(uint8_t opacity) {
     realOpacity_ = opacity;
     displayedOpacity_ = opacity;
     if (cascadeOpacity_) {
-        uint8_t parentOpacity = 255;
-        auto* parent = dynamic_cast<RGBAProtocol*>(getParent());
-        if (parent != nullptr && parent->cascadesOpacity()) {
-            parentOpacity = parent->getDisplayedOpacity();
-        }
-        updateDisplayedOpacity(parentOpacity);
+        updateDisplayedOpacity(inheritedOpacity(this));
     }
 }
 
 void LabelBMFont::updateDisplayedOpacity(uint8_t parentOpacity) {
-    displayedOpacity_ = scaleChannel(realOpacity_, parentOpacity);
-    const uint8_t opacity = displayedOpacity_;
-    forEachColouredChild(this, [opacity](RGBAProtocol* child) { child->updateDisplayedOpacity(opacity); });
+    displayedOpacity_ = scaleColorChannel(realOpacity_, parentOpacity);
+    cascadeOpacityToChildren(this, displayedOpacity_);
 }
 
 void LabelBMFont::setOpacityModifiesColor(bool modifies) {
     opacityModifiesColor_ = modifies;
-    forEachColouredChild(this, [modifies](RGBAProtocol* child) { child->setOpacityModifiesColor(modifies); });
+    cascadeOpacityModifiesColorToChildren(this, modifies);
 }
 
 void setLabelStringFormatted(LabelBMFont* label, std::size_t bufferSize, const char* format, ...) {

@@ -18,9 +18,6 @@ namespace engine {
 
 namespace {
 
-constexpr BlendFunc premultipliedBlend{1, 0x0303};   // GL_ONE, GL_ONE_MINUS_SRC_ALPHA
-constexpr BlendFunc straightAlphaBlend{0x0302, 0x0303};  // GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA
-
 ParticleSystem* systemAt(const Array* children, uint32_t index) {
     return static_cast<ParticleSystem*>(children->objectAt(index));
 }
@@ -66,7 +63,7 @@ bool ParticleBatchNode::initWithTexture(Texture2D* texture) {
     }
     releaseReference(textureAtlas_);
     textureAtlas_ = atlas;
-    blendFunc_ = premultipliedBlend;
+    blendFunc_ = blendPremultiplied;
     ShaderCache* shaders = ShaderCache::instance();
     setShaderProgram(shaders ? shaders->programByName("ShaderPositionTextureColor") : nullptr);
     return true;
@@ -86,8 +83,8 @@ void ParticleBatchNode::setTexture(Texture2D* texture) {
     if (textureAtlas_ != nullptr) {
         textureAtlas_->setTexture(texture);
     }
-    if (texture != nullptr && !texture->hasPremultipliedAlpha() && blendFunc_ == premultipliedBlend) {
-        blendFunc_ = straightAlphaBlend;
+    if (texture != nullptr && !texture->hasPremultipliedAlpha() && blendFunc_ == blendPremultiplied) {
+        blendFunc_ = blendStraightAlpha;
     }
 }
 

@@ -13,6 +13,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/base/String.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/GamePath.h"
 #include "engine/render/Base64.h"
 #include "engine/render/Image.h"
 #include "engine/render/ParticleBatchNode.h"
@@ -26,16 +27,9 @@ namespace engine {
 
 namespace {
 
-constexpr uint32_t blendOne = 1;               // GL_ONE
-constexpr uint32_t blendSrcAlpha = 0x0302;     // GL_SRC_ALPHA
-constexpr uint32_t blendOneMinusSrcAlpha = 0x0303;  // GL_ONE_MINUS_SRC_ALPHA
 constexpr float degreesToRadians = 0.017453292f;
 constexpr float radiansToDegrees = 57.29578f;
 constexpr uint32_t defaultTotalParticles = 150;
-
-const BlendFunc premultipliedBlend{blendOne, blendOneMinusSrcAlpha};
-const BlendFunc straightAlphaBlend{blendSrcAlpha, blendOneMinusSrcAlpha};
-const BlendFunc additiveBlend{blendSrcAlpha, blendOne};
 
 // One draw of the game generator as a value in [-1, 1].
 float randomMinus1To1() { return gameRandFraction() * 2.0f - 1.0f; }
@@ -94,6 +88,10 @@ bool ParticleSystem::initWithFile(const std::string& file) {
 }
 
 bool ParticleSystem::initWithDictionary(Dictionary* dictionary, const std::string& textureFolder) {
+    return readEmitter(dictionary) && readTexture(dictionary, textureFolder);
+}
+
+bool ParticleSystem::readEmitter(Dictionary* dictionary) {
     const char* file = plistFile_.c_str();
     const int maxParticles = intOf(dictionary, "maxParticles");
     if (maxParticles < 0) {
@@ -164,8 +162,55 @@ bool ParticleSystem::initWithDictionary(Dictionary* dictionary, const std::strin
         return false;
     }
     emissionRate_ = static_cast<float>(totalParticles_) / life_;
+    return true;
+}
 
-    return readTexture(dictionary, textureFolder);
+std::string ParticleSystem::textureFileNameOf(Dictionary* dictionary, const std::string& textureFolder) {
+    // The name is looked up in the folder of the property list. An empty
+    // name stays empty (it would otherwise name the folder itself); a name
+    // that would leave that folder is not looked up at all.
+    std::string name = textOf(dictionary, "textureFileName");
+    if (name.empty()) {
+        return name;
+    }
+    if (!isNameInsideFolder(name)) {
+        logMessage("PARTICLE TEXTURE NAME LEAVES THE GAME FOLDER, IGNORED: %s", name.c_str());
+        return std::string();
+    }
+    const std::size_t slash = name.rfind('/');
+    if (slash != std::string::npos) {
+        if (!textureFolder.empty() && textureFolder != folderOf(name)) {
+            name = textureFolder + name.substr(slash + 1);
+        }
+    } else {
+        name = textureFolder + name;
+    }
+    return name;
+}
+
+RefPtr<Image> ParticleSystem::embeddedTextureImage(Dictionary* dictionary, const std::string& listFile) {
+    const char* file = listFile.c_str();
+    const std::string embedded = textOf(dictionary, "textureImageData");
+    if (embedded.empty()) {
+        return nullptr;
+    }
+    std::vector<unsigned char> compressed;
+    if (!base64Decode(embedded.data(), embedded.size(), compressed) || compressed.empty()) {
+        logMessage("PARTICLE TEXTURE DATA IS NOT BASE64: %s", file);
+        return nullptr;
+    }
+    const std::vector<unsigned char> bytes = inflateMemory(compressed.data(), compressed.size());
+    if (bytes.empty()) {
+        logMessage("PARTICLE TEXTURE DATA DOES NOT INFLATE: %s", file);
+        return nullptr;
+    }
+    RefPtr<Image> image(new Image());
+    image->release();
+    if (!image->initWithImageData(bytes.data(), bytes.size())) {
+        logMessage("PARTICLE TEXTURE DATA IS NOT AN IMAGE: %s", file);
+        return nullptr;
+    }
+    return image;
 }
 
 bool ParticleSystem::readTexture(Dictionary* dictionary, const std::string& textureFolder) {
@@ -176,17 +221,7 @@ bool ParticleSystem::readTexture(Dictionary* dictionary, const std::string& text
     opacityModifyRGB_ = false;
     const char* file = plistFile_.c_str();
 
-    // The name is looked up in the folder of the property list. An empty
-    // name stays empty (it would otherwise name the folder itself).
-    std::string name = textOf(dictionary, "textureFileName");
-    const std::size_t slash = name.rfind('/');
-    if (slash != std::string::npos) {
-        if (!textureFolder.empty() && textureFolder != folderOf(name)) {
-            name = textureFolder + name.substr(slash + 1);
-        }
-    } else if (!name.empty()) {
-        name = textureFolder + name;
-    }
+    const std::string name = textureFileNameOf(dictionary, textureFolder);
     if (!name.empty()) {
         const bool notify = FileUtils::isPopupNotify();
         FileUtils::setPopupNotify(false);
@@ -198,25 +233,12 @@ bool ParticleSystem::readTexture(Dictionary* dictionary, const std::string& text
         }
     }
 
-    const std::string embedded = textOf(dictionary, "textureImageData");
-    if (embedded.empty()) {
+    if (textOf(dictionary, "textureImageData").empty()) {
         logMessage("PARTICLE FILE HAS NO TEXTURE: %s: %s", file, name.c_str());
         return false;
     }
-    std::vector<unsigned char> compressed;
-    if (!base64Decode(embedded.data(), embedded.size(), compressed) || compressed.empty()) {
-        logMessage("PARTICLE TEXTURE DATA IS NOT BASE64: %s", file);
-        return false;
-    }
-    const std::vector<unsigned char> bytes = inflateMemory(compressed.data(), compressed.size());
-    if (bytes.empty()) {
-        logMessage("PARTICLE TEXTURE DATA DOES NOT INFLATE: %s", file);
-        return false;
-    }
-    RefPtr<Image> image(new Image());
-    image->release();
-    if (!image->initWithImageData(bytes.data(), bytes.size())) {
-        logMessage("PARTICLE TEXTURE DATA IS NOT AN IMAGE: %s", file);
+    RefPtr<Image> image = embeddedTextureImage(dictionary, plistFile_);
+    if (!image) {
         return false;
     }
     // Without a name the file itself keys the texture, so that two files'
@@ -260,7 +282,7 @@ bool ParticleSystem::initWithTotalParticles(uint32_t n) {
         }
     }
     active_ = true;
-    blendFunc_ = premultipliedBlend;
+    blendFunc_ = blendPremultiplied;
     positionType_ = ParticlePositionFree;
     emitterMode_ = ParticleModeGravity;
     autoRemoveOnFinish_ = false;
@@ -457,11 +479,11 @@ void ParticleSystem::updateBlendFunc() {
         return;
     }
     opacityModifyRGB_ = false;
-    if (blendFunc_ == premultipliedBlend) {
+    if (blendFunc_ == blendPremultiplied) {
         if (texture_->hasPremultipliedAlpha()) {
             opacityModifyRGB_ = true;
         } else {
-            blendFunc_ = straightAlphaBlend;
+            blendFunc_ = blendStraightAlpha;
         }
     }
 }
@@ -506,15 +528,15 @@ void ParticleSystem::setTexture(Texture2D* texture) {
     updateBlendFunc();
 }
 
-bool ParticleSystem::isBlendAdditive() const { return blendFunc_ == additiveBlend; }
+bool ParticleSystem::isBlendAdditive() const { return blendFunc_ == blendAdditive; }
 
 void ParticleSystem::setBlendAdditive(bool additive) {
     if (additive) {
-        blendFunc_ = additiveBlend;
+        blendFunc_ = blendAdditive;
     } else if (texture_ == nullptr || texture_->hasPremultipliedAlpha()) {
-        blendFunc_ = premultipliedBlend;
+        blendFunc_ = blendPremultiplied;
     } else {
-        blendFunc_ = straightAlphaBlend;
+        blendFunc_ = blendStraightAlpha;
     }
 }
 

@@ -21,6 +21,7 @@
 #include <string>
 
 #include "engine/base/Geometry.h"
+#include "engine/base/RefPtr.h"
 #include "engine/base/Types.h"
 #include "engine/render/TextureProtocol.h"
 #include "engine/scene/Node.h"
@@ -28,6 +29,7 @@
 namespace engine {
 
 class Dictionary;
+class Image;
 class ParticleBatchNode;
 class Texture2D;
 
@@ -89,6 +91,17 @@ public:
     // fault of the file. The texture folder is the name's own folder.
     bool initWithFile(const std::string& file);
     bool initWithDictionary(Dictionary* dictionary, const std::string& textureFolder);
+    // The emitter's values of a property list, everything but its texture;
+    // false (logged) on a fault of the list.
+    bool readEmitter(Dictionary* dictionary);
+    // The texture a list names ("textureFileName"), looked up in the list's
+    // folder; empty when it names none, or one that would leave that folder
+    // (an absolute name, a ".." part: logged, never looked up).
+    static std::string textureFileNameOf(Dictionary* dictionary, const std::string& textureFolder);
+    // The picture a list embeds ("textureImageData": Base64 of zlib or gzip
+    // packed image file data); null when there is none or (logged) it does
+    // not decode. Decoding needs no GL context.
+    static RefPtr<Image> embeddedTextureImage(Dictionary* dictionary, const std::string& listFile);
     // Makes room for n zeroed particles and schedules the frame update.
     virtual bool initWithTotalParticles(uint32_t n);
 

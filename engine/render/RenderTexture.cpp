@@ -33,16 +33,33 @@ bool hasQcomExtension() {
     return false;
 }
 
+// Clears the bound framebuffer's colour to transparent black, whatever the
+// clear colour and scissor test were (both are put back).
+void clearAttachment() {
+    GLfloat savedColor[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, savedColor);
+    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    if (scissor == GL_TRUE) {
+        GL_CHECK(glDisable(GL_SCISSOR_TEST));
+    }
+    GL_CHECK(glClearColor(0.0f, 0.0f, 0.0f, 0.0f));
+    GL_CHECK(glClear(GL_COLOR_BUFFER_BIT));
+    GL_CHECK(glClearColor(savedColor[0], savedColor[1], savedColor[2], savedColor[3]));
+    if (scissor == GL_TRUE) {
+        GL_CHECK(glEnable(GL_SCISSOR_TEST));
+    }
+}
+
 GLuint boundFramebuffer() {
     GLint name = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &name);
     return static_cast<GLuint>(name);
 }
 
-// A texture of zeros made like the render texture's own.
-Texture2D* newBlankTexture(const unsigned char* zeros, Texture2D::PixelFormat format, uint32_t wide, uint32_t high) {
+// A texture without pixels made like the render texture's own.
+Texture2D* newBlankTexture(Texture2D::PixelFormat format, uint32_t wide, uint32_t high) {
     auto* texture = new Texture2D();
-    if (!texture->initWithData(zeros, format, wide, high,
+    if (!texture->initWithData(nullptr, format, wide, high,
                                Size(static_cast<float>(wide), static_cast<float>(high)))) {
         texture->release();
         return nullptr;
@@ -106,25 +123,15 @@ bool RenderTexture::initWithSize(int width, int height, Texture2D::PixelFormat f
     pixelFormat_ = format;
     savedFramebuffer_ = boundFramebuffer();
 
-    const std::size_t bytes = static_cast<std::size_t>(wide) * static_cast<std::size_t>(high) * 4;
-    std::unique_ptr<unsigned char[]> zeros(new (std::nothrow) unsigned char[bytes]);
-    if (!zeros) {
-        logMessage("ERROR! BAD ALLOCATION: render texture of %lld x %lld", static_cast<long long>(wide),
-                   static_cast<long long>(high));
-        return false;
-    }
-    std::memset(zeros.get(), 0, bytes);
-
-    Texture2D* texture =
-        newBlankTexture(zeros.get(), format, static_cast<uint32_t>(wide), static_cast<uint32_t>(high));
+    // No pixels are sent: the texture is cleared on the GPU once it is attached.
+    Texture2D* texture = newBlankTexture(format, static_cast<uint32_t>(wide), static_cast<uint32_t>(high));
     if (texture == nullptr) {
         logMessage("RENDER TEXTURE COULD NOT BE MADE: %lld x %lld", static_cast<long long>(wide),
                    static_cast<long long>(high));
         return false;
     }
     if (hasQcomExtension()) {
-        spareTexture_ =
-            newBlankTexture(zeros.get(), format, static_cast<uint32_t>(wide), static_cast<uint32_t>(high));
+        spareTexture_ = newBlankTexture(format, static_cast<uint32_t>(wide), static_cast<uint32_t>(high));
     }
 
     GLint savedRenderbuffer = 0;
@@ -132,6 +139,7 @@ bool RenderTexture::initWithSize(int width, int height, Texture2D::PixelFormat f
     glGenFramebuffers(1, &framebuffer_);
     GL_CHECK(glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_));
     GL_CHECK(glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture->getName(), 0));
+    clearAttachment();
 
     texture->useNearestFiltering();
 

@@ -29,10 +29,6 @@ namespace engine {
 
 namespace {
 
-constexpr uint32_t glOne = GL_ONE;
-constexpr uint32_t glSrcAlpha = GL_SRC_ALPHA;
-constexpr uint32_t glOneMinusSrcAlpha = GL_ONE_MINUS_SRC_ALPHA;
-
 GLProgram* defaultProgram(const char* key) {
     ShaderCache* shaders = ShaderCache::instance();
     return shaders != nullptr ? shaders->programByName(key) : nullptr;
@@ -146,7 +142,7 @@ bool Sprite::initFromTextureRect(Texture2D* texture, const Rect& rect, bool rota
     opacityModifiesColor_ = true;
     flipX_ = false;
     flipY_ = false;
-    blendFunc_ = {glOne, glOneMinusSrcAlpha};
+    blendFunc_ = blendPremultiplied;
     setAnchorPoint(Point(0.5f, 0.5f));
     offsetPosition_ = Point();
     hasChildren_ = false;
@@ -177,7 +173,7 @@ void Sprite::setTexture(Texture2D* texture) {
 
 void Sprite::updateBlendFromTexture() {
     const bool premultiplied = texture_ != nullptr && texture_->hasPremultipliedAlpha();
-    blendFunc_ = premultiplied ? BlendFunc{glOne, glOneMinusSrcAlpha} : BlendFunc{glSrcAlpha, glOneMinusSrcAlpha};
+    blendFunc_ = premultiplied ? blendPremultiplied : blendStraightAlpha;
     opacityModifiesColor_ = premultiplied;
 }
 

@@ -23,9 +23,6 @@ namespace engine {
 
 namespace {
 
-constexpr BlendFunc premultipliedBlend{GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
-constexpr BlendFunc straightBlend{GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
-
 Sprite* spriteAt(const Array* array, uint32_t index) {
     return static_cast<Sprite*>(array->objectAt(index));
 }
@@ -83,7 +80,7 @@ bool SpriteBatchNode::initWithTexture(Texture2D* texture, uint32_t capacity) {
         logMessage("SPRITE BATCH WITHOUT A TEXTURE REFUSED");
         return false;
     }
-    blendFunc_ = premultipliedBlend;
+    blendFunc_ = blendPremultiplied;
     if (capacity == 0) {
         capacity = defaultCapacity;
     }
@@ -95,7 +92,7 @@ bool SpriteBatchNode::initWithTexture(Texture2D* texture, uint32_t capacity) {
     releaseReference(textureAtlas_);
     textureAtlas_ = atlas;
     if (!texture->hasPremultipliedAlpha()) {
-        blendFunc_ = straightBlend;
+        blendFunc_ = blendStraightAlpha;
     }
     releaseReference(descendants_);
     descendants_ = new Array(capacity);
@@ -113,7 +110,7 @@ void SpriteBatchNode::setTexture(Texture2D* texture) {
         textureAtlas_->setTexture(texture);
     }
     if (texture != nullptr && !texture->hasPremultipliedAlpha()) {
-        blendFunc_ = straightBlend;
+        blendFunc_ = blendStraightAlpha;
     }
 }
 

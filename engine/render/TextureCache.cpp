@@ -2,15 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <iterator>
-#include <vector>
+#include <string>
 
 #include "engine/base/Configuration.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/SafeFile.h"
 #include "engine/render/RenderHooks.h"
 #include "engine/render/Texture2D.h"
 
@@ -27,15 +26,6 @@ std::string lowerCase(std::string text) {
     return text;
 }
 
-// The loader thread reads resolved paths itself: FileUtils and its lookup
-// cache belong to the main thread.
-std::vector<unsigned char> readWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return {};
-    }
-    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 }  // namespace
 
 TextureCache* TextureCache::instance() {
@@ -265,8 +255,10 @@ void TextureCache::loadImage() {
             if (!asyncImageType(request->fullPath, format)) {
                 logMessage("TEXTURE FORMAT CANNOT BE LOADED ASYNCHRONOUSLY: %s", request->fullPath.c_str());
             } else {
-                std::vector<unsigned char> bytes = readWholeFile(request->fullPath);
-                if (bytes.empty()) {
+                // The loader thread reads resolved paths itself: FileUtils and
+                // its lookup cache belong to the main thread.
+                std::string bytes;
+                if (!readWholeFile(request->fullPath, bytes) || bytes.empty()) {
                     logMessage("Get data from file(%s) failed!", request->fullPath.c_str());
                 } else {
                     request->decoded = request->image->initWithImageData(bytes.data(), bytes.size(), format);

@@ -140,17 +140,22 @@ bool TexturePVR::recordLevel(const unsigned char* address, std::size_t available
         logMessage("PVR FILE HAS MORE THAN %d MIPMAP LEVELS", maxMipmaps);
         return false;
     }
+    // PVRTC data comes in blocks, at least 2 x 2 of them a level; other
+    // formats in pixels, as many as the level has (a 2 x 1 level is 2 pixels).
     uint32_t blockWidth = 1;
     uint32_t blockHeight = 1;
+    uint32_t minimumBlocks = 1;
     if (format_->pixelFormat == Texture2D::PVRTC2) {
         blockWidth = 8;
         blockHeight = 4;
+        minimumBlocks = 2;
     } else if (format_->pixelFormat == Texture2D::PVRTC4) {
         blockWidth = 4;
         blockHeight = 4;
+        minimumBlocks = 2;
     }
-    const std::size_t blocksWide = std::max<uint32_t>(width / blockWidth, 2);
-    const std::size_t blocksHigh = std::max<uint32_t>(height / blockHeight, 2);
+    const std::size_t blocksWide = std::max(width / blockWidth, minimumBlocks);
+    const std::size_t blocksHigh = std::max(height / blockHeight, minimumBlocks);
     const std::size_t blockBytes = std::size_t{blockWidth} * blockHeight * format_->bitsPerPixel / 8;
     const std::size_t size = blocksWide * blocksHigh * blockBytes;
     mipmaps_[numberOfMipmaps_].address = address;
@@ -175,6 +180,8 @@ bool TexturePVR::unpackV2(const unsigned char* data, std::size_t length) {
         logMessage("PVR FILE HAS NO PIXELS");
         return false;
     }
+    // A file tried as the other version first starts from no levels.
+    numberOfMipmaps_ = 0;
     // The declared data length cannot pass the end of the file.
     const std::size_t dataLength = std::min<std::size_t>(littleEndian32(data + 20), length - 52);
     width_ = width;
@@ -222,6 +229,7 @@ bool TexturePVR::unpackV3(const unsigned char* data, std::size_t length) {
     }
     width_ = width;
     height_ = height;
+    numberOfMipmaps_ = 0;
     std::size_t offset = 52 + std::size_t{metadataLength};
     uint32_t levelWidth = width;
     uint32_t levelHeight = height;
@@ -234,7 +242,7 @@ bool TexturePVR::unpackV3(const unsigned char* data, std::size_t length) {
     return true;
 }
 
-bool TexturePVR::createGLTexture() {
+bool TexturePVR::levelsComplete() const {
     if (numberOfMipmaps_ == 0 || !format_) {
         return false;
     }
@@ -250,6 +258,15 @@ bool TexturePVR::createGLTexture() {
         width = std::max(width >> 1, 1u);
         height = std::max(height >> 1, 1u);
     }
+    return true;
+}
+
+bool TexturePVR::createGLTexture() {
+    if (!levelsComplete()) {
+        return false;
+    }
+    uint32_t width = width_;
+    uint32_t height = height_;
 
     name_.reset();
     GL_CHECK(glPixelStorei(GL_UNPACK_ALIGNMENT, 1));
@@ -262,8 +279,6 @@ bool TexturePVR::createGLTexture() {
     GL_CHECK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR));
     GL_CHECK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE));
     GL_CHECK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE));
-    width = width_;
-    height = height_;
     for (int level = 0; level < numberOfMipmaps_; ++level) {
         const MipmapRecord& record = mipmaps_[level];
         if (format_->compressed) {

@@ -2,7 +2,8 @@
 // TexturePVR reads a PowerVR texture file (container versions 2 and 3, plain,
 // gzip or ZTX packed) into mipmap records and uploads them as one GL texture.
 // It records at most 16 levels: a file that declares more is refused, as is a
-// level shorter than its pixels need. PVRTC data needs the GPU extension that
+// level shorter than its pixels need. Levels halve down to 1 x 1 pixel, square
+// or not; PVRTC levels count at least 2 x 2 blocks. PVRTC data needs the GPU extension that
 // desktop GL lacks, so those files fail cleanly here. Texture2D takes over the
 // GL name with takeName; otherwise the name is deleted with the reader.
 
@@ -46,6 +47,9 @@ public:
     bool initWithContentsOfFile(const std::string& path);
     bool unpackV2(const unsigned char* data, std::size_t length);
     bool unpackV3(const unsigned char* data, std::size_t length);
+    // Every uncompressed level holds the bytes its size needs (logged when
+    // not); checked again by createGLTexture. Needs no GL context.
+    bool levelsComplete() const;
     bool createGLTexture();
 
     // Hands the GL name to the caller, who then deletes it.

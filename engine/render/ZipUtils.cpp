@@ -12,6 +12,7 @@ namespace engine {
 namespace {
 constexpr std::size_t inflateStartSize = 256 * 1024;
 constexpr std::size_t gzipStartChunk = 512 * 1024;
+constexpr std::size_t deflateMaximumRatio = 1032;
 
 uint32_t bigEndian32(const unsigned char* p) {
     return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
@@ -93,11 +94,22 @@ long inflateGZipFile(const std::string& path, std::vector<unsigned char>& out) {
         logMessage("GZIP FILE COULD NOT BE OPENED: %s", path.c_str());
         return -1;
     }
+    // The buffer grows by a doubled chunk only when a read has filled it.
     std::size_t chunk = gzipStartChunk;
     std::size_t used = 0;
     out.resize(chunk);
     for (;;) {
-        const int read = gzread(file, out.data() + used, static_cast<unsigned>(chunk));
+        if (used == out.size()) {
+            chunk *= 2;
+            if (used + chunk > inflateOutputLimit) {
+                logMessage("GZIP FILE TOO LARGE: %s", path.c_str());
+                gzclose(file);
+                out.clear();
+                return -1;
+            }
+            out.resize(used + chunk);
+        }
+        const int read = gzread(file, out.data() + used, static_cast<unsigned>(out.size() - used));
         if (read < 0) {
             logMessage("GZIP FILE COULD NOT BE READ: %s", path.c_str());
             gzclose(file);
@@ -108,16 +120,6 @@ long inflateGZipFile(const std::string& path, std::vector<unsigned char>& out) {
             break;
         }
         used += static_cast<std::size_t>(read);
-        if (static_cast<std::size_t>(read) == chunk) {
-            if (used + chunk * 2 > inflateOutputLimit) {
-                logMessage("GZIP FILE TOO LARGE: %s", path.c_str());
-                gzclose(file);
-                out.clear();
-                return -1;
-            }
-            chunk *= 2;
-        }
-        out.resize(used + chunk);
     }
     gzclose(file);
     out.resize(used);
@@ -152,6 +154,12 @@ long inflateZtxFile(const std::string& path, std::vector<unsigned char>& out) {
     }
     if (length > inflateOutputLimit) {
         logMessage("ZTX FILE TOO LARGE: %s", path.c_str());
+        return -1;
+    }
+    // Deflate packs at most 1032 bytes into one: a header that claims more
+    // is damaged, and is refused before its output buffer is made.
+    if (length > (data.size - 16) * deflateMaximumRatio + 64) {
+        logMessage("ZTX FILE DECLARES MORE DATA THAN IT HOLDS: %s", path.c_str());
         return -1;
     }
     out.resize(length);

@@ -52,4 +52,8 @@ void cascadeOpacityToChildren(const Node* node, uint8_t opacity) {
     forEachColouredChild(node, [opacity](RGBAProtocol* child) { child->updateDisplayedOpacity(opacity); });
 }
 
+void cascadeOpacityModifiesColorToChildren(const Node* node, bool modifies) {
+    forEachColouredChild(node, [modifies](RGBAProtocol* child) { child->setOpacityModifiesColor(modifies); });
+}
+
 }  // namespace engine

@@ -1,6 +1,6 @@
 #pragma once
 // The colour and opacity cascade shared by every coloured node class
-// (NodeRGBA, LayerRGBA): a node's displayed colour is its own colour times its
+// (NodeRGBA, LayerRGBA, LabelBMFont): a node's displayed colour is its own colour times its
 // parent's displayed colour / 255, and a node that cascades hands its
 // displayed values on to its coloured children.
 
@@ -22,5 +22,7 @@ uint8_t inheritedOpacity(const Node* node);
 // Hands the node's displayed colour / opacity to its coloured children.
 void cascadeColorToChildren(const Node* node, const RgbColor& color);
 void cascadeOpacityToChildren(const Node* node, uint8_t opacity);
+// Sets the opacity-modifies-colour flag of the node's coloured children.
+void cascadeOpacityModifiesColorToChildren(const Node* node, bool modifies);
 
 }  // namespace engine

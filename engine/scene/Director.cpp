@@ -12,6 +12,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Configuration.h"
 #include "engine/base/Log.h"
+#include "engine/base/Object.h"
 #include "engine/base/NotificationCenter.h"
 #include "engine/platform/EGLView.h"
 #include "engine/platform/FileUtils.h"
@@ -48,19 +49,6 @@ Director* directorInstance = nullptr;
 const std::string statsTextureKey = "fps_images";
 constexpr float statsLabelBaseHeight = 620.0f;
 constexpr float statsRefreshSeconds = 0.5f;
-
-template <class T>
-void replaceRetained(T*& slot, T* value) {
-    if (slot == value) {
-        return;
-    }
-    if (value != nullptr) {
-        value->retain();
-    }
-    T* previous = slot;
-    slot = value;
-    releaseReference(previous);
-}
 
 // The identity when the frustum is degenerate.
 Matrix4 perspectiveMatrix(float fieldOfViewY, float aspect, float nearZ, float farZ) {

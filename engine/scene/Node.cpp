@@ -6,6 +6,7 @@
 
 #include "engine/base/Array.h"
 #include "engine/base/Log.h"
+#include "engine/base/Object.h"
 #include "engine/base/RefPtr.h"
 #include "engine/platform/DesignSize.h"
 #include "engine/render/Camera.h"
@@ -39,16 +40,6 @@ void forEachChild(const Array* children, Visit&& visit) {
         RefPtr<Node> child(childAt(children, i));
         visit(child.get());
     }
-}
-
-template <class T>
-void replaceRetained(T*& slot, T* value) {
-    if (value != nullptr) {
-        value->retain();
-    }
-    T* previous = slot;
-    slot = value;
-    releaseReference(previous);
 }
 
 bool movedByEpsilon(float a, float b) { return std::fabs(a - b) >= FLT_EPSILON; }

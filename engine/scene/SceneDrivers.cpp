@@ -1,5 +1,6 @@
 #include "engine/scene/SceneDrivers.h"
 
+#include "engine/base/Object.h"
 #include "engine/scene/ActionManager.h"
 #include "engine/scene/Scheduler.h"
 
@@ -8,21 +9,6 @@ namespace engine {
 namespace {
 Scheduler* schedulerSlot = nullptr;
 ActionManager* actionManagerSlot = nullptr;
-
-template <class T>
-void replaceRetained(T*& slot, T* value) {
-    if (slot == value) {
-        return;
-    }
-    if (value != nullptr) {
-        value->retain();
-    }
-    T* previous = slot;
-    slot = value;
-    if (previous != nullptr) {
-        previous->release();
-    }
-}
 }  // namespace
 
 Scheduler* currentScheduler() { return schedulerSlot; }

@@ -10,5 +10,6 @@ void BattleEffects::drawPlanetOutlines() {}
 void BattleEffects::renderGlow() {}
 void BattleEffects::cameraMoved(const engine::Point&) {}
 void BattleEffects::cameraScaled(float, float, float) {}
+void BattleEffects::spawnExplosion(const engine::Point&, int) {}
 
 }  // namespace game

@@ -11,6 +11,13 @@ void BattleHud::updateHud(float) {}
 bool BattleHud::isMouseOverPanel() const {
     return false;
 }
+void BattleHud::showBattleMessage(const std::string&, float) {}
+bool BattleHud::isRetreatCountdownRunning() const {
+    return false;
+}
+bool BattleHud::selectedShipsCentre(engine::Point&) const {
+    return false;
+}
 void BattleHud::handleKeyPressed(int) {}
 void BattleHud::handleKeyReleased(int) {}
 void BattleHud::handleLeftMousePressed() {}

@@ -14,6 +14,8 @@
 // through the queue's deferred list and come back through the listener's
 // Node::deferredWidgetEvent. Main thread only.
 
+#include <string>
+
 #include "engine/scene/Layer.h"
 
 namespace engine {
@@ -41,6 +43,12 @@ public:
     // Every tick.
     virtual void updateHud(float dt);
     virtual bool isMouseOverPanel() const;
+    // The notification panel shows the text for that many seconds.
+    virtual void showBattleMessage(const std::string& text, float seconds);
+    // The retreat panel's countdown is running (armour takes no damage).
+    virtual bool isRetreatCountdownRunning() const;
+    // The mean position of the selected ships; false when none is selected.
+    virtual bool selectedShipsCentre(engine::Point& centre) const;
 
     // The replay of the battle input queue.
     virtual void handleKeyPressed(int key);

@@ -10,14 +10,24 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "engine/base/Types.h"
+#include "game/battle/BattleSystem.h"
 
 namespace engine {
 class Scene;
+class Sprite;
 }
 
 namespace game {
 
 class BattleEffects;
+class BattleQueen;
+class GalaxyQueen;
+class GameObject;
 class BattleHud;
 class GameLayer;
 class GameScene;
@@ -42,6 +52,15 @@ struct BattleServices {
     // and makes it 100 when done, and makes the layer's two sheet batch
     // nodes. Empty: there is nothing to build (the step becomes 100).
     std::function<void(GameLayer& layer)> buildBatchSheetsStep;
+    // A sprite of a frame of the run-time sheets (autoreleased), added to the
+    // sheet batch of `sheet` (0 player, 1 enemy); null when there is no such
+    // frame. Empty: units have no sprites (headless battles).
+    std::function<engine::Sprite*(GameLayer& layer, const std::string& frameName, int sheet)> createFrameSprite;
+    // A planet's sprite drawn from its outline's triangles (autoreleased),
+    // added to the layer. Empty: planets have no sprites.
+    std::function<engine::Sprite*(GameLayer& layer, const std::vector<engine::Point>& outline,
+                                  engine::RgbColor color)>
+        createOutlineSprite;
 
     // The noise the flicker values come from, seeded. Empty: the flicker
     // values stay at 0.5.
@@ -60,6 +79,20 @@ struct BattleServices {
     std::function<engine::Scene*()> createMainMenuScene;
     std::function<engine::Scene*()> createGalaxyTransitionScene;
     std::function<engine::Scene*()> createRestartScene;
+    // The score scene a decided battle leaves to after 5 s (battleOutcome
+    // tells it how the battle ended). Empty: the battle stays (logged).
+    std::function<engine::Scene*()> createScoreScene;
+
+    // The star system of the coming battle. Empty: a system without objects or queens.
+    std::function<BattleSystem()> describeSystem;
+    // The battle units the set-up deploys that the unit kinds make: a queen
+    // from its galaxy record, the system's warp gate, the escape point.
+    // Empty: the set-up logs it and goes on without them.
+    std::function<BattleQueen*(GalaxyQueen* record)> createBattleQueen;
+    std::function<GameObject*(engine::Point at)> createWarpGate;
+    std::function<GameObject*(engine::Point at)> createEscapePoint;
+    // A queen died in battle: its galaxy record is marked.
+    std::function<void(GalaxyQueen* record)> markQueenDestroyed;
 
     // Called at the end of every full tick, before the hand-off, while no
     // worker runs: the determinism checks hash the state here.

@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
+#include "game/battle/BattleSystem.h"
 #include "game/battle/ManipulationLayer.h"
 #include "game/shell/BattleAudioView.h"
 
@@ -60,6 +61,8 @@ struct PhysicsMoment;
 
 // The depth counter of findFreePosition; callers set it to 0 before a search.
 extern int32_t freePositionDepth;
+// The mean of the queens' attack positions (set-up).
+extern engine::Point queenCentroid;
 
 class GameLayer : public ManipulationLayer, public BattleAudioView {
 public:
@@ -133,6 +136,19 @@ public:
 
     // The first full tick: deploys the battle and starts both workers.
     void firstTick();
+    // Set-up steps: the system's objects and warp gate; the queens with their
+    // spawn points around the target planet.
+    void createSystemObjects();
+    // The mothership and the destroyers of the profile's fleet slots.
+    void deployFleet();
+    void spawnQueensAndObjects();
+    // Warps every player ship to the point, the fleet fanned out around it.
+    void warpShipsTo(float x, float y);
+    // Declared once; the first declared outcome blocks the other.
+    void triggerDefeat();
+    void triggerVictory();
+    // The victory's rewards into the profile's pending rewards.
+    void storeBattleRewards();
     // Ticks after the set-up (dt < 0.083): the loading screen fades and the
     // battle freezes for fleet positioning.
     void updateLoadingFade();
@@ -198,6 +214,11 @@ public:
     // Run-time clock at the end of the last tick, 100 ns units.
     uint64_t lastTickEnd = 0;
     std::unique_ptr<BattleNoise> battleNoise;
+    // The star system as the set-up found it.
+    BattleSystem system;
+    // The queens' spawn points, one per group (set-up).
+    std::vector<engine::Point> queenSpawnPoints;
+    GameObject* escapePoint = nullptr;
 
 protected:
     void cameraMoved(const engine::Point& displacement) override;
@@ -219,6 +240,11 @@ private:
     // Every ship within twice the star's radius of the star takes starDamage.
     void damageShipsNearStar();
     void leaveTo(engine::Scene* next, const char* what);
+    // The end title and the black curtain (on the layer's scene, when there is one).
+    void showEndTitle(const char* text);
+    static void playEndSound(int sound);
+    static constexpr int defeatSound = 50;
+    static constexpr int victorySound = 51;
     // Stops the battle and leaves to the scene the factory makes.
     void leaveBattle(const std::function<engine::Scene*()>& createNext, const char* what);
     // State 2, and the shutdown time when not yet set.

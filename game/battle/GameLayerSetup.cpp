@@ -4,12 +4,33 @@
 // fleet and queens needs, and is where their deployment plugs in.
 #include <algorithm>
 #include <cmath>
+#include <ctime>
+#include <memory>
+#include <vector>
+
+#include "engine/base/Random.h"
 
 #include "engine/base/Array.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/NodeRGBA.h"
 #include "game/battle/BattleGlobals.h"
+#include "game/battle/BattleHud.h"
+#include "game/battle/BattlePlanet.h"
+#include "game/battle/BattleQueen.h"
+#include "game/battle/BattleServices.h"
+#include "game/battle/ShipDesign.h"
+#include "game/battle/SpaceShip.h"
+#include "game/battle/SteeringMath.h"
+#include "game/battle/UnitSetup.h"
+#include "game/battle/UnitTypePredicates.h"
+#include "game/shell/FleetSlot.h"
+#include "game/shell/GameSettings.h"
+#include "game/shell/GameState.h"
+#include "game/shell/PlayerProfile.h"
+#include "game/shell/UnitType.h"
+#include "game/units/FrigateShip.h"
+#include "game/units/MotherShip.h"
 #include "game/battle/BattleWorkers.h"
 #include "game/battle/CollisionWorld.h"
 #include "game/battle/GameLayer.h"
@@ -27,6 +48,25 @@ using engine::Point;
 namespace {
 
 constexpr int maxFreePositionDepth = 50;
+constexpr float destroyerRingRadius = 9000.0f;
+constexpr float destroyerRingStep = 40.0f;
+constexpr float warpSpacing = 5000.0f;
+constexpr float warpStep = 45.0f;
+constexpr int guardApproachCount = 10;
+constexpr float guardApproachSpacing = 7500.0f;
+constexpr std::size_t maxQueenGroup = 6;
+constexpr float spawnSpacing = 20000.0f;
+// A crowded spawn point is drawn again at most this often, then kept.
+constexpr int spawnAttempts = 100;
+constexpr float planetMargin = 2000.0f;
+constexpr float sidestepProbe = 3000.0f;
+
+// `v` turned about the origin by `degrees` (counter-clockwise in battle coordinates).
+Point rotatedDegrees(Point v, float degrees) {
+    Point out;
+    v.rotateAroundPivot(degrees * 3.14159265f / 180.0f, out, Point());
+    return out;
+}
 constexpr float loadingFadeSeconds = 1.0f;
 constexpr float onceASecond = 1.0f;
 
@@ -39,8 +79,9 @@ void setNodeOpacity(engine::Node* node, uint8_t opacity) {
 }  // namespace
 
 void GameLayer::firstTick() {
-    // The system's objects, the fleet and the queens are deployed here,
-    // before the workers start.
+    createSystemObjects();
+    deployFleet();
+    spawnQueensAndObjects();
     if (world_ != nullptr) {
         if (world_->getPathFinder() == nullptr) {
             world_->adoptPathFinder(std::make_unique<PathFinder>());
@@ -54,9 +95,264 @@ void GameLayer::firstTick() {
     }
     setWorkersOwner(this);
     startPathThread();
+    if (const auto& create = battleServices().createEscapePoint) {
+        escapePoint = create(system.escapePoint);
+    }
     setScale(zoomOutLimit);
     startPhysicsThread();
     firstTickDoneAt = gameTime;
+}
+
+void GameLayer::createSystemObjects() {
+    if (const auto& describe = battleServices().describeSystem) {
+        system = describe();
+    }
+    if (system.createBattleObjects) {
+        system.createBattleObjects(*this);
+    }
+    zoomInLimit = 1.0f;
+    float maxDist = 0.0f;
+    for (const GameObject* object : objects) {
+        if (object->unitType == UNIT_PLANET) {
+            maxDist = std::max(maxDist, vectorLength(object->getPosition()));
+        }
+    }
+    // A system without planets keeps the camera's own limit.
+    if (maxDist > 0.0f) {
+        const float factor = GameSettings::instance().modeFlag ? 0.5f : 0.75f;
+        zoomOutLimit = std::min(zoomInLimit, designSize().height / maxDist * factor);
+    }
+    if (!system.hasWarpGate) {
+        return;
+    }
+    std::vector<const GameObject*> free;
+    for (const GameObject* object : objects) {
+        const BattlePlanet* planet = const_cast<GameObject*>(object)->asBattlePlanet();
+        if (planet != nullptr && !planet->isMoon && !planet->flaggedBody) {
+            free.push_back(object);
+            if (free.size() == 2) {
+                break;
+            }
+        }
+    }
+    if (free.size() < 2) {
+        logMessage("ERROR! NO TWO PLANETS FOR WARP GATE POSITION");
+        return;
+    }
+    if (const auto& create = battleServices().createWarpGate) {
+        warpGate = create((free[0]->getPosition() + free[1]->getPosition()) * 0.5f);
+    }
+}
+
+void GameLayer::deployFleet() {
+    PlayerProfile* profile = GameState::instance().profile;
+    if (profile == nullptr) {
+        logMessage("NO PLAYER PROFILE: THE BATTLE HAS NO FLEET");
+        return;
+    }
+    ShipDesign* motherDesign = profile->fleetShips.count(motherShipSlot) != 0 ? profile->fleetShips[motherShipSlot]
+                                                                               : nullptr;
+    if (motherDesign == nullptr || motherDesign->parts.empty()) {
+        logMessage("GAME LAYER SHIP DATA IS NULL");
+        return;
+    }
+    auto* mother = new MotherShip(motherDesign);
+    addPlayerShip(mother);
+    mother->playerShipIndex = static_cast<int32_t>(playerShips.size());
+    mother->homePosition = system.fleetPosition;
+    mother->setPositionAndAngle(system.fleetPosition, 0.0f);
+    logMessage("MOTHERSHIP POSITION SET TO %f %f", static_cast<double>(system.fleetPosition.x),
+               static_cast<double>(system.fleetPosition.y));
+    for (int32_t k = 0; k < destroyerSlotCount; ++k) {
+        const FleetSlot slot = profile->fleetSlots.count(k) != 0 ? profile->fleetSlots[k] : FleetSlot{};
+        logMessage("CREATE FRIGATE SHIP FROM SLOT: %d  HEALTH_RATIO: %f  BUILD_START_TIME: %d", k,
+                   static_cast<double>(slot.healthRatio), slot.buildStartTurn);
+        if (!(slot.healthRatio > 0.0f) || slot.buildStartTurn > -1) {
+            continue;
+        }
+        const Point at = system.fleetPosition + rotatedDegrees(Point(0.0f, destroyerRingRadius),
+                                                               static_cast<float>(k + 1) * destroyerRingStep);
+        const int32_t key = destroyerObjectIdBase + k;
+        ShipDesign* design = profile->fleetShips.count(key) != 0 ? profile->fleetShips[key] : nullptr;
+        if (design == nullptr || design->parts.empty()) {
+            logMessage("GAME LAYER SHIP DATA IS NULL");
+            continue;
+        }
+        auto* frigate = new FrigateShip(design);
+        frigate->setPositionAndAngle(at, 0.0f);
+        frigate->homePosition = at;
+        frigate->fleetSlot = k;
+        logMessage("CREATING FRIGATE: %d  SLOT: %d  FRIGATE_BUILD_RATIO: %f FRIGATE_HEALTH: %f", frigate->objectId, k,
+                   static_cast<double>(slot.healthRatio), static_cast<double>(frigate->maxHealth * slot.healthRatio));
+        addPlayerShip(frigate);
+        frigate->playerShipIndex = static_cast<int32_t>(playerShips.size());
+    }
+    logMessage("PLAYERS FLEET:");
+    for (const AIObject* ship : playerShips) {
+        logMessage("SHIP_OBJECT_ID: %d", ship->objectId);
+    }
+}
+
+void GameLayer::spawnQueensAndObjects() {
+    const PlayerProfile* profile = GameState::instance().profile;
+    uint32_t seed = profile != nullptr ? static_cast<uint32_t>(profile->seed) : battleSeeding.seed;
+    if (GameSettings::instance().devCheats && !battleSeeding.fixed) {
+        seed = static_cast<uint32_t>(std::time(nullptr));
+        logMessage("DEV SEED FOR BATTLE: %d", static_cast<int>(seed));
+    }
+    engine::gameSrand(seed);
+
+    // The target planet P: the last top-level planet; moons and defended bodies listed.
+    BattlePlanet* target = nullptr;
+    std::vector<BattlePlanet*> moons;
+    std::vector<BattlePlanet*> defendedBodies;
+    for (GameObject* object : objects) {
+        BattlePlanet* planet = object->asBattlePlanet();
+        if (planet == nullptr || planet->flaggedBody) {
+            continue;
+        }
+        if (planet->isMoon) {
+            moons.push_back(planet);
+        } else {
+            target = planet;
+        }
+        if (planet->defended) {
+            defendedBodies.push_back(planet);
+        }
+    }
+    const Point p = target != nullptr ? target->getPosition() : Point();
+    const float size = target != nullptr ? std::trunc(target->size) : 0.0f;
+    if (target == nullptr) {
+        logMessage("NO TARGET PLANET: THE QUEENS SPAWN AROUND THE SYSTEM CENTRE");
+    }
+    // From the star toward P; a planet at the star looks up.
+    Point e = normalizedVector(p);
+    if (vectorLength(e) == 0.0f) {
+        e = Point(0.0f, 1.0f);
+    }
+
+    float reach = size + 30000.0f;
+    Point moonSum;
+    for (const BattlePlanet* moon : moons) {
+        reach = std::max(reach, distanceBetween(moon->getPosition(), p));
+        moonSum = moonSum + moon->getPosition();
+    }
+    // Without moons the escorts approach along the star's direction.
+    Point d = moons.empty() ? e : normalizedVector(moonSum * (1.0f / static_cast<float>(moons.size())) - p);
+    for (BattlePlanet* body : defendedBodies) {
+        for (int j = 0; j < guardApproachCount; ++j) {
+            body->guardApproachPoints.push_back(body->getPosition() +
+                                                d * (1.5f * reach + guardApproachSpacing * static_cast<float>(j)));
+        }
+    }
+
+    std::vector<GalaxyQueen*> records = system.queens;
+    for (std::size_t i = records.size(); i > 1; --i) {
+        std::swap(records[i - 1], records[static_cast<std::size_t>(engine::gameRand()) % i]);
+    }
+    // Groups of at most six queens, one spawn point each.
+    std::vector<int> groupSizes;
+    for (std::size_t left = records.size(); left > 0;) {
+        const std::size_t group = std::min<std::size_t>(left, maxQueenGroup);
+        groupSizes.push_back(static_cast<int>(group));
+        left -= group;
+    }
+    float orbitReach = 0.0f;
+    if (target != nullptr) {
+        for (float distance : target->orbitDistances) {
+            orbitReach = std::max(orbitReach, distance - target->radius);
+        }
+    }
+    const float r2 = 30000.0f + orbitReach;
+    queenSpawnPoints.clear();
+    for (std::size_t g = 0; g < groupSizes.size(); ++g) {
+        Point spawn;
+        for (int attempt = 0; attempt < spawnAttempts; ++attempt) {
+            const float a = static_cast<float>(engine::gameRand()) / 204.7937f - 80.0f;
+            const Point direction = rotatedDegrees(e, a);
+            const float distance = size + static_cast<float>(engine::gameRand()) / (32767.0f / 10000.0f) + r2 - 10000.0f;
+            spawn = p + direction * distance;
+            const bool crowded = std::any_of(queenSpawnPoints.begin(), queenSpawnPoints.end(), [&](Point other) {
+                return distanceBetween(other, spawn) < spawnSpacing;
+            });
+            if (!crowded) {
+                break;
+            }
+        }
+        queenSpawnPoints.push_back(spawn);
+        logMessage("SPAWN_P: %f %f CREATED", static_cast<double>(spawn.x), static_cast<double>(spawn.y));
+    }
+
+    Point attackSum;
+    int queensMade = 0;
+    std::size_t group = 0;
+    int groupLeft = groupSizes.empty() ? 0 : groupSizes.front();
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (groupLeft == 0 && group + 1 < groupSizes.size()) {
+            ++group;
+            groupLeft = groupSizes[group];
+        }
+        --groupLeft;
+        BattleQueen* queen = spawnBattleQueen(records[i]);
+        if (queen == nullptr) {
+            continue;
+        }
+        queen->missionType = system.missionType;
+        queen->queenIndex = static_cast<int32_t>(i);
+        queen->targetPlanet = target;
+        queen->attacking = true;
+        queen->holding = false;
+        queen->holdLink = nullptr;
+        std::vector<Point> others;
+        for (std::size_t s = 0; s < queenSpawnPoints.size(); ++s) {
+            if (s != group) {
+                others.push_back(queenSpawnPoints[s]);
+            }
+        }
+        const Point home = queen->chooseAttackPosition(target, others, queenSpawnPoints[group]);
+        queen->holdPoint = p;
+        queen->holdDistance = size + planetStandoffDistance + 1000.0f;
+        queen->homePosition = home;
+        const Point away = home - p;
+        const float rotation = 360.0f - std::atan2(away.y, away.x) * 180.0f / 3.14159265f + 90.0f;
+        queen->setPositionAndAngle(home, wrapDegrees(rotation));
+        attackSum = attackSum + queen->attackPosition;
+        ++queensMade;
+    }
+    queenCentroid = queensMade > 0 ? attackSum * (1.0f / static_cast<float>(queensMade)) : p;
+    for (BattlePlanet* body : defendedBodies) {
+        if (body != target) {
+            body->defended = false;
+            body->defendedHealth = 0.0f;
+            body->defendedMaxHealth = 0.0f;
+        }
+    }
+}
+
+void GameLayer::warpShipsTo(float x, float y) {
+    if (playerShips.empty()) {
+        return;
+    }
+    const Point point(x, y);
+    const float firstRadius = playerShips.front()->radius;
+    for (std::size_t i = 0; i < playerShips.size(); ++i) {
+        AIObject* ship = playerShips[i];
+        Point to = point;
+        if (i > 0) {
+            to = point + rotatedDegrees(Point(ship->radius + firstRadius + warpSpacing, 0.0f),
+                                        static_cast<float>(i) * warpStep);
+        }
+        auto* spaceShip = dynamic_cast<SpaceShip*>(ship);
+        if (spaceShip != nullptr) {
+            spaceShip->warpStartPosition = ship->getPosition();
+            spaceShip->warpTargetPosition = to;
+            spaceShip->warpStartTime = gameTime;
+            for (const std::unique_ptr<EngineTrail>& trail : spaceShip->trails) {
+                trail->resetTo(to, battleClock);
+            }
+        }
+        ship->homePosition = to;
+    }
 }
 
 void GameLayer::updateLoadingFade() {
@@ -119,8 +415,65 @@ Point GameLayer::findFreePosition(GameObject* ship, const Point& wanted) {
         logMessage("REACHED MAX RECURSION DEPTH");
         return wanted;
     }
-    // Without obstacles to step around, the wanted point is free.
-    (void)ship;
+    if (ship == nullptr || !isShipType(ship->unitType)) {
+        return ship != nullptr ? ship->getPosition() : wanted;
+    }
+    Point centre = ship->getPosition();
+    if (hud != nullptr) {
+        hud->selectedShipsCentre(centre);
+    }
+    for (GameObject* object : objects) {
+        if (isObjectGone(object) || object == ship) {
+            continue;
+        }
+        const int32_t type = object->unitType;
+        if (type != UNIT_MOTHER_SHIP && type != UNIT_FRIGATE_SHIP && type != UNIT_ASTEROID && type != UNIT_PLANET &&
+            type != UNIT_ENEMY_QUEEN && type != UNIT_CAPTURE_POINT) {
+            continue;
+        }
+        float margin = 0.0f;
+        if (const BattlePlanet* planet = object->asBattlePlanet()) {
+            if ((planet->isMoon || planet->flaggedBody) && planet->orbitValue != 0.0f) {
+                continue;
+            }
+            margin = planetMargin;
+        }
+        const float obstacle = type == UNIT_CAPTURE_POINT ? object->captureRadius() * 0.5f : object->radius;
+        const Point at = object->getPosition();
+        const float gap = distanceBetween(at, wanted) - (obstacle + margin) - ship->radius;
+        if (gap < 0.0f) {
+            Point away = normalizedVector(wanted - at);
+            if (vectorLength(away) == 0.0f) {
+                away = Point(0.0f, 1.0f);
+            }
+            return findFreePosition(ship, wanted + away * ship->radius);
+        }
+        if (!isShipType(type) || !isPlayerSideType(type) || object->waypoints.empty()) {
+            continue;
+        }
+        const auto touches = [&](Point waypoint) {
+            return distanceBetween(waypoint, wanted) - object->radius - ship->radius < 1.0f;
+        };
+        if (object->waypoints.size() == 1) {
+            if (!touches(object->waypoints.front())) {
+                continue;
+            }
+            const Point n = normalizedVector(object->waypoints.front() - centre);
+            const Point h = cursorWorldPosition();
+            const Point left(-n.y, n.x);
+            const Point right(n.y, -n.x);
+            const Point side = distanceBetween(h + left * sidestepProbe, ship->getPosition()) <
+                                       distanceBetween(h + right * sidestepProbe, ship->getPosition())
+                                   ? left
+                                   : right;
+            return findFreePosition(ship, wanted + side * ship->radius);
+        }
+        for (const Point& waypoint : object->waypoints) {
+            if (touches(waypoint)) {
+                return findFreePosition(ship, wanted + normalizedVector(waypoint - centre) * ship->radius);
+            }
+        }
+    }
     return wanted;
 }
 
@@ -136,6 +489,8 @@ int GameLayer::countQueensWithSupply() const {
 void GameLayer::damageShipsNearStar() {
     // Player ships too close to the star take their damage here.
 }
+
+Point queenCentroid;
 
 GameObject* getMotherShip() {
     return currentGameLayer != nullptr ? currentGameLayer->motherShip : nullptr;

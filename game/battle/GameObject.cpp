@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/base/Log.h"
+#include "engine/base/Object.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Node.h"
 #include "game/battle/BattleGlobals.h"
@@ -20,6 +21,7 @@ namespace game {
 
 using engine::logMessage;
 using engine::Point;
+using engine::replaceRetained;
 
 int32_t GameObject::nextObjectId = 0;
 
@@ -32,20 +34,6 @@ bool isMountedPartType(int32_t unitType) {
     return unitType == UNIT_SHIP_PART_TURRET_BASIC || unitType == UNIT_SHIP_PART_TURRET_MISSILE ||
            unitType == UNIT_SHIP_PART_ENGINE || unitType == UNIT_SHIP_PART_REACTOR ||
            unitType == UNIT_SHIP_PART_TURRET_LASER;
-}
-
-template <class NodeType>
-void replaceRetained(NodeType*& slot, NodeType* node) {
-    if (node == slot) {
-        return;
-    }
-    if (node != nullptr) {
-        node->retain();
-    }
-    if (slot != nullptr) {
-        slot->release();
-    }
-    slot = node;
 }
 
 }  // namespace

@@ -45,6 +45,8 @@ class Sprite;
 namespace game {
 
 class AIObject;
+class BattlePlanet;
+struct BulletOrder;
 class EnemyStrain;
 class StateHasher;
 struct MotionBody;
@@ -106,6 +108,25 @@ public:
     // The position as of the last object pass, for sounds that follow the
     // object between ticks (the body may be moving on the physics thread).
     engine::Point soundPosition() const override;
+
+    // A bullet's hit time: battleClock when it struck, -1 before (and for
+    // every other object). Ships ignore direct damage from a bullet that
+    // has already struck.
+    virtual float bulletHitTime() const { return -1.0f; }
+    // Who fired this bullet or launched this missile; null for other objects.
+    virtual GameObject* shooterOf() const { return nullptr; }
+    // A bullet's kind (2 the largest); -1 for every other object.
+    virtual int32_t bulletKind() const { return -1; }
+    // A pooled bullet fired again: damage (truncated), shooter, trail, kill
+    // radius and the per-flight values from the order; the pool has placed
+    // it and set its velocity.
+    virtual void rearmBullet(const BulletOrder&) {}
+    // The orbit size of a guard point: a capture point's capture radius, an
+    // escape gate's radius value; the radius for the others.
+    virtual float captureRadius() const { return radius; }
+
+    // This object as a planet, moon or sun; null for the others.
+    virtual BattlePlanet* asBattlePlanet() { return nullptr; }
 
     // This object as a steered unit; null for plain objects. A virtual call,
     // so the per-tick scans need no dynamic_cast.

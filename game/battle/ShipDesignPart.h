@@ -4,14 +4,15 @@
 // copied from the catalogue entry when the record is made. Ship designs own
 // their records; an enemy strain owns the records built from its turret
 // placements. Battle modules keep a pointer to the record they were built
-// from. Plain data; the design file reader and the power-line pulses belong
-// with the ship design.
+// from. Plain data; the design file reader lives with ShipDesign, the
+// pulses' movement in PowerLinePulse.cpp.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/base/Geometry.h"
+#include "game/battle/PowerLinePulse.h"
 
 namespace game {
 
@@ -53,6 +54,8 @@ public:
     std::vector<engine::Point> squares;
     // The module's power line.
     std::vector<engine::Point> powerLine;
+    // Pulses running along the power line (updatePowerLine).
+    std::vector<PowerLinePulse> pulses;
 };
 
 }  // namespace game

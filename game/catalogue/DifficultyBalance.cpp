@@ -303,9 +303,9 @@ void readWaveMap(BalanceReader& reader, DifficultyBalance& balance, const WaveMa
     const Json::Value& waves = reader.readArray(keys.keys);
     const Json::Value& values = reader.readArray(keys.values);
     for (Json::ArrayIndex i = 0; i < waves.size(); ++i) {
-        std::string index = "[" + std::to_string(i) + "]";
-        int wave = BalanceReader::wholeNumberOf(waves[i], keys.keys + index);
-        int value = i < values.size() ? BalanceReader::wholeNumberOf(values[i], keys.values + index) : 0;
+        auto element = [i](const char* key) { return std::string(key) + '[' + std::to_string(i) + ']'; };
+        int wave = BalanceReader::wholeNumberOf(waves[i], element(keys.keys));
+        int value = i < values.size() ? BalanceReader::wholeNumberOf(values[i], element(keys.values)) : 0;
         map[wave] = value;
         logMessage("WAVE NUM THAT INCREASES %s -  %d = %d", keys.what, wave, value);
     }

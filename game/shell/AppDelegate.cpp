@@ -13,18 +13,24 @@
 #include "engine/render/RenderHooks.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "game/battle/ShipDesignServices.h"
 #include "game/catalogue/DifficultyBalance.h"
 #include "game/catalogue/InitPartBalance.h"
 #include "game/catalogue/TechTree.h"
+#include "game/galaxy/QueenFactories.h"
 #include "game/graphics/PartGraphicsServices.h"
 #include "game/graphics/PerlinBattleNoise.h"
+#include "game/graphics/TextureBankBattle.h"
 #include "game/gui/InterfaceColors.h"
 #include "game/gui/InterfaceMetrics.h"
 #include "game/shell/AudioManager.h"
+#include "game/shell/CrashReporter.h"
+#include "game/shell/FleetMarker.h"
 #include "game/shell/GameSettings.h"
 #include "game/shell/GameState.h"
 #include "game/shell/SceneFactories.h"
 #include "game/shell/TestBattle.h"
+#include "game/units/QueenIcon.h"
 
 namespace game {
 
@@ -83,13 +89,19 @@ bool AppDelegate::applicationDidFinishLaunching() {
     logMessage("SEARCHPATH_SET_TO: %s", state.searchPath.c_str());
     engine::setGameFolder(state.searchPath);
     engine::setLogFolder(state.searchPath);
+    // Crash reports go where the game folder now is.
+    prepareCrashReport();
 
     state.fillUnitTypeNames();
     loadDifficultyValues();
     initPartBalance();
     registerTechTreeServices();
+    registerTextureBankBattleServices();
+    registerShipDesignServices();
     registerBattleNoise();
     registerPartGraphics();
+    registerGalaxyQueenServices();
+    registerQueenIconGraphics();
     initInterfaceColors();
     initInterfaceMetrics();
 
@@ -109,6 +121,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     logMessage("OPENGL VERSIO: %s", engine::Configuration::instance()->getCString("gl.version").c_str());
 
     engine::renderHooks().hudScale = [] { return hudScale; };
+    registerFleetMarker();
     AudioManager::instance();
 
     return showFirstScene(settings);

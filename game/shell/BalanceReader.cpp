@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <optional>
-#include <sstream>
 
 #include "engine/base/Log.h"
+#include "engine/platform/SafeFile.h"
 
 namespace game {
 
@@ -130,13 +129,9 @@ const Json::Value& BalanceReader::readArray(const std::string& key) {
 }
 
 std::string readBalanceText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return std::string();
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    std::string text;
+    engine::readWholeFile(path, text);
+    return text;
 }
 
 int truncateToInt(float value) {

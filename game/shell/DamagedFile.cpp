@@ -1,11 +1,10 @@
 #include "game/shell/DamagedFile.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "engine/base/Log.h"
+#include "engine/platform/SafeFile.h"
 
 namespace game {
 
@@ -25,13 +24,9 @@ bool sameContent(const std::string& a, const std::string& b) {
 std::string readWholeFile(const std::string& path, bool& exists) {
     std::error_code error;
     exists = std::filesystem::exists(path, error);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return {};
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    std::string text;
+    engine::readWholeFile(path, text);
+    return text;
 }
 
 bool keepDamagedCopy(const std::string& path, const char* what) {

@@ -9,8 +9,9 @@
 
 namespace game {
 
-// The whole content of a file, read as bytes; `exists` tells whether the
-// file was there (an unreadable file gives empty text).
+// The whole content of a file, read as bytes (engine::readWholeFile);
+// `exists` tells whether the file was there (an unreadable file gives empty
+// text).
 std::string readWholeFile(const std::string& path, bool& exists);
 
 // Keeps a copy of a damaged file; false (logged) when none could be kept.

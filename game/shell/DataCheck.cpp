@@ -10,8 +10,10 @@
 #include "engine/base/String.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GamePath.h"
+#include "engine/platform/GeometryStrings.h"
 #include "engine/platform/audio/AudioDecoder.h"
 #include "engine/render/BMFontConfiguration.h"
+#include "engine/render/Image.h"
 #include "game/catalogue/DifficultyBalance.h"
 #include "game/catalogue/PartBalance.h"
 #include "game/graphics/PartShapeLibrary.h"
@@ -97,7 +99,9 @@ public:
             }
             const std::string texture = list->stringForKey("textureFileName")->text();
             const bool embedded = !list->stringForKey("textureImageData")->text().empty();
-            if (!embedded && !exists(texture)) {
+            if (!texture.empty() && !engine::isNameInsideFolder(texture)) {
+                fail(file, "texture name leaves the game folder: " + texture);
+            } else if (!embedded && !exists(texture)) {
                 fail(file, "texture missing: " + texture);
             }
             if (list->stringForKey("particleLifespan")->floatValue() <= 0.0f) {
@@ -111,6 +115,57 @@ public:
         for (const std::string& shader : shippedShaderFiles()) {
             if (!exists(shader)) {
                 fail(shader, "missing");
+            }
+        }
+    }
+
+    // Decodes the picture; its size in `width` and `height` when it does.
+    bool decodes(const std::string& name, int& width, int& height) {
+        auto* image = new engine::Image();
+        const bool ok = image->initWithImageFile(path(name));
+        width = image->getWidth();
+        height = image->getHeight();
+        image->release();
+        return ok && width > 0 && height > 0;
+    }
+
+    void checkPictures() {
+        for (const std::string& picture : shippedPictures()) {
+            int width = 0;
+            int height = 0;
+            if (!decodes(picture, width, height)) {
+                fail(picture, "does not decode");
+            }
+        }
+    }
+
+    // Every frame of a sprite sheet lies inside its picture.
+    void checkSpriteSheets() {
+        for (const auto& [plist, picture] : shippedSpriteSheets()) {
+            int width = 0;
+            int height = 0;
+            if (!decodes(picture, width, height)) {
+                fail(picture, "does not decode");
+                continue;
+            }
+            engine::Dictionary* sheet = engine::FileUtils::instance()->createDictionaryFromFile(path(plist));
+            auto* frames = sheet ? dynamic_cast<engine::Dictionary*>(sheet->objectForKey("frames")) : nullptr;
+            if (frames == nullptr || frames->count() == 0) {
+                fail(plist, "holds no frames");
+            } else {
+                for (auto* e = frames->first(); e != nullptr; e = e->next) {
+                    auto* frame = dynamic_cast<engine::Dictionary*>(e->object);
+                    const engine::Rect r =
+                        engine::rectFromBraceString(frame ? frame->stringForKey("frame")->text() : std::string());
+                    if (r.size.width <= 0.0f || r.size.height <= 0.0f || r.origin.x < 0.0f || r.origin.y < 0.0f ||
+                        r.origin.x + r.size.width > static_cast<float>(width) ||
+                        r.origin.y + r.size.height > static_cast<float>(height)) {
+                        fail(plist, "frame outside the picture: " + e->textKey);
+                    }
+                }
+            }
+            if (sheet != nullptr) {
+                sheet->release();
             }
         }
     }
@@ -215,8 +270,46 @@ const std::vector<std::string>& shippedShaderFiles() {
                                                      "draw_node_aa.fsh",       "shadow_quad_shader.vert",
                                                      "shadow_quad_shader.frag", "BlurGlow_horz_gui.fsh",
                                                      "BlurGlow_vert_gui.fsh",  "GuiGradient_btn.fsh",
-                                                     "star_map_alpha.fsh"};
+                                                     "star_map_alpha.fsh",
+                                                     "ship_texture_clipper_mask.fsh",
+                                                     "turret_gradient_shader.fsh",
+                                                     "reactor_gradient_shader.fsh"};
     return shaders;
+}
+
+const std::vector<std::string>& shippedPictures() {
+    static const std::vector<std::string> pictures = {
+        "hex_128.png",
+        "hex_outlined_128.png",
+        "planet_pattern_1.png",
+        "queen_symbol.png",
+        "exp_triangle.png",
+        "turret_recharge_dot_friendly.png",
+        "bullet_sprite.png",
+        "missile.png",
+        "bullet_big.png",
+        "bullet_big_trail_0.png",
+        "barrel_flame_small.png",
+        "QUEEN_PARTS/light_enemy_turret.png",
+        "turret_recharge_dot_queen.png",
+        "QUEEN_PARTS/queen_reactor_base.png",
+        "QUEEN_PARTS/queen_reactor_outer_core.png",
+        "QUEEN_PARTS/queen_reactor_inner_core.png",
+        "QUEEN_PARTS/queen_reactor_glow_effect.png",
+        "queen_engine_flame.png",
+        "QUEEN_PARTS/queen_spawn_point_base.png",
+        "QUEEN_PARTS/spawn_glow_sprite.png",
+        "queen_engine.png",
+        "enemy_engine.png",
+        "enemy_ship_engine.png",
+        "engine_light_128.png"};
+    return pictures;
+}
+
+const std::vector<std::pair<std::string, std::string>>& shippedSpriteSheets() {
+    static const std::vector<std::pair<std::string, std::string>> sheets = {
+        {"bullets_and_flames.plist", "bullets_and_flames.png"}};
+    return sheets;
 }
 
 int runDataCheck(const std::string& folder) {
@@ -232,6 +325,8 @@ int runDataCheck(const std::string& folder) {
     checker.checkFonts();
     checker.checkParticles();
     checker.checkShaders();
+    checker.checkPictures();
+    checker.checkSpriteSheets();
     checker.checkSounds();
     checker.checkShapes();
 

@@ -4,11 +4,13 @@
 // checks what refers to what: the balance files (no missing or wrongly typed
 // key, part ranges that generation can use), the default configuration, the
 // bitmap fonts and their pages, the particle lists and their textures, the
-// shader files, the sounds and the three shape files. Every problem is logged
-// with the file it is in; the result is the process exit code (0 when clean).
-// CI runs it on the build's assets.
+// shader files, the fixed unit pictures and sprite sheets, the sounds and the
+// three shape files. Every problem is logged with the file it is in; the
+// result is the process exit code (0 when clean). CI runs it on the build's
+// assets.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace game {
@@ -19,5 +21,9 @@ int runDataCheck(const std::string& folder);
 const std::vector<std::string>& shippedFonts();
 const std::vector<std::string>& shippedParticleFiles();
 const std::vector<std::string>& shippedShaderFiles();
+// Fixed pictures the unit renderers and sprite sheets load.
+const std::vector<std::string>& shippedPictures();
+// Property list and picture of each authored sprite sheet.
+const std::vector<std::pair<std::string, std::string>>& shippedSpriteSheets();
 
 }  // namespace game

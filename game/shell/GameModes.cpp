@@ -20,6 +20,10 @@ int32_t maxQueenFleetClass = 1;
 
 namespace {
 
+// The queen type the galaxy and the sandbox begin with (generated queens are
+// of types 5 to 8).
+constexpr int firstQueenType = 5;
+
 // Advances the game generator by `count` draws at once. The generator is
 // x' = 214013 x + 2531011 (mod 2^32); composing that map with itself by
 // squaring gives the same state as drawing `count` times, so a wave number
@@ -203,10 +207,14 @@ void createNextWaveQueens(PlayerProfile& profile) {
     logMessage("NEXT QUEEN WAVE QUEEN_COUNT: %d  QUEEN_TYPES_VEC_SIZE: %d QUEEN_MIN_SCORE: %f  QUEEN_MAX_SCORE: %f",
                count, static_cast<int>(types.size()), static_cast<double>(low), static_cast<double>(high));
     if (types.empty()) {
-        logMessage("NO QUEEN TYPE ALLOWED FOR WAVE %d: NO QUEENS CREATED", wave);
-    } else {
-        createQueens(profile, count, types, low, high);
+        // The balance unlocks no type this early (or none at all): the wave
+        // still gets its queens, of the type the balance unlocks first.
+        const int fallback =
+            balance.wavesQueenTypeIncrease.empty() ? firstQueenType : balance.wavesQueenTypeIncrease.begin()->second;
+        logMessage("NO QUEEN TYPE ALLOWED FOR WAVE %d: USING THE FIRST QUEEN TYPE %d", wave, fallback);
+        types.push_back(fallback);
     }
+    createQueens(profile, count, types, low, high);
     openDestroyerSlots(profile);
 }
 

@@ -36,6 +36,8 @@ void updateMaxQueenFleetState();
 
 // Waves mode: replaces the profile's queens with the next wave, drawn from
 // the player's seed and the wave number, so a wave always comes out the same.
+// A wave below every entry of the balance's queen-type table takes the type
+// of its first entry (type 5 when the table is empty), logged.
 void createNextWaveQueens(PlayerProfile& profile);
 void createNextWaveQueens();
 

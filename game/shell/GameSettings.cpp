@@ -5,12 +5,11 @@
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/base/Log.h"
 #include "engine/platform/GamePath.h"
 #include "engine/platform/Headless.h"
+#include "engine/platform/SafeFile.h"
 #include "game/shell/JsonIo.h"
 #include "game/shell/PlayerName.h"
 
@@ -28,17 +27,6 @@ namespace {
 std::function<void()>& exitHandler() {
     static std::function<void()> handler = [] { std::exit(1); };
     return handler;
-}
-
-bool readText(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return false;
-    }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    text = buffer.str();
-    return true;
 }
 
 // A float widened to double prints as 0.800000011920929; the shortest text
@@ -96,7 +84,7 @@ bool GameSettings::load() {
     Json::Value root;
     std::string errors;
     bool usable = false;
-    if (!readText(path, text)) {
+    if (!engine::readWholeFile(path, text)) {
         errors = "the file cannot be read";
     } else if (parseJson(text, root, &errors)) {
         usable = root.isObject();
@@ -186,7 +174,7 @@ bool GameSettings::save() const {
     const std::string path = confPath();
     std::string text;
     Json::Value root;
-    if (!readText(path, text) || !parseJson(text, root) || !root.isObject()) {
+    if (!engine::readWholeFile(path, text) || !parseJson(text, root) || !root.isObject()) {
         logMessage("ERROR IN READING SETTINGS FILE!");
         return false;
     }

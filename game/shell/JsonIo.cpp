@@ -4,10 +4,10 @@
 
 #include <json/reader.h>
 
-#include <cstdio>
-#include <fstream>
+#include <cmath>
+#include <exception>
+#include <limits>
 #include <memory>
-#include <sstream>
 
 #include "engine/base/Log.h"
 #include "engine/platform/SafeFile.h"
@@ -23,7 +23,15 @@ bool parseJson(const std::string& text, Json::Value& root, std::string* errors) 
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     std::string messages;
     root = Json::Value();
-    bool ok = reader->parse(text.data(), text.data() + text.size(), &root, &messages);
+    bool ok = false;
+    try {
+        ok = reader->parse(text.data(), text.data() + text.size(), &root, &messages);
+    } catch (const std::exception& error) {
+        // The library throws, rather than reports, a document nested deeper
+        // than its stack limit.
+        messages = error.what();
+        ok = false;
+    }
     if (!ok) {
         root = Json::Value();
     }
@@ -35,15 +43,13 @@ bool parseJson(const std::string& text, Json::Value& root, std::string* errors) 
 
 bool readJsonFile(const std::string& path, Json::Value& root) {
     root = Json::Value();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!engine::readWholeFile(path, text)) {
         logMessage("JSON FILE NOT FOUND: %s", path.c_str());
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
     std::string errors;
-    if (!parseJson(text.str(), root, &errors)) {
+    if (!parseJson(text, root, &errors)) {
         logMessage("JSON FILE NOT VALID: %s: %s", path.c_str(), errors.c_str());
         return false;
     }
@@ -100,13 +106,15 @@ long long jsonInt64(const Json::Value& object, const char* key, long long fallba
     if (value->isInt64()) {
         return value->asInt64();
     }
-    if (value->isDouble() && value->asDouble() >= -9223372036854775808.0 && value->asDouble() < 9223372036854775808.0) {
+    // 2^63 as a double is the first value past the range.
+    if (value->isDouble() && std::isfinite(value->asDouble()) && value->asDouble() >= -9223372036854775808.0 &&
+        value->asDouble() < 9223372036854775808.0) {
         return static_cast<long long>(value->asDouble());
     }
     if (value->isBool()) {
         return value->asBool() ? 1 : 0;
     }
-    logWrongType(key, "AN INTEGER");
+    logWrongType(key, "A 64-BIT INTEGER");
     return fallback;
 }
 
@@ -117,9 +125,6 @@ unsigned jsonUInt(const Json::Value& object, const char* key, unsigned fallback)
     }
     if (value->isUInt()) {
         return value->asUInt();
-    }
-    if (value->isInt()) {
-        return static_cast<unsigned>(value->asInt());
     }
     if (value->isDouble() && value->asDouble() >= 0.0 && value->asDouble() <= 4294967295.0) {
         return static_cast<unsigned>(value->asDouble());
@@ -141,7 +146,12 @@ double jsonDouble(const Json::Value& object, const char* key, double fallback) {
 }
 
 float jsonFloat(const Json::Value& object, const char* key, float fallback) {
-    return static_cast<float>(jsonDouble(object, key, fallback));
+    const double value = jsonDouble(object, key, fallback);
+    if (std::fabs(value) > static_cast<double>(std::numeric_limits<float>::max())) {
+        logWrongType(key, "A NUMBER IN THE RANGE OF A FLOAT");
+        return fallback;
+    }
+    return static_cast<float>(value);
 }
 
 bool jsonBool(const Json::Value& object, const char* key, bool fallback) {
@@ -153,7 +163,8 @@ bool jsonBool(const Json::Value& object, const char* key, bool fallback) {
         return value->asBool();
     }
     if (value->isIntegral()) {
-        return value->asInt64() != 0;
+        // Any whole number, 64-bit unsigned ones too.
+        return value->isInt64() ? value->asInt64() != 0 : value->asUInt64() != 0;
     }
     logWrongType(key, "A BOOLEAN");
     return fallback;
@@ -195,6 +206,39 @@ const Json::Value& jsonArray(const Json::Value& object, const char* key) {
     }
     logWrongType(key, "AN ARRAY");
     return null;
+}
+
+std::optional<std::vector<engine::Point>> jsonPointPairs(const Json::Value& object, const char* key) {
+    const Json::Value& array = jsonArray(object, key);
+    if (array.isNull()) {
+        return std::nullopt;
+    }
+    std::vector<engine::Point> points;
+    const Json::ArrayIndex count = array.size();
+    points.reserve(count / 2 + 1);
+    for (Json::ArrayIndex i = 0; i < count; i += 2) {
+        const Json::Value& x = array[i];
+        const Json::Value& y = i + 1 < count ? array[i + 1] : Json::Value::nullSingleton();
+        const bool numbers = (x.isNumeric() || x.isNull()) && (y.isNumeric() || y.isNull());
+        const float px = numbers ? x.asFloat() : 0.0f;
+        const float py = numbers ? y.asFloat() : 0.0f;
+        if (!numbers || !std::isfinite(px) || !std::isfinite(py)) {
+            logMessage("%s: POINT %u IS NOT A PAIR OF NUMBERS; LEFT OUT", key,
+                       static_cast<unsigned>(i / 2));
+            continue;
+        }
+        points.emplace_back(px, py);
+    }
+    return points;
+}
+
+Json::Value jsonFlatPoints(const std::vector<engine::Point>& points) {
+    Json::Value array(Json::arrayValue);
+    for (const engine::Point& p : points) {
+        array.append(static_cast<double>(p.x));
+        array.append(static_cast<double>(p.y));
+    }
+    return array;
 }
 
 }  // namespace game

@@ -3,16 +3,24 @@
 // in the styled layout (3-space indentation, members in key order, reals with
 // 16 significant digits) through a temporary file renamed over the old one, so
 // a failed write never destroys the previous file. Typed reads treat a member
-// of the wrong type as missing, log it, and return the caller's default.
+// of the wrong type or out of range as missing, log it, and return the
+// caller's default; they accept any value, of any type, as `object`, so a
+// document of any shape can be read through them without a library exception.
 
 #include <json/value.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "engine/base/Geometry.h"
 
 namespace game {
 
 // Reads and parses a file (comments allowed). False, with a logged reason,
-// when the file is missing or is not valid JSON; `root` is then null.
+// when the file is missing or is not valid JSON (nesting deeper than 1000
+// levels included); `root` is then null.
 bool readJsonFile(const std::string& path, Json::Value& root);
 bool parseJson(const std::string& text, Json::Value& root, std::string* errors = nullptr);
 // The styled text of a value, ending in a newline.
@@ -30,5 +38,13 @@ std::string jsonString(const Json::Value& object, const char* key, const std::st
 // The member when it is an object (or array), else a null value; logs a wrong type.
 const Json::Value& jsonObject(const Json::Value& object, const char* key);
 const Json::Value& jsonArray(const Json::Value& object, const char* key);
+
+// The points of a flat number array under `key` (x0, y0, x1, y1, ...), or
+// nothing when the key is missing (or not an array, which is logged). A pair
+// holding something other than a finite number is logged and its point left
+// out; an odd last number pairs with y = 0.
+std::optional<std::vector<engine::Point>> jsonPointPairs(const Json::Value& object, const char* key);
+// The same points as a flat array of reals.
+Json::Value jsonFlatPoints(const std::vector<engine::Point>& points);
 
 }  // namespace game

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <sstream>
 #include <vector>
 
 namespace game {
@@ -16,6 +18,13 @@ constexpr unsigned indentSize = 3;
 
 class StyledWriter {
 public:
+    StyledWriter() {
+        Json::StreamWriterBuilder builder;
+        builder["indentation"] = "";
+        builder["emitUTF8"] = false;
+        quoter_.reset(builder.newStreamWriter());
+    }
+
     std::string write(const Json::Value& root) {
         document_.clear();
         indent_.clear();
@@ -48,7 +57,7 @@ private:
                 pushValue(styledJsonReal(value.asDouble()));
                 break;
             case Json::stringValue:
-                pushValue(Json::valueToQuotedString(value.asCString()));
+                pushValue(quoted(value.asString()));
                 break;
             case Json::booleanValue:
                 pushValue(value.asBool() ? "true" : "false");
@@ -71,7 +80,7 @@ private:
         writeWithIndent("{");
         indent();
         for (auto it = members.begin(); it != members.end();) {
-            writeWithIndent(Json::valueToQuotedString(it->c_str()));
+            writeWithIndent(quoted(*it));
             document_ += " : ";
             writeValue(value[*it]);
             if (++it == members.end()) {
@@ -143,6 +152,14 @@ private:
         return multiline;
     }
 
+    // The whole text quoted and escaped as the classic writer escapes it; a
+    // zero character inside is written as \u0000 instead of ending the text.
+    std::string quoted(const std::string& text) {
+        std::ostringstream out;
+        quoter_->write(Json::Value(text), &out);
+        return out.str();
+    }
+
     void writeIndent() {
         if (!document_.empty()) {
             const char last = document_.back();
@@ -168,16 +185,17 @@ private:
     std::string indent_;
     std::vector<std::string> childValues_;
     bool addChildValues_ = false;
+    std::unique_ptr<Json::StreamWriter> quoter_;
 };
 
 }  // namespace
 
 std::string styledJsonReal(double value) {
-    if (std::isnan(value)) {
+    // No JSON number stands for these, and the reader refuses the "1e+9999"
+    // the library once printed, which would make the whole file unreadable:
+    // they are written as null and read back as missing.
+    if (!std::isfinite(value)) {
         return "null";
-    }
-    if (std::isinf(value)) {
-        return value < 0 ? "-1e+9999" : "1e+9999";
     }
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%#.16g", value);

@@ -13,7 +13,8 @@
 namespace game {
 
 std::string styledJsonText(const Json::Value& root);
-// A real as the files print it: 50 -> "50.0", 0.01f -> "0.009999999776482582".
+// A real as the files print it: 50 -> "50.0", 0.01f -> "0.009999999776482582";
+// an infinity or NaN as "null".
 std::string styledJsonReal(double value);
 
 }  // namespace game

@@ -8,6 +8,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/GamePath.h"
+#include "engine/platform/SafeFile.h"
 #include "game/catalogue/DifficultyBalance.h"
 #include "game/shell/BalanceReader.h"
 #include "game/shell/ColorSchemeTable.h"

@@ -17,6 +17,7 @@
 #include "game/shell/PlayerFile.h"
 #include "game/shell/PlayerName.h"
 #include "game/shell/ProfileServices.h"
+#include "game/shell/SaveSlots.h"
 
 namespace game {
 
@@ -89,6 +90,8 @@ PlayerProfile::PlayerProfile(std::string playerName, ColorScheme scheme)
     } else {
         std::error_code error;
         if (std::filesystem::exists(profileFolder(), error)) {
+            // A slot restore cut short by a kill is finished before the files are read.
+            recoverSaveSlotSwitches(profileFolder(), name);
             load(name);
         } else {
             createStorage();

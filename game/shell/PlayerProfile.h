@@ -151,6 +151,8 @@ public:
     float pendingXp = 0.0f;
     float pendingFuel = 0.0f;
     float pendingResources = 0.0f;
+    // Research points of a won battle in waves mode, not yet handed out.
+    float pendingResearch = 0.0f;
     int32_t maxFortifiedSystems = 0;
     int32_t droneCap = 0;
     bool gameComplete = false;

@@ -222,4 +222,13 @@ BattleRewards computeBattleRewards(const std::vector<GalaxyQueen*>& queens, bool
     return computeBattleRewards(facts, includeAll, GameMode);
 }
 
+void storeBattleRewardsInProfile(PlayerProfile& profile, const BattleRewards& rewards, int gameMode) {
+    profile.pendingXp += rewards.experience;
+    profile.pendingFuel += rewards.fuel;
+    profile.pendingResources += rewards.metal;
+    if (gameMode == gameModeWaves) {
+        profile.pendingResearch += rewards.research;
+    }
+}
+
 }  // namespace game

@@ -16,6 +16,7 @@
 namespace game {
 
 class GalaxyQueen;
+class PlayerProfile;
 
 struct BattleRewards {
     float experience = 0.0f;
@@ -29,5 +30,9 @@ BattleRewards computeBattleRewards(const std::vector<QueenRewardFacts>& queens, 
 // The same for galaxy queens (read through the registered queenRewardFacts)
 // and the process-wide game mode. The list is the caller's; the queens are not touched.
 BattleRewards computeBattleRewards(const std::vector<GalaxyQueen*>& queens, bool includeAll);
+// A won battle's rewards into the profile's pending rewards (handed out on
+// the galaxy map): experience, fuel and metal, and in waves mode (1) the
+// research points.
+void storeBattleRewardsInProfile(PlayerProfile& profile, const BattleRewards& rewards, int gameMode);
 
 }  // namespace game

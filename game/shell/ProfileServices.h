@@ -107,7 +107,8 @@ struct ProfileServices {
     std::function<void(GalaxyQueen* queen)> markMissionQueen;
 
     // The fleet's marker on the galaxy map (a sprite of "empty_sprite.png"),
-    // autoreleased; the profile retains it.
+    // autoreleased; the profile retains it. Registered at start-up
+    // (registerFleetMarker, game/shell/FleetMarker.h).
     std::function<engine::Node*()> createFleetMarkerSprite;
 };
 

@@ -7,8 +7,11 @@
 #include <iostream>
 
 #include "engine/base/Log.h"
+#include "engine/platform/SafeFile.h"
 #include "game/shell/JsonIo.h"
+#include "game/shell/PlayerName.h"
 #include "game/shell/PlayerProfile.h"
+#include "game/shell/SaveSetSwitch.h"
 
 namespace game {
 
@@ -21,6 +24,39 @@ const char* const slotFolders[] = {"SHIPS", "QUEEN_ICONS"};
 
 bool validSlot(int slot) { return slot >= 1 && slot <= saveSlotCount; }
 
+// The name has become a folder name: nothing is touched for one that fails the check.
+bool usableName(const std::string& playerName) {
+    if (!isValidPlayerName(playerName)) {
+        logMessage("SAVE SLOTS REFUSED: THE PLAYER NAME IS NOT VALID");
+        return false;
+    }
+    return true;
+}
+
+std::string savedGamesFolder(const std::string& profileFolder) { return profileFolder + "/SAVED_GAMES"; }
+
+std::string slotName(int slot) { return "SLOT_" + std::to_string(slot); }
+
+// The entries of one save, folders first, in copy order.
+std::vector<std::string> saveEntries(const std::string& playerName) {
+    std::vector<std::string> entries(std::begin(slotFolders), std::end(slotFolders));
+    for (const std::string& file : saveSlotFileNames(playerName)) {
+        entries.push_back(file);
+    }
+    return entries;
+}
+
+// Copying a save into a slot replaces the slot folder as a whole.
+SaveSetSwitch slotSwitch(const std::string& profileFolder, int slot) {
+    const std::string work = savedGamesFolder(profileFolder);
+    return SaveSetSwitch(work, work, slotName(slot), {slotName(slot)});
+}
+
+// Restoring replaces the save's entries in the profile folder.
+SaveSetSwitch restoreSwitch(const std::string& profileFolder, const std::string& playerName) {
+    return SaveSetSwitch(profileFolder, savedGamesFolder(profileFolder), "RESTORE", saveEntries(playerName));
+}
+
 // Copies the six files and two folders of a save from `from` into the empty
 // folder `to`. False at the first failure.
 bool copySaveContents(const fs::path& from, const fs::path& to, const std::string& playerName,
@@ -32,12 +68,16 @@ bool copySaveContents(const fs::path& from, const fs::path& to, const std::strin
         return false;
     }
     for (const char* folder : slotFolders) {
-        if (!copyDirectory((from / folder).string(), (to / folder).string())) {
+        if (!engine::fileStepAllowed("slot-copy") || !copyDirectory((from / folder).string(), (to / folder).string())) {
             logMessage(failureLine, folder);
             return false;
         }
     }
     for (const std::string& file : saveSlotFileNames(playerName)) {
+        if (!engine::fileStepAllowed("slot-copy")) {
+            logMessage(failureLine, file.c_str());
+            return false;
+        }
         fs::copy_file(from / file, to / file, fs::copy_options::overwrite_existing, error);
         if (error) {
             logMessage(failureLine, (file + ": " + error.message()).c_str());
@@ -45,62 +85,6 @@ bool copySaveContents(const fs::path& from, const fs::path& to, const std::strin
         }
     }
     return true;
-}
-
-void removeQuietly(const fs::path& path) {
-    boost::system::error_code ignored;
-    fs::remove_all(path, ignored);
-}
-
-// Moves every staged entry over its counterpart in `target`. Each entry's old
-// version is first moved into `backup` so that a failure midway can be undone.
-bool swapInStaged(const fs::path& staging, const fs::path& target, const fs::path& backup,
-                  const std::vector<std::string>& entries) {
-    boost::system::error_code error;
-    removeQuietly(backup);
-    fs::create_directories(backup, error);
-    if (error) {
-        return false;
-    }
-    std::vector<std::string> moved;
-    for (const std::string& entry : entries) {
-        if (fs::exists(target / entry)) {
-            fs::rename(target / entry, backup / entry, error);
-            if (error) {
-                break;
-            }
-        }
-        fs::rename(staging / entry, target / entry, error);
-        if (error) {
-            // Put this entry's old version back before undoing the rest.
-            if (fs::exists(backup / entry)) {
-                boost::system::error_code ignored;
-                fs::rename(backup / entry, target / entry, ignored);
-            }
-            break;
-        }
-        moved.push_back(entry);
-    }
-    if (error) {
-        for (const std::string& entry : moved) {
-            boost::system::error_code ignored;
-            removeQuietly(target / entry);
-            if (fs::exists(backup / entry)) {
-                fs::rename(backup / entry, target / entry, ignored);
-            }
-        }
-        return false;
-    }
-    removeQuietly(backup);
-    return true;
-}
-
-std::vector<std::string> saveEntries(const std::string& playerName) {
-    std::vector<std::string> entries(std::begin(slotFolders), std::end(slotFolders));
-    for (const std::string& file : saveSlotFileNames(playerName)) {
-        entries.push_back(file);
-    }
-    return entries;
 }
 
 }  // namespace
@@ -136,8 +120,14 @@ bool copyDirectory(const std::string& source, const std::string& destination) {
         std::cerr << error.what() << '\n';
         return false;
     }
+    boost::system::error_code error;
+    fs::directory_iterator it(source, error);
+    if (error) {
+        std::cerr << "Source directory " << source << " cannot be listed: " << error.message() << '\n';
+        return false;
+    }
     bool ok = true;
-    for (fs::directory_iterator it(source), end; it != end; ++it) {
+    for (const fs::directory_iterator end; it != end;) {
         const fs::path target = fs::path(destination) / it->path().filename();
         try {
             if (fs::is_directory(it->path())) {
@@ -147,59 +137,88 @@ bool copyDirectory(const std::string& source, const std::string& destination) {
             } else {
                 fs::copy_file(it->path(), target, fs::copy_options::overwrite_existing);
             }
-        } catch (const fs::filesystem_error& error) {
+        } catch (const fs::filesystem_error& failure) {
             // A file that could not be copied makes the whole copy a failure.
-            std::cerr << error.what() << '\n';
+            std::cerr << failure.what() << '\n';
             ok = false;
+        }
+        it.increment(error);
+        if (error) {
+            std::cerr << "Source directory " << source << " cannot be listed: " << error.message() << '\n';
+            return false;
         }
     }
     return ok;
 }
 
 bool copyLiveGameToSlot(const PlayerProfile& profile, int slot) {
-    if (!validSlot(slot)) {
+    if (!validSlot(slot) || !usableName(profile.name)) {
         return false;
     }
     logMessage("SAVING GAME TO SLOT: %d", slot);
-    const fs::path live = profile.profileFolder();
-    const fs::path slotFolder = saveSlotFolder(profile, slot);
-    const fs::path staging = slotFolder.string() + ".staging";
-    removeQuietly(staging);
-    bool ok = copySaveContents(live, staging, profile.name, "ERROR IN PLAYER SAVE FILE COPYING: %s");
-    if (ok) {
-        boost::system::error_code error;
-        fs::create_directories(slotFolder, error);
-        ok = !error && swapInStaged(staging, slotFolder, slotFolder.string() + ".old", saveEntries(profile.name));
-        if (!ok) {
-            logMessage("ERROR IN PLAYER SAVE FILE COPYING: %s", "could not replace the slot");
-        }
+    const char* const failure = "ERROR IN PLAYER SAVE FILE COPYING: %s";
+    const std::string live = profile.profileFolder();
+    SaveSetSwitch change = slotSwitch(live, slot);
+    if (!change.beginStaging()) {
+        logMessage(failure, "an earlier save could not be finished");
+        return false;
     }
-    removeQuietly(staging);
-    return ok;
+    const fs::path slotFolder = fs::path(change.stagingFolder()) / slotName(slot);
+    if (!copySaveContents(live, slotFolder, profile.name, failure)) {
+        change.abandon();
+        return false;
+    }
+    if (!change.commit()) {
+        logMessage(failure, "could not replace the slot");
+        return false;
+    }
+    return true;
 }
 
 bool restoreSaveSlot(int slot, const PlayerProfile& profile) {
-    if (!validSlot(slot)) {
+    if (!validSlot(slot) || !usableName(profile.name)) {
         return false;
     }
     logMessage("COPY OVER DATA!");
-    const fs::path live = profile.profileFolder();
-    const fs::path staging = live / "SAVED_GAMES" / "RESTORE.staging";
-    removeQuietly(staging);
-    bool ok = copySaveContents(saveSlotFolder(profile, slot), staging, profile.name,
-                               "ERROR IN PLAYER SAVE FILE LOADING COPYING: %s");
-    if (ok) {
-        ok = swapInStaged(staging, live, live / "SAVED_GAMES" / "RESTORE.old", saveEntries(profile.name));
-        if (!ok) {
-            logMessage("ERROR IN PLAYER SAVE FILE LOADING COPYING: %s", "could not replace the live files");
-        }
+    const char* const failure = "ERROR IN PLAYER SAVE FILE LOADING COPYING: %s";
+    const std::string live = profile.profileFolder();
+    SaveSetSwitch change = restoreSwitch(live, profile.name);
+    if (!change.beginStaging()) {
+        logMessage(failure, "an earlier restore could not be finished");
+        return false;
     }
-    removeQuietly(staging);
+    if (!copySaveContents(saveSlotFolder(profile, slot), change.stagingFolder(), profile.name, failure)) {
+        change.abandon();
+        return false;
+    }
+    if (!change.commit()) {
+        logMessage(failure, "could not replace the live files");
+        return false;
+    }
+    return true;
+}
+
+bool recoverSaveSlotSwitches(const std::string& profileFolder, const std::string& playerName) {
+    if (!isValidPlayerName(playerName)) {
+        return false;
+    }
+    boost::system::error_code error;
+    if (!fs::is_directory(savedGamesFolder(profileFolder), error)) {
+        return true;
+    }
+    // A restore writes the live files, which a slot save reads: it goes first.
+    bool ok = restoreSwitch(profileFolder, playerName).recover();
+    for (int slot = 1; slot <= saveSlotCount; ++slot) {
+        ok = slotSwitch(profileFolder, slot).recover() && ok;
+    }
     return ok;
 }
 
 SaveSlotInfo readSaveSlotInfo(const PlayerProfile& profile, int slot) {
     SaveSlotInfo info;
+    if (!validSlot(slot) || !usableName(profile.name)) {
+        return info;
+    }
     const std::string path = saveSlotFolder(profile, slot) + "/" + profile.name + ".plr";
     boost::system::error_code error;
     info.exists = fs::exists(path, error);
@@ -207,15 +226,16 @@ SaveSlotInfo readSaveSlotInfo(const PlayerProfile& profile, int slot) {
         return info;
     }
     Json::Value root;
-    if (!readJsonFile(path, root) || !root["player"].isObject()) {
+    const bool parsed = readJsonFile(path, root);
+    const Json::Value& player = jsonObject(root, "player");
+    if (!parsed || !player.isObject()) {
         logMessage("ERROR IN LOADING PLAYER FILE!");
         return info;
     }
     info.readable = true;
-    info.turn = jsonInt(root["player"], "turn_count");
+    info.turn = jsonInt(player, "turn_count");
     // Stored as a 64-bit count; shown as the 32-bit seconds it has always been.
-    const Json::Value& stamp = root["player"]["time_stamp"];
-    const int64_t seconds = stamp.isIntegral() ? stamp.asInt64() : 0;
+    const int64_t seconds = jsonInt64(player, "time_stamp");
     info.timeStamp = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(seconds)));
     return info;
 }

@@ -1,10 +1,13 @@
 #pragma once
 // The three save slots of a profile: "PLAYERS/<name>/SAVED_GAMES/SLOT_<n>",
 // each a copy of the live player file, the four galaxy files, the part
-// catalogue and the SHIPS and QUEEN_ICONS folders. Saving and restoring go
-// through a staging folder and are swapped in only when every copy succeeded,
-// so a slot or a live profile is never left as a mix of two saves, and a
-// failure is reported as one.
+// catalogue and the SHIPS and QUEEN_ICONS folders. Saving and restoring build
+// the new set completely beside the old one and switch it in through a
+// SaveSetSwitch, so that after a failure, or a kill at any instant followed by
+// recoverSaveSlotSwitches at the next start, a slot and the live profile each
+// hold one whole save, never a mix of two; a failure is reported as one.
+// Nothing here touches the disk for a profile whose name fails
+// isValidPlayerName.
 
 #include <string>
 #include <vector>
@@ -32,6 +35,12 @@ bool copyLiveGameToSlot(const PlayerProfile& profile, int slot);
 // Copies the slot back over the live files: all of them or, on any failure
 // (logged), none. False when the slot is incomplete or a copy failed.
 bool restoreSaveSlot(int slot, const PlayerProfile& profile);
+
+// Finishes a slot save or restore that a kill interrupted, or throws away its
+// unfinished copy, in the profile folder of that player. The profile's
+// constructor runs it before the player file is read; every save and restore
+// runs it first. False when something is left for the next try.
+bool recoverSaveSlotSwitches(const std::string& profileFolder, const std::string& playerName);
 
 // What a slot's player file says, for the save/load panel.
 struct SaveSlotInfo {

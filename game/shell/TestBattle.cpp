@@ -1,9 +1,13 @@
 #include "game/shell/TestBattle.h"
 
+#include <memory>
+
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "game/galaxy/GalaxyQueen.h"
+#include "game/galaxy/QueenFactories.h"
 #include "game/shell/ColorScheme.h"
 #include "game/shell/GameSettings.h"
 #include "game/shell/GameState.h"
@@ -15,18 +19,43 @@ namespace game {
 using engine::logMessage;
 
 namespace {
+
 const engine::Point testBattleGalaxyPosition{-999999.0f, -999999.0f};
+
+std::vector<std::unique_ptr<GalaxyQueen>>& heldQueens() {
+    static std::vector<std::unique_ptr<GalaxyQueen>> queens;
+    return queens;
 }
 
-bool prepareTestBattleGalaxy(PlayerProfile&, int seed) {
-    // The galaxy model and the queen generator take over here: createGalaxy
-    // (radius 15000) with the seed, load the galaxy with its queens and
-    // resource ships into GameState, choose the first system whose first
-    // planet has more than two moons (with mode_flag the first with a red
-    // 255, green >= 150 sun), set mission type 4, replace its queens with
-    // num_of_test_queens generated ones (score 95) and make it current.
+}  // namespace
+
+bool prepareTestBattleGalaxy(PlayerProfile& profile, int seed) {
+    // The galaxy model takes over here: createGalaxy (radius 15000) with the
+    // seed, load the galaxy with its queens and resource ships into
+    // GameState, choose the first system whose first planet has more than
+    // two moons (with mode_flag the first with a red 255, green >= 150 sun),
+    // empty the system's queen list and add the queens below to it (handing
+    // them to the galaxy), make the system's mission data and make it current.
     logMessage("TEST BATTLE GALAXY NOT CREATED (SEED %d): NO GALAXY GENERATOR YET", seed);
+    profile.currentMissionType = 4;
+    releaseTestBattleQueens();
+    heldQueens() = createTestBattleQueens(profile, GameSettings::instance().numOfTestQueens);
     return false;
+}
+
+std::vector<GalaxyQueen*> testBattleQueens() {
+    std::vector<GalaxyQueen*> queens;
+    for (const std::unique_ptr<GalaxyQueen>& queen : heldQueens()) {
+        queens.push_back(queen.get());
+    }
+    return queens;
+}
+
+void releaseTestBattleQueens() {
+    for (std::unique_ptr<GalaxyQueen>& queen : heldQueens()) {
+        queen->releaseIcon();
+    }
+    heldQueens().clear();
 }
 
 bool startTestBattle() {

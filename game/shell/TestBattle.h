@@ -5,8 +5,11 @@
 // testBattlePlayerName, so that regenerating its galaxy never replaces the
 // campaign of the default player (or of anyone else).
 
+#include <vector>
+
 namespace game {
 
+class GalaxyQueen;
 class PlayerProfile;
 
 inline constexpr const char* testBattlePlayerName = "TEST_BATTLE";
@@ -18,8 +21,18 @@ bool startTestBattle();
 
 // What the galaxy model and the queen generator contribute: generate and save
 // the galaxy of the profile with the seed, load it into GameState, pick the
-// battle system and fill it with the test queens. False (logged) while the
-// galaxy model is not part of the game; the battle then starts without them.
+// battle system and fill it with the test queens (num_of_test_queens of
+// them, generated from the game generator as seeded). While the galaxy model
+// is not part of the game there is no system: the queens are generated all
+// the same and held for the battle (testBattleQueens), and the result is
+// false (logged).
 bool prepareTestBattleGalaxy(PlayerProfile& profile, int seed);
+
+// The test queens of the last prepareTestBattleGalaxy that found no star
+// system to put them in, in creation order; the battle set-up takes its
+// queens from here when it has no battle system. They stay owned here until
+// the next test battle replaces them or releaseTestBattleQueens.
+std::vector<GalaxyQueen*> testBattleQueens();
+void releaseTestBattleQueens();
 
 }  // namespace game

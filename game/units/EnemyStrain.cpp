@@ -9,7 +9,9 @@
 #include "game/battle/ShipDesignPart.h"
 #include "game/catalogue/PartSpec.h"
 #include "game/catalogue/TechTree.h"
+#include "game/shell/FleetSlot.h"
 #include "game/shell/JsonIo.h"
+#include "game/shell/UnitType.h"
 
 namespace game {
 
@@ -36,38 +38,6 @@ StrainPartLookup& partLookup() {
 }
 
 Json::Value real(float value) { return Json::Value(static_cast<double>(value)); }
-
-Json::Value flatPoints(const std::vector<Point>& points) {
-    Json::Value array(Json::arrayValue);
-    for (const Point& p : points) {
-        array.append(real(p.x));
-        array.append(real(p.y));
-    }
-    return array;
-}
-
-// The pairs of a flat number array under `key`, or nothing when the key is
-// missing (or not an array, which is logged). A non-number is logged and
-// its point left out; an odd last number pairs with y = 0.
-std::optional<std::vector<Point>> readFlatPoints(const Json::Value& object, const char* key) {
-    const Json::Value& array = jsonArray(object, key);
-    if (array.isNull()) {
-        return std::nullopt;
-    }
-    std::vector<Point> points;
-    const Json::ArrayIndex count = array.size();
-    for (Json::ArrayIndex i = 0; i < count; i += 2) {
-        const Json::Value& x = array[i];
-        const Json::Value& y = i + 1 < count ? array[i + 1] : Json::Value::nullSingleton();
-        if ((!x.isNumeric() && !x.isNull()) || (!y.isNumeric() && !y.isNull())) {
-            engine::logMessage("ENEMY STRAIN %s: POINT %u IS NOT A PAIR OF NUMBERS; LEFT OUT", key,
-                               static_cast<unsigned>(i / 2));
-            continue;
-        }
-        points.emplace_back(x.asFloat(), y.asFloat());
-    }
-    return points;
-}
 
 // Appends (x, y) when the x key holds a number; a wrong type is logged.
 void appendPosition(const Json::Value& object, const char* xKey, const char* yKey, std::vector<Point>& positions) {
@@ -127,7 +97,7 @@ void EnemyStrain::writeJson(Json::Value& object) const {
     object["SPAWN_P_Y"] = real(spawnPoint.y);
 
     if (!outline.empty()) {
-        object["STRAIN_SHAPE"] = flatPoints(outline);
+        object["STRAIN_SHAPE"] = jsonFlatPoints(outline);
     }
     if (!turretPlacements.empty()) {
         Json::Value parts(Json::objectValue);
@@ -153,8 +123,15 @@ void EnemyStrain::writeJson(Json::Value& object) const {
         object["ENGINE_POS_Y"] = real(enginePositions.front().y);
     }
     if (!doorPoints.empty()) {
-        object["SPAWN_POINTS"] = flatPoints(doorPoints);
+        object["SPAWN_POINTS"] = jsonFlatPoints(doorPoints);
     }
+}
+
+std::string EnemyStrain::defaultTextureFileName() const {
+    char name[48];
+    std::snprintf(name, sizeof name, unitType == UNIT_ENEMY_QUEEN ? "QUEEN_TEXTURE_%d.png" : "ENEMY_TEXTURE_%d.png",
+                  textureId);
+    return name;
 }
 
 void EnemyStrain::readJson(const Json::Value& object) {
@@ -166,6 +143,13 @@ void EnemyStrain::readJson(const Json::Value& object) {
     textureId = jsonInt(object, "TEXTURE_ID");
     textureFileName = jsonString(object, "PNG_FILE_NAME");
     unitType = jsonInt(object, "UNIT_TYPE");
+    // The name becomes a frame and file name of the unit textures: one that is
+    // not a plain base name is made again from the texture id.
+    if (!textureFileName.empty() && !isSafeShipFileName(textureFileName)) {
+        textureFileName = defaultTextureFileName();
+        engine::logMessage("ENEMY STRAIN TEXTURE NAME REFUSED: NOT A PLAIN FILE NAME; %s USED",
+                           textureFileName.c_str());
+    }
     enemyClass = jsonInt(object, "ENEMY_TYPE");
     swarmGroupRadius = jsonFloat(object, "SWARM_GROUP_RADIUS");
     swarmGroupSize = jsonFloat(object, "SWARM_GROUP_SIZE");
@@ -194,7 +178,7 @@ void EnemyStrain::readJson(const Json::Value& object) {
     color.b = static_cast<uint8_t>(jsonInt(object, "COLOR_B") & 0xff);
     spawnPoint = Point(jsonFloat(object, "SPAWN_P_X"), jsonFloat(object, "SPAWN_P_Y"));
 
-    if (std::optional<std::vector<Point>> shape = readFlatPoints(object, "STRAIN_SHAPE")) {
+    if (std::optional<std::vector<Point>> shape = jsonPointPairs(object, "STRAIN_SHAPE")) {
         outline = std::move(*shape);
     }
     const Json::Value& parts = jsonObject(object, "STRAIN_PARTS");
@@ -211,7 +195,7 @@ void EnemyStrain::readJson(const Json::Value& object) {
         turretPlacements.push_back(std::move(placement));
     }
     buildDesignParts();
-    if (std::optional<std::vector<Point>> doors = readFlatPoints(object, "SPAWN_POINTS")) {
+    if (std::optional<std::vector<Point>> doors = jsonPointPairs(object, "SPAWN_POINTS")) {
         doorPoints = std::move(*doors);
     }
     appendPosition(object, "REACTOR_POS_X", "REACTOR_POS_Y", reactorPositions);

@@ -79,7 +79,12 @@ public:
     // design parts. A missing key reads as 0; a key of the wrong type reads
     // the same and is logged. Placements come in the member order of the
     // "STRAIN_PARTS" object ("PART_10" between "PART_1" and "PART_2").
+    // A name that is not a plain file name ("PNG_FILE_NAME" can be edited)
+    // is replaced by defaultTextureFileName and logged.
     void readJson(const Json::Value& object);
+    // "QUEEN_TEXTURE_<texture id>.png" for a queen strain, else
+    // "ENEMY_TEXTURE_<texture id>.png".
+    std::string defaultTextureFileName() const;
     // Turns the turret placements into design part records, once: a strain
     // that already has design parts keeps them.
     void buildDesignParts();

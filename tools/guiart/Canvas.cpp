@@ -126,6 +126,15 @@ void Canvas::drawOver(const Canvas& other, int x0, int y0) {
     }
 }
 
+Canvas Canvas::flippedVertically() const {
+    Canvas flipped(width_, height_);
+    for (int y = 0; y < height_; ++y) {
+        std::copy_n(pixels_.begin() + static_cast<std::ptrdiff_t>(y) * width_, width_,
+                    flipped.pixels_.begin() + static_cast<std::ptrdiff_t>(height_ - 1 - y) * width_);
+    }
+    return flipped;
+}
+
 Color Canvas::at(int x, int y) const {
     return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)];
 }

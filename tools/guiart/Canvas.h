@@ -39,6 +39,8 @@ public:
     void blur(float sigma);
     // Paints another picture over this one with its top-left corner at (x, y).
     void drawOver(const Canvas& other, int x, int y);
+    // The picture upside down (sprite sheets keep their rows bottom-up).
+    Canvas flippedVertically() const;
 
     Color at(int x, int y) const;
     // 8-bit straight RGBA, top row first.

@@ -222,6 +222,24 @@ Canvas dismissCross(int size) {
     return canvas;
 }
 
+// What the galaxy map shows for a queen whose own icon is missing: a generic
+// queen hull (two horns, swept wings, a round body) in the queens' orange
+// with a golden rim and three yellow doors, in the style of the queen icons
+// generation draws. Coloured, not tinted.
+Canvas queenSymbol() {
+    Canvas canvas(64, 64);
+    const Distance hull = unite(polygon({{14.0f, 10.0f}, {23.0f, 22.0f}, {41.0f, 22.0f}, {50.0f, 10.0f}, {52.0f, 28.0f},
+                                         {60.0f, 33.0f}, {52.0f, 40.0f}, {46.0f, 52.0f}, {32.0f, 56.0f}, {18.0f, 52.0f},
+                                         {12.0f, 40.0f}, {4.0f, 33.0f}, {12.0f, 28.0f}}),
+                                circle(32.0f, 38.0f, 17.0f));
+    canvas.paint(hull, Color{1.0f, 64.0f / 255.0f, 0.0f, 1.0f});
+    canvas.paint(outlineOf(hull, 1.2f), Color{240.0f / 255.0f, 186.0f / 255.0f, 10.0f / 255.0f, 1.0f});
+    for (const auto& [x, y] : {std::pair{21.0f, 38.0f}, std::pair{43.0f, 38.0f}, std::pair{32.0f, 50.0f}}) {
+        canvas.paint(circle(x, y, 2.6f), Color{1.0f, 1.0f, 0.0f, 1.0f});
+    }
+    return canvas;
+}
+
 }  // namespace
 
 std::vector<Picture> allPictures() {
@@ -242,9 +260,14 @@ std::vector<Picture> allPictures() {
     pictures.push_back({"wnd_decor_cross.png", windowDecorCross(24)});
     pictures.push_back({"wnd_decor_cross_tiny.png", windowDecorCross(12)});
     pictures.push_back({"dismiss_x_25.png", dismissCross(25)});
+    pictures.push_back({"queen_symbol.png", queenSymbol()});
     for (Picture& picture : researchPictures()) {
         pictures.push_back(std::move(picture));
     }
+    // Fully transparent: the main sprite of things that show nothing
+    // themselves (the fleet's marker on the galaxy map, shield bubbles,
+    // escape points) and a stand-in for parts that have no picture.
+    pictures.push_back({"empty_sprite.png", Canvas(4, 4)});
     return pictures;
 }
 

@@ -1,9 +1,9 @@
 // gui_art <folder> [contact sheet]: writes the interface pictures (cursor,
 // symbols, knob, lights, gauge, line textures, loading screen, close symbol,
-// research and rank symbols) and the part catalogue's fixed pictures into
-// <folder> as PNG files, and optionally a contact sheet of every picture up
-// to 256 pixels, on the panels' blue, for looking at them together. The
-// output is the same on every run.
+// research and rank symbols, the invisible sprite) and the part catalogue's
+// fixed pictures into <folder> as PNG files, and optionally a contact sheet
+// of every picture up to 256 pixels, on the panels' blue, for looking at them
+// together. The output is the same on every run.
 
 #include <cstdio>
 #include <algorithm>

@@ -10,10 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/Random.h"
+#include "ValueNoise.h"
 #include "engine/render/Image.h"
 
 namespace {
+
+using guiart::ValueNoise;
 
 // Coverage in [0, 1] at (x, y), both in [-1, 1] from the picture's centre.
 using Shape = std::function<float(float x, float y)>;
@@ -57,38 +59,6 @@ float ring(float x, float y) {
     const float inside = r < 0.82f ? 0.12f * r : 0.0f;
     return std::clamp(band + inside, 0.0f, 1.0f) * smooth(std::clamp((1.0f - r) * 8.0f, 0.0f, 1.0f));
 }
-
-// Value noise on a lattice of seeded random heights, smoothly interpolated.
-class ValueNoise {
-public:
-    ValueNoise(int cells, uint32_t seed) : cells_(cells), heights_(static_cast<std::size_t>(cells * cells)) {
-        engine::RandomGenerator random(seed);
-        for (float& h : heights_) {
-            h = random.nextFraction();
-        }
-    }
-    // (u, v) in [0, 1); wraps around.
-    float at(float u, float v) const {
-        const float fx = u * static_cast<float>(cells_);
-        const float fy = v * static_cast<float>(cells_);
-        const int x0 = static_cast<int>(std::floor(fx));
-        const int y0 = static_cast<int>(std::floor(fy));
-        const float tx = smooth(fx - static_cast<float>(x0));
-        const float ty = smooth(fy - static_cast<float>(y0));
-        const float a = height(x0, y0) + (height(x0 + 1, y0) - height(x0, y0)) * tx;
-        const float b = height(x0, y0 + 1) + (height(x0 + 1, y0 + 1) - height(x0, y0 + 1)) * tx;
-        return a + (b - a) * ty;
-    }
-
-private:
-    float height(int x, int y) const {
-        const int wx = ((x % cells_) + cells_) % cells_;
-        const int wy = ((y % cells_) + cells_) % cells_;
-        return heights_[static_cast<std::size_t>(wy * cells_ + wx)];
-    }
-    int cells_;
-    std::vector<float> heights_;
-};
 
 // A soft puff broken up by three octaves of noise: smoke and debris dust.
 float smoke(float x, float y) {

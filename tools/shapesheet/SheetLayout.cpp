@@ -107,7 +107,7 @@ bool Sheet::write(const std::string& path) const {
         std::string name = path;
         if (pages > 1) {
             const std::size_t dot = path.rfind('.');
-            const std::string suffix = "_" + std::to_string(page + 1);
+            const std::string suffix = '_' + std::to_string(page + 1);
             name = dot == std::string::npos ? path + suffix : path.substr(0, dot) + suffix + path.substr(dot);
         }
         std::printf("%s:\n", name.c_str());

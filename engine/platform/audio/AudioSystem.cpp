@@ -5,6 +5,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/audio/AudioDecoder.h"
+#include "engine/platform/audio/AudioLibraryMessages.h"
 #include "engine/platform/audio/AudioVoice.h"
 #include "engine/platform/audio/OpenAlMixer.h"
 
@@ -112,6 +113,7 @@ bool AudioSystem::init(int channels, const std::string& deviceName) {
 bool AudioSystem::initLoopback(int channels, int sampleRate) { return openContext(channels, true, sampleRate, ""); }
 
 bool AudioSystem::openContext(int channels, bool loopback, int sampleRate, const std::string& deviceName) {
+    quietAudioLibraryMessages();
     release();
     Impl& s = *impl_;
     if (loopback) {

@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <string>
 #include <thread>
 
 #include "engine/base/Log.h"
 #include "support/LogCapture.h"
+#include "support/OutputCapture.h"
 #include "support/TempDir.h"
 
 using namespace engine;
 using testing_support::LogCapture;
+using testing_support::OutputCapture;
 using testing_support::TempDir;
 
 namespace {
@@ -42,6 +46,22 @@ TEST_F(LogTest, FileLoggingOffLeavesFileAloneExceptForToFileLines) {
     logMessageToFile("MILESTONE");
     EXPECT_EQ(dir_.read("log.txt"), "MILESTONE\n");
     EXPECT_EQ(capture.lines(), (std::vector<std::string>{"SCREEN ONLY", "MILESTONE"}));
+}
+
+// Standard output is block-buffered in a pipe (as under CTest or `| tee`):
+// each line must still get there when it is logged, not at exit.
+TEST_F(LogTest, EachLineReachesStandardOutputAtOnce) {
+    std::string afterFirst;
+    std::string afterSecond;
+    {
+        OutputCapture output(STDOUT_FILENO);
+        logMessage("FIRST %d", 1);
+        afterFirst = output.text();
+        logMessageToFile("SECOND");
+        afterSecond = output.text();
+    }
+    EXPECT_EQ(afterFirst, "FIRST 1\n");
+    EXPECT_EQ(afterSecond, "FIRST 1\nSECOND\n");
 }
 
 TEST_F(LogTest, EveryFileLineEndsWithExactlyOneNewline) {

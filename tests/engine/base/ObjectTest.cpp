@@ -153,3 +153,26 @@ TEST(ObjectIdTest, IdsIncreaseByOneWhateverTheClass) {
     second->release();
     third->release();
 }
+
+TEST(ReplaceRetainedTest, RetainsTheNewBeforeReleasingTheOldAndToleratesTheSameObjectAndNull) {
+    int destroyed = 0;
+    auto* first = new Probe(&destroyed);
+    auto* second = new Probe(&destroyed);
+    Probe* slot = nullptr;
+
+    replaceRetained(slot, first);
+    EXPECT_EQ(first->referenceCount(), 2);
+    first->release();  // the slot holds the last reference now
+    replaceRetained(slot, first);
+    EXPECT_EQ(first->referenceCount(), 1) << "setting the same object again must not release it";
+    EXPECT_EQ(destroyed, 0);
+
+    replaceRetained(slot, second);
+    EXPECT_EQ(destroyed, 1) << "the old object goes with its last reference";
+    EXPECT_EQ(slot, second);
+    second->release();
+
+    replaceRetained(slot, static_cast<Probe*>(nullptr));
+    EXPECT_EQ(slot, nullptr);
+    EXPECT_EQ(destroyed, 2);
+}

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,11 +13,13 @@
 #include "engine/platform/audio/AudioSystem.h"
 #include "engine/platform/audio/AudioVoice.h"
 #include "support/LogCapture.h"
+#include "support/OutputCapture.h"
 #include "support/TempDir.h"
 #include "support/ToneFile.h"
 
 using namespace engine;
 using testing_support::LogCapture;
+using testing_support::OutputCapture;
 using testing_support::TempDir;
 using testing_support::ToneFormat;
 using testing_support::writeToneFile;
@@ -284,6 +287,19 @@ TEST(AudioSystemSilentTest, WithoutADeviceEverythingLoadsAndNothingPlays) {
     EXPECT_FALSE(system.renderLoopback(out, 1));
     system.update();
     system.release();
+}
+
+// The default device: on a machine without a sound card (CI) OpenAL and ALSA
+// fail to open it, and only the game's own log line may say so.
+TEST(AudioSystemSilentTest, TheLibrariesPrintNothingWhileLookingForTheDefaultDevice) {
+    LogCapture capture;
+    OutputCapture errors(STDERR_FILENO);
+    AudioSystem system;
+    if (!system.init(150, "")) {
+        EXPECT_TRUE(capture.contains("AUDIO: NO OUTPUT DEVICE, THE GAME RUNS WITHOUT SOUND"));
+    }
+    system.release();
+    EXPECT_EQ(errors.text(), "");
 }
 
 // A silent system reads only headers; lengths and refusals must match decoding.

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "engine/platform/GamePath.h"
 #include "engine/platform/SafeFile.h"
@@ -43,13 +44,33 @@ TEST(SafeFileTest, WritesAtomicallyAndFailsWithoutTouchingTheOldFile) {
     std::string path = dir.write("save.json", "old");
     ASSERT_TRUE(writeFileAtomically(path, "new"));
     EXPECT_EQ(dir.read("save.json"), "new");
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
     EXPECT_FALSE(writeFileAtomically(dir.file("missing/save.json"), "x"));
 
-    // A folder that refuses writes: the old file stays as it was.
-    if (geteuid() != 0) {
-        chmod(dir.path().c_str(), 0555);
-        EXPECT_FALSE(writeFileAtomically(path, "lost"));
-        chmod(dir.path().c_str(), 0755);
-        EXPECT_EQ(dir.read("save.json"), "new");
-    }
+    // A failure once the temporary file is written (a full disk at the
+    // rename, whatever the user's rights): the old file stays as it was.
+    std::vector<std::string> steps;
+    setFileStepHook([&](std::string_view step) {
+        steps.emplace_back(step);
+        return false;
+    });
+    EXPECT_FALSE(writeFileAtomically(path, "lost"));
+    setFileStepHook(nullptr);
+    EXPECT_EQ(steps, std::vector<std::string>{"atomic-write-rename"});
+    EXPECT_EQ(dir.read("save.json"), "new");
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+}
+
+TEST(SafeFileTest, ReadsWholeRegularFilesOnly) {
+    testing_support::TempDir dir;
+    const std::string binary("a\0b\n\xff", 5);
+    std::string text = "stale";
+    ASSERT_TRUE(readWholeFile(dir.write("data.bin", binary), text));
+    EXPECT_EQ(text, binary);
+    ASSERT_TRUE(readWholeFile(dir.write("empty.txt", ""), text));
+    EXPECT_TRUE(text.empty());
+    text = "stale";
+    EXPECT_FALSE(readWholeFile(dir.file("missing.txt"), text));
+    EXPECT_TRUE(text.empty());
+    EXPECT_FALSE(readWholeFile(dir.path(), text));
 }

@@ -119,6 +119,14 @@ TEST(ByteUtilsTest, GzipAndZtxFiles) {
         {"encrypted", ztx("ZTXp", 0, 70000), -1, "ENCRYPTED ZTX FILES ARE NOT SUPPORTED"},
         {"length too small for the data", ztx("ZTX!", 0, 100), -1, "ZTX FILE COULD NOT BE INFLATED"},
         {"header only", Bytes{'Z', 'T', 'X', '!', 0, 0}, -1, "ZTX FILE TOO SHORT"},
+        // Sixteen bytes that claim 200 MiB: refused before a buffer is made.
+        {"length beyond what its data can hold",
+         [&] {
+             Bytes file = ztx("ZTX!", 2, 200u << 20);
+             file.resize(16);
+             return file;
+         }(),
+         -1, "ZTX FILE DECLARES MORE DATA THAN IT HOLDS"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -5,12 +5,16 @@
 
 #include "engine/base/Array.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/Dictionary.h"
 #include "engine/base/Random.h"
 #include "engine/base/RefPtr.h"
+#include "engine/base/String.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderHooks.h"
+#include "support/LogCapture.h"
 
 using namespace engine;
+using testing_support::LogCapture;
 
 namespace {
 
@@ -426,6 +430,45 @@ TEST_F(ParticleSystemTest, TooManyParticlesAreRefused) {
     system->release();
     EXPECT_FALSE(system->initWithTotalParticles(ParticleSystem::maxParticleCount + 1));
     EXPECT_TRUE(system->initWithTotalParticles(ParticleSystem::maxParticleCount));
+}
+
+TEST_F(ParticleSystemTest, TextureNamesFromAListResolveOnlyBesideIt) {
+    struct Case {
+        const char* name;
+        const char* folder;
+        const char* resolved;
+    };
+    const Case cases[] = {
+        {"glow.png", "fx/", "fx/glow.png"},
+        {"sub/glow.png", "fx/", "fx/glow.png"},
+        {"fx/glow.png", "fx/", "fx/glow.png"},
+        {"glow.png", "", "glow.png"},
+        {"", "fx/", ""},
+        {"/etc/passwd", "", ""},
+        {"/etc/passwd", "fx/", ""},
+        {"../../secret.png", "", ""},
+        {"fx/../../secret.png", "fx/", ""},
+        {"..\\secret.png", "", ""},
+        {"c:/secret.png", "", ""},
+    };
+    Dictionary* list = Dictionary::create();
+    for (const Case& c : cases) {
+        list->setObjectForKey(String::create(c.name), "textureFileName");
+        EXPECT_EQ(ParticleSystem::textureFileNameOf(list, c.folder), c.resolved) << c.name << " in " << c.folder;
+    }
+
+    // A list naming a texture outside the game folder, with no embedded
+    // picture, gets no texture at all (nothing is looked up, so no GL is
+    // needed to see it).
+    list->setObjectForKey(String::create("1"), "maxParticles");
+    list->setObjectForKey(String::create("1"), "particleLifespan");
+    list->setObjectForKey(String::create("/etc/hostname"), "textureFileName");
+    RefPtr<ProbeSystem> system(new ProbeSystem());
+    system->release();
+    LogCapture capture;
+    EXPECT_FALSE(system->initWithDictionary(list, ""));
+    EXPECT_TRUE(capture.contains("PARTICLE TEXTURE NAME LEAVES THE GAME FOLDER, IGNORED: /etc/hostname"));
+    EXPECT_EQ(system->getTexture(), nullptr);
 }
 
 }  // namespace

@@ -209,7 +209,7 @@ TEST_F(TextureTest, PvrFilesLoadWithBoundedMipmapRecords) {
     Configuration::instance()->gatherGpuInfo();
     ASSERT_FALSE(Configuration::instance()->supportsPVRTC) << "desktop GL has no PVRTC";
 
-    // 4x4 RGBA with levels of 64, 16 and (1x1 counted as 2x2, cut to what is left) 4 bytes.
+    // 4x4 RGBA with levels of 64, 16 and 4 bytes.
     writeFile(dir.file("mips.pvr"), pvrV2(4, 4, 0x12, 84, 84));
     RefPtr<Texture2D> texture = newTexture();
     ASSERT_TRUE(texture->initWithPVRFile(dir.file("mips.pvr")));
@@ -225,6 +225,16 @@ TEST_F(TextureTest, PvrFilesLoadWithBoundedMipmapRecords) {
     EXPECT_EQ(reader->getMipmap(0).length, 64u);
     EXPECT_EQ(reader->getMipmap(1).length, 16u);
     EXPECT_EQ(reader->getMipmap(2).length, 4u);
+
+    // Not square: 8x4, 4x2, 2x1 and 1x1 pixels, in either container.
+    for (const Bytes& file : {pvrV3(8, 4, rgba8888, 4, 0, 128 + 32 + 8 + 4), pvrV2(8, 4, 0x12, 172, 172)}) {
+        writeFile(dir.file("wide.pvr"), file);
+        ASSERT_TRUE(reader->initWithContentsOfFile(dir.file("wide.pvr")));
+        ASSERT_EQ(reader->getNumberOfMipmaps(), 4);
+        EXPECT_EQ(reader->getMipmap(2).length, 8u);
+        EXPECT_EQ(reader->getMipmap(3).length, 4u);
+        EXPECT_EQ(reader->getMipmap(0).length + reader->getMipmap(1).length, 160u);
+    }
 
     writeFile(dir.file("plain.pvr3"), pvrV3(2, 2, rgb565, 1, 8, 8 + 8));
     ASSERT_TRUE(texture->initWithPVRFile(dir.file("plain.pvr3")));

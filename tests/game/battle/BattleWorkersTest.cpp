@@ -38,7 +38,7 @@ protected:
         startBattle();
         std::vector<ProbeObject*> probes;
         for (int i = 0; i < 24; ++i) {
-            ProbeObject* probe = addProbe("p" + std::to_string(i));
+            ProbeObject* probe = addProbe('p' + std::to_string(i));
             probe->motionBody->position = engine::Point(static_cast<float>(i % 6) * 300.0f, static_cast<float>(i / 6) * 300.0f);
             probe->onUpdate = [](ProbeObject& self) {
                 self.steering = engine::Point(static_cast<float>(engine::gameRand() % 6001 - 2200),

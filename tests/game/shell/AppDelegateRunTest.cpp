@@ -3,14 +3,13 @@
 // choice of the first scene (told apart by the colour the window shows).
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
 #include <string>
+#include <utility>
 
+#include "support/ProgramRun.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -41,22 +40,11 @@ protected:
 
     // The program's output; `exitCode` gets its exit code.
     std::string run(const std::string& automation, int& exitCode) const {
-        const std::string command = "cd '" + game_.path() + "' && TESSARY_HEADLESS=1 TESSARY_AUTOMATION='" +
-                                    automation + "' timeout 300 '" TESSARY_BINARY "' 2>&1";
-        std::string output;
-        std::FILE* pipe = popen(command.c_str(), "r");
-        if (pipe == nullptr) {
-            exitCode = -1;
-            return output;
-        }
-        char buffer[4096];
-        std::size_t read = 0;
-        while ((read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-            output.append(buffer, read);
-        }
-        const int status = pclose(pipe);
-        exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return output;
+        testing_support::ProgramRun result = testing_support::runProgram(
+            "cd '" + game_.path() + "' && TESSARY_HEADLESS=1 TESSARY_AUTOMATION='" + automation +
+            "' timeout 300 '" TESSARY_BINARY "'");
+        exitCode = result.exitCode;
+        return std::move(result.output);
     }
 
     // conf_org.cfg with some values replaced ("key" : value).

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "ProfileTestSupport.h"
@@ -219,13 +221,27 @@ TEST_F(GameModesTest, AnyWaveNumberFromAFileIsSkippedToAtOnce) {
     EXPECT_EQ(orders.front().queenType, types[static_cast<std::size_t>(expected.next()) % 3]);
 }
 
-TEST_F(GameModesTest, WaveWithoutAnAllowedTypeMakesNoQueens) {
-    profile->waveCount = 0;
-    LogCapture capture;
-    createNextWaveQueens(*profile);
-    EXPECT_TRUE(orders.empty());
-    EXPECT_TRUE(capture.contains("NO QUEEN TYPE ALLOWED FOR WAVE 0"));
-    EXPECT_TRUE(profile->fleetSlots.at(5).open);
+TEST_F(GameModesTest, WaveWithoutAnAllowedTypeTakesTheFirstTypeOfTheTable) {
+    struct Case {
+        std::map<int, int> typeTable;
+        int expectedType;
+    };
+    const Case cases[] = {
+        {{{1, 7}, {4, 6}}, 7},  // wave 0 lies below the table: its first entry
+        {{}, 5},                // no table at all: the first queen type
+    };
+    for (const Case& c : cases) {
+        difficultyBalance().wavesQueenTypeIncrease = c.typeTable;
+        profile->waveCount = 0;
+        orders.clear();
+        LogCapture capture;
+        createNextWaveQueens(*profile);
+        ASSERT_EQ(orders.size(), 1u) << "the wave still gets its queen";
+        EXPECT_EQ(orders[0].queenType, c.expectedType);
+        EXPECT_TRUE(capture.contains("NO QUEEN TYPE ALLOWED FOR WAVE 0: USING THE FIRST QUEEN TYPE " +
+                                     std::to_string(c.expectedType)));
+        EXPECT_TRUE(profile->fleetSlots.at(5).open);
+    }
 }
 
 TEST_F(GameModesTest, SandboxQueensLieBetweenTheClampedBounds) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "engine/base/Log.h"
@@ -244,6 +245,28 @@ TEST_F(GameSettingsTest, KeysOfTheWrongTypeReadAsZeroAndAreLogged) {
     EXPECT_TRUE(settings.vSync);
     EXPECT_TRUE(capture.contains("\"res_w\""));
     EXPECT_TRUE(capture.contains("\"volume_sfx\""));
+}
+
+TEST_F(GameSettingsTest, OutOfRangeValuesNeverMakeTheSavedFileUnreadable) {
+    // A volume beyond what a float holds, a key with a zero character and
+    // 64-bit numbers: read as missing, and what is saved loads again.
+    writeConf(R"({"volume_sfx": 1e300, "volume_master": -3e38, "full_screen": 18446744073709551615,
+                  "def_player": "ann", "def_player\u0000x": "bob", "game_complete_counter": 9223372036854775808})");
+    GameSettings settings;
+    ASSERT_TRUE(settings.load());
+    EXPECT_FLOAT_EQ(settings.volumeSfx, 0.0f);
+    EXPECT_FLOAT_EQ(settings.volumeMaster, -3e38f);
+    EXPECT_TRUE(settings.fullScreen);
+    EXPECT_EQ(settings.defaultPlayerName(), "ann");
+    EXPECT_EQ(settings.gameCompleteCounter, 0);
+    settings.volumeMaster = std::numeric_limits<float>::infinity();
+    ASSERT_TRUE(settings.save());
+
+    GameSettings again;
+    ASSERT_TRUE(again.load()) << folder.read("PLAYERS/conf.cfg");
+    EXPECT_EQ(again.defaultPlayerName(), "ann");
+    EXPECT_FLOAT_EQ(again.volumeMaster, 0.0f);
+    EXPECT_EQ(exits, 0);
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "game/shell/JsonIo.h"
 #include "game/shell/JsonStyledWriter.h"
 #include "support/LogCapture.h"
@@ -85,6 +88,10 @@ TEST(JsonIoTest, RealsPrintWithSixteenDigitsAndOneTrailingZero) {
         {1.0 / 3.0, "0.3333333333333333"},
         {1e20, "1.000000000000000e+20"},
         {0.0, "0.0"},
+        // What no JSON number can hold reads back as missing, never as a broken file.
+        {std::numeric_limits<double>::infinity(), "null"},
+        {-std::numeric_limits<double>::infinity(), "null"},
+        {std::nan(""), "null"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(styledJsonReal(c.value), c.text) << c.value;
@@ -111,4 +118,58 @@ TEST(JsonIoTest, ArraysBreakWhenTooLongOrHoldingContainers) {
         wide.append("abcdefgh");  // 10 short strings, but wider than the margin
     }
     EXPECT_EQ(writeJsonString(wide).substr(0, 16), "[\n   \"abcdefgh\",");
+}
+
+TEST(JsonIoTest, HostileDocumentsNeverThrowOutOfTheReader) {
+    LogCapture capture;
+    Json::Value root;
+    std::string errors;
+    // Nested past the library's limit: refused, not thrown.
+    const std::string deep = std::string(5000, '[') + std::string(5000, ']');
+    EXPECT_FALSE(parseJson(deep, root, &errors));
+    EXPECT_TRUE(root.isNull());
+    EXPECT_FALSE(errors.empty());
+    TempDir dir;
+    dir.write("deep.json", std::string(2000, '{'));
+    EXPECT_FALSE(readJsonFile(dir.file("deep.json"), root));
+    EXPECT_TRUE(capture.contains("JSON FILE NOT VALID"));
+
+    // Whole numbers of 2^63 and more, read as every kind of value.
+    ASSERT_TRUE(parseJson(R"({"big":9223372036854775808,"max":18446744073709551615,"neg":-5,"huge":1e300})", root));
+    EXPECT_TRUE(jsonBool(root, "big"));
+    EXPECT_TRUE(jsonBool(root, "max"));
+    EXPECT_EQ(jsonInt64(root, "big", -1), -1);
+    EXPECT_EQ(jsonInt64(root, "huge", -1), -1);
+    EXPECT_EQ(jsonInt64(root, "neg"), -5);
+    EXPECT_EQ(jsonInt(root, "max", 3), 3);
+    EXPECT_EQ(jsonUInt(root, "neg", 7), 7u);
+    EXPECT_EQ(jsonUInt(root, "big", 7), 7u);
+    EXPECT_FLOAT_EQ(jsonFloat(root, "big"), 9.223372e18f);
+    EXPECT_FLOAT_EQ(jsonFloat(root, "huge", 0.5f), 0.5f);
+
+    // Any top level may be handed to the accessors.
+    for (const char* text : {"1", "[]", "\"x\"", "null", "[{\"player\":{}}]"}) {
+        ASSERT_TRUE(parseJson(text, root)) << text;
+        EXPECT_TRUE(jsonObject(root, "player").isNull()) << text;
+        EXPECT_EQ(jsonInt(jsonObject(root, "player"), "turn_count", 4), 4) << text;
+    }
+}
+
+TEST(JsonIoTest, TextsWithZeroCharactersAreWrittenWhole) {
+    Json::Value root;
+    const std::string key("def_player\0x", 12);
+    root[key] = std::string("a\0b", 3);
+    root["def_player"] = "ann";
+    const std::string text = writeJsonString(root);
+    EXPECT_NE(text.find("\"def_player\\u0000x\" : \"a\\u0000b\""), std::string::npos) << text;
+
+    // Reading it back gives the same two members, not one key twice.
+    Json::Value back;
+    ASSERT_TRUE(parseJson(text, back));
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_EQ(jsonString(back, "def_player"), "ann");
+    EXPECT_EQ(back[key].asString(), std::string("a\0b", 3));
+    EXPECT_EQ(writeJsonString(back), text);
+    // Ordinary escapes are as they have always been.
+    EXPECT_EQ(writeJsonString(Json::Value("tab\t\"q\" \\ \xc3\xa9")), "\"tab\\t\\\"q\\\" \\\\ \\u00e9\"\n");
 }

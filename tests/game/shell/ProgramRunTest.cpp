@@ -3,24 +3,19 @@
 // restart after a number of frames and logs what the window showed.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
 #include <string>
 
+#include "support/ProgramRun.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct RunResult {
-    int exitCode = -1;
-    std::string output;
-};
+using RunResult = testing_support::ProgramRun;
 
 int occurrences(const std::string& text, const std::string& what) {
     int count = 0;
@@ -46,22 +41,9 @@ protected:
 
     // `environment` is put before the command: "NAME=value ...".
     RunResult run(const std::string& automation, const std::string& environment = "") const {
-        const std::string command = "cd '" + game_.path() + "' && " + environment +
-                                    " TESSARY_HEADLESS=1 TESSARY_AUTOMATION='" + automation +
-                                    "' timeout 300 '" TESSARY_BINARY "' 2>&1";
-        RunResult result;
-        std::FILE* pipe = popen(command.c_str(), "r");
-        if (pipe == nullptr) {
-            return result;
-        }
-        char buffer[4096];
-        std::size_t read = 0;
-        while ((read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-            result.output.append(buffer, read);
-        }
-        const int status = pclose(pipe);
-        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return result;
+        return testing_support::runProgram("cd '" + game_.path() + "' && " + environment +
+                                           " TESSARY_HEADLESS=1 TESSARY_AUTOMATION='" + automation +
+                                           "' timeout 300 '" TESSARY_BINARY "'");
     }
 
     std::string defaults() const { return game_.read("conf_org.cfg"); }

@@ -252,6 +252,34 @@ TEST(EnemyStrainTest, WrongTypesLoadWhatIsValidAndLogTheRest) {
     EXPECT_TRUE(log.contains("ENEMY STRAIN DATA IS NOT AN OBJECT"));
 }
 
+TEST(EnemyStrainTest, TextureNamesThatAreNotPlainFileNamesAreMadeAgain) {
+    struct Case {
+        const char* stored;
+        int unitType;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"ENEMY_TEXTURE_9301.png", 10, "ENEMY_TEXTURE_9301.png"},
+        {"QUEEN_TEXTURE_9300.png", 22, "QUEEN_TEXTURE_9300.png"},
+        {"../../other/QUEEN_TEXTURE_1.png", 22, "QUEEN_TEXTURE_9300.png"},
+        {"/tmp/x.png", 10, "ENEMY_TEXTURE_9300.png"},
+        {"a\\b.png", 10, "ENEMY_TEXTURE_9300.png"},
+        {"..", 22, "QUEEN_TEXTURE_9300.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        Json::Value object(Json::objectValue);
+        object["PNG_FILE_NAME"] = c.stored;
+        object["UNIT_TYPE"] = c.unitType;
+        object["TEXTURE_ID"] = 9300;
+        testing_support::LogCapture log;
+        EnemyStrain strain;
+        strain.readJson(object);
+        EXPECT_EQ(strain.textureFileName, c.expected);
+        EXPECT_EQ(log.contains("TEXTURE NAME REFUSED"), c.expected != c.stored);
+    }
+}
+
 TEST(EnemyStrainTest, PlacementsMissingFromTheCatalogueKeepBareRecords) {
     EnemyStrain strain;
     strain.turretPlacements = {placement(77, 45.0f, 3, 4)};

@@ -1,0 +1,20 @@
+#pragma once
+// The stage of the GL benchmarks of generated graphics: a hidden 1280 x 720
+// window with a GL 4.1 compatibility context, the director that gives render
+// targets their projection, and a game folder of its own (removed at exit)
+// holding an empty conf.cfg and the enemy shapes, with the build's assets on
+// the search path behind it. The log is muted.
+
+#include <string>
+
+namespace bench_support {
+
+// Made on first use; false when no context could be had (no X display).
+bool glStageReady();
+// The stage's game folder.
+const std::string& stageFolder();
+// What the director does after each frame: the current pool lets go of what
+// was made during it.
+void drainPool();
+
+}  // namespace bench_support

@@ -1,0 +1,9 @@
+#include "game/battle/BattlePlanet.h"
+
+#include "game/shell/UnitType.h"
+
+namespace game {
+
+BattlePlanet::BattlePlanet() { unitType = UNIT_PLANET; }
+
+}  // namespace game

@@ -1,0 +1,44 @@
+#pragma once
+// What the battle's set-up and end check ask of a queen in battle (UNIT_TYPE
+// 22): its galaxy record, its mission against the target planet, the point
+// it holds, and whether it left the battle. A queen lists itself in
+// liveQueens while it exists. The queen kind of the units derives from it and
+// adds its movement, reactors, turrets and ship spawners; chooseAttackPosition
+// here takes the group's spawn point. Main thread only.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "game/battle/SpaceShip.h"
+
+namespace game {
+
+class GalaxyQueen;
+
+class BattleQueen : public SpaceShip {
+public:
+    explicit BattleQueen(GalaxyQueen* galaxyRecord);
+    ~BattleQueen() override;
+
+    // The point from which the queen attacks the planet; stored in attackPosition.
+    virtual engine::Point chooseAttackPosition(GameObject* planet, const std::vector<engine::Point>& otherSpawns,
+                                               engine::Point groupSpawn);
+
+    GalaxyQueen* record;
+    int32_t missionType = 4;
+    int32_t queenIndex = 0;
+    bool attacking = false;
+    bool holding = false;
+    GameObject* holdLink = nullptr;
+    engine::Point holdPoint;
+    float holdDistance = 0.0f;
+    engine::Point attackPosition;
+    bool leftBattle = false;
+
+protected:
+    // The galaxy record learns that the queen died in battle.
+    void onKilled() override;
+};
+
+}  // namespace game

@@ -1,0 +1,94 @@
+#include "game/galaxy/GalaxyQueen.h"
+
+#include "engine/base/Log.h"
+#include "engine/platform/GamePath.h"
+#include "engine/render/Sprite.h"
+#include "game/shell/FleetSlot.h"
+#include "game/shell/GameState.h"
+#include "game/shell/PlayerName.h"
+#include "game/shell/PlayerProfile.h"
+#include "game/units/EnemyStrain.h"
+
+namespace game {
+
+using engine::logMessage;
+
+namespace {
+
+int32_t queenCounter = 0;
+
+QueenIconSpriteLoader& spriteLoader() {
+    static QueenIconSpriteLoader loader;
+    return loader;
+}
+
+}  // namespace
+
+GalaxyQueen::GalaxyQueen() : queenId(queenCounter++) {
+    logMessage("CREATED QUEEN WITH ID: %d", queenId);
+}
+
+GalaxyQueen::~GalaxyQueen() = default;
+
+int32_t GalaxyQueen::peekQueenCounter() {
+    return queenCounter;
+}
+
+void GalaxyQueen::setQueenCounter(int32_t next) {
+    queenCounter = next;
+}
+
+bool GalaxyQueen::loadIcon() {
+    if (icon != nullptr) {
+        return true;
+    }
+    const QueenIconSpriteLoader& load = spriteLoader();
+    if (!load) {
+        return false;
+    }
+    engine::Sprite* sprite = nullptr;
+    // The name comes from the queens file: it names a file in the icon folder
+    // only when it is a plain file name (the rule design file names follow).
+    const bool plainName = spriteName != "-" && isSafeShipFileName(spriteName);
+    if (spriteName != "-" && !plainName) {
+        logMessage("QUEEN ICON NAME REFUSED: NOT A PLAIN FILE NAME");
+    }
+    const std::string folder = queenIconFolder();
+    if (plainName && !folder.empty()) {
+        sprite = load(folder + "/" + spriteName);
+    }
+    if (sprite == nullptr) {
+        logMessage("QUEEN ICONI ON JO POISTETTU");
+        sprite = load(queenSymbolPicture);
+    }
+    if (sprite == nullptr) {
+        logMessage("QUEEN SYMBOL %s NOT LOADED; THE QUEEN HAS NO ICON", queenSymbolPicture);
+        return false;
+    }
+    sprite->setAnchorPoint({0.5f, 0.5f});
+    sprite->retain();
+    icon = sprite;
+    return true;
+}
+
+void GalaxyQueen::releaseIcon() {
+    if (icon != nullptr) {
+        icon->release();
+        icon = nullptr;
+    }
+}
+
+void setQueenIconSpriteLoader(QueenIconSpriteLoader loader) {
+    spriteLoader() = std::move(loader);
+}
+
+std::string queenIconFolder() {
+    const PlayerProfile* profile = GameState::instance().profile;
+    if (profile == nullptr || !isValidPlayerName(profile->name)) {
+        return {};
+    }
+    return engine::formatGamePath("%s\\PLAYERS\\%s\\QUEEN_ICONS", GameState::instance().searchPath.c_str(),
+                                  profile->name.c_str());
+}
+
+}  // namespace game

@@ -1,0 +1,75 @@
+#include "game/galaxy/QueenFactories.h"
+
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "game/galaxy/GalaxyQueen.h"
+#include "game/shell/PlayerProfile.h"
+#include "game/units/EnemyShapeLibrary.h"
+#include "game/units/EnemyStrain.h"
+#include "game/units/QueenGeneration.h"
+
+namespace game {
+
+using engine::logMessage;
+
+GalaxyQueen* createWaveQueen(const WaveQueenOrder& order) {
+    auto* queen = new GalaxyQueen();
+    queen->fleetSize = order.fleetSize;
+    queen->fleetFuel = order.fleetFuel;
+    queen->missionType = order.missionType;
+    queen->queenNumber = order.queenNumber;
+    queen->queenType = order.queenType;
+    ensureEnemyShapeLibrary();
+    generateGalaxyQueen(*queen, order.score);
+    queen->loadIcon();
+    return queen;
+}
+
+void destroyGalaxyQueen(GalaxyQueen* queen) {
+    if (queen == nullptr) {
+        return;
+    }
+    queen->releaseIcon();
+    delete queen;
+}
+
+QueenRewardFacts queenRewardFacts(const GalaxyQueen* queen) {
+    QueenRewardFacts facts;
+    if (queen != nullptr) {
+        facts.strainScore = queen->queenStrain != nullptr ? queen->queenStrain->strainScore : 0.0f;
+        facts.destroyedInBattle = queen->destroyedInBattle();
+    }
+    return facts;
+}
+
+std::vector<std::unique_ptr<GalaxyQueen>> createTestBattleQueens(PlayerProfile& profile, int count) {
+    logMessage("NUM_OF_QUEENS_TO_CREATE: %d  %d", count, count);
+    static constexpr int32_t testQueenTypes[] = {5, 8, 6, 7};
+    std::vector<std::unique_ptr<GalaxyQueen>> queens;
+    for (int i = 0; i < count; ++i) {
+        auto queen = std::make_unique<GalaxyQueen>();
+        queen->fleetSize = 1;
+        queen->fleetFuel = 1;
+        queen->queenNumber = i;
+        queen->missionType = 4;
+        engine::gameRand();
+        if (i < 4) {
+            queen->queenType = testQueenTypes[i];
+        }
+        ensureEnemyShapeLibrary();
+        generateGalaxyQueen(*queen, testBattleQueenScore);
+        queens.push_back(std::move(queen));
+        profile.queensCreated += 1;
+        logMessage("QUEEN_NUM %d CREATED", i);
+    }
+    return queens;
+}
+
+void registerGalaxyQueenServices() {
+    ProfileServices& services = profileServices();
+    services.createWaveQueen = createWaveQueen;
+    services.destroyGalaxyQueen = destroyGalaxyQueen;
+    services.queenRewardFacts = queenRewardFacts;
+}
+
+}  // namespace game

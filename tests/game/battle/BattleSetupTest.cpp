@@ -1,0 +1,187 @@
+// A battle set up from the player's fleet, fought to its end, its damage
+// written back: the deployment, the hit routing to armour groups, the
+// victory with its rewards, the free-position search and the seed.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "game/battle/AbsorberGroup.h"
+#include "game/battle/BattleGlobals.h"
+#include "game/battle/GameLayer.h"
+#include "game/battle/ShipDesign.h"
+#include "game/battle/ShipDesignPart.h"
+#include "game/catalogue/DifficultyBalance.h"
+#include "game/shell/JsonIo.h"
+#include "game/shell/PlayerProfile.h"
+#include "game/shell/UnitType.h"
+#include "game/units/FrigateShip.h"
+#include "game/units/MotherShip.h"
+#include "game/units/ShipPart.h"
+#include "support/DesignFixture.h"
+#include "support/LogCapture.h"
+#include "support/SetupBattle.h"
+
+namespace {
+
+using battle_fixture::SetupBattle;
+using engine::Point;
+
+class BattleSetupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        savedBalance_ = game::difficultyBalance();
+        game::DifficultyBalance& balance = game::difficultyBalance();
+        balance.BATTLE_REWARD_XP_DEFENSE_MIN = 10.0f;
+        balance.BATTLE_REWARD_XP_DEFENSE_MAX = 20.0f;
+        balance.BATTLE_REWARD_METAL_DEFENSE_MIN = 100.0f;
+        balance.BATTLE_REWARD_METAL_DEFENSE_MAX = 200.0f;
+        balance.BATTLE_REWARD_FUEL_QUEEN_KILL_MIN = 5.0f;
+        balance.BATTLE_REWARD_FUEL_QUEEN_KILL_MAX = 5.0f;
+    }
+    void TearDown() override { game::difficultyBalance() = savedBalance_; }
+
+private:
+    game::DifficultyBalance savedBalance_;
+};
+
+game::ShipPart* armourOfGroup(const game::SpaceShip& ship, int32_t group) {
+    for (game::ShipPart* module : ship.parts) {
+        if (module->unitType == game::UNIT_SHIP_PART_DAMAGE_ABSORBER && module->designPart->absorberGroupId == group) {
+            return module;
+        }
+    }
+    return nullptr;
+}
+
+float groupHealth(const game::ShipDesign& design, int32_t group) {
+    for (const auto& g : design.absorberGroups) {
+        if (g->id == group) {
+            return g->members.front()->groupHealthLive;
+        }
+    }
+    return -1.0f;
+}
+
+TEST_F(BattleSetupTest, FleetFightsToVictoryAndKeepsItsDamage) {
+    SetupBattle battle;
+    battle.start();
+    game::GameLayer& layer = battle.layer();
+
+    // The mothership and the destroyers of slots 0 and 1, on the ring of 9000 at 40 and 80 degrees.
+    ASSERT_EQ(layer.playerShips.size(), 3u);
+    auto* mother = dynamic_cast<game::MotherShip*>(layer.playerShips[0]);
+    ASSERT_NE(mother, nullptr);
+    EXPECT_EQ(game::getMotherShip(), mother);
+    const Point fleet(40000.0f, -20000.0f);
+    EXPECT_EQ(mother->homePosition, fleet);
+    for (int k = 0; k < 2; ++k) {
+        auto* frigate = dynamic_cast<game::FrigateShip*>(layer.playerShips[static_cast<std::size_t>(k) + 1]);
+        ASSERT_NE(frigate, nullptr);
+        EXPECT_EQ(frigate->fleetSlot, k);
+        EXPECT_EQ(frigate->playerShipIndex, k + 2);
+        const Point offset = frigate->homePosition - fleet;
+        EXPECT_NEAR(std::hypot(offset.x, offset.y), 9000.0f, 0.5f);
+        // Turned from (0, 9000) by 40 (k + 1) degrees.
+        const float degrees = std::atan2(-offset.x, offset.y) * 180.0f / 3.14159265f;
+        EXPECT_NEAR(degrees, 40.0f * static_cast<float>(k + 1), 0.01f);
+    }
+    ASSERT_EQ(game::liveQueens.size(), 1u);
+    auto* queen = dynamic_cast<game::BattleQueen*>(game::liveQueens.front());
+    ASSERT_NE(queen, nullptr);
+    EXPECT_EQ(queen->targetPlanet, battle.planet);
+
+    // A 30 hit near the front armour reaches only the front group.
+    battle.runTicks(12);
+    game::ShipDesign& design = *battle.motherDesign();
+    EXPECT_FLOAT_EQ(mother->health, 150.0f);
+    EXPECT_FLOAT_EQ(mother->maxHealth, 200.0f);
+    mother->lastHitPoint = armourOfGroup(*mother, 1)->getWorldPosition() + Point(3.0f, 2.0f);
+    mother->takeDamage(30.0f, nullptr);
+    EXPECT_FLOAT_EQ(groupHealth(design, 1), 70.0f);
+    EXPECT_FLOAT_EQ(groupHealth(design, 2), 50.0f);
+    battle.runTicks(2);
+    EXPECT_FLOAT_EQ(mother->health, 120.0f);
+
+    // The queen dies at battle time 0.1 s: victory at the first check after 10 s.
+    queen->kill();
+    battle.runUntil(9.9f);
+    EXPECT_LE(layer.victoryTime, 0.0f);
+    battle.runUntil(10.6f);
+    EXPECT_GT(layer.victoryTime, 0.0f);
+    EXPECT_TRUE(game::battleDecided);
+    const game::PlayerProfile& profile = battle.player().profile();
+    // Score 60 of both queens' weights, one queen destroyed.
+    EXPECT_GT(profile.pendingXp, 10.0f);
+    EXPECT_GT(profile.pendingResources, 100.0f);
+    EXPECT_FLOAT_EQ(profile.pendingFuel, 5.0f);
+    // Once decided, hits change nothing.
+    mother->takeDamage(30.0f, nullptr);
+    EXPECT_FLOAT_EQ(groupHealth(design, 1), 70.0f);
+
+    // The damage goes back into the design file and the fleet slot.
+    ASSERT_TRUE(design.saveDamageState(&battle.player().profile()));
+    Json::Value root;
+    ASSERT_TRUE(game::readJsonFile(design.filePath, root));
+    const Json::Value& parts = root["ship"]["parts"];
+    EXPECT_EQ(parts["part_0"]["absorber_group_health_current"].asDouble(), 70.0);
+    EXPECT_EQ(parts["part_1"]["absorber_group_health_current"].asDouble(), 70.0);
+    EXPECT_EQ(parts["part_2"]["absorber_group_health_current"].asDouble(), 50.0);
+    EXPECT_FLOAT_EQ(profile.fleetSlots.at(game::motherShipSlot).healthRatio, 0.6f);
+}
+
+TEST_F(BattleSetupTest, SameSeedSameSpawnPoints) {
+    std::vector<Point> first;
+    std::vector<Point> firstQueens;
+    for (int run = 0; run < 2; ++run) {
+        SetupBattle battle(77u, 3);
+        battle.start();
+        std::vector<Point> queens;
+        for (const game::AIObject* queen : game::liveQueens) {
+            queens.push_back(queen->getPosition());
+        }
+        ASSERT_EQ(queens.size(), 3u);
+        ASSERT_EQ(battle.layer().queenSpawnPoints.size(), 1u);
+        const Point spawn = battle.layer().queenSpawnPoints.front();
+        const Point fromPlanet = spawn - battle.planet->getPosition();
+        // Within the band beyond the planet, on the side away from the star (+x).
+        EXPECT_GT(fromPlanet.x, 0.0f);
+        EXPECT_GT(std::hypot(fromPlanet.x, fromPlanet.y), 1500.0f + 30000.0f - 10000.0f);
+        if (run == 0) {
+            first = battle.layer().queenSpawnPoints;
+            firstQueens = queens;
+        } else {
+            EXPECT_EQ(battle.layer().queenSpawnPoints, first);
+            EXPECT_EQ(queens, firstQueens);
+        }
+    }
+}
+
+TEST_F(BattleSetupTest, FreePositionSearch) {
+    SetupBattle battle;
+    battle.start();
+    game::GameLayer& layer = battle.layer();
+    game::AIObject* ship = layer.playerShips[1];
+    const Point planet = battle.planet->getPosition();
+
+    // Inside a planet: out in steps of the ship's radius until clear of the margin.
+    game::freePositionDepth = 0;
+    const Point free = layer.findFreePosition(ship, planet + Point(10.0f, 0.0f));
+    EXPECT_GE(free.distanceTo(planet), 2000.0f + battle.planet->radius + ship->radius);
+    EXPECT_LT(free.distanceTo(planet), 2000.0f + battle.planet->radius + 2.0f * ship->radius + 11.0f);
+
+    // A planet too large to leave in 50 steps: the search gives up with a log line.
+    ship->radius = 10.0f;
+    testing_support::LogCapture log;
+    game::freePositionDepth = 0;
+    const Point wanted = planet + Point(1.0f, 0.0f);
+    const Point given = layer.findFreePosition(ship, wanted);
+    EXPECT_EQ(game::freePositionDepth, 51);
+    EXPECT_TRUE(log.contains("REACHED MAX RECURSION DEPTH"));
+    // Fifty calls each step out once; the 51st gives back what it was given.
+    EXPECT_NEAR(given.x - planet.x, 1.0f + 50.0f * 10.0f, 0.5f);
+    // Not a ship: its own position.
+    game::freePositionDepth = 0;
+    EXPECT_EQ(layer.findFreePosition(battle.planet, wanted), battle.planet->getPosition());
+}
+
+}  // namespace

@@ -1,0 +1,247 @@
+#include <gtest/gtest.h>
+#include <json/value.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ProfileTestSupport.h"
+#include "game/galaxy/GalaxyQueen.h"
+#include "game/galaxy/QueenFactories.h"
+#include "game/shell/JsonIo.h"
+#include "game/shell/GameSettings.h"
+#include "game/shell/ProfileProgression.h"
+#include "game/shell/TestBattle.h"
+#include "game/units/EnemyBalance.h"
+#include "game/units/EnemyShapeLibrary.h"
+#include "game/units/EnemyStrain.h"
+#include "game/units/QueenGeneration.h"
+#include "game/units/QueenIcon.h"
+#include "support/LogCapture.h"
+
+using game::GalaxyQueen;
+using testing_support::LogCapture;
+
+namespace {
+
+const std::string shippedAssets = TESSARY_SOURCE_ASSETS;
+
+// A game folder holding the shipped hull pieces (the process-wide library is
+// read from the first test's folder and kept), the shipped enemy ranges, a
+// profile in use, the factories registered, and no icon graphics.
+class QueenFactoriesTest : public profile_test::ProfileTest {
+protected:
+    void SetUp() override {
+        profile_test::ProfileTest::SetUp();
+        std::filesystem::copy_file(shippedAssets + "/enemy_shapes.shp", folder.file("enemy_shapes.shp"));
+        game::ensureEnemyShapeLibrary();
+        savedRanges_ = game::enemyBalance();
+        game::loadEnemyDifficultyRangesFrom(shippedAssets + "/BALANCE/DIFFICULTY.json");
+        game::setQueenIconRenderer(nullptr);
+        game::setQueenIconSpriteLoader(nullptr);
+        game::setQueenTextureCounter(0);
+        game::setStrainPartLookup([](int32_t) { return std::optional<game::StrainPartSpec>(); });
+        game::registerGalaxyQueenServices();
+        profile = std::make_unique<game::PlayerProfile>("Ada", scheme());
+        game::GameState::instance().profile = profile.get();
+    }
+    void TearDown() override {
+        game::GameState::instance().profile = nullptr;
+        profile.reset();
+        game::setQueenIconSpriteLoader(nullptr);
+        game::setStrainPartLookup(nullptr);
+        game::enemyBalance() = savedRanges_;
+        profile_test::ProfileTest::TearDown();
+    }
+
+    static std::string strainsJson(const GalaxyQueen& queen) {
+        Json::Value all(Json::arrayValue);
+        Json::Value object(Json::objectValue);
+        queen.queenStrain->writeJson(object);
+        all.append(object);
+        for (const auto& child : queen.childStrains) {
+            Json::Value childObject(Json::objectValue);
+            child->writeJson(childObject);
+            all.append(childObject);
+        }
+        return game::writeJsonString(all);
+    }
+
+    std::unique_ptr<game::PlayerProfile> profile;
+
+private:
+    game::EnemyBalance savedRanges_;
+};
+
+}  // namespace
+
+TEST_F(QueenFactoriesTest, WavesModeGetsGeneratedQueensThatTheProfileOwns) {
+    game::DifficultyBalance& balance = game::difficultyBalance();
+    balance.WAVE_LIMIT_QUEEN_SCORE_MIN_REACHES_MAX = 10;
+    balance.WAVE_LIMIT_QUEEN_SCORE_MAX_REACEHS_MAX = 10;
+    balance.wavesQueenCountIncrease = {{1, 1}, {3, 3}};
+    balance.wavesQueenTypeIncrease = {{1, 5}, {2, 6}, {3, 8}};
+    game::difficultyCeiling = 1.0f;
+    profile->seed = 77;
+    profile->waveCount = 4;
+
+    game::createNextWaveQueens(*profile);
+    ASSERT_EQ(profile->waveQueens.size(), 3u);
+    EXPECT_EQ(profile->queensCreated, 3);
+    std::vector<std::string> firstWave;
+    for (std::size_t i = 0; i < 3; ++i) {
+        const GalaxyQueen& queen = *profile->waveQueens[i];
+        SCOPED_TRACE(i);
+        EXPECT_EQ(queen.queenNumber, static_cast<int>(i));
+        EXPECT_EQ(queen.fleetSize, 1);
+        EXPECT_EQ(queen.fleetFuel, 1);
+        EXPECT_EQ(queen.missionType, 4);
+        EXPECT_TRUE(queen.queenType == 5 || queen.queenType == 6 || queen.queenType == 8);
+        ASSERT_NE(queen.queenStrain, nullptr);
+        // Wave 4 of 10 at full difficulty: scores between 40 and 43.
+        EXPECT_GE(queen.queenScore, 40.0f);
+        EXPECT_LE(queen.queenScore, 43.0f);
+        EXPECT_EQ(queen.queenStrain->textureId, 9000 + 100 * static_cast<int>(i)) << "numbered by the profile's count";
+        EXPECT_GE(queen.childStrains.size(), 3u);
+        EXPECT_EQ(queen.health, queen.queenStrain->health);
+        firstWave.push_back(strainsJson(queen));
+    }
+
+    // The same wave again (the count of created queens put back) comes out the same.
+    profile->queensCreated = 0;
+    game::createNextWaveQueens(*profile);
+    ASSERT_EQ(profile->waveQueens.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(strainsJson(*profile->waveQueens[i]), firstWave[i]) << i;
+    }
+    // Releasing them frees every queen with its strains (the sanitizer checks).
+    profile->releaseWaveQueens();
+    EXPECT_TRUE(profile->waveQueens.empty());
+}
+
+TEST_F(QueenFactoriesTest, BattleRewardsReadTheQueenStrainsScore) {
+    game::WaveQueenOrder order;
+    order.queenType = 7;
+    order.score = 60.0f;
+    GalaxyQueen* queen = game::createWaveQueen(order);
+    game::QueenRewardFacts facts = game::queenRewardFacts(queen);
+    EXPECT_EQ(facts.strainScore, 60.0f);
+    EXPECT_FALSE(facts.destroyedInBattle);
+    queen->deathTime = 0.0f;
+    EXPECT_TRUE(game::queenRewardFacts(queen).destroyedInBattle);
+    EXPECT_EQ(game::queenRewardFacts(nullptr).strainScore, 0.0f);
+
+    const game::BattleRewards all = game::computeBattleRewards(std::vector<GalaxyQueen*>{queen}, true);
+    const game::BattleRewards none = game::computeBattleRewards(std::vector<GalaxyQueen*>{}, true);
+    EXPECT_GE(all.metal, none.metal);
+    game::destroyGalaxyQueen(queen);
+    game::destroyGalaxyQueen(nullptr);
+}
+
+TEST_F(QueenFactoriesTest, TestBattleQueensHaveTheirTypesAndScoreAfterOneDiscardedDraw) {
+    engine::gameSrand(1234);
+    const auto queens = game::createTestBattleQueens(*profile, 6);
+    ASSERT_EQ(queens.size(), 6u);
+    EXPECT_EQ(profile->queensCreated, 6);
+    const int types[] = {5, 8, 6, 7, 1, 1};
+    for (std::size_t i = 0; i < queens.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(queens[i]->queenType, types[i]);
+        EXPECT_EQ(queens[i]->queenNumber, static_cast<int>(i));
+        EXPECT_EQ(queens[i]->queenScore, game::testBattleQueenScore);
+        EXPECT_EQ(queens[i]->queenStrain->textureId, 9000 + 100 * static_cast<int>(i));
+        EXPECT_EQ(queens[i]->childStrains.size(), types[i] == 6 || types[i] == 8 ? 5u : 4u);
+    }
+
+    // The first queen is what the generator makes after one discarded draw.
+    profile->queensCreated = 0;
+    engine::gameSrand(1234);
+    engine::gameRand();
+    GalaxyQueen replay;
+    replay.queenType = 5;
+    game::generateGalaxyQueen(replay, game::testBattleQueenScore);
+    EXPECT_EQ(strainsJson(replay), strainsJson(*queens[0]));
+
+    EXPECT_TRUE(game::createTestBattleQueens(*profile, 0).empty());
+    EXPECT_TRUE(game::createTestBattleQueens(*profile, -3).empty());
+}
+
+TEST_F(QueenFactoriesTest, TestBattleWithoutAGalaxyHoldsItsQueensForTheBattle) {
+    game::GameSettings& settings = game::GameSettings::instance();
+    const int32_t savedCount = settings.numOfTestQueens;
+    settings.numOfTestQueens = 3;
+    engine::gameSrand(99);
+    EXPECT_FALSE(game::prepareTestBattleGalaxy(*profile, 99)) << "no galaxy model to put them in yet";
+    EXPECT_EQ(profile->currentMissionType, 4);
+    std::vector<GalaxyQueen*> queens = game::testBattleQueens();
+    ASSERT_EQ(queens.size(), 3u);
+    EXPECT_EQ(profile->queensCreated, 3);
+    EXPECT_EQ(queens[1]->queenType, 8);
+    EXPECT_EQ(queens[2]->queenStrain->textureId, 9200);
+    const std::string first = strainsJson(*queens[0]);
+
+    // The next test battle with the same seed replaces them with the same
+    // queens (the old ones are freed: the sanitizer checks).
+    settings.numOfTestQueens = 1;
+    profile->queensCreated = 0;
+    engine::gameSrand(99);
+    game::prepareTestBattleGalaxy(*profile, 99);
+    queens = game::testBattleQueens();
+    ASSERT_EQ(queens.size(), 1u);
+    EXPECT_EQ(strainsJson(*queens[0]), first);
+
+    game::releaseTestBattleQueens();
+    EXPECT_TRUE(game::testBattleQueens().empty());
+    settings.numOfTestQueens = savedCount;
+}
+
+TEST_F(QueenFactoriesTest, IconNamesFromTheQueensFileNeverReachAPathUnchecked) {
+    std::vector<std::string> asked;
+    game::setQueenIconSpriteLoader([&asked](const std::string& path) -> engine::Sprite* {
+        asked.push_back(path);
+        return nullptr;
+    });
+    const std::string icons = profile->profileFolder() + "/QUEEN_ICONS/";
+    struct Case {
+        std::string spriteName;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"QUEEN_ICON_9000.png", {icons + "QUEEN_ICON_9000.png", game::queenSymbolPicture}},
+        {"-", {game::queenSymbolPicture}},
+        {"../../Bob/Bob.plr", {game::queenSymbolPicture}},
+        {"/etc/passwd", {game::queenSymbolPicture}},
+        {"..", {game::queenSymbolPicture}},
+        {"a\\b.png", {game::queenSymbolPicture}},
+        {"", {game::queenSymbolPicture}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.spriteName);
+        asked.clear();
+        GalaxyQueen queen;
+        queen.spriteName = c.spriteName;
+        LogCapture log;
+        EXPECT_FALSE(queen.loadIcon()) << "nothing loads here";
+        EXPECT_EQ(asked, c.expected);
+        EXPECT_TRUE(log.contains("QUEEN SYMBOL queen_symbol.png NOT LOADED"));
+    }
+
+    // No profile in use, or one whose name was refused: only the symbol.
+    game::PlayerProfile refused("../Eve", scheme());
+    for (game::PlayerProfile* owner : {static_cast<game::PlayerProfile*>(nullptr), &refused}) {
+        game::GameState::instance().profile = owner;
+        asked.clear();
+        GalaxyQueen queen;
+        queen.spriteName = "QUEEN_ICON_9000.png";
+        queen.loadIcon();
+        EXPECT_EQ(asked, std::vector<std::string>{game::queenSymbolPicture});
+    }
+
+    // Without a loader (headless) nothing is asked at all.
+    game::setQueenIconSpriteLoader(nullptr);
+    asked.clear();
+    GalaxyQueen queen;
+    EXPECT_FALSE(queen.loadIcon());
+    EXPECT_TRUE(asked.empty());
+}

@@ -1,0 +1,43 @@
+#include "support/ProgramRun.h"
+
+#include <sys/wait.h>
+
+#include <cstdio>
+
+namespace testing_support {
+
+namespace {
+
+ProgramRun runOnce(const std::string& command) {
+    ProgramRun result;
+    std::FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (pipe == nullptr) {
+        return result;
+    }
+    char buffer[4096];
+    std::size_t read = 0;
+    while ((read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+        result.output.append(buffer, read);
+    }
+    const int status = pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+bool leakCheckerBrokeDown(const ProgramRun& run) {
+    return run.exitCode != 0 && (run.output.find("Tracer caught signal") != std::string::npos ||
+                                 run.output.find("LeakSanitizer has encountered a fatal error") != std::string::npos);
+}
+
+}  // namespace
+
+ProgramRun runProgram(const std::string& command) {
+    ProgramRun result = runOnce(command);
+    if (leakCheckerBrokeDown(result)) {
+        std::fprintf(stderr, "the leak checker failed at the child's exit; running it once more\n");
+        result = runOnce(command);
+    }
+    return result;
+}
+
+}  // namespace testing_support

@@ -1,0 +1,19 @@
+#pragma once
+// Runs a shell command line as a child program and collects what it printed.
+
+#include <string>
+
+namespace testing_support {
+
+struct ProgramRun {
+    std::string output;  // standard output and standard error, interleaved
+    int exitCode = -1;   // -1 when the program did not exit normally
+};
+
+// Runs `command` through the shell with its standard error joined to its
+// output. A sanitized child whose leak check itself broke down at exit (the
+// checker's tracer thread faults now and then on a heavily loaded machine)
+// is run once more: that failure is the checker's, not the program's.
+ProgramRun runProgram(const std::string& command);
+
+}  // namespace testing_support

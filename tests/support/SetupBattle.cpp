@@ -1,0 +1,169 @@
+#include "support/SetupBattle.h"
+
+#include <cmath>
+
+#include "game/battle/BattleGlobals.h"
+#include "game/battle/BattleServices.h"
+#include "game/battle/BattleWorkers.h"
+#include "game/battle/CollisionQuadGrid.h"
+#include "game/battle/GameLayer.h"
+#include "game/battle/MotionBody.h"
+#include "game/battle/ShipDesign.h"
+#include "game/battle/UnitSetup.h"
+#include "game/catalogue/DifficultyBalance.h"
+#include "game/shell/PlayerProfile.h"
+#include "game/shell/ProfileServices.h"
+#include "game/shell/UnitType.h"
+#include "support/DesignFixture.h"
+#include "support/HeadlessBattle.h"
+
+namespace battle_fixture {
+
+using engine::Point;
+
+namespace {
+
+std::vector<Point> circle(float radius, int points) {
+    std::vector<Point> outline;
+    for (int i = 0; i < points; ++i) {
+        const double a = 6.283185307179586 * i / points;
+        outline.emplace_back(radius + radius * static_cast<float>(std::cos(a)),
+                             radius + radius * static_cast<float>(std::sin(a)));
+    }
+    return outline;
+}
+
+}  // namespace
+
+SetupPlanet::SetupPlanet(float planetSize, Point at) {
+    size = planetSize;
+    game::registerPlanetObject(*this, circle(planetSize, 24), {90, 140, 200}, at);
+}
+
+SetupQueen::SetupQueen(game::GalaxyQueen* galaxyRecord) : BattleQueen(galaxyRecord) {
+    game::UnitLook look;
+    look.outline = circle(600.0f, 20);
+    look.color = {200, 60, 160};
+    game::setupUnitData(*this, false, &look, "queen_1.png");
+    maxHealth = health = 300.0f;
+    if (motionBody != nullptr) {
+        motionBody->movementMode = game::MotionBody::modeQueen;
+        motionBody->rampTo = 0.0f;
+    }
+}
+
+void saveFixtureFleet(design_fixture::DesignProfile& player) {
+    game::TechTree& catalogue = player.catalogue();
+    design_fixture::fixtureMotherShip(catalogue)->saveToFile(&player.profile());
+    for (int slot = 1; slot <= 2; ++slot) {
+        design_fixture::fixtureDestroyer(catalogue, slot)->saveToFile(&player.profile());
+    }
+    game::PlayerProfile& profile = player.profile();
+    profile.currentShipName = "mother_ship_1";
+    const struct {
+        int32_t slot;
+        float health;
+        int32_t buildStart;
+        const char* file;
+    } slots[] = {{0, 1.0f, -1, "frigate_ship_1"},
+                 {1, 0.5f, -1, "frigate_ship_2"},
+                 {2, 0.0f, -1, "frigate_ship_1"},
+                 {3, 1.0f, 0, "frigate_ship_2"}};
+    for (const auto& s : slots) {
+        game::FleetSlot& record = profile.fleetSlots[s.slot];
+        record.open = true;
+        record.slotNumber = s.slot;
+        record.healthRatio = s.health;
+        record.buildStartTurn = s.buildStart;
+        record.shipFileName = s.file;
+    }
+    profile.loadShips();
+}
+
+void registerSetupSystem(int queens, std::vector<char>& records) {
+    records.assign(static_cast<std::size_t>(std::max(queens, 0)), 0);
+    game::BattleServices& services = game::battleServices();
+    services.describeSystem = [&records] {
+        game::BattleSystem system;
+        system.createBattleObjects = [](game::GameLayer& layer) {
+            auto* sun = new SetupPlanet(3000.0f, Point(0.0f, 0.0f));
+            sun->flaggedBody = true;
+            auto* planet = new SetupPlanet(1500.0f, Point(60000.0f, 0.0f));
+            planet->defended = true;
+            planet->defendedHealth = planet->defendedMaxHealth = 1000.0f;
+            auto* moon = new SetupPlanet(400.0f, Point(60000.0f, 6000.0f));
+            moon->isMoon = true;
+            planet->moons.push_back(moon);
+            planet->orbitDistances.push_back(6000.0f);
+            layer.sun = sun;
+            layer.planets = {sun, planet, moon};
+        };
+        for (char& record : records) {
+            system.queens.push_back(reinterpret_cast<game::GalaxyQueen*>(&record));
+        }
+        system.fleetPosition = Point(40000.0f, -20000.0f);
+        system.escapePoint = Point(0.0f, -50000.0f);
+        return system;
+    };
+    services.createBattleQueen = [](game::GalaxyQueen* record) { return new SetupQueen(record); };
+    services.markQueenDestroyed = [](game::GalaxyQueen* record) { *reinterpret_cast<char*>(record) = 1; };
+    game::profileServices().queenRewardFacts = [](const game::GalaxyQueen* record) {
+        game::QueenRewardFacts facts;
+        facts.strainScore = 60.0f;
+        facts.destroyedInBattle = *reinterpret_cast<const char*>(record) == 1;
+        return facts;
+    };
+}
+
+SetupBattle::SetupBattle(uint32_t seed, int queens) : headless_(std::make_unique<battle_test::HeadlessBattle>(seed)) {
+    game::setSynchronousWorkers(true);
+    player_ = std::make_unique<design_fixture::DesignProfile>();
+    saveFixtureFleet(*player_);
+    registerSetupSystem(queens, queenRecords_);
+    layer_ = headless_->startLayer(std::make_unique<game::CollisionQuadGrid>(game::GameLayer::battleWorldSize));
+}
+
+SetupBattle::~SetupBattle() {
+    headless_->endLayer();
+    player_.reset();
+    headless_.reset();
+}
+
+void SetupBattle::start() {
+    layer_->battleTick(tickStep);
+    layer_->battleTick(tickStep);
+    game::BattleState = game::battleStateRunning;
+    for (game::GameObject* object : layer_->planets) {
+        auto* body = dynamic_cast<SetupPlanet*>(object);
+        if (body == nullptr) {
+            continue;
+        }
+        if (body->flaggedBody) {
+            sun = body;
+        } else if (body->isMoon) {
+            moon = body;
+        } else {
+            planet = body;
+        }
+    }
+}
+
+void SetupBattle::runTicks(int count) {
+    for (int i = 0; i < count; ++i) {
+        layer_->battleTick(tickStep);
+    }
+    game::waitForPhysics();
+}
+
+void SetupBattle::runUntil(float seconds, int limit) {
+    for (int i = 0; i < limit && game::battleClock < seconds; ++i) {
+        layer_->battleTick(tickStep);
+    }
+    game::waitForPhysics();
+}
+
+game::ShipDesign* SetupBattle::motherDesign() const {
+    return player_->profile().fleetShips[game::motherShipSlot];
+}
+
+}  // namespace battle_fixture
