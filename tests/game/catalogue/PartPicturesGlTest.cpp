@@ -228,10 +228,12 @@ TEST_F(PartPicturesGlTest, AGunDrawsItsLayersInOrderAndTheSameSeedDrawsTheSameFi
 }
 
 TEST_F(PartPicturesGlTest, APartWhosePicturesCannotBeWrittenIsRefusedAndLeavesNoName) {
-    // A file where the pictures' folder should be.
+    // A file where the pictures' folder should be (a new tree clears that
+    // folder, so the file comes after it).
+    TechTree tree(profile());
+    fs::remove_all(gameFile("PLAYERS/Ada/PART_SPRITES"));
     fs::create_directories(gameFile("PLAYERS/Ada"));
     folder_.write("PLAYERS/Ada/PART_SPRITES", "not a folder");
-    TechTree tree(profile());
     engine::gameSrand(5);
     GeneratedPart reactor = generateReactor(256, 0.0f);
     const testing_support::LogCapture log;
