@@ -1,14 +1,10 @@
 #include "game/catalogue/ResearchPartBuilder.h"
 
-#include <json/value.h>
-
 #include <algorithm>
-#include <cmath>
-#include <utility>
 
 #include "engine/base/Log.h"
 #include "game/catalogue/PartBalance.h"
-#include "game/catalogue/TechTree.h"
+#include "game/catalogue/PartBuilders.h"
 
 namespace game {
 
@@ -16,93 +12,6 @@ namespace {
 
 constexpr float smallTurretProjectileSpeed = 3000.0f;
 constexpr float turretProjectileSpeed = 4000.0f;
-
-ResearchPartBuilder& registeredBuilder() {
-    static ResearchPartBuilder builder;
-    return builder;
-}
-
-struct KindWords {
-    const char* name;
-    const char* description;
-};
-
-KindWords wordsOf(const ResearchBuildOrder& order) {
-    switch (order.builder) {
-        case PartBuilderKind::Artillery:
-            return {order.part.size == 64.0f ? "CIWS TURRET" : "ARTILLERY TURRET",
-                    "shoots projectiles against targets"};
-        case PartBuilderKind::Laser:
-            return {"LASER TURRET", "shoots laser beam at the target"};
-        case PartBuilderKind::Missile:
-            return {"MISSILE TURRET", "shoots missiles at enemy"};
-        case PartBuilderKind::Engine:
-            return {"SHIP ENGINE", "-"};
-        case PartBuilderKind::Reactor:
-            return {"NUCLEAR REACTOR", "Produces power for the ship"};
-        case PartBuilderKind::Shield:
-            return {"SHIELD GENERATOR", "Generates shield around mothership"};
-        case PartBuilderKind::Armor:
-            return {"ARMOR", "Absorbes damage"};
-    }
-    return {"", ""};
-}
-
-// Seconds between shots from a rate per minute.
-double shotSeconds(float perMinute) {
-    return 60.0 / static_cast<double>(perMinute);
-}
-
-void addColour(Json::Value& object, const engine::RgbColor& colour) {
-    object["projectile_color_r"] = colour.r;
-    object["projectile_color_g"] = colour.g;
-    object["projectile_color_b"] = colour.b;
-}
-
-// The keys a part of the order's kind carries besides the common ones.
-Json::Value kindKeys(const ResearchBuildOrder& order) {
-    const GeneratedPart& part = order.part;
-    Json::Value object(Json::objectValue);
-    switch (order.builder) {
-        case PartBuilderKind::Artillery:
-            object["barrel_count"] = part.barrelCount;
-            object["fire_rate"] = shotSeconds(part.fireRate);
-            object["shot_interval"] = 1;
-            object["projectile_damage"] = static_cast<double>(part.damage);
-            object["projectile_speed"] = static_cast<double>(order.projectileSpeed);
-            addColour(object, order.projectileColor);
-            object["turret_scaled"] = static_cast<double>(part.turretScale);
-            break;
-        case PartBuilderKind::Laser:
-            object["barrel_count"] = part.barrelCount;
-            object["fire_rate"] = shotSeconds(part.fireRate);
-            addColour(object, order.projectileColor);
-            object["projectile_damage"] = static_cast<double>(part.damage);
-            object["beam_duration"] = static_cast<double>(part.beamDuration);
-            object["turret_scaled"] = static_cast<double>(part.turretScale);
-            break;
-        case PartBuilderKind::Missile:
-            object["barrel_count"] = part.barrelCount;
-            object["fire_rate"] = shotSeconds(part.fireRate);
-            object["projectile_damage"] = static_cast<double>(part.damage);
-            object["turret_scaled"] = static_cast<double>(part.turretScale);
-            break;
-        case PartBuilderKind::Engine:
-            object["engine_thrust"] = static_cast<double>(part.thrust);
-            break;
-        case PartBuilderKind::Shield:
-            object["shield_recharge_rate"] = static_cast<double>(part.rechargeRate);
-            object["shield_max_value"] = static_cast<double>(part.shieldStrength);
-            object["turret_scaled"] = static_cast<double>(part.turretScale);
-            break;
-        case PartBuilderKind::Armor:
-            object["absorber_strenght"] = static_cast<double>(part.absorberStrength);
-            break;
-        case PartBuilderKind::Reactor:
-            break;
-    }
-    return object;
-}
 
 }  // namespace
 
@@ -169,44 +78,31 @@ ResearchBuildOrder researchBuildOrder(int tag, const GeneratedPart& part) {
     return order;
 }
 
-void setResearchPartBuilder(ResearchPartBuilder builder) {
-    registeredBuilder() = std::move(builder);
-}
-
 int32_t buildResearchPart(const ResearchBuildOrder& order, TechTree& tree, PlayerProfile& profile) {
     if (order.tag < 0) {
         engine::logMessage("NO PART BUILDER FOR RESEARCH TAG");
         return -1;
     }
-    if (const ResearchPartBuilder& builder = registeredBuilder()) {
-        return builder(order, tree, profile);
+    GeneratedPart part = order.part;
+    switch (order.builder) {
+        case PartBuilderKind::Artillery:
+            return buildArtilleryPart(part, order.playerControlled, order.forMother, order.unlockState,
+                                      order.projectileColor, tree, profile, order.projectileSpeed);
+        case PartBuilderKind::Laser:
+            return buildLaserPart(part, order.playerControlled, order.forMother, order.unlockState,
+                                  order.projectileColor, tree, profile);
+        case PartBuilderKind::Missile:
+            return buildMissilePart(part, order.playerControlled, order.forMother, order.unlockState, tree, profile);
+        case PartBuilderKind::Engine:
+            return buildEnginePart(part, order.forMother, order.unlockState, tree, profile);
+        case PartBuilderKind::Reactor:
+            return buildReactorPart(part, order.forMother, order.unlockState, tree, profile);
+        case PartBuilderKind::Shield:
+            return buildShieldPart(part, order.unlockState, tree, profile);
+        case PartBuilderKind::Armor:
+            return buildArmorPart(part, order.forMother, order.unlockState, tree, profile);
     }
-    return buildPlainResearchPart(order, tree, profile);
-}
-
-int32_t buildPlainResearchPart(const ResearchBuildOrder& order, TechTree& tree, PlayerProfile&) {
-    const GeneratedPart& part = order.part;
-    const KindWords words = wordsOf(order);
-    const bool producer = order.builder == PartBuilderKind::Reactor || order.builder == PartBuilderKind::Armor;
-    PartWriteRequest request;
-    request.unitType = part.unitType;
-    request.sizePixels = static_cast<int32_t>(part.size);
-    request.mass = std::trunc(part.mass);
-    const float power = std::trunc(part.power);
-    request.powerProduction = producer ? power : 0.0f;
-    request.powerDraw = producer ? 0.0f : power;
-    request.partPrice = static_cast<int32_t>(part.partPrice);
-    request.unlockPrice = static_cast<int32_t>(part.unlockPrice);
-    const bool aims = order.builder == PartBuilderKind::Artillery || order.builder == PartBuilderKind::Laser ||
-                      order.builder == PartBuilderKind::Shield;
-    request.range = aims || order.builder == PartBuilderKind::Missile ? part.range : 0.0f;
-    request.fov = aims ? part.fov : (order.builder == PartBuilderKind::Missile ? 360.0f : 0.0f);
-    request.playerControlled = order.playerControlled;
-    request.forMother = order.forMother;
-    request.unlockState = order.unlockState;
-    request.partName = words.name;
-    request.description = words.description;
-    return tree.writePartSpec(request, kindKeys(order), part);
+    return -1;
 }
 
 }  // namespace game

@@ -5,14 +5,11 @@
 // makes the part (its outline, its layer pictures and icons) and writes it
 // into the tree, returning the new part number or -1.
 //
-// The full builders (shapes and sprites) are registered by the part graphics
-// with setResearchPartBuilder. Until then, and after a reset, the plain
-// builder stands in: it writes the part's statistics and the keys of its kind
-// into the tree, with no outline and no pictures, so research works on its
-// own. Main thread only.
+// buildResearchPart hands the order to that builder (PartBuilders.h), which
+// makes the part's outline, layer pictures and icons and writes it into the
+// tree. Main thread only.
 
 #include <cstdint>
-#include <functional>
 
 #include "engine/base/Types.h"
 #include "game/catalogue/GeneratedPart.h"
@@ -45,14 +42,8 @@ struct ResearchBuildOrder {
 // tag -1.
 ResearchBuildOrder researchBuildOrder(int tag, const GeneratedPart& part);
 
-using ResearchPartBuilder =
-    std::function<int32_t(const ResearchBuildOrder& order, TechTree& tree, PlayerProfile& profile)>;
-
-// Null restores the plain builder.
-void setResearchPartBuilder(ResearchPartBuilder builder);
-// Builds through the registered builder; the part number, or -1.
+// Builds the part with the builder of the order's kind; the part number, or
+// -1 (logged) for an order without a tag or a part the builder refused.
 int32_t buildResearchPart(const ResearchBuildOrder& order, TechTree& tree, PlayerProfile& profile);
-// The stand-in: statistics and kind keys only, no outline, no pictures.
-int32_t buildPlainResearchPart(const ResearchBuildOrder& order, TechTree& tree, PlayerProfile& profile);
 
 }  // namespace game

@@ -28,6 +28,8 @@ TechTree::TechTree(PlayerProfile& profile) : document_(std::make_unique<Json::Va
     currentTechTree = this;
     if (profile.techTreeProgress >= completeTechTreeProgress) {
         load();
+    } else {
+        resumeGeneration();
     }
     initPartBalance();
 }
@@ -118,6 +120,9 @@ void registerTechTreeServices() {
     ProfileServices& services = profileServices();
     services.createTechTree = [](PlayerProfile& profile) { return new TechTree(profile); };
     services.destroyTechTree = [](TechTree* tree) { delete tree; };
+    services.generatePartStage = [](TechTree& tree, PlayerProfile& profile, int32_t stage, float clockNow) {
+        return tree.generatePartStage(profile, stage, clockNow);
+    };
 }
 
 }  // namespace game

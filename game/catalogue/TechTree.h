@@ -66,7 +66,10 @@ class TechTree {
 public:
     // Remembers the profile and becomes currentTechTree; a profile whose
     // catalogue is complete ("tech_tree_progress" 100 or more) has its file
-    // loaded. Then the part balance is read again (initPartBalance).
+    // loaded. A catalogue still being generated resumes from its file, which
+    // records the stage its parts reached; without a usable file the
+    // generation starts again at stage 0 (the profile's progress follows).
+    // Then the part balance is read again (initPartBalance).
     explicit TechTree(PlayerProfile& profile);
     ~TechTree();
     TechTree(const TechTree&) = delete;
@@ -100,6 +103,21 @@ public:
     // A new record from a part object of the file, appended to the owned list.
     PartSpec* readPartSpec(const Json::Value& object);
 
+    // One stage of a new catalogue's generation, called with the profile's
+    // "tech_tree_progress" until it reaches 100, one call per frame (the
+    // galaxy loading window shows min(progress / 85, 1) as its percentage):
+    //   below 10: the five reserved parts of the opponents' arsenal (numbers
+    //             0 to 4, unlock state 4), then 10;
+    //   10 to 84: one unlocked part of each generated kind and size at the
+    //             lowest score of its range, a band of five stages each;
+    //   85 on:    the catalogue is complete: progress 100, the tree and the
+    //             profile saved, the tree read back from its file.
+    // Every stage saves the file with the stage reached, so an interrupted
+    // generation resumes where it stopped. A stage whose part could not be
+    // built changes nothing and returns false (logged); so does a finishing
+    // save that failed. `clockNow` becomes the profile's stage time.
+    bool generatePartStage(PlayerProfile& profile, int32_t stage, float clockNow = 0.0f);
+
     // Writes the document to the player's file. False (logged) when it could
     // not be written, and when writing is refused: a refused player name, a
     // damaged file that could not be copied aside, or a damaged file that an
@@ -127,6 +145,11 @@ public:
 
 private:
     PartSpec* record(int32_t partNumber) const;
+    // Empties the document and the records; numbering starts again at 0.
+    void restartCatalogue();
+    void resumeGeneration();
+    bool makeReservedParts(PlayerProfile& profile);
+    bool finishGeneration(PlayerProfile& profile);
 
     std::unique_ptr<Json::Value> document_;
     int32_t partIdCount_ = 0;
@@ -147,8 +170,9 @@ extern TechTree* currentTechTree;
 // nothing without a current tree.
 void insertPartIntoCurrentTree(PartSpec* record, int32_t partNumber);
 
-// Makes the player profile build and free its catalogue through this class
-// (the ProfileServices entries createTechTree and destroyTechTree).
+// Makes the player profile build, free and generate its catalogue through
+// this class (the ProfileServices entries createTechTree, destroyTechTree
+// and generatePartStage).
 void registerTechTreeServices();
 
 }  // namespace game

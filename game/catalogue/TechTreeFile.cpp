@@ -226,9 +226,9 @@ int32_t TechTree::writePartSpec(const PartWriteRequest& request, const Json::Val
     }
     object["barrel_attach_p_x"] = static_cast<double>(part.barrelAttachPoint.x);
     object["barrel_attach_p_y"] = static_cast<double>(part.barrelAttachPoint.y);
-    if (!part.outline.empty()) {
+    if (!part.shape.empty()) {
         Json::Value shape(Json::arrayValue);
-        for (const engine::Point& point : part.outline) {
+        for (const engine::Point& point : part.shape) {
             shape.append(static_cast<double>(point.x));
             shape.append(static_cast<double>(point.y));
         }

@@ -37,6 +37,15 @@ void translatePoints(std::vector<Point>& polygon, float dx, float dy) {
     }
 }
 
+void rotatePoints(std::vector<Point>& polygon, float degrees, Point pivot) {
+    const float radians = degrees * 0.0174532924f;
+    for (Point& p : polygon) {
+        Point turned;
+        p.rotateAroundPivot(radians, turned, pivot);
+        p = turned;
+    }
+}
+
 void mirrorPoints(std::vector<Point>& polygon, bool mirrorX, bool mirrorY) {
     if (mirrorX) {
         const float axis = polygonMaxCorner(polygon).x;
@@ -76,16 +85,17 @@ std::vector<Point> unitePolygons(const std::vector<std::vector<Point>>& polygons
     return outline;
 }
 
-std::vector<Point> assembleTwoRows(const std::vector<Point>& top, const std::vector<Point>& bottom, float factor) {
+std::vector<Point> assembleTwoRows(const std::vector<Point>& top, const std::vector<Point>& bottom, float factor,
+                                   const TwoRowPlacement& placement) {
     std::vector<Point> topLeft = top;
-    translatePoints(topLeft, 514.0f, 510.0f);
+    translatePoints(topLeft, placement.left, placement.top);
     std::vector<Point> topRight = top;
-    translatePoints(topRight, 510.0f, 510.0f);
+    translatePoints(topRight, placement.right, placement.top);
     mirrorPoints(topRight, true, false);
     std::vector<Point> bottomLeft = bottom;
-    translatePoints(bottomLeft, 514.0f, 386.0f);
+    translatePoints(bottomLeft, placement.left, placement.bottom);
     std::vector<Point> bottomRight = bottom;
-    translatePoints(bottomRight, 510.0f, 386.0f);
+    translatePoints(bottomRight, placement.right, placement.bottom);
     mirrorPoints(bottomRight, true, false);
     return unitePolygons({topLeft, topRight, bottomLeft, bottomRight}, false, factor);
 }

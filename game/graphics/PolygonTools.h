@@ -22,6 +22,9 @@ namespace game {
 // Adds (dx, dy) to every point.
 void translatePoints(std::vector<engine::Point>& polygon, float dx, float dy);
 
+// Turns every point counter-clockwise (y up) about the pivot by `degrees`.
+void rotatePoints(std::vector<engine::Point>& polygon, float degrees, engine::Point pivot);
+
 // mirrorX: every x becomes 2m - x with m the largest x (never below 0), so a
 // polygon in the first quadrant lands to the right of where it was. mirrorY:
 // every y becomes 2m - y with m the smallest y, so the copy lands below. With
@@ -35,14 +38,28 @@ void mirrorPoints(std::vector<engine::Point>& polygon, bool mirrorX, bool mirror
 std::vector<engine::Point> unitePolygons(const std::vector<std::vector<engine::Point>>& polygons,
                                          bool keepPosition, float factor);
 
+// Where assembleTwoRows places its pieces: the left halves at x `left`, their
+// mirrored copies from x `right` (so they overlap by left - right units), the
+// top row at y `top` and the bottom row at y `bottom`.
+struct TwoRowPlacement {
+    float left = 514.0f;
+    float right = 510.0f;
+    float top = 510.0f;
+    float bottom = 386.0f;
+};
+
+// Engines: halves overlapping by 10 units, rows 118 units apart.
+inline constexpr TwoRowPlacement engineRowPlacement{517.0f, 507.0f, 507.0f, 389.0f};
+
 // The two-row assembly of mirrored halves: `top` and `bottom` are left halves
 // whose centre line is their largest x. Each is placed with a mirrored copy
-// to its right overlapping it by 4 units (tops at (514, 510), bottoms 124
-// units lower at (514, 386)), and the four pieces are united with
+// to its right overlapping it (by default by 4 units, tops at (514, 510),
+// bottoms 124 units lower at (514, 386)), and the four pieces are united with
 // unitePolygons(keepPosition false, factor). A bottom joins the top row only
-// where it reaches at least 124 units up.
+// where it reaches up to the top row's origin.
 std::vector<engine::Point> assembleTwoRows(const std::vector<engine::Point>& top,
-                                           const std::vector<engine::Point>& bottom, float factor);
+                                           const std::vector<engine::Point>& bottom, float factor,
+                                           const TwoRowPlacement& placement = TwoRowPlacement());
 
 // a minus b minus c, where it lies.
 std::vector<engine::Point> subtractPolygons(const std::vector<engine::Point>& a, const std::vector<engine::Point>& b,

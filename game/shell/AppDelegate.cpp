@@ -18,6 +18,7 @@
 #include "game/catalogue/InitPartBalance.h"
 #include "game/catalogue/TechTree.h"
 #include "game/galaxy/QueenFactories.h"
+#include "game/graphics/PartGraphicsServices.h"
 #include "game/graphics/PerlinBattleNoise.h"
 #include "game/graphics/TextureBankBattle.h"
 #include "game/gui/InterfaceColors.h"
@@ -100,6 +101,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     registerShipDesignServices();
     registerBattleNoise();
     registerShipModules();
+    registerPartGraphics();
     registerGalaxyQueenServices();
     registerQueenIconGraphics();
     initInterfaceColors();

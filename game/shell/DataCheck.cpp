@@ -302,7 +302,20 @@ const std::vector<std::string>& shippedPictures() {
         "queen_engine.png",
         "enemy_engine.png",
         "enemy_ship_engine.png",
-        "engine_light_128.png"};
+        "engine_light_128.png",
+        "part_decor_hex_big.png",
+        "part_decor_hex_small.png",
+        "damage_absorber_dot_small.png",
+        "QUEEN_PARTS/QUEEN_TURRET_BASE.png",
+        "QUEEN_PARTS/QUEEN_TURRET_TURRET.png",
+        "QUEEN_PARTS/QUEEN_TURRET_BARREL.png",
+        "QUEEN_PARTS/QUEEN_TURRET_BASE_DECOR.png",
+        "QUEEN_PARTS/QUEEN_TURRET_TURRET_DECOR.png",
+        "QUEEN_PARTS/heavy_enemy_turret_base.png",
+        "QUEEN_PARTS/heavy_enemy_turret_turret.png",
+        "QUEEN_PARTS/heavy_enemy_turret_barrel.png",
+        "QUEEN_PARTS/heavy_enemy_turret_base_decor.png",
+        "QUEEN_PARTS/heavy_enemy_turret_decor.png"};
     return pictures;
 }
 

@@ -110,6 +110,12 @@ public:
     // One rank; the caller calls it once xpProgress has reached xpCap.
     void rankUp();
     void ensureTechTree();
+    // One stage further in the generation of the catalogue (made first when
+    // missing); the galaxy loading window calls it once a frame, at least
+    // 0.05 s after techTreeStageTime, while techTreeProgress is below 100.
+    // True when a stage ran or the catalogue was complete already; false
+    // (logged) when the stage failed or there is no catalogue to generate.
+    bool advanceTechTreeGeneration(float clockNow);
     // Links the first mission to its star system and queen in the loaded galaxy.
     void findMissionTarget();
     // Tells both resource panels, the second first.
@@ -204,6 +210,8 @@ public:
     std::map<int32_t, ShipDesign*> fleetShips;
     std::vector<float> hullSegments;
     int32_t techTreeProgress = 0;
+    // The loading window's clock when the last generation stage finished (not saved).
+    float techTreeStageTime = -1.0f;
     int32_t partIdWhenTechTreeCreated = -1;
     TechTree* techTree = nullptr;
     int32_t missionCounter = 3;

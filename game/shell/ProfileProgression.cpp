@@ -119,6 +119,22 @@ void PlayerProfile::ensureTechTree() {
     }
 }
 
+bool PlayerProfile::advanceTechTreeGeneration(float clockNow) {
+    ensureTechTree();
+    if (techTree == nullptr) {
+        return false;
+    }
+    if (techTreeProgress >= 100) {
+        return true;
+    }
+    const auto& generate = profileServices().generatePartStage;
+    if (!generate) {
+        logMessage("NO PART GENERATION REGISTERED: THE CATALOGUE STAYS AT STAGE %d", techTreeProgress);
+        return false;
+    }
+    return generate(*techTree, *this, techTreeProgress, clockNow);
+}
+
 void PlayerProfile::findMissionTarget() {
     if (missions.empty()) {
         return;

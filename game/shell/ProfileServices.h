@@ -89,6 +89,9 @@ struct ProfileServices {
     // The part catalogue the profile owns.
     std::function<TechTree*(PlayerProfile& profile)> createTechTree;
     std::function<void(TechTree* tree)> destroyTechTree;
+    // Runs one stage of a new catalogue's generation (TechTree::generatePartStage);
+    // false when the stage could not be done.
+    std::function<bool(TechTree& tree, PlayerProfile& profile, int32_t stage, float clockNow)> generatePartStage;
 
     // Queens of waves mode, owned by the profile.
     std::function<GalaxyQueen*(const WaveQueenOrder& order)> createWaveQueen;

@@ -1,15 +1,16 @@
 // gui_art <folder> [contact sheet]: writes the interface pictures (cursor,
 // symbols, knob, lights, gauge, line textures, loading screen, close symbol,
-// research and rank symbols, the invisible sprite) into <folder> as PNG files,
-// and optionally a contact sheet of every picture up to 256 pixels, on the
-// panels' blue, for looking at them together. The output is the same on every
-// run.
+// research and rank symbols, the invisible sprite) and the part catalogue's
+// fixed pictures into <folder> as PNG files, and optionally a contact sheet
+// of every picture up to 256 pixels, on the panels' blue, for looking at them
+// together. The output is the same on every run.
 
 #include <cstdio>
 #include <algorithm>
 #include <filesystem>
 #include <vector>
 
+#include "PartPictures.h"
 #include "Pictures.h"
 
 namespace {
@@ -49,10 +50,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "gui_art: cannot create %s: %s\n", folder.string().c_str(), error.message().c_str());
         return 1;
     }
+    std::vector<guiart::Picture> pictures = guiart::allPictures();
+    for (guiart::Picture& picture : guiart::partPictures()) {
+        pictures.push_back(std::move(picture));
+    }
     bool ok = true;
-    const std::vector<guiart::Picture> pictures = guiart::allPictures();
     for (const guiart::Picture& picture : pictures) {
-        ok = guiart::writePng(picture.canvas, (folder / picture.fileName).string()) && ok;
+        const std::filesystem::path file = folder / picture.fileName;
+        std::filesystem::create_directories(file.parent_path(), error);
+        ok = guiart::writePng(picture.canvas, file.string()) && ok;
     }
     if (argc == 3) {
         ok = guiart::writePng(contactSheet(pictures), argv[2]) && ok;

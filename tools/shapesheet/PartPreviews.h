@@ -1,10 +1,10 @@
 #pragma once
-// Rough previews of the part outlines the part generators assemble from the
-// part shape library (base with its corner decors, turret rows with a barrel,
-// missile launchers, shield dishes, engines with a nozzle cut), so the shape
-// pieces can be judged as the player will see them. They follow the
-// placement rules the pieces are drawn for; the generators themselves live
-// with the part catalogue.
+// Previews of the part outlines the part generators assemble from the part
+// shape library (bases with their corner decors and reactor cores, turret
+// rows with a barrel, missile launchers, shield dishes, engines with a
+// nozzle cut), built by the game's own outline builders and laid out as the
+// part icons place their layers, so the shape pieces can be judged as the
+// player will see them.
 
 #include <vector>
 
@@ -20,6 +20,8 @@ struct PartPreview {
     Outline base;
     Outline turret;
     Outline barrel;
+    // A reactor's four core rings.
+    std::vector<Outline> core;
 };
 
 enum class PreviewKind { Gun, Laser, Missile, Shield, Engine, Reactor };

@@ -128,6 +128,9 @@ void addParts(Sheet& sheet, const game::PartShapeLibrary& library, PreviewKind k
         if (!part.turret.empty()) {
             drawing.layers.push_back({part.turret, turretFill, partEdge});
         }
+        for (const shapesheet::Outline& ring : part.core) {
+            drawing.layers.push_back({ring, turretFill, partEdge});
+        }
         sheet.add(drawing);
     }
 }

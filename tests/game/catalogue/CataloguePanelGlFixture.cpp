@@ -15,6 +15,7 @@
 #include "engine/scene/Node.h"
 #include "game/catalogue/PartIconFiles.h"
 #include "game/catalogue/TechTree.h"
+#include "game/graphics/PartShapeLibrary.h"
 #include "game/gui/GuiMenu.h"
 #include "game/gui/GuiWidget.h"
 #include "game/menus/MenuClock.h"
@@ -105,6 +106,9 @@ void CataloguePanelGlTest::SetUp() {
     for (const auto& entry : fs::directory_iterator(TESSARY_ASSETS_DIR "/SOUNDS")) {
         fs::create_symlink(entry.path(), folder_.file("SOUNDS/" + entry.path().filename().string()));
     }
+    // The part builders draw outlines from the shipped shape library, read once.
+    engine::setGameFolder(TESSARY_ASSETS_DIR);
+    game::PartShapeLibrary::instance();
     engine::setGameFolder(folder_.path());
     engine::setLogFolder(folder_.path());
     engine::setHeadless(true);

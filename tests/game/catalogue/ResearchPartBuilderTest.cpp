@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "CatalogueGenerationSupport.h"
 #include "CatalogueTestSupport.h"
 #include "ProfileTestSupport.h"
 #include "game/catalogue/PartResearch.h"
@@ -19,10 +20,12 @@ using namespace profile_test;
 
 namespace {
 
-// A profile "Ada" with its (empty) catalogue and the shipped part balance.
+// A profile "Ada" with its (empty) catalogue, the shipped part balance and
+// part shapes.
 class ResearchPartBuilderTest : public ProfileTest {
 protected:
     void SetUp() override {
+        catalogue_test::ensureShippedShapeLibrary();
         ProfileTest::SetUp();
         savedBalance_ = partBalance();
         TechTree::setClock([] { return int64_t{1700000000}; });
@@ -34,7 +37,6 @@ protected:
         ASSERT_NE(profile->techTree, nullptr);
     }
     void TearDown() override {
-        setResearchPartBuilder(nullptr);
         profile.reset();
         TechTree::setClock(nullptr);
         partBalance() = savedBalance_;
@@ -98,7 +100,7 @@ TEST_F(ResearchPartBuilderTest, OrdersCarryTheFlagsOfTheirKindAndSize) {
     EXPECT_EQ(researchBuildOrder(192, GeneratedPart{}).tag, -1);
 }
 
-TEST_F(ResearchPartBuilderTest, ThePlainBuilderWritesALockedPartWithTheKeysOfItsKind) {
+TEST_F(ResearchPartBuilderTest, TheBuilderOfItsKindWritesALockedPartWithItsOutlineAndKeys) {
     const ResearchBuildOrder order = orderFor(194);
     const int32_t part = buildResearchPart(order, *profile->techTree, *profile);
     ASSERT_GE(part, 0);
@@ -116,6 +118,8 @@ TEST_F(ResearchPartBuilderTest, ThePlainBuilderWritesALockedPartWithTheKeysOfIts
     EXPECT_FLOAT_EQ(record->power_draw, std::trunc(order.part.power));
     EXPECT_EQ(record->part_price, static_cast<int32_t>(order.part.partPrice));
     EXPECT_FALSE(stored(part)["for_mother"].asBool());
+    EXPECT_GE(stored(part)["shape"].size(), 3u) << "the gun got its outline";
+    EXPECT_GT(stored(part)["barrel_attach_p_y"].asFloat(), 25.0f);
 
     const int32_t reactor = buildResearchPart(orderFor(203), *profile->techTree, *profile);
     EXPECT_GT(profile->techTree->findPartSpec(reactor)->power_production, 0.0f);
@@ -127,16 +131,8 @@ TEST_F(ResearchPartBuilderTest, ThePlainBuilderWritesALockedPartWithTheKeysOfIts
     EXPECT_FLOAT_EQ(profile->techTree->findPartSpec(missile)->fov, 360.0f);
 }
 
-TEST_F(ResearchPartBuilderTest, ARegisteredBuilderTakesOver) {
-    int calls = 0;
-    setResearchPartBuilder([&calls](const ResearchBuildOrder& order, TechTree& tree, PlayerProfile& owner) {
-        ++calls;
-        return buildPlainResearchPart(order, tree, owner);
-    });
-    EXPECT_GE(buildResearchPart(orderFor(200), *profile->techTree, *profile), 0);
-    EXPECT_EQ(calls, 1);
-    setResearchPartBuilder(nullptr);
-    EXPECT_GE(buildResearchPart(orderFor(200), *profile->techTree, *profile), 0);
-    EXPECT_EQ(calls, 1);
+TEST_F(ResearchPartBuilderTest, AnOrderWithoutATagBuildsNothing) {
+    const int32_t before = profile->techTree->partIdCount();
     EXPECT_EQ(buildResearchPart(researchBuildOrder(300, GeneratedPart{}), *profile->techTree, *profile), -1);
+    EXPECT_EQ(profile->techTree->partIdCount(), before);
 }

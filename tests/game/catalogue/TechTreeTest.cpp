@@ -69,7 +69,7 @@ protected:
         part.scoreMin = 2.4f;
         part.scoreCap = 8.0f;
         part.barrelAttachPoint = engine::Point(12.0f, 40.5f);
-        part.outline = {{0.0f, 0.0f}, {64.0f, 0.0f}, {32.0f, 55.5f}};
+        part.shape = {{0.0f, 0.0f}, {64.0f, 0.0f}, {32.0f, 55.5f}};
         Json::Value object(Json::objectValue);
         object["projectile_damage"] = 35.0;
         object["fire_rate"] = 0.5;

@@ -1,0 +1,153 @@
+#include "game/graphics/PartIconRenderer.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/GamePath.h"
+#include "engine/render/Image.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
+#include "game/catalogue/GeneratedPart.h"
+#include "game/catalogue/PartIconFiles.h"
+#include "game/catalogue/PartIconPlan.h"
+#include "game/graphics/PartBlueprint.h"
+#include "game/shell/GameState.h"
+#include "game/shell/PlayerName.h"
+#include "game/shell/PlayerProfile.h"
+
+namespace game {
+
+using engine::logMessage;
+using engine::Point;
+
+namespace {
+
+constexpr int smallIconSize = 64;
+
+// A sprite of the picture, not kept by the texture cache: a generated one
+// ("PLAYERS//...") from the game folder, a shipped one (the opponents'
+// turrets, the small armour's dot) through the search paths; null (logged)
+// when it cannot be read.
+engine::Sprite* layerSprite(const std::string& name) {
+    const bool generated = name.rfind("PLAYERS", 0) == 0;
+    const std::string path =
+        generated ? engine::formatGamePath("%s//%s", GameState::instance().searchPath.c_str(), name.c_str())
+                  : engine::FileUtils::instance()->fullPathForFilename(name);
+    engine::Image* image = new engine::Image();
+    engine::Sprite* sprite = nullptr;
+    if (image->initWithImageFile(path)) {
+        if (engine::Texture2D* texture = engine::TextureCache::instance()->addTextureFromImage(image)) {
+            sprite = engine::Sprite::createFromTexture(texture);
+            texture->release();
+        }
+    }
+    image->release();
+    if (sprite == nullptr) {
+        logMessage("PART ICON LAYER NOT LOADED: %s", path.c_str());
+    }
+    return sprite;
+}
+
+bool writeCanvas(engine::RenderTexture* canvas, const std::string& path) {
+    engine::Image* image = canvas->readBackImage(true);
+    const bool written = image != nullptr && image->savePng(path);
+    if (image != nullptr) {
+        image->release();
+    }
+    if (!written) {
+        logMessage("ERROR IN SAVING PART ICON: %s", path.c_str());
+    }
+    return written;
+}
+
+}  // namespace
+
+std::string partIconPath(const std::string& playerName, const std::string& key, bool small) {
+    return engine::formatGamePath("%s//PLAYERS//%s//PART_ICONS//%s%s.png", GameState::instance().searchPath.c_str(),
+                                  playerName.c_str(), key.c_str(), small ? "_small" : "");
+}
+
+bool renderPartIcons(const PartIconOrder& order) {
+    if (order.profile == nullptr || !isValidPlayerName(order.profile->name)) {
+        logMessage("NO PART ICONS FOR %s: NO PLAYER TO KEEP THEM", order.key.c_str());
+        return false;
+    }
+    const PartIconPlan plan = partIconPlan(order.unitType, order.sizePixels, order.layers);
+    if (!plan.drawable) {
+        logMessage("NO PART ICONS FOR %s: THE PART HAS NO BASE PICTURE", order.key.c_str());
+        return false;
+    }
+    const ColorScheme& scheme = order.profile->colorScheme;
+    std::vector<engine::Sprite*> sprites(partSpriteLayerCount, nullptr);
+    for (const IconLayer& layer : plan.layers) {
+        engine::Sprite* sprite = layerSprite(order.layers[static_cast<std::size_t>(layer.slot)]);
+        if (sprite != nullptr) {
+            sprite->setColor(scheme.colors[static_cast<std::size_t>(layer.colorIndex)]);
+        }
+        sprites[static_cast<std::size_t>(layer.slot)] = sprite;
+    }
+    engine::Sprite* base = sprites[0];
+    if (base == nullptr) {
+        return false;
+    }
+    const engine::Size baseSize = base->getContentSize();
+    const int side = static_cast<int>(std::max(baseSize.width, baseSize.height));
+    engine::RenderTexture* icon = side > 0 ? engine::RenderTexture::createWithSize(side, side) : nullptr;
+    engine::RenderTexture* small = engine::RenderTexture::createWithSize(smallIconSize, smallIconSize);
+    if (icon == nullptr || small == nullptr) {
+        logMessage("NO PART ICONS FOR %s: NO CANVAS OF %d PIXELS", order.key.c_str(), side);
+        return false;
+    }
+
+    const Point centre(static_cast<float>(side) * 0.5f, static_cast<float>(side) * 0.5f);
+    const Point barrelFoot =
+        order.part != nullptr ? order.part->barrelAttachPoint - Point(0.0f, partSpriteMargin) : Point();
+    icon->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
+    for (const IconLayer& layer : plan.layers) {
+        engine::Sprite* sprite = sprites[static_cast<std::size_t>(layer.slot)];
+        if (sprite == nullptr) {
+            continue;
+        }
+        if (layer.underTurret) {
+            // Hung on the turret, which draws it first; alone without a turret.
+            if (engine::Sprite* turret = sprites[1]) {
+                sprite->setAnchorPoint(Point(0.5f, 0.0f));
+                sprite->setPosition(barrelFoot);
+                turret->addChildWithZ(sprite, -1);
+                continue;
+            }
+        }
+        sprite->setAnchorPoint(Point(0.5f, 0.5f));
+        sprite->setPosition(centre);
+    }
+    for (const IconLayer& layer : plan.layers) {
+        engine::Sprite* sprite = sprites[static_cast<std::size_t>(layer.slot)];
+        if (sprite != nullptr && sprite->getParent() == nullptr) {
+            sprite->visit();
+        }
+    }
+    icon->endCapture();
+
+    engine::Sprite* shown = icon->getSprite();
+    shown->setAnchorPoint(Point(0.5f, 0.5f));
+    shown->setPosition(Point(smallIconSize * 0.5f, smallIconSize * 0.5f));
+    shown->setScale(static_cast<float>(smallIconSize) / static_cast<float>(side));
+    small->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
+    shown->visit();
+    small->endCapture();
+
+    const std::string& player = order.profile->name;
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(partIconPath(player, order.key, false)).parent_path(),
+                                        error);
+    const bool large = writeCanvas(icon, partIconPath(player, order.key, false));
+    const bool smallWritten = writeCanvas(small, partIconPath(player, order.key, true));
+    return large || smallWritten;
+}
+
+}  // namespace game

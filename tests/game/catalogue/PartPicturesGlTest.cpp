@@ -1,0 +1,255 @@
+// The pictures of new parts on the test display: a whole new catalogue with
+// its layer pictures and icons (and a contact sheet of the icons, kept in the
+// build folder as part_icon_contact_sheet.png), one gun drawn twice from one
+// seed, and a part whose pictures cannot be written.
+
+#include <gtest/gtest.h>
+#include <json/value.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CataloguePanelGlFixture.h"
+#include "engine/base/Random.h"
+#include "engine/platform/GamePath.h"
+#include "engine/render/Image.h"
+#include "game/catalogue/PartBuilders.h"
+#include "game/catalogue/PartGenerators.h"
+#include "game/catalogue/PartIconFiles.h"
+#include "game/catalogue/PartSpriteFiles.h"
+#include "game/catalogue/TechTree.h"
+#include "game/graphics/PartIconRenderer.h"
+#include "game/graphics/PartSpriteRenderer.h"
+#include "game/shell/GameState.h"
+#include "game/shell/JsonIo.h"
+#include "support/LogCapture.h"
+
+using namespace game;
+namespace fs = std::filesystem;
+
+namespace {
+
+class PartPicturesGlTest : public catalogue_test::CataloguePanelGlTest {
+protected:
+    void SetUp() override {
+        CataloguePanelGlTest::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        setPartSpritePainter(savePartSprites);
+        setPartIconRenderer([](const PartIconOrder& order) { renderPartIcons(order); });
+    }
+    void TearDown() override {
+        setPartSpritePainter(nullptr);
+        CataloguePanelGlTest::TearDown();
+    }
+
+    std::string gameFile(const std::string& name) const { return folder_.file(name); }
+    // Where a generated picture's catalogue name ("PLAYERS//...") lies.
+    static std::string generatedFile(const std::string& name) {
+        return engine::formatGamePath("%s//%s", GameState::instance().searchPath.c_str(), name.c_str());
+    }
+
+    // The picture a catalogue key names: generated ones in the game folder.
+    std::unique_ptr<engine::Image, void (*)(engine::Image*)> picture(const std::string& path) const {
+        auto* image = new engine::Image();
+        if (!image->initWithImageFile(path)) {
+            image->release();
+            image = nullptr;
+        }
+        return {image, [](engine::Image* held) {
+                    if (held != nullptr) {
+                        held->release();
+                    }
+                }};
+    }
+};
+
+std::string fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Every icon scaled (nearest pixel) into a tile of its own, on the panels'
+// dark blue, in part number order, eight a row.
+void writeContactSheet(const std::vector<engine::Image*>& icons, const std::string& file) {
+    constexpr int tile = 136;
+    constexpr int inner = 128;
+    constexpr int columns = 8;
+    const int rows = (static_cast<int>(icons.size()) + columns - 1) / columns;
+    const int width = tile * columns;
+    const int height = tile * std::max(rows, 1);
+    std::vector<unsigned char> sheet(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    for (std::size_t i = 0; i < sheet.size(); i += 4) {
+        sheet[i] = 0;
+        sheet[i + 1] = 41;
+        sheet[i + 2] = 71;
+        sheet[i + 3] = 255;
+    }
+    for (std::size_t n = 0; n < icons.size(); ++n) {
+        const engine::Image* icon = icons[n];
+        const int channels = icon->hasAlpha() ? 4 : 3;
+        const int side = std::max<int>(icon->getWidth(), icon->getHeight());
+        const int left = static_cast<int>(n % columns) * tile + (tile - inner) / 2;
+        const int top = static_cast<int>(n / columns) * tile + (tile - inner) / 2;
+        for (int y = 0; y < inner; ++y) {
+            for (int x = 0; x < inner; ++x) {
+                const int sx = x * side / inner;
+                const int sy = y * side / inner;
+                if (sx >= icon->getWidth() || sy >= icon->getHeight()) {
+                    continue;
+                }
+                const unsigned char* source =
+                    icon->getData() + (static_cast<std::size_t>(sy) * icon->getWidth() + static_cast<std::size_t>(sx)) *
+                                          static_cast<std::size_t>(channels);
+                const int alpha = channels == 4 ? source[3] : 255;
+                unsigned char* target =
+                    sheet.data() + (static_cast<std::size_t>(top + y) * static_cast<std::size_t>(width) +
+                                    static_cast<std::size_t>(left + x)) * 4;
+                for (int c = 0; c < 3; ++c) {
+                    target[c] = static_cast<unsigned char>((source[c] * alpha + target[c] * (255 - alpha)) / 255);
+                }
+            }
+        }
+    }
+    auto* image = new engine::Image();
+    if (image->initWithRawData(sheet.data(), static_cast<uint32_t>(width), static_cast<uint32_t>(height))) {
+        image->savePng(file);
+    }
+    image->release();
+}
+
+}  // namespace
+
+TEST_F(PartPicturesGlTest, ANewCatalogueHasEveryLayerPictureAndBothIconsOfEachPart) {
+    engine::gameSrand(21);
+    float clock = 0.0f;
+    while (profile().techTreeProgress < 100) {
+        ASSERT_TRUE(profile().advanceTechTreeGeneration(clock)) << "stage " << profile().techTreeProgress;
+        clock += 0.05f;
+        drainPool();
+    }
+    Json::Value root;
+    ASSERT_TRUE(readJsonFile(gameFile("PLAYERS/Ada/TECH_TREE.json"), root));
+    ASSERT_EQ(root["part_id_count"].asInt(), 19);
+
+    std::vector<engine::Image*> icons;
+    std::vector<std::unique_ptr<engine::Image, void (*)(engine::Image*)>> held;
+    for (int number = 0; number < 19; ++number) {
+        const std::string key = "SHIP_PART_" + std::to_string(number);
+        const Json::Value& part = root["tech_tree"][key];
+        ASSERT_TRUE(part.isObject()) << key;
+        EXPECT_EQ(part["unlock_state"].asInt(), number < 5 ? PartReserved : PartUnlocked) << key;
+        for (int slot = 0; slot < partSpriteLayerCount; ++slot) {
+            const std::string layer = part["part_sprite_" + std::to_string(slot)].asString();
+            if (layer.rfind("PLAYERS//", 0) == 0) {
+                EXPECT_NE(picture(generatedFile(layer)), nullptr) << key << " slot " << slot << ": " << layer;
+            }
+        }
+        auto large = picture(partIconPath("Ada", key, false));
+        auto small = picture(partIconPath("Ada", key, true));
+        ASSERT_NE(large, nullptr) << key;
+        ASSERT_NE(small, nullptr) << key;
+        EXPECT_EQ(large->getWidth(), large->getHeight()) << key;
+        EXPECT_EQ(small->getWidth(), 64) << key;
+        EXPECT_EQ(small->getHeight(), 64) << key;
+        // The square icon is as large as the larger side of the base picture.
+        const std::string base = part["part_sprite_0"].asString();
+        if (base.rfind("PLAYERS//", 0) == 0) {
+            auto basePicture = picture(generatedFile(base));
+            ASSERT_NE(basePicture, nullptr);
+            EXPECT_EQ(large->getWidth(), std::max(basePicture->getWidth(), basePicture->getHeight())) << key;
+        }
+        icons.push_back(large.get());
+        held.push_back(std::move(large));
+    }
+    writeContactSheet(icons, "part_icon_contact_sheet.png");
+    EXPECT_TRUE(fs::exists("part_icon_contact_sheet.png"));
+}
+
+TEST_F(PartPicturesGlTest, AGunDrawsItsLayersInOrderAndTheSameSeedDrawsTheSameFiles) {
+    const auto buildGun = [this](std::vector<std::string>& order) {
+        engine::gameSrand(128);
+        GeneratedPart gun = generateArtilleryTurret(128, 0.0f);
+        const testing_support::LogCapture log;
+        TechTree tree(profile());
+        const int32_t number =
+            buildArtilleryPart(gun, false, false, PartUnlocked, {255, 255, 255}, tree, profile(), 4000.0f);
+        EXPECT_GE(number, 0);
+        for (const std::string& line : log.lines()) {
+            for (const char* step : {"SAVING BASE SPRITE", "SAVING GRADIEN TOP SPRITE", "SAVING BASE DECOR SPRITE",
+                                     "SAVE TURRET", "SAVE BARREL", "SAVE CORE"}) {
+                if (line.find(step) != std::string::npos) {
+                    order.push_back(step);
+                }
+            }
+        }
+        drainPool();
+        return gun;
+    };
+    std::vector<std::string> order;
+    const GeneratedPart first = buildGun(order);
+    EXPECT_EQ(order, (std::vector<std::string>{"SAVING BASE SPRITE", "SAVING GRADIEN TOP SPRITE",
+                                               "SAVING BASE DECOR SPRITE", "SAVE TURRET", "SAVE BARREL"}));
+    EXPECT_EQ(first.coreSprite, "-");
+    EXPECT_EQ(first.coreTopSprite, "-");
+    // The geometry stays moved into the pictures' margin.
+    for (const auto* outline : {&first.shape, &first.turretShape, &first.barrelShape}) {
+        ASSERT_FALSE(outline->empty());
+        float lowX = 1e9f;
+        float lowY = 1e9f;
+        for (const engine::Point& point : *outline) {
+            lowX = std::min(lowX, point.x);
+            lowY = std::min(lowY, point.y);
+        }
+        EXPECT_FLOAT_EQ(lowX, 25.0f);
+        EXPECT_FLOAT_EQ(lowY, 25.0f);
+    }
+
+    order.clear();
+    const GeneratedPart second = buildGun(order);
+    const std::string names[][2] = {{first.baseSprite, second.baseSprite},
+                                    {first.gradientTopSprite, second.gradientTopSprite},
+                                    {first.baseDecorSprite, second.baseDecorSprite},
+                                    {first.turretSprite, second.turretSprite},
+                                    {first.barrelSprite, second.barrelSprite}};
+    for (const auto& pair : names) {
+        ASSERT_EQ(pair[0].rfind("PLAYERS//Ada//PART_SPRITES//", 0), 0u) << pair[0];
+        EXPECT_NE(pair[0], pair[1]) << "every picture has a name of its own";
+        const std::string a = fileBytes(generatedFile(pair[0]));
+        EXPECT_FALSE(a.empty()) << pair[0];
+        EXPECT_EQ(a, fileBytes(generatedFile(pair[1]))) << pair[0] << " and " << pair[1];
+    }
+}
+
+TEST_F(PartPicturesGlTest, APartWhosePicturesCannotBeWrittenIsRefusedAndLeavesNoName) {
+    // A file where the pictures' folder should be (a new tree clears that
+    // folder, so the file comes after it).
+    TechTree tree(profile());
+    fs::remove_all(gameFile("PLAYERS/Ada/PART_SPRITES"));
+    fs::create_directories(gameFile("PLAYERS/Ada"));
+    folder_.write("PLAYERS/Ada/PART_SPRITES", "not a folder");
+    engine::gameSrand(5);
+    GeneratedPart reactor = generateReactor(256, 0.0f);
+    const testing_support::LogCapture log;
+    EXPECT_EQ(buildReactorPart(reactor, false, PartUnlocked, tree, profile()), -1);
+    EXPECT_EQ(tree.partIdCount(), 0);
+    EXPECT_TRUE(log.contains("TRYING AGAIN (3 OF 3)"));
+    EXPECT_TRUE(log.contains("NOT BUILT"));
+
+    // Without a player the pictures go to the EMPTY_PLAYER folder, made when missing.
+    PartBlueprint part = reactor;
+    part.unitType = 18;
+    engine::gameSrand(5);
+    ASSERT_TRUE(buildPartOutlines(part));
+    engine::RandomGenerator random(9);
+    ASSERT_TRUE(savePartSprites(part, "", false, random));
+    EXPECT_EQ(part.baseSprite.rfind("PLAYERS//EMPTY_PLAYER//PART_SPRITES//", 0), 0u);
+    EXPECT_TRUE(fs::exists(generatedFile(part.coreSprite)));
+    drainPool();
+}
