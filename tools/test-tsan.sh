@@ -15,7 +15,7 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTESSARY_TSAN=ON -DTESSARY_BUILD_TESTS=ON -DTESSARY_BUILD_BENCH=OFF > "$build.configure.log" 2>&1 || {
   cat "$build.configure.log"; exit 1; }
 cmake --build "$build" --parallel "${TESSARY_JOBS:-$(nproc)}" --target test_game_battle \
-  tessary fontgen sound_synth particle_textures gui_art shape_sheet
+  tessary fontgen sound_synth particle_textures gui_art shape_sheet unit_art
 export TESSARY_HEADLESS=1
 export TSAN_OPTIONS="halt_on_error=1:exitcode=66:second_deadlock_stack=1"
 cd "$build/tests/game/battle"

@@ -38,8 +38,9 @@ void storeSlotHealth(PlayerProfile& profile, int32_t fleetSlotCode, float total,
         record.buildDuration = -1;
         record.buildCost = -1.0f;
         record.healthRatio = -1.0f;
-        record.shipFileName = "-";
-        record.shipIdString = "-";
+        // assign(1, '-') rather than = "-": GCC 12 warns falsely of overlap at -O3.
+        record.shipFileName.assign(1, '-');
+        record.shipIdString.assign(1, '-');
         logMessage("DESTROYER %d LOST IN BATTLE", slot);
     }
     logMessage("FRIGATE HEALTH_RATIO: %f   TOTAL_HEALTH: %f MAX_HEALTH: %f", static_cast<double>(record.healthRatio),

@@ -273,7 +273,7 @@ void prepareCrashReport() {
         std::error_code error;
         folder = std::filesystem::current_path(error).string();
         if (error || folder.empty()) {
-            folder = ".";
+            folder.assign(1, '.');  // not = ".": GCC 12 warns falsely of overlap at -O3
         }
     }
     folder = engine::normalizeSeparators(folder);
@@ -283,7 +283,7 @@ void prepareCrashReport() {
     const std::string logPath = engine::logFilePath();
     if (folder.size() + 32 >= pathCapacity || logPath.size() >= pathCapacity) {
         logMessage("CRASH REPORTER: THE GAME FOLDER PATH IS TOO LONG; REPORTS GO TO THE WORKING DIRECTORY");
-        folder = ".";
+        folder.assign(1, '.');  // not = ".": GCC 12 warns falsely of overlap at -O3
     }
     copyText(prepared.folder, sizeof prepared.folder, folder);
     copyText(prepared.crashDataPath, sizeof prepared.crashDataPath, folder + "/CRASH_DATA.txt");
