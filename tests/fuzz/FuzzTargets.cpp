@@ -9,6 +9,7 @@ const std::vector<Target>& targets() {
         {"save_slot_info", saveSlotInfo},
         {"tech_tree", techTree},
         {"balance", balance},
+        {"ship_design", shipDesign},
         {"shape_file", shapeFile},
         {"enemy_strain", enemyStrain},
         {"property_list", propertyList},

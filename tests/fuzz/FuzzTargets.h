@@ -28,6 +28,7 @@ int playerFile(const uint8_t* data, std::size_t size);
 int saveSlotInfo(const uint8_t* data, std::size_t size);
 int techTree(const uint8_t* data, std::size_t size);
 int balance(const uint8_t* data, std::size_t size);
+int shipDesign(const uint8_t* data, std::size_t size);
 int shapeFile(const uint8_t* data, std::size_t size);
 int enemyStrain(const uint8_t* data, std::size_t size);
 int propertyList(const uint8_t* data, std::size_t size);

@@ -1,10 +1,11 @@
 // The game shell's files: conf.cfg, the player file, a save slot's player
-// file, the part catalogue and the balance files.
+// file, the part catalogue, the balance files and a ship design.
 
 #include <filesystem>
 
 #include "FuzzSupport.h"
 #include "FuzzTargets.h"
+#include "game/battle/ShipDesign.h"
 #include "game/catalogue/DifficultyBalance.h"
 #include "game/catalogue/PartBalance.h"
 #include "game/catalogue/TechTree.h"
@@ -103,6 +104,28 @@ int balance(const uint8_t* data, std::size_t size) {
     game::difficultyBalance() = difficulty;
     game::enemyBalance() = enemies;
     game::partBalance() = parts;
+    return 0;
+}
+
+int shipDesign(const uint8_t* data, std::size_t size) {
+    prepare();
+    ObjectScope scope;
+    const std::string& folder = useGameFolder("ship_design");
+    const uint8_t player[] = "{\"player\":{}}";
+    freshPlayerFolder(folder, player, sizeof player - 1);
+    game::PlayerProfile profile("Fuzz", game::ColorScheme{});
+    // The bytes as a design of the player's SHIPS folder, and as a file the
+    // player chose to import (parts matched by score, no catalogue here).
+    const std::string path = writeScratchFile("PLAYERS/Fuzz/SHIPS/fuzz.json", data, size);
+    game::ShipDesign own;
+    if (own.loadFromFile(false, "fuzz", &profile)) {
+        (void)own.toJson(nullptr);
+        (void)own.totalGroupHealth();
+    }
+    game::ShipDesign imported;
+    if (imported.loadFromFile(true, path, &profile)) {
+        (void)imported.toJson(nullptr);
+    }
     return 0;
 }
 
