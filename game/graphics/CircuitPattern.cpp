@@ -23,7 +23,6 @@ namespace {
 
 constexpr float radiansPerDegree = 0.0174532924f;
 constexpr float quarterPi = 0.785398163f;
-constexpr engine::BlendFunc premultipliedBlend{GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
 const engine::RgbaColorF white{1.0f, 1.0f, 1.0f, 1.0f};
 
 float distance(engine::Point a, engine::Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
@@ -90,14 +89,14 @@ engine::Sprite* withGlow(engine::DrawNode* node, int width, int height, float st
     }
     lines->setAnchorPoint(engine::Point(0.0f, 0.0f));
     lines->setPosition(engine::Point(0.0f, 0.0f));
-    lines->setBlendFunc(premultipliedBlend);
+    lines->setBlendFunc(engine::blendPremultiplied);
     captureNodes(result, {blurred, lines}, true);
     if (blurred != nullptr) {
         blurred->release();
     }
     engine::Sprite* sprite = engine::Sprite::createFromTexture(result->getTexture());
     if (sprite != nullptr) {
-        sprite->setBlendFunc(premultipliedBlend);
+        sprite->setBlendFunc(engine::blendPremultiplied);
         sprite->retain();
     }
     return sprite;

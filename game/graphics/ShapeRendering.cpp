@@ -26,7 +26,6 @@ namespace game {
 
 namespace {
 
-constexpr engine::BlendFunc premultipliedBlend{GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
 constexpr engine::BlendFunc additiveBlend{GL_ONE, GL_ONE};
 constexpr float margin = 50.0f;
 
@@ -234,7 +233,7 @@ ShapeTexture renderShapeToTexture(const ShapeTextureRequest& request) {
         renderHexPattern(plain);
     }
     if (glow != nullptr) {
-        drawPlaced(glow, premultipliedBlend);
+        drawPlaced(glow, engine::blendPremultiplied);
     }
     if (request.unitType == UNIT_PLANET || request.unitType == UNIT_ASTEROID) {
         drawPlanetSurface(request.color, centre, width);
@@ -256,7 +255,7 @@ ShapeTexture renderShapeToTexture(const ShapeTextureRequest& request) {
         if (queen) {
             engine::logMessage("DRAWING QUENE POWERLINE");
         }
-        drawPlaced(lines, request.strain != nullptr ? additiveBlend : premultipliedBlend);
+        drawPlaced(lines, request.strain != nullptr ? additiveBlend : engine::blendPremultiplied);
     }
     main->endCapture();
 
@@ -275,7 +274,7 @@ ShapeTexture renderShapeToTexture(const ShapeTextureRequest& request) {
     engine::logMessage("CLIPPING TEXTURE WITH VERTEX COUNT: %d", static_cast<int>(request.outline.size()));
     hull->setAnchorPoint(engine::Point(0.5f, 0.5f));
     hull->setVerticalFlip(true);
-    hull->setBlendFunc(premultipliedBlend);
+    hull->setBlendFunc(engine::blendPremultiplied);
     hull->setPosition(engine::Point(static_cast<float>(canvasWidth) / 2.0f, static_cast<float>(canvasHeight) / 2.0f));
     captureNodes(masked, {hull}, false);
     masked->setPosition(engine::Point(static_cast<float>(canvasWidth) / 2.0f, static_cast<float>(canvasHeight) / 2.0f));
@@ -305,7 +304,7 @@ ShapeTexture renderShapeToTexture(const ShapeTextureRequest& request) {
     result.anchor = engine::Point((centre.x + margin) / spriteSize.width, (centre.y + margin) / spriteSize.height);
     sprite->setAnchorPoint(result.anchor);
     sprite->setOpacity(255);
-    sprite->setBlendFunc(premultipliedBlend);
+    sprite->setBlendFunc(engine::blendPremultiplied);
     sprite->retain();
     result.sprite = sprite;
     result.flipped = true;

@@ -18,13 +18,11 @@ namespace game {
 
 namespace {
 
-constexpr engine::BlendFunc premultipliedBlend{GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
-
 // A canvas whose own sprite draws through the program, centred at `centre`.
 void drawCanvasThrough(engine::RenderTexture* source, engine::GLProgram* program, engine::RenderTexture* target,
                        engine::Point centre) {
     source->getSprite()->setShaderProgram(program);
-    source->getSprite()->setBlendFunc(premultipliedBlend);
+    source->getSprite()->setBlendFunc(engine::blendPremultiplied);
     source->setPosition(centre);
     captureNodes(target, {source}, true);
 }
@@ -127,7 +125,7 @@ engine::Sprite* renderBlurredSprite(engine::Sprite* sprite, int kernelSize, floa
     const engine::Point centre(w / 2.0f, h / 2.0f);
     source->setAnchorPoint(engine::Point(0.5f, 0.5f));
     source->setPosition(centre);
-    source->setBlendFunc(premultipliedBlend);
+    source->setBlendFunc(engine::blendPremultiplied);
     captureNodes(placed, {source}, true);
     // The square kernel is the product of its two axes: one pass each, each
     // reading its source between texels.
@@ -140,7 +138,7 @@ engine::Sprite* renderBlurredSprite(engine::Sprite* sprite, int kernelSize, floa
     if (result == nullptr) {
         return nullptr;
     }
-    result->setBlendFunc(premultipliedBlend);
+    result->setBlendFunc(engine::blendPremultiplied);
     result->retain();
     return result;
 }
@@ -184,7 +182,7 @@ engine::Sprite* renderInnerGlow(const std::vector<engine::Point>& points, engine
     if (result != nullptr) {
         // Upright, as the rim was drawn.
         result->setVerticalFlip(true);
-        result->setBlendFunc(premultipliedBlend);
+        result->setBlendFunc(engine::blendPremultiplied);
     }
     return result;
 }
@@ -216,7 +214,7 @@ void copyTextureFlipped(engine::RenderTexture* source, engine::RenderTexture* ta
     }
     copy->setAnchorPoint(engine::Point(0.0f, 0.0f));
     copy->setPosition(engine::Point(0.0f, 0.0f));
-    copy->setBlendFunc(premultipliedBlend);
+    copy->setBlendFunc(engine::blendPremultiplied);
     copy->setOpacity(255);
     copy->setVerticalFlip(true);
     captureNodes(target, {copy}, false);
