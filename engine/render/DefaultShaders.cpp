@@ -4,9 +4,6 @@
 
 namespace engine {
 
-namespace {
-
-// Position, colour and texture coordinate, shared by three programs.
 const char* const positionTextureColorVertex = R"(
 attribute vec4 a_position;
 attribute vec2 a_texCoord;
@@ -27,6 +24,8 @@ void main()
     v_texCoord = a_texCoord;
 }
 )";
+
+namespace {
 
 const char* const positionTextureColorFragment = R"(
 #ifdef GL_ES

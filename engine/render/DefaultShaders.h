@@ -22,6 +22,11 @@ struct DefaultShaderSource {
     std::size_t attributeCount;
 };
 
+// The vertex stage of the position-texture-colour programs: position through
+// the model-view-projection matrix, colour and texture coordinate passed on.
+// Programs built elsewhere from their own fragment stage reuse it.
+extern const char* const positionTextureColorVertex;
+
 inline constexpr std::size_t defaultShaderCount = 8;
 extern const DefaultShaderSource defaultShaderSources[defaultShaderCount];
 

@@ -1,28 +1,13 @@
 #include "game/catalogue/ResearchRevealShader.h"
 
 #include "engine/base/Log.h"
+#include "engine/render/DefaultShaders.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/GLStateCache.h"
 
 namespace game {
 
 namespace {
-
-const char* const revealVertex = R"(
-attribute vec4 a_position;
-attribute vec2 a_texCoord;
-attribute vec4 a_color;
-
-varying vec4 v_fragmentColor;
-varying vec2 v_texCoord;
-
-void main()
-{
-    gl_Position = U_MVPMatrix * a_position;
-    v_fragmentColor = a_color;
-    v_texCoord = a_texCoord;
-}
-)";
 
 // Two-dimensional simplex noise in its published mod289 / permute form,
 // then the three-channel wiggle.
@@ -84,7 +69,8 @@ void main()
 engine::GLProgram* createResearchRevealProgram() {
     auto* program = new engine::GLProgram();
     bool built =
-        program->initFromSources(revealVertex, revealFragment, "research reveal vertex", "research reveal fragment");
+        program->initFromSources(engine::positionTextureColorVertex, revealFragment, "research reveal vertex",
+                                 "research reveal fragment");
     if (built) {
         program->bindAttribLocation("a_position", engine::VertexAttribPosition);
         program->bindAttribLocation("a_color", engine::VertexAttribColor);

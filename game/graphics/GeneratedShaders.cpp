@@ -6,22 +6,6 @@
 
 namespace game {
 
-const char* const generatedPassThroughVertex = R"(
-attribute vec4 a_position;
-attribute vec2 a_texCoord;
-attribute vec4 a_color;
-
-varying vec2 v_texCoord;
-varying vec4 v_fragmentColor;
-
-void main()
-{
-    gl_Position = U_MVPMatrix * a_position;
-    v_texCoord = a_texCoord;
-    v_fragmentColor = a_color;
-}
-)";
-
 const char* const generatedBlurFragment = R"(
 varying vec2 v_texCoord;
 uniform sampler2D U_Texture0;

@@ -12,10 +12,6 @@ class GLProgram;
 
 namespace game {
 
-// The pass-through vertex stage: position through the model-view-projection
-// matrix, colour and texture coordinate passed on.
-extern const char* const generatedPassThroughVertex;
-
 // One axis of a Gaussian blur. Uniforms: "resolution" (the texture's size in
 // pixels), "direction" ((1, 0) or (0, 1)), "sigma", "mSize" (kernel size;
 // (mSize - 1) / 2 taps on each side, at most 24), "OPACITY" (a factor on

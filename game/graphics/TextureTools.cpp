@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/base/Log.h"
+#include "engine/render/DefaultShaders.h"
 #include "engine/render/DrawingPrimitives.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/RenderTexture.h"
@@ -103,8 +104,10 @@ engine::Sprite* renderBlurredSprite(engine::Sprite* sprite, int kernelSize, floa
     engine::RenderTexture* placed = makeCanvas(width, height);
     engine::RenderTexture* across = makeCanvas(width, height);
     engine::RenderTexture* blurred = makeCanvas(width, height);
-    engine::GLProgram* horizontal = buildGeneratedProgram(generatedPassThroughVertex, generatedBlurFragment, "blur");
-    engine::GLProgram* vertical = buildGeneratedProgram(generatedPassThroughVertex, generatedBlurFragment, "blur");
+    engine::GLProgram* horizontal =
+        buildGeneratedProgram(engine::positionTextureColorVertex, generatedBlurFragment, "blur");
+    engine::GLProgram* vertical =
+        buildGeneratedProgram(engine::positionTextureColorVertex, generatedBlurFragment, "blur");
     if (placed == nullptr || across == nullptr || blurred == nullptr || horizontal == nullptr || vertical == nullptr) {
         return nullptr;
     }
@@ -152,9 +155,9 @@ engine::Sprite* renderInnerGlow(const std::vector<engine::Point>& points, engine
     engine::RenderTexture* glow = makeCanvas(w, h);
     engine::DrawNode* node = engine::DrawNode::create();
     engine::GLProgram* first =
-        buildGeneratedProgram(generatedPassThroughVertex, generatedInnerGlowFragment, "inner glow");
+        buildGeneratedProgram(engine::positionTextureColorVertex, generatedInnerGlowFragment, "inner glow");
     engine::GLProgram* second =
-        buildGeneratedProgram(generatedPassThroughVertex, generatedInnerGlowFragment, "inner glow");
+        buildGeneratedProgram(engine::positionTextureColorVertex, generatedInnerGlowFragment, "inner glow");
     if (rim == nullptr || across == nullptr || glow == nullptr || node == nullptr || first == nullptr ||
         second == nullptr) {
         return nullptr;

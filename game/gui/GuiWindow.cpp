@@ -10,6 +10,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/DrawingPrimitives.h"
+#include "engine/render/DefaultShaders.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/GLStateCache.h"
 #include "engine/render/Image.h"
@@ -35,22 +36,6 @@ namespace {
 
 // The glow's one-pass gaussian: 19 x 19 taps, sigma 6, normalised by the
 // square of the 19 weights' sum and dimmed to 0.4.
-const char* const glowVertexSource = R"(
-attribute vec4 a_position;
-attribute vec2 a_texCoord;
-attribute vec4 a_color;
-
-varying vec4 v_fragmentColor;
-varying vec2 v_texCoord;
-
-void main()
-{
-    gl_Position = U_MVPMatrix * a_position;
-    v_fragmentColor = a_color;
-    v_texCoord = a_texCoord;
-}
-)";
-
 const char* const glowBlurSource = R"(
 varying vec2 v_texCoord;
 uniform sampler2D U_Texture0;
@@ -407,7 +392,8 @@ engine::Sprite* renderWindowGlow(const std::vector<Point>& points, const engine:
     captureInto(line, [stroke] { stroke->visit(); });
 
     auto* blur = new engine::GLProgram();
-    if (blur->initFromSources(glowVertexSource, glowBlurSource, "glow vertex source", "glow blur source")) {
+    if (blur->initFromSources(engine::positionTextureColorVertex, glowBlurSource, "glow vertex source",
+                              "glow blur source")) {
         blur = linkedProgram(blur);
     } else {
         blur->release();
