@@ -46,6 +46,9 @@ public:
     virtual void cameraMoved(const engine::Point& displacement);
     // The camera is taking a new scale within its two limits.
     virtual void cameraScaled(float scale, float zoomOutLimit, float zoomInLimit);
+    // The star's light for the shadows, at the sun's battle position (whole
+    // numbers); once, by the set-up.
+    virtual void addStarLight(const engine::Point& at);
     // A ship's death explosion of a kind (3 destroyer, 0 other ships) at a
     // battle point.
     virtual void spawnExplosion(const engine::Point& at, int kind);

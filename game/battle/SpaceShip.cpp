@@ -94,6 +94,10 @@ void SpaceShip::createPartObjects(std::vector<ShipDesignPart*> records) {
         } else if (unitType == unitKind31) {
             module->commanded = false;
         }
+        if (module->isTurret()) {
+            // Its constructor ran before it had its power line.
+            module->createRechargeDot();
+        }
         parts.push_back(module);
         if (currentGameLayer != nullptr) {
             currentGameLayer->addObject(module);

@@ -77,6 +77,12 @@ public:
     // The world position of the queen's reactor nearest to this part; the
     // origin without reactors.
     engine::Point nearestQueenReactorPoint(GameObject& queen) const;
+    // The reload marker of a gun, missile or laser turret of the player's
+    // side with a power line of two points or more (not one-square), or of
+    // any part of a queen. The turrets' constructors call it last; the ship
+    // calls it again once it has handed the module its power line. Once made,
+    // a marker stays.
+    void createRechargeDot();
     // Recomputes facing, worldPosition and the arc edges.
     void updateArc();
     // Where the reload marker stands on the power line (design coordinates)
@@ -145,6 +151,8 @@ public:
     // The reload marker runs along the power line; only parts with one show it.
     bool hasReloadMarker = false;
     float reloadMarkerSpin = 0.0f;
+    // The marker's sprite on the ship's sprite (none without sheets).
+    engine::Sprite* rechargeDot = nullptr;
 
 protected:
     engine::Point mountedPosition() const override { return getWorldPosition(); }
@@ -154,9 +162,8 @@ protected:
     engine::Sprite* addPartSprite(int layer, engine::Node* parent, int zOrder, engine::RgbColor tint);
     // Entry `slot` of the player's colour scheme; white without a profile.
     static engine::RgbColor schemeColor(int slot);
-    // Gun, missile or laser turret of the player's side with a power line of
-    // two points or more (not one-square), or any part of a queen.
-    void createRechargeDot();
+    // The marker's sprite to reloadMarkerPoint, turned by its spin.
+    void placeRechargeDot();
 };
 
 }  // namespace game
