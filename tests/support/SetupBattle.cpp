@@ -1,5 +1,6 @@
 #include "support/SetupBattle.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/battle/BattleGlobals.h"
@@ -164,6 +165,23 @@ void SetupBattle::runUntil(float seconds, int limit) {
 
 game::ShipDesign* SetupBattle::motherDesign() const {
     return player_->profile().fleetShips[game::motherShipSlot];
+}
+
+void frameFleet(game::GameLayer& layer, float margin, int width, int height) {
+    if (layer.playerShips.empty()) {
+        return;
+    }
+    Point low = layer.playerShips.front()->getPosition();
+    Point high = low;
+    for (const game::AIObject* ship : layer.playerShips) {
+        const Point p = ship->getPosition();
+        low = Point(std::min(low.x, p.x), std::min(low.y, p.y));
+        high = Point(std::max(high.x, p.x), std::max(high.y, p.y));
+    }
+    const float across = std::max((high.x - low.x + 2.0f * margin) / static_cast<float>(width),
+                                  (high.y - low.y + 2.0f * margin) / static_cast<float>(height));
+    layer.setScale(1.0f / across);
+    layer.centerViewOn((low + high) * 0.5f);
 }
 
 }  // namespace battle_fixture

@@ -172,8 +172,7 @@ TEST_F(BattleSetupGlTest, FirstFramesShowTheFleetAndTheQueen) {
 
     // The fleet: the mothership in blue, the destroyers in orange on their ring.
     const Point fleet = layer->playerShips[0]->getPosition();
-    layer->setScale(0.04f);
-    layer->centerViewOn(fleet + Point(-3000.0f, 4000.0f));
+    battle_fixture::frameFleet(*layer, 700.0f, width, height);
     std::vector<Rgba8> pixels = draw(scene_);
     savePng(pixels, "battle_setup_fleet.png");
     const Rgba8 mother = colourAt(pixels, layer, fleet);

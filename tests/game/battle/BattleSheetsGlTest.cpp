@@ -1,0 +1,338 @@
+// The fixture battle drawn the way the game draws it: the run-time sprite
+// sheets built from the player's designs, their part pictures and a queen's
+// strain, units taking their frames from the sheets by name, planets drawn
+// from their outlines. The first frames after the loading fade are framed so
+// the ships read; a shot of the heavy gun shows its flash and the big orb with
+// its trail, and far out the bullet is a dot on the HUD (pictures kept in the
+// build folder).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../gui/DirectorGlFixture.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/platform/GamePath.h"
+#include "engine/render/Image.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteBatchNode.h"
+#include "engine/scene/DrawNode.h"
+#include "game/battle/BattleGlobals.h"
+#include "game/battle/BattleServices.h"
+#include "game/battle/GameLayer.h"
+#include "game/battle/GameScene.h"
+#include "game/battle/ObjectPool.h"
+#include "game/battle/SpaceShip.h"
+#include "game/catalogue/PartSpec.h"
+#include "game/catalogue/TechTree.h"
+#include "game/graphics/TextureBank.h"
+#include "game/graphics/TextureBankBattle.h"
+#include "game/graphics/TextureBankServices.h"
+#include "game/gui/LineSprites.h"
+#include "game/gui/NodeHelpers.h"
+#include "game/shell/AudioManager.h"
+#include "game/shell/ColorSchemeTable.h"
+#include "game/shell/GameState.h"
+#include "game/shell/PlayerProfile.h"
+#include "game/shell/SceneFactories.h"
+#include "game/shell/UnitType.h"
+#include "game/units/Bullet.h"
+#include "game/units/EnemyStrain.h"
+#include "game/units/MountPoints.h"
+#include "game/units/ShipModules.h"
+#include "game/units/ShipPart.h"
+#include "game/units/TurretBasic.h"
+#include "support/DesignFixture.h"
+#include "support/SetupBattle.h"
+
+using gui_test::DirectorGlTest;
+using gui_test::Rgba8;
+
+namespace {
+
+using engine::Point;
+namespace fs = std::filesystem;
+
+constexpr float tickStep = 1.0f / 120.0f;
+
+// A picture the part sprite generator could have left: `paint` decides the
+// alpha of each pixel of a canvas 50 larger than the part; grey and white so
+// the scheme's tints show.
+void writePicture(const std::string& name, int side, const std::function<bool(float dx, float dy)>& inside,
+                  uint8_t grey) {
+    std::vector<uint8_t> pixels(static_cast<std::size_t>(side * side) * 4, 0);
+    const float c = static_cast<float>(side) / 2.0f;
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            if (inside(static_cast<float>(x) + 0.5f - c, static_cast<float>(y) + 0.5f - c)) {
+                uint8_t* p = pixels.data() + (static_cast<std::size_t>(y) * side + x) * 4;
+                p[0] = p[1] = p[2] = grey;
+                p[3] = 255;
+            }
+        }
+    }
+    auto* image = new engine::Image();
+    ASSERT_TRUE(image->initWithRawData(pixels.data(), static_cast<uint32_t>(side), static_cast<uint32_t>(side)));
+    ASSERT_TRUE(image->writeToFile(engine::resolveGamePath("/" + name)));
+    image->release();
+}
+
+std::vector<Point> circle(float radius, int points) {
+    std::vector<Point> outline;
+    for (int i = 0; i < points; ++i) {
+        const double a = 6.283185307179586 * i / points;
+        outline.emplace_back(radius + radius * static_cast<float>(std::cos(a)),
+                             radius + radius * static_cast<float>(std::sin(a)));
+    }
+    return outline;
+}
+
+class BattleSheetsGlTest : public DirectorGlTest {
+protected:
+    void SetUp() override {
+        width = 960;
+        height = 540;
+        DirectorGlTest::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        game::battleSeeding = {true, 1234u};
+        fs::copy_file(std::string(TESSARY_ASSETS_DIR) + "/enemy_shapes.shp", folder_.file("enemy_shapes.shp"));
+        game::GameState& state = game::GameState::instance();
+        state.fillUnitTypeNames();
+        state.searchPath = folder_.path();
+        state.createBatchSprites = true;
+        player = std::make_unique<design_fixture::DesignProfile>();
+        player->profile().colorScheme = game::ColorSchemeTable::build()[1];
+        givePartPictures();
+        battle_fixture::saveFixtureFleet(*player);
+        battle_fixture::registerSetupSystem(1, records);
+        game::registerTextureBankBattleServices();
+        game::registerShipModules();
+        // The queen's strain: the stand-in queen's round hull under her frame name.
+        queen.unitType = game::UNIT_ENEMY_QUEEN;
+        queen.enemyClass = 5;
+        queen.textureId = 9100;
+        queen.textureFileName = "queen_1.png";
+        queen.color = engine::RgbColor{150, 40, 120};
+        queen.lineWidth = 6;
+        queen.outline = circle(600.0f, 20);
+        queen.reactorPositions = game::reactorPoints(queen.outline);
+        game::textureBankServices().currentSystemQueens = [this] {
+            return std::vector<game::QueenStrains>{{&queen, {}}};
+        };
+    }
+
+    void TearDown() override {
+        if (scene_ != nullptr) {
+            scene_->cleanup();
+            scene_->release();
+            scene_ = nullptr;
+            engine::AutoreleasePoolStack::instance()->currentPool()->clear();
+        }
+        game::battleServices() = game::BattleServices{};
+        game::clearShipModules();
+        game::textureBankServices() = game::TextureBankServices{};
+        game::TextureBank& bank = game::TextureBank::instance();
+        bank.clearUnitData();
+        bank.releaseSheetBatches();
+        player.reset();
+        game::GameState::instance().searchPath.clear();
+        game::AudioManager::destroyInstance();
+        game::battleSeeding = game::BattleSeeding{};
+        game::releaseLineTextures();
+        DirectorGlTest::TearDown();
+    }
+
+    // Turrets: a grey base, a white head and a long barrel; armour plates,
+    // the engine and the reactor: plain shapes of their footprint.
+    void givePartPictures() {
+        fs::create_directories(player->profile().profileFolder() + "/PART_SPRITES");
+        const std::string folder = "PLAYERS//Ada//PART_SPRITES//";
+        auto square = [](float half) { return [half](float dx, float dy) { return std::max(std::fabs(dx), std::fabs(dy)) < half; }; };
+        auto round = [](float r) { return [r](float dx, float dy) { return std::hypot(dx, dy) < r; }; };
+        auto rod = [](float halfWidth, float halfLength) {
+            return [=](float dx, float dy) { return std::fabs(dx) < halfWidth && std::fabs(dy) < halfLength; };
+        };
+        writePicture(folder + "gun_base.png", 178, square(56.0f), 150);
+        writePicture(folder + "gun_head.png", 110, round(36.0f), 235);
+        writePicture(folder + "gun_barrel.png", 40, rod(7.0f, 18.0f), 235);
+        writePicture(folder + "pd_base.png", 114, round(26.0f), 150);
+        writePicture(folder + "pd_head.png", 60, round(14.0f), 235);
+        writePicture(folder + "pd_barrel.png", 24, rod(3.0f, 10.0f), 235);
+        writePicture(folder + "plate.png", 114, square(30.0f), 200);
+        writePicture(folder + "engine.png", 114, rod(24.0f, 30.0f), 180);
+        writePicture(folder + "reactor.png", 114, round(30.0f), 220);
+        game::TechTree& catalogue = player->catalogue();
+        auto give = [&](int32_t part, std::vector<std::string> names, Point barrel = Point()) {
+            auto* entry = const_cast<game::PartSpec*>(catalogue.findPartSpec(part));
+            ASSERT_NE(entry, nullptr);
+            for (std::size_t i = 0; i < names.size(); ++i) {
+                entry->part_sprite[i] = names[i].empty() ? std::string() : folder + names[i];
+            }
+            entry->barrelAttachPoint = barrel;
+            entry->projectile_speed = 3000.0f;
+            entry->projectile_damage = 120.0f;
+            entry->fire_rate = 1.0f;
+        };
+        give(design_fixture::partLargeTurret, {"gun_base.png", "gun_head.png", "gun_barrel.png"}, Point(55.0f, 115.0f));
+        give(design_fixture::partSmallTurret, {"pd_base.png", "pd_head.png", "pd_barrel.png"}, Point(30.0f, 68.0f));
+        give(design_fixture::partArmour, {"plate.png"});
+        give(design_fixture::partEngine, {"engine.png"});
+        give(design_fixture::partReactor, {"reactor.png"});
+    }
+
+    // Ticks until the sheets are built, the battle set up and the loading
+    // screen gone; then the battle runs.
+    game::GameLayer* startBattle() {
+        auto* scene = dynamic_cast<game::GameScene*>(game::createGameScene());
+        EXPECT_NE(scene, nullptr);
+        if (scene == nullptr) {
+            return nullptr;
+        }
+        scene_ = scene;
+        scene_->retain();
+        scene_->updateContentTimer(1.1f);
+        game::GameLayer* layer = scene_->getGameLayer();
+        for (int i = 0; i < 20 && layer->setupPending; ++i) {
+            layer->battleTick(tickStep);
+        }
+        for (int i = 0; i < 130; ++i) {
+            layer->battleTick(tickStep);
+        }
+        game::BattleState = game::battleStateRunning;
+        return layer;
+    }
+
+    Rgba8 colourAt(const std::vector<Rgba8>& pixels, game::GameLayer* layer, Point battlePoint) const {
+        const Point p = engine::pointApplyAffineTransform(battlePoint, layer->localToWorldTransform());
+        return at(pixels, static_cast<int>(p.x), static_cast<int>(p.y));
+    }
+    static int brightness(Rgba8 c) { return c.r + c.g + c.b; }
+
+    std::unique_ptr<design_fixture::DesignProfile> player;
+    std::vector<char> records;
+    game::EnemyStrain queen;
+    game::GameScene* scene_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(BattleSheetsGlTest, FirstFramesShowTheShipsFromTheSheets) {
+    game::GameLayer* layer = startBattle();
+    ASSERT_NE(layer, nullptr);
+    ASSERT_NE(layer->playerSheetBatch, nullptr);
+    ASSERT_NE(layer->enemySheetBatch, nullptr);
+    ASSERT_EQ(layer->playerShips.size(), 3u);
+    EXPECT_EQ(scene_->findChildByTag(game::LoadingScreenTag), nullptr);
+
+    // Every ship took its frame from the player sheet, the queen hers from
+    // the enemy sheet, each anchored at its design's origin.
+    for (game::AIObject* ship : layer->playerShips) {
+        ASSERT_NE(ship->sprite, nullptr);
+        EXPECT_EQ(ship->sprite->getParent(), layer->playerSheetBatch);
+        EXPECT_NEAR(ship->sprite->getAnchorPoint().x, 0.5f, 0.02f);
+    }
+    ASSERT_EQ(game::liveQueens.size(), 1u);
+    ASSERT_NE(game::liveQueens.front()->sprite, nullptr);
+    EXPECT_EQ(game::liveQueens.front()->sprite->getParent(), layer->enemySheetBatch);
+    // Planets are drawn from their outlines, beneath the units.
+    for (game::GameObject* planet : layer->planets) {
+        ASSERT_NE(planet->sprite, nullptr);
+        EXPECT_EQ(planet->sprite->getZOrder(), -1);
+    }
+    // The gun's parts sit on the hull at its mount point.
+    auto* mother = dynamic_cast<game::SpaceShip*>(layer->playerShips[0]);
+    game::TurretBasic* gun = nullptr;
+    for (game::ShipPart* part : mother->parts) {
+        if (auto* turret = dynamic_cast<game::TurretBasic*>(part); turret != nullptr && turret->moduleSizeCode != 0) {
+            gun = turret;
+        }
+    }
+    ASSERT_NE(gun, nullptr);
+    ASSERT_NE(gun->sprite, nullptr);
+    EXPECT_EQ(gun->sprite->getParent(), mother->sprite);
+
+    // The fleet warped together as the player places it, framed so the ships read.
+    const Point fleet = mother->getPosition();
+    layer->warpShipsTo(fleet.x, fleet.y);
+    for (int i = 0; i < 70; ++i) {
+        layer->battleTick(tickStep);
+    }
+    battle_fixture::frameFleet(*layer, 700.0f, width, height);
+    std::vector<Rgba8> pixels = draw(scene_);
+    savePng(pixels, "battle_sheets_fleet.png");
+    for (game::AIObject* ship : layer->playerShips) {
+        EXPECT_GT(brightness(colourAt(pixels, layer, ship->sprite->getPosition())), 90)
+            << "ship " << ship->objectId << " shows";
+    }
+
+    // The mothership close up: the hull with its gun, plates and engine.
+    layer->setScale(0.8f);
+    layer->centerViewOn(fleet);
+    pixels = draw(scene_);
+    savePng(pixels, "battle_sheets_mothership.png");
+    EXPECT_GT(brightness(colourAt(pixels, layer, gun->getWorldPosition())), 300) << "the gun's head";
+    EXPECT_LT(brightness(colourAt(pixels, layer, fleet + Point(250.0f, 250.0f))), 60) << "space beside the bow";
+
+    // The heavy gun fires: its flash at the muzzle, the big orb with its
+    // glow and trail on its way.
+    gun->lastShotTime = game::battleClock;
+    gun->fireShot(gun->headDirection() * 3000.0f, gun->muzzlePoint(), gun->muzzlePoint() + gun->headDirection() * 2000.0f);
+    game::Bullet* orb = nullptr;
+    for (game::GameObject* object : layer->objects) {
+        if (auto* bullet = dynamic_cast<game::Bullet*>(object); bullet != nullptr && !bullet->isDead) {
+            orb = bullet;
+        }
+    }
+    ASSERT_NE(orb, nullptr);
+    for (int i = 0; i < 8; ++i) {
+        layer->battleTick(tickStep);
+    }
+    ASSERT_NE(orb->glowSprite, nullptr);
+    EXPECT_GT(gun->flashScale, 0.0f) << "the flash lasts 0.35 s";
+    layer->setScale(0.5f);
+    layer->centerViewOn(gun->getWorldPosition() + gun->headDirection() * 300.0f);
+    pixels = draw(scene_);
+    savePng(pixels, "battle_sheets_gun_fires.png");
+    EXPECT_GT(brightness(colourAt(pixels, layer, gun->flashPoint + gun->headDirection() * 40.0f)), 300)
+        << "the flash burns ahead of the muzzle";
+    // A quarter second on, the trail has grown in behind the orb.
+    for (int i = 0; i < 25; ++i) {
+        layer->battleTick(tickStep);
+    }
+    layer->setScale(0.35f);
+    layer->centerViewOn(orb->sprite->getPosition() - gun->headDirection() * 300.0f);
+    pixels = draw(scene_);
+    savePng(pixels, "battle_sheets_orb_trail.png");
+    EXPECT_GT(brightness(colourAt(pixels, layer, orb->sprite->getPosition())), 300) << "the orb glows";
+    EXPECT_GT(brightness(colourAt(pixels, layer, orb->trailSprites[12]->getPosition())), 120) << "its trail";
+
+    // Far out the orb is too small to see: the HUD draws a dot for it.
+    layer->setScale(0.02f);
+    layer->battleTick(tickStep);
+    EXPECT_LT(game::zoomLevel, 0.1f);
+    engine::DrawNode* hud = engine::DrawNode::create();
+    orb->drawHudPass1(hud, nullptr);
+    EXPECT_GT(hud->vertexCount(), 0u);
+    layer->setScale(0.5f);
+    layer->battleTick(tickStep);
+    engine::DrawNode* near = engine::DrawNode::create();
+    orb->drawHudPass1(near, nullptr);
+    EXPECT_EQ(near->vertexCount(), 0u) << "close up the orb shows itself";
+
+    // The queen by her target planet.
+    const Point queenAt = game::liveQueens.front()->getPosition();
+    const Point planet = game::liveQueens.front()->targetPlanet->getPosition();
+    layer->setScale(0.012f);
+    layer->centerViewOn((queenAt + planet) * 0.5f);
+    pixels = draw(scene_);
+    savePng(pixels, "battle_sheets_queen.png");
+    EXPECT_GT(brightness(colourAt(pixels, layer, planet)), 60) << "the planet's surface";
+    EXPECT_GT(brightness(colourAt(pixels, layer, queenAt)), 60) << "the queen";
+}
