@@ -22,9 +22,7 @@ namespace battle_fixture {
 
 using engine::Point;
 
-namespace {
-
-std::vector<Point> circle(float radius, int points) {
+std::vector<Point> circleOutline(float radius, int points) {
     std::vector<Point> outline;
     for (int i = 0; i < points; ++i) {
         const double a = 6.283185307179586 * i / points;
@@ -34,16 +32,14 @@ std::vector<Point> circle(float radius, int points) {
     return outline;
 }
 
-}  // namespace
-
 SetupPlanet::SetupPlanet(float planetSize, Point at) {
     size = planetSize;
-    game::registerPlanetObject(*this, circle(planetSize, 24), {90, 140, 200}, at);
+    game::registerPlanetObject(*this, circleOutline(planetSize, 24), {90, 140, 200}, at);
 }
 
 SetupQueen::SetupQueen(game::GalaxyQueen* galaxyRecord) : BattleQueen(galaxyRecord) {
     game::UnitLook look;
-    look.outline = circle(600.0f, 20);
+    look.outline = circleOutline(600.0f, 20);
     look.color = {200, 60, 160};
     game::setupUnitData(*this, false, &look, "queen_1.png");
     maxHealth = health = 300.0f;

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "../gui/DirectorGlFixture.h"
+#include "FixtureBattleGl.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/platform/GamePath.h"
 #include "engine/render/Image.h"
@@ -50,15 +50,12 @@
 #include "support/DesignFixture.h"
 #include "support/SetupBattle.h"
 
-using gui_test::DirectorGlTest;
 using gui_test::Rgba8;
 
 namespace {
 
 using engine::Point;
 namespace fs = std::filesystem;
-
-constexpr float tickStep = 1.0f / 120.0f;
 
 // A picture the part sprite generator could have left: `paint` decides the
 // alpha of each pixel of a canvas 50 larger than the part; grey and white so
@@ -82,36 +79,20 @@ void writePicture(const std::string& name, int side, const std::function<bool(fl
     image->release();
 }
 
-std::vector<Point> circle(float radius, int points) {
-    std::vector<Point> outline;
-    for (int i = 0; i < points; ++i) {
-        const double a = 6.283185307179586 * i / points;
-        outline.emplace_back(radius + radius * static_cast<float>(std::cos(a)),
-                             radius + radius * static_cast<float>(std::sin(a)));
-    }
-    return outline;
-}
-
-class BattleSheetsGlTest : public DirectorGlTest {
+class BattleSheetsGlTest : public battle_gl_test::FixtureBattleGlTest {
 protected:
     void SetUp() override {
-        width = 960;
-        height = 540;
-        DirectorGlTest::SetUp();
+        FixtureBattleGlTest::SetUp();
         if (IsSkipped()) {
             return;
         }
-        game::battleSeeding = {true, 1234u};
         fs::copy_file(std::string(TESSARY_ASSETS_DIR) + "/enemy_shapes.shp", folder_.file("enemy_shapes.shp"));
         game::GameState& state = game::GameState::instance();
         state.fillUnitTypeNames();
         state.searchPath = folder_.path();
         state.createBatchSprites = true;
-        player = std::make_unique<design_fixture::DesignProfile>();
         player->profile().colorScheme = game::ColorSchemeTable::build()[1];
         givePartPictures();
-        battle_fixture::saveFixtureFleet(*player);
-        battle_fixture::registerSetupSystem(1, records);
         game::registerTextureBankBattleServices();
         game::registerShipModules();
         // The queen's strain: the stand-in queen's round hull under her frame name.
@@ -121,7 +102,7 @@ protected:
         queen.textureFileName = "queen_1.png";
         queen.color = engine::RgbColor{150, 40, 120};
         queen.lineWidth = 6;
-        queen.outline = circle(600.0f, 20);
+        queen.outline = battle_fixture::circleOutline(600.0f, 20);
         queen.reactorPositions = game::reactorPoints(queen.outline);
         game::textureBankServices().currentSystemQueens = [this] {
             return std::vector<game::QueenStrains>{{&queen, {}}};
@@ -135,18 +116,13 @@ protected:
             scene_ = nullptr;
             engine::AutoreleasePoolStack::instance()->currentPool()->clear();
         }
-        game::battleServices() = game::BattleServices{};
         game::clearShipModules();
         game::textureBankServices() = game::TextureBankServices{};
         game::TextureBank& bank = game::TextureBank::instance();
         bank.clearUnitData();
         bank.releaseSheetBatches();
-        player.reset();
         game::GameState::instance().searchPath.clear();
-        game::AudioManager::destroyInstance();
-        game::battleSeeding = game::BattleSeeding{};
-        game::releaseLineTextures();
-        DirectorGlTest::TearDown();
+        FixtureBattleGlTest::TearDown();
     }
 
     // Turrets: a grey base, a white head and a long barrel; armour plates,
@@ -187,38 +163,9 @@ protected:
         give(design_fixture::partReactor, {"reactor.png"});
     }
 
-    // Ticks until the sheets are built, the battle set up and the loading
-    // screen gone; then the battle runs.
-    game::GameLayer* startBattle() {
-        auto* scene = dynamic_cast<game::GameScene*>(game::createGameScene());
-        EXPECT_NE(scene, nullptr);
-        if (scene == nullptr) {
-            return nullptr;
-        }
-        scene_ = scene;
-        scene_->retain();
-        scene_->updateContentTimer(1.1f);
-        game::GameLayer* layer = scene_->getGameLayer();
-        for (int i = 0; i < 20 && layer->setupPending; ++i) {
-            layer->battleTick(tickStep);
-        }
-        for (int i = 0; i < 130; ++i) {
-            layer->battleTick(tickStep);
-        }
-        game::BattleState = game::battleStateRunning;
-        return layer;
-    }
-
-    Rgba8 colourAt(const std::vector<Rgba8>& pixels, game::GameLayer* layer, Point battlePoint) const {
-        const Point p = engine::pointApplyAffineTransform(battlePoint, layer->localToWorldTransform());
-        return at(pixels, static_cast<int>(p.x), static_cast<int>(p.y));
-    }
     static int brightness(Rgba8 c) { return c.r + c.g + c.b; }
 
-    std::unique_ptr<design_fixture::DesignProfile> player;
-    std::vector<char> records;
     game::EnemyStrain queen;
-    game::GameScene* scene_ = nullptr;
 };
 
 }  // namespace
@@ -226,6 +173,7 @@ protected:
 TEST_F(BattleSheetsGlTest, FirstFramesShowTheShipsFromTheSheets) {
     game::GameLayer* layer = startBattle();
     ASSERT_NE(layer, nullptr);
+    game::BattleState = game::battleStateRunning;
     ASSERT_NE(layer->playerSheetBatch, nullptr);
     ASSERT_NE(layer->enemySheetBatch, nullptr);
     ASSERT_EQ(layer->playerShips.size(), 3u);
