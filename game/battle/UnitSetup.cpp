@@ -84,6 +84,15 @@ UnitLook lookOfDesign(const ShipDesign& design) {
     return look;
 }
 
+std::optional<UnitLook> findUnitLook(int32_t textureKey) {
+    const auto& find = battleServices().findUnitLook;
+    UnitLook look;
+    if (!find || !find(textureKey, look)) {
+        return std::nullopt;
+    }
+    return look;
+}
+
 bool setupUnitData(GameObject& object, bool skipObjectList, const UnitLook* look, const std::string& frameName) {
     if (look == nullptr) {
         logMessage("UNIT DATA IS NULL");

@@ -45,6 +45,9 @@ std::string shipFrameName(const ShipDesign* design, bool ownUnitData);
 // the design's origin as the look's origin.
 UnitLook lookOfDesign(const ShipDesign& design);
 
+// The look the texture bank keeps under the key (battleServices().findUnitLook);
+// none without the service or a record.
+std::optional<UnitLook> findUnitLook(int32_t textureKey);
 // Gives the object its sprite (frame `frameName`, from the player sheet for
 // the player's side, its bullets and missiles, else from the enemy sheet), a body from the look's
 // outline and its outline values, and lists it in the battle layer unless

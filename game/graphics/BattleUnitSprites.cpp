@@ -11,9 +11,11 @@
 #include "game/battle/GameLayer.h"
 #include "game/battle/ShipDesign.h"
 #include "game/battle/ShipDesignPart.h"
+#include "game/battle/UnitSetup.h"
 #include "game/catalogue/PartSize.h"
 #include "game/graphics/PolygonCentroid.h"
 #include "game/graphics/ShapeRendering.h"
+#include "game/graphics/TextureBank.h"
 #include "game/graphics/TextureBankServices.h"
 #include "game/graphics/UnitData.h"
 #include "game/gui/Triangulation.h"
@@ -122,6 +124,20 @@ engine::Sprite* createBattleOutlineSprite(GameLayer& layer, const std::vector<Po
     }
     layer.addChildWithZ(sprite, planetZ);
     return sprite;
+}
+
+bool findBankUnitLook(int32_t textureKey, UnitLook& look) {
+    const UnitData* record = TextureBank::instance().unitData(textureKey);
+    if (record == nullptr || record->outline.size() < 3) {
+        return false;
+    }
+    look.outline = record->outline;
+    look.color = record->color;
+    look.origin.reset();
+    // A record not (or no longer) rendered keeps its anchor from the render;
+    // one never rendered is centred.
+    look.anchor = record->anchor == Point() ? Point(0.5f, 0.5f) : record->anchor;
+    return true;
 }
 
 ShipHullFacts describeShipDesign(const ShipDesign& design) {

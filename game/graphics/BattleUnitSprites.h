@@ -5,6 +5,7 @@
 // Registered with the battle and the texture bank at start-up
 // (registerTextureBankBattleServices). Main thread only, with the GL context.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ namespace game {
 class GameLayer;
 class ShipDesign;
 struct ShipHullFacts;
+struct UnitLook;
 
 // Which batch a frame sprite joins: the player sheet, the enemy sheet, or the
 // layer's bullets-and-flames sheet (additive).
@@ -41,6 +43,10 @@ constexpr float largestOutlineTexture = 2048.0f;
 // (logged) when the outline cannot be triangulated or drawn.
 engine::Sprite* createBattleOutlineSprite(GameLayer& layer, const std::vector<engine::Point>& outline,
                                           engine::RgbColor color);
+
+// The look of the texture bank's record under the key: its outline, the
+// anchor of its picture and its colour; false without a record.
+bool findBankUnitLook(int32_t textureKey, UnitLook& look);
 
 // What the sheet build reads of a design: its hull moved so that its
 // smallest x and y are 0 (as the battle's unit look has it), the parts and

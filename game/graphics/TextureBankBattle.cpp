@@ -39,6 +39,7 @@ void registerTextureBankBattleServices() {
     };
     services.createFrameSprite = createBattleFrameSprite;
     services.createOutlineSprite = createBattleOutlineSprite;
+    services.findUnitLook = findBankUnitLook;
     TextureBankServices& bankServices = textureBankServices();
     bankServices.describeDesign = describeShipDesign;
     bankServices.setDesignUnitData = [](ShipDesign& design, UnitData* record) { design.unitData = record; };

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@
 #include "game/battle/GameScene.h"
 #include "game/battle/ObjectPool.h"
 #include "game/battle/SpaceShip.h"
+#include "game/battle/UnitSetup.h"
 #include "game/catalogue/PartSpec.h"
 #include "game/catalogue/TechTree.h"
 #include "game/graphics/TextureBank.h"
@@ -189,6 +191,14 @@ TEST_F(BattleSheetsGlTest, FirstFramesShowTheShipsFromTheSheets) {
     ASSERT_EQ(game::liveQueens.size(), 1u);
     ASSERT_NE(game::liveQueens.front()->sprite, nullptr);
     EXPECT_EQ(game::liveQueens.front()->sprite->getParent(), layer->enemySheetBatch);
+    // The bank's looks: the queen's strain under its texture id, anchored at
+    // its centroid; nothing under a key without a record.
+    const std::optional<game::UnitLook> queenLook = game::findUnitLook(queen.textureId);
+    ASSERT_TRUE(queenLook.has_value());
+    EXPECT_EQ(queenLook->outline, queen.outline);
+    EXPECT_NEAR(queenLook->anchor.x, 0.5f, 0.01f);
+    EXPECT_NEAR(queenLook->anchor.y, 0.5f, 0.01f);
+    EXPECT_FALSE(game::findUnitLook(4242).has_value());
     // Planets are drawn from their outlines, beneath the units.
     for (game::GameObject* planet : layer->planets) {
         ASSERT_NE(planet->sprite, nullptr);
