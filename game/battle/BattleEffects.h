@@ -38,6 +38,9 @@ public:
     virtual void updateEffects(float dt);
     // Every tick after the physics wait.
     virtual void drawPlanetOutlines();
+    // The star's light for the shadows, at the sun's battle position (whole
+    // numbers); once, by the set-up.
+    virtual void addStarLight(const engine::Point& at);
     // Every tick while the battle is not stopped and "render_glow" is on:
     // glow outlines, the glow itself, the light trails.
     virtual void renderGlow();
@@ -46,9 +49,6 @@ public:
     virtual void cameraMoved(const engine::Point& displacement);
     // The camera is taking a new scale within its two limits.
     virtual void cameraScaled(float scale, float zoomOutLimit, float zoomInLimit);
-    // The star's light for the shadows, at the sun's battle position (whole
-    // numbers); once, by the set-up.
-    virtual void addStarLight(const engine::Point& at);
     // A ship's death explosion of a kind (3 destroyer, 0 other ships) at a
     // battle point.
     virtual void spawnExplosion(const engine::Point& at, int kind);

@@ -78,7 +78,7 @@ void SpaceShip::createPartObjects(std::vector<ShipDesignPart*> records) {
         }
         module->designPart = record;
         module->enemyOwned = isEnemySide(unitType);
-        module->powerLine = record->powerLine;
+        module->setPowerLine(record->powerLine);
         module->partNumber = record->partId;
         module->fieldOfView = entry->fov;
         module->rotationDegrees = static_cast<int32_t>(record->rotation);
@@ -93,10 +93,6 @@ void SpaceShip::createPartObjects(std::vector<ShipDesignPart*> records) {
             module->fieldOfView = 360.0f;
         } else if (unitType == unitKind31) {
             module->commanded = false;
-        }
-        if (module->isTurret()) {
-            // Its constructor ran before it had its power line.
-            module->createRechargeDot();
         }
         parts.push_back(module);
         if (currentGameLayer != nullptr) {

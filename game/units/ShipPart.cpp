@@ -110,7 +110,15 @@ bool ShipPart::isTurret() const {
            unitType == UNIT_SHIP_PART_TURRET_LASER;
 }
 
+void ShipPart::setPowerLine(const std::vector<Point>& line) {
+    powerLine = line;
+    if (isTurret()) {
+        createRechargeDot();
+    }
+}
+
 void ShipPart::createRechargeDot() {
+    // Once made, a marker stays.
     if (hasReloadMarker) {
         return;
     }

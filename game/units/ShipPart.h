@@ -77,12 +77,11 @@ public:
     // The world position of the queen's reactor nearest to this part; the
     // origin without reactors.
     engine::Point nearestQueenReactorPoint(GameObject& queen) const;
-    // The reload marker of a gun, missile or laser turret of the player's
-    // side with a power line of two points or more (not one-square), or of
-    // any part of a queen. The turrets' constructors call it last; the ship
-    // calls it again once it has handed the module its power line. Once made,
-    // a marker stays.
-    void createRechargeDot();
+    // The ship hands a module its power line after construction: a turret
+    // then decides on its reload marker again (createRechargeDot).
+    void setPowerLine(const std::vector<engine::Point>& line);
+    // The marker's sprite to reloadMarkerPoint, turned by its spin.
+    void placeRechargeDot();
     // Recomputes facing, worldPosition and the arc edges.
     void updateArc();
     // Where the reload marker stands on the power line (design coordinates)
@@ -162,8 +161,9 @@ protected:
     engine::Sprite* addPartSprite(int layer, engine::Node* parent, int zOrder, engine::RgbColor tint);
     // Entry `slot` of the player's colour scheme; white without a profile.
     static engine::RgbColor schemeColor(int slot);
-    // The marker's sprite to reloadMarkerPoint, turned by its spin.
-    void placeRechargeDot();
+    // Gun, missile or laser turret of the player's side with a power line of
+    // two points or more (not one-square), or any part of a queen.
+    void createRechargeDot();
 };
 
 }  // namespace game

@@ -33,6 +33,12 @@ class ShipDesign;
 
 namespace battle_fixture {
 
+// A circle of `points` points in outline coordinates (its box from (0, 0)).
+std::vector<engine::Point> circleOutline(float radius, int points);
+// Frames the layer's view on the box of the player's ships with `margin`
+// around it, in a window of `width` x `height` pixels, so the ships read.
+void frameFleet(game::GameLayer& layer, float margin, int width, int height);
+
 class SetupPlanet : public game::BattlePlanet {
 public:
     SetupPlanet(float planetSize, engine::Point at);
@@ -81,10 +87,5 @@ void saveFixtureFleet(design_fixture::DesignProfile& player);
 // each, kept in `records`) and the reward reader with the battle and profile
 // services.
 void registerSetupSystem(int queens, std::vector<char>& records);
-// A circle of `points` points in outline coordinates (its box from (0, 0)).
-std::vector<engine::Point> circleOutline(float radius, int points);
-// Frames the layer's view on the box of the player's ships with `margin`
-// around it, in a window of `width` x `height` pixels, so the ships read.
-void frameFleet(game::GameLayer& layer, float margin, int width, int height);
 
 }  // namespace battle_fixture

@@ -6,10 +6,12 @@
 // up and every registry put back.
 
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "../gui/DirectorGlFixture.h"
 #include "engine/base/Geometry.h"
+#include "support/SetupBattle.h"
 
 namespace design_fixture {
 class DesignProfile;
@@ -20,6 +22,16 @@ class GameScene;
 }  // namespace game
 
 namespace battle_gl_test {
+
+// Whatever the set-up system keeps its queens' records in (the second
+// parameter of battle_fixture::registerSetupSystem).
+template <class F>
+struct SecondParameter;
+template <class R, class A, class B>
+struct SecondParameter<R (*)(A, B)> {
+    using type = std::remove_reference_t<B>;
+};
+using QueenRecords = SecondParameter<decltype(&battle_fixture::registerSetupSystem)>::type;
 
 class FixtureBattleGlTest : public gui_test::DirectorGlTest {
 protected:
@@ -37,7 +49,7 @@ protected:
                              engine::Point battlePoint) const;
 
     std::unique_ptr<design_fixture::DesignProfile> player;
-    std::vector<char> records;
+    QueenRecords records;
     game::GameScene* scene_ = nullptr;
 };
 

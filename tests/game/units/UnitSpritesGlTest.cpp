@@ -172,12 +172,11 @@ TEST_F(UnitSpritesGlTest, ReloadMarkerRunsAlongThePowerLine) {
     layer_->addChild(ship->sprite);
     game::TurretBasic* turret = gun(ship, 20.0f, 1.0f);
     EXPECT_EQ(turret->rechargeDot, nullptr) << "no power line yet";
-    turret->powerLine = {Point(0.0f, 0.0f), Point(0.0f, 100.0f)};
-    turret->createRechargeDot();
+    turret->setPowerLine({Point(0.0f, 0.0f), Point(0.0f, 100.0f)});
     ASSERT_NE(turret->rechargeDot, nullptr);
     EXPECT_EQ(framesNamed("turret_recharge_dot_friendly.png"), 1u);
     EXPECT_EQ(turret->rechargeDot->getParent(), ship->sprite);
-    turret->createRechargeDot();
+    turret->setPowerLine({Point(0.0f, 0.0f), Point(0.0f, 100.0f)});
     EXPECT_EQ(framesNamed("turret_recharge_dot_friendly.png"), 1u) << "one marker per part";
     run();
     // Half the reload after a shot: half way along the line, from the ship's anchor.
