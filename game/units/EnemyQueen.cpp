@@ -383,7 +383,11 @@ void EnemyQueen::supply(float amount, GameObject* supplier) {
 }
 
 void EnemyQueen::takeDamage(float amount, GameObject* attacker) {
-    if (isObjectGone(this) || std::isnan(amount)) {
+    if (isObjectGone(this) || std::isnan(amount) || battleDecided) {
+        return;
+    }
+    // A bullet that has already struck deals no more.
+    if (attacker != nullptr && attacker->unitType == UNIT_FRIENDLY_BULLET && attacker->bulletHitTime() > 0.0f) {
         return;
     }
     for (QueenReactor* reactor : reactors) {
@@ -400,10 +404,9 @@ void EnemyQueen::takeDamage(float amount, GameObject* attacker) {
         return;
     }
     logMessage("ALL REACTORS ARE DEAD! -> queen is dead");
-    if (battleDecided || deathStart >= 0.0f) {
+    if (deathStart >= 0.0f) {
         return;
     }
-    (void)attacker;
     lastAttacker = nullptr;
     lastDamageTime = battleClock;
     health -= killDamage;
