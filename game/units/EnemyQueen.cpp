@@ -5,12 +5,14 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/Sprite.h"
+#include "game/battle/BattleEffects.h"
 #include "game/battle/BattleGlobals.h"
 #include "game/battle/BattlePlanet.h"
 #include "game/battle/BattleServices.h"
 #include "game/battle/GameLayer.h"
 #include "game/battle/MotionBody.h"
 #include "game/battle/ShipDesignPart.h"
+#include "game/battle/StateHasher.h"
 #include "game/battle/SteeringMath.h"
 #include "game/battle/UnitSetup.h"
 #include "game/galaxy/GalaxyQueen.h"
@@ -33,6 +35,8 @@ constexpr engine::RgbColor queenColour{255, 132, 0};
 constexpr float turnRate = 30.0f;
 constexpr int spriteZ = 5;
 constexpr float killDamage = 10000000.0f;
+// The large explosion of mothership and queen deaths.
+constexpr int queenExplosionKind = 3;
 constexpr float queenTrailScale = 0.15f;
 constexpr int32_t trailLength = 80;
 
@@ -248,6 +252,17 @@ float EnemyQueen::computeReserve() const {
     return 1.0f - static_cast<float>(spawned) / static_cast<float>(allowed);
 }
 
+void EnemyQueen::hashState(StateHasher& hasher) const {
+    BattleQueen::hashState(hasher);
+    hasher.addRounded(reserveRatio, 1e-4f);
+    hasher.addRounded(deathFade, 1e-3f);
+    for (const std::unique_ptr<QueenShipSpawner>& spawner : spawners) {
+        hasher.addInt(spawner->spawned);
+        hasher.addInt(spawner->released);
+        hasher.addInt(spawner->batchLeft);
+    }
+}
+
 void EnemyQueen::collectReactors(std::vector<GameObject*>& out) const {
     for (QueenReactor* reactor : reactors) {
         out.push_back(reactor);
@@ -264,6 +279,7 @@ void EnemyQueen::update(float dt) {
     if (reserveRatio <= 0.0f) {
         for (ShieldEmitter* shield : shieldEmitters) {
             shield->strength = 0.0f;
+            shield->switchedOff = true;
         }
     }
     if (isObjectGone(this)) {
@@ -423,7 +439,9 @@ void EnemyQueen::explode() {
     exploded_ = true;
     const Point at = getPosition();
     logMessage("queen_explode_at_pos %f %f", static_cast<double>(at.x), static_cast<double>(at.y));
-    SpaceShip::explode();
+    if (currentGameLayer != nullptr && currentGameLayer->effects != nullptr) {
+        currentGameLayer->effects->spawnExplosion(at, queenExplosionKind);
+    }
 }
 
 void EnemyQueen::kill() {
@@ -452,6 +470,10 @@ void EnemyQueen::kill() {
     std::erase(liveQueens, static_cast<AIObject*>(this));
     // The parts go with her; BattleQueen::onKilled marks the galaxy record.
     SpaceShip::kill();
+    // Her reactors leave with her: no supply ship flies to them any more.
+    for (QueenReactor* reactor : reactors) {
+        reactor->deactivate();
+    }
     logMessage("QUEEN DESTROYED!: %f   COLLISION_BODY_DEAD_STATE_SET_TO: %d", static_cast<double>(battleClock), 1);
 }
 

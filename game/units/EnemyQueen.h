@@ -75,6 +75,8 @@ public:
     // Physics thread: the queen's steering (movement mode 9).
     void updateMovement(float dt) override;
     void collectReactors(std::vector<GameObject*>& out) const override;
+    // Adds her reserve and her bays' counts.
+    void hashState(StateHasher& hasher) const override;
 
     // Start point S (returned, where the set-up puts her) and attack point A
     // (attackPosition) around `target`, clear of the queens placed before

@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/render/Sprite.h"
 #include "game/battle/BattleGlobals.h"
+#include "game/battle/StateHasher.h"
 #include "game/battle/SteeringMath.h"
 #include "game/galaxy/GalaxyQueen.h"
 #include "game/shell/UnitType.h"
@@ -82,6 +83,11 @@ void QueenReactor::takeDamage(float amount) {
     if (disabledPart != nullptr) {
         disabledPart->setDisabled(true);
     }
+}
+
+void QueenReactor::hashState(StateHasher& hasher) const {
+    GameObject::hashState(hasher);
+    hasher.addRounded(health, 1e-3f);
 }
 
 void QueenReactor::update(float dt) {

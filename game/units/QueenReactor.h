@@ -23,6 +23,8 @@ public:
 
     // Keeps its disabled part disabled, spins the cores, flickers the glow.
     void update(float dt) override;
+    // Adds its health.
+    void hashState(StateHasher& hasher) const override;
     // Nothing once at 0. Below 0: health 0 and the nearest part disabled.
     void takeDamage(float amount);
     bool isDestroyed() const { return health <= 0.0f; }

@@ -281,13 +281,21 @@ TEST_F(EnemyQueenTest, HitsGoToTheFirstLiveReactorAndSheDiesWithTheLast) {
     EXPECT_LT(queen->deathFade, 1.0f);
     runUntil(queen->deathStart + 1.1f);
     EXPECT_TRUE(queen->isDead);
+    EXPECT_TRUE(first->isDead);
     EXPECT_TRUE(galaxyRecord.destroyedInBattle());
     EXPECT_EQ(std::count(game::liveQueens.begin(), game::liveQueens.end(), queen), 0);
 }
 
 TEST_F(EnemyQueenTest, QueenWithoutReactorDiesFromHerFirstHit) {
-    EnemyQueen* queen = queenAt(record(5, {Child{}}, 0), Point());
+    // Nothing in her strain's lists: no reactor, engine or bay.
+    game::GalaxyQueen& bare = record(5, {}, 0);
+    bare.queenStrain->enginePositions.clear();
+    EnemyQueen* queen = queenAt(bare, Point());
     start();
+    runUntil(1.0f);
+    EXPECT_TRUE(queen->reactors.empty());
+    EXPECT_TRUE(queen->spawners.empty());
+    EXPECT_FLOAT_EQ(queen->reserveRatio, 0.0f);
     testing_support::LogCapture log;
     queen->takeDamage(1.0f, nullptr);
     EXPECT_TRUE(log.contains("ALL REACTORS ARE DEAD! -> queen is dead"));
