@@ -237,19 +237,23 @@ float EnemyQueen::gapTo(const GameObject& object) const {
     return distanceBetween(getPosition(), object.getPosition()) - size;
 }
 
-float EnemyQueen::computeReserve() const {
-    int64_t spawned = 0;
-    int64_t allowed = 0;
+EnemyQueen::ShipCounts EnemyQueen::shipCounts() const {
+    ShipCounts counts;
     for (const std::unique_ptr<QueenShipSpawner>& spawner : spawners) {
         if (!spawner->isSupply) {
-            spawned += spawner->spawned;
-            allowed += spawner->allowed;
+            counts.spawned += spawner->spawned;
+            counts.allowed += spawner->allowed;
         }
     }
-    if (allowed <= 0) {
+    return counts;
+}
+
+float EnemyQueen::computeReserve() const {
+    const ShipCounts counts = shipCounts();
+    if (counts.allowed <= 0) {
         return 0.0f;
     }
-    return 1.0f - static_cast<float>(spawned) / static_cast<float>(allowed);
+    return 1.0f - static_cast<float>(counts.spawned) / static_cast<float>(counts.allowed);
 }
 
 void EnemyQueen::hashState(StateHasher& hasher) const {

@@ -97,7 +97,13 @@ public:
     // A sprite of the enemy sheet's frame, child of `parent` at `z`; null
     // without sheets.
     engine::Sprite* childSprite(const char* frame, engine::Node* parent, int z) const;
-    // The reserve from the spawners' counts (see the file comment).
+    // Ships counted and allowed over her bays that are not supply bays.
+    struct ShipCounts {
+        int64_t spawned = 0;
+        int64_t allowed = 0;
+    };
+    ShipCounts shipCounts() const;
+    // 1 - spawned / allowed of shipCounts; 0 when nothing is allowed.
     float computeReserve() const;
     // The strain's score (0 without strain).
     float queenScore() const;

@@ -10,7 +10,6 @@
 #include "game/gui/Easing.h"
 #include "game/units/EnemyQueen.h"
 #include "game/units/QueenReactor.h"
-#include "game/units/QueenShipSpawner.h"
 #include "game/units/TurretBasic.h"
 
 namespace game {
@@ -37,19 +36,12 @@ Point toScreen(Point p) {
 
 std::string EnemyQueen::infoText() const {
     const QueenReactor* reactor = reactors.empty() ? nullptr : reactors.front();
-    int64_t spawned = 0;
-    int64_t allowed = 0;
-    for (const std::unique_ptr<QueenShipSpawner>& spawner : spawners) {
-        if (!spawner->isSupply) {
-            spawned += spawner->spawned;
-            allowed += spawner->allowed;
-        }
-    }
+    const ShipCounts counts = shipCounts();
     char text[160];
     std::snprintf(text, sizeof text, "QUEEN: %d\n%d / %d\n%d / %d", static_cast<int>(queenScore()),
                   reactor != nullptr ? static_cast<int>(reactor->health) : 0,
-                  reactor != nullptr ? static_cast<int>(reactor->maxHealth) : 0, static_cast<int>(allowed - spawned),
-                  static_cast<int>(allowed));
+                  reactor != nullptr ? static_cast<int>(reactor->maxHealth) : 0, static_cast<int>(counts.allowed - counts.spawned),
+                  static_cast<int>(counts.allowed));
     return text;
 }
 

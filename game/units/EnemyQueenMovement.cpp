@@ -36,11 +36,11 @@ constexpr float moonClearance = 4000.0f;
 constexpr int startTries = 1000;
 constexpr float steeringPush = 100.0f;
 
+// `v` turned counter-clockwise by `degrees`.
 Point rotated(Point v, float degrees) {
-    const float r = degrees * pi / 180.0f;
-    const float c = std::cos(r);
-    const float s = std::sin(r);
-    return Point(v.x * c - v.y * s, v.x * s + v.y * c);
+    Point out;
+    v.rotateAroundPivot(degrees * pi / 180.0f, out, Point());
+    return out;
 }
 
 float cross(Point a, Point b) { return a.x * b.y - a.y * b.x; }

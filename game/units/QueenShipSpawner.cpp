@@ -32,11 +32,11 @@ constexpr const char* doorFrames[4] = {"queen_door_bottom_left.png", "queen_door
                                        "queen_door_top_left.png", "queen_door_top_right.png"};
 constexpr float doorSide[4][2] = {{-1.0f, -1.0f}, {1.0f, -1.0f}, {-1.0f, 1.0f}, {1.0f, 1.0f}};
 
+// `v` turned counter-clockwise by `degrees`.
 Point turned(Point v, float degrees) {
-    const float r = degrees * pi / 180.0f;
-    const float c = std::cos(r);
-    const float s = std::sin(r);
-    return Point(v.x * c - v.y * s, v.x * s + v.y * c);
+    Point out;
+    v.rotateAroundPivot(degrees * pi / 180.0f, out, Point());
+    return out;
 }
 
 }  // namespace
