@@ -293,7 +293,7 @@ void EnemyQueen::update(float dt) {
     if (spawnersDoneTime < 0.0f && spawners.empty()) {
         spawnersDoneTime = battleClock;
     }
-    if (battleClock - lastScanTime >= scanInterval || lastScanTime <= 0.0f) {
+    if (battleClock - lastScanTime >= scanInterval) {
         scanThreats();
     }
     if (battleClock - lastForgetTime >= forgetInterval) {
