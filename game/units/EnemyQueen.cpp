@@ -76,7 +76,11 @@ EnemyQueen::EnemyQueen(GalaxyQueen* galaxyRecord) : BattleQueen(galaxyRecord) {
     if (currentGameLayer != nullptr && battleServices().createFrameSprite) {
         beamGlow = battleServices().createFrameSprite(*currentGameLayer, "recource_beam_glow.png", 1);
         if (beamGlow != nullptr) {
+            // Additive, on the layer itself; nothing shows it yet.
+            beamGlow->removeFromParent();
+            currentGameLayer->addChild(beamGlow);
             beamGlow->setBlendFunc(engine::BlendFunc{engine::blendOne, engine::blendOne});
+            beamGlow->setVisible(false);
         }
     }
     if (queenType == 7 || queenType == 8) {
