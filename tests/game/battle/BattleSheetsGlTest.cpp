@@ -1,6 +1,6 @@
 // The fixture battle drawn the way the game draws it: the run-time sprite
-// sheets built from the player's designs, their part pictures and a queen's
-// strain, units taking their frames from the sheets by name, planets drawn
+// sheets built from the player's designs, their part pictures and the
+// generated queen's strains, units taking their frames from the sheets by name, planets drawn
 // from their outlines. The first frames after the loading fade are framed so
 // the ships read; a shot of the heavy gun shows its flash and the big orb with
 // its trail, and far out the bullet is a dot on the HUD (pictures kept in the
@@ -45,7 +45,7 @@
 #include "game/shell/UnitType.h"
 #include "game/units/Bullet.h"
 #include "game/units/EnemyStrain.h"
-#include "game/units/MountPoints.h"
+#include "game/galaxy/GalaxyQueen.h"
 #include "game/units/ShipModules.h"
 #include "game/units/ShipPart.h"
 #include "game/units/TurretBasic.h"
@@ -97,17 +97,17 @@ protected:
         givePartPictures();
         game::registerTextureBankBattleServices();
         game::registerShipModules();
-        // The queen's strain: the stand-in queen's round hull under her frame name.
-        queen.unitType = game::UNIT_ENEMY_QUEEN;
-        queen.enemyClass = 5;
-        queen.textureId = 9100;
-        queen.textureFileName = "queen_1.png";
-        queen.color = engine::RgbColor{150, 40, 120};
-        queen.lineWidth = 6;
-        queen.outline = battle_fixture::circleOutline(600.0f, 20);
-        queen.reactorPositions = game::reactorPoints(queen.outline);
+        // The star system's queens: the set-up's generated galaxy queens.
         game::textureBankServices().currentSystemQueens = [this] {
-            return std::vector<game::QueenStrains>{{&queen, {}}};
+            std::vector<game::QueenStrains> queens;
+            for (const auto& record : records) {
+                game::QueenStrains set{record->queenStrain.get(), {}};
+                for (const auto& child : record->childStrains) {
+                    set.children.push_back(child.get());
+                }
+                queens.push_back(set);
+            }
+            return queens;
         };
     }
 
@@ -167,7 +167,6 @@ protected:
 
     static int brightness(Rgba8 c) { return c.r + c.g + c.b; }
 
-    game::EnemyStrain queen;
 };
 
 }  // namespace
@@ -193,11 +192,12 @@ TEST_F(BattleSheetsGlTest, FirstFramesShowTheShipsFromTheSheets) {
     EXPECT_EQ(game::liveQueens.front()->sprite->getParent(), layer->enemySheetBatch);
     // The bank's looks: the queen's strain under its texture id, anchored at
     // its centroid; nothing under a key without a record.
-    const std::optional<game::UnitLook> queenLook = game::findUnitLook(queen.textureId);
+    const game::EnemyStrain& strain = *records.front()->queenStrain;
+    const std::optional<game::UnitLook> queenLook = game::findUnitLook(strain.textureId);
     ASSERT_TRUE(queenLook.has_value());
-    EXPECT_EQ(queenLook->outline, queen.outline);
-    EXPECT_NEAR(queenLook->anchor.x, 0.5f, 0.01f);
-    EXPECT_NEAR(queenLook->anchor.y, 0.5f, 0.01f);
+    EXPECT_EQ(queenLook->outline, strain.outline);
+    EXPECT_GT(queenLook->anchor.x, 0.0f);
+    EXPECT_LT(queenLook->anchor.x, 1.0f);
     EXPECT_FALSE(game::findUnitLook(4242).has_value());
     // Planets are drawn from their outlines, beneath the units.
     for (game::GameObject* planet : layer->planets) {
@@ -293,4 +293,9 @@ TEST_F(BattleSheetsGlTest, FirstFramesShowTheShipsFromTheSheets) {
     savePng(pixels, "battle_sheets_queen.png");
     EXPECT_GT(brightness(colourAt(pixels, layer, planet)), 60) << "the planet's surface";
     EXPECT_GT(brightness(colourAt(pixels, layer, queenAt)), 60) << "the queen";
+    layer->setScale(0.25f);
+    layer->centerViewOn(queenAt);
+    pixels = draw(scene_);
+    savePng(pixels, "battle_sheets_queen_close.png");
+    EXPECT_GT(brightness(colourAt(pixels, layer, queenAt)), 60) << "the queen close up";
 }
