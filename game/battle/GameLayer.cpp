@@ -317,6 +317,8 @@ void GameLayer::releaseBattleMemory() {
     planets.clear();
     playerShips.clear();
     sun = motherShip = warpGate = nullptr;
+    // It may point at one of the objects just deleted.
+    hoveredObject = nullptr;
     logMessage("ALL GAME OBJECTS DELETED");
 
     if (pathFinder != nullptr && world_ != nullptr && pathFinder == world_->getPathFinder()) {
