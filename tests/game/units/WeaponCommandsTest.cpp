@@ -49,6 +49,31 @@ public:
     std::string lastLabel;
 };
 
+// A beam weapon as the laser turret hooks in: it keeps the aim point a
+// command hands it and fires once it has been aimed for `aimTicks` ticks.
+class AimingWeapon : public game::ShipPart {
+public:
+    AimingWeapon(game::SpaceShip* owner, const game::PartSpec* entry)
+        : ShipPart(owner, entry, game::UNIT_SHIP_PART_TURRET_LASER, Point(), 0.0f) {
+        playerControlled = true;
+    }
+    void update(float dt) override {
+        ShipPart::update(dt);
+        runCommandedFire(dt);
+    }
+    Point aimPoint;
+    int aimTicks = 3;
+    int aimed = 0;
+    game::GameObject* lastTarget = nullptr;
+
+protected:
+    CommandShot takeCommandedShot(float, game::GameObject& target) override {
+        lastTarget = &target;
+        return ++aimed >= aimTicks ? CommandShot::Fired : CommandShot::Aiming;
+    }
+    void setCommandAimPoint(Point point) override { aimPoint = point; }
+};
+
 bool attacks(const game::SpaceShip& target, const game::GameObject& part) {
     for (const game::GameObject* entry : target.attackers) {
         if (entry == &part) {
@@ -218,6 +243,32 @@ TEST_F(WeaponCommandsTest, ASecondCommandReplacesTheTargetsAndAQueenIsTakenAlone
     // Commanding again onto the same queen lists the gun once.
     gun->commandFire(queen);
     EXPECT_EQ(queen->attackers.size(), 1u);
+}
+
+TEST_F(WeaponCommandsTest, WeaponKindsHookInToAimAndToTakeTheShot) {
+    ship = new TestShip(*layer_, game::UNIT_FIGHTER_SHIP, Point());
+    auto* beam = ship->mount(new AimingWeapon(ship, &spec));
+    TestShip* a = enemy(Point(0.0f, 1500.0f));
+    TestShip* b = enemy(Point(300.0f, 1500.0f));
+    link(a, b);
+    auto* queen = new TestShip(*layer_, game::UNIT_ENEMY_QUEEN, Point(-2000.0f, 2000.0f), 0.0f, 300.0f);
+    run();
+    // The aim point is the first collected ship's, or the queen's.
+    beam->commandFire(b);
+    EXPECT_EQ(beam->aimPoint, b->getPosition());
+    beam->commandFire(queen);
+    EXPECT_EQ(beam->aimPoint, queen->getPosition());
+    // The shot is taken at the first target; when it is out the charge is spent.
+    beam->commandFire(a);
+    ticks(2);
+    EXPECT_EQ(beam->lastTarget, a);
+    EXPECT_FALSE(beam->commandReady);
+    EXPECT_EQ(beam->charges, 1);
+    tick();
+    EXPECT_TRUE(beam->commandReady);
+    EXPECT_EQ(beam->charges, 0);
+    EXPECT_FLOAT_EQ(beam->lastShotTime, game::battleClock);
+    EXPECT_FLOAT_EQ(beam->chargeRegenSince, game::battleClock);
 }
 
 TEST_F(WeaponCommandsTest, DeadTargetsAreSkippedAndLeftAndTheCommandEndsWithNoneLeft) {
