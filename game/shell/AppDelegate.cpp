@@ -32,6 +32,7 @@
 #include "game/shell/TestBattle.h"
 #include "game/units/QueenIcon.h"
 #include "game/units/ShipModules.h"
+#include "game/units/WorldObjectServices.h"
 
 namespace game {
 
@@ -101,6 +102,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     registerShipDesignServices();
     registerBattleNoise();
     registerShipModules();
+    registerWorldObjectServices();
     registerPartGraphics();
     registerGalaxyQueenServices();
     registerQueenIconGraphics();
