@@ -291,6 +291,24 @@ TEST_F(PlanetTest, SetUpDeploysTheWarpGateAndTheEscapePoint) {
                                   escape->getPosition() + Point(0.0f, c.centreDistance), 0.0f, 500.0f);
         EXPECT_EQ(escape->captures(*ship), c.captured);
     }
+
+    // The tick drives the bodies past their quiet first seconds.
+    tick();
+    game::BattleState = game::battleStateRunning;
+    while (game::battleClock < 3.6f) {
+        tick();
+    }
+    for (game::GameObject* object : layer_->objects) {
+        if (auto* planet = dynamic_cast<Planet*>(object)) {
+            EXPECT_FALSE(planet->firstTickPending);
+            EXPECT_FLOAT_EQ(planet->radius, planet->size);
+            // The five ships at the escape point are near the planet at
+            // (0, 20000), none near the one at (40000, 0).
+            if (!planet->isStar) {
+                EXPECT_EQ(planet->nearbyPlayerUnits.size(), planet->size == 2000.0f ? 5u : 0u) << planet->name;
+            }
+        }
+    }
 }
 
 }  // namespace
