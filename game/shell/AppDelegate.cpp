@@ -30,6 +30,7 @@
 #include "game/shell/GameState.h"
 #include "game/shell/SceneFactories.h"
 #include "game/shell/TestBattle.h"
+#include "game/units/EnemyQueen.h"
 #include "game/units/QueenIcon.h"
 #include "game/units/ShipModules.h"
 #include "game/units/WorldObjectServices.h"
@@ -102,6 +103,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     registerShipDesignServices();
     registerBattleNoise();
     registerShipModules();
+    registerBattleQueens();
     registerWorldObjectServices();
     registerPartGraphics();
     registerGalaxyQueenServices();
