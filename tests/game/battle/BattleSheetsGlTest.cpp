@@ -9,17 +9,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "FixtureBattleGl.h"
-#include "engine/base/AutoreleasePool.h"
-#include "engine/platform/GamePath.h"
-#include "engine/render/Image.h"
+#include "SheetBattleGl.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteBatchNode.h"
 #include "engine/scene/DrawNode.h"
@@ -30,26 +25,13 @@
 #include "game/battle/ObjectPool.h"
 #include "game/battle/SpaceShip.h"
 #include "game/battle/UnitSetup.h"
-#include "game/catalogue/PartSpec.h"
-#include "game/catalogue/TechTree.h"
-#include "game/graphics/TextureBank.h"
-#include "game/graphics/TextureBankBattle.h"
-#include "game/graphics/TextureBankServices.h"
-#include "game/gui/LineSprites.h"
 #include "game/gui/NodeHelpers.h"
-#include "game/shell/AudioManager.h"
-#include "game/shell/ColorSchemeTable.h"
-#include "game/shell/GameState.h"
-#include "game/shell/PlayerProfile.h"
-#include "game/shell/SceneFactories.h"
 #include "game/shell/UnitType.h"
 #include "game/units/Bullet.h"
 #include "game/units/EnemyStrain.h"
 #include "game/galaxy/GalaxyQueen.h"
-#include "game/units/ShipModules.h"
 #include "game/units/ShipPart.h"
 #include "game/units/TurretBasic.h"
-#include "support/DesignFixture.h"
 #include "support/SetupBattle.h"
 
 using gui_test::Rgba8;
@@ -57,117 +39,7 @@ using gui_test::Rgba8;
 namespace {
 
 using engine::Point;
-namespace fs = std::filesystem;
-
-// A picture the part sprite generator could have left: `paint` decides the
-// alpha of each pixel of a canvas 50 larger than the part; grey and white so
-// the scheme's tints show.
-void writePicture(const std::string& name, int side, const std::function<bool(float dx, float dy)>& inside,
-                  uint8_t grey) {
-    std::vector<uint8_t> pixels(static_cast<std::size_t>(side * side) * 4, 0);
-    const float c = static_cast<float>(side) / 2.0f;
-    for (int y = 0; y < side; ++y) {
-        for (int x = 0; x < side; ++x) {
-            if (inside(static_cast<float>(x) + 0.5f - c, static_cast<float>(y) + 0.5f - c)) {
-                uint8_t* p = pixels.data() + (static_cast<std::size_t>(y) * side + x) * 4;
-                p[0] = p[1] = p[2] = grey;
-                p[3] = 255;
-            }
-        }
-    }
-    auto* image = new engine::Image();
-    ASSERT_TRUE(image->initWithRawData(pixels.data(), static_cast<uint32_t>(side), static_cast<uint32_t>(side)));
-    ASSERT_TRUE(image->writeToFile(engine::resolveGamePath("/" + name)));
-    image->release();
-}
-
-class BattleSheetsGlTest : public battle_gl_test::FixtureBattleGlTest {
-protected:
-    void SetUp() override {
-        FixtureBattleGlTest::SetUp();
-        if (IsSkipped()) {
-            return;
-        }
-        fs::copy_file(std::string(TESSARY_ASSETS_DIR) + "/enemy_shapes.shp", folder_.file("enemy_shapes.shp"));
-        game::GameState& state = game::GameState::instance();
-        state.fillUnitTypeNames();
-        state.searchPath = folder_.path();
-        state.createBatchSprites = true;
-        player->profile().colorScheme = game::ColorSchemeTable::build()[1];
-        givePartPictures();
-        game::registerTextureBankBattleServices();
-        game::registerShipModules();
-        // The star system's queens: the set-up's generated galaxy queens.
-        game::textureBankServices().currentSystemQueens = [this] {
-            std::vector<game::QueenStrains> queens;
-            for (const auto& record : records) {
-                game::QueenStrains set{record->queenStrain.get(), {}};
-                for (const auto& child : record->childStrains) {
-                    set.children.push_back(child.get());
-                }
-                queens.push_back(set);
-            }
-            return queens;
-        };
-    }
-
-    void TearDown() override {
-        if (scene_ != nullptr) {
-            scene_->cleanup();
-            scene_->release();
-            scene_ = nullptr;
-            engine::AutoreleasePoolStack::instance()->currentPool()->clear();
-        }
-        game::clearShipModules();
-        game::textureBankServices() = game::TextureBankServices{};
-        game::TextureBank& bank = game::TextureBank::instance();
-        bank.clearUnitData();
-        bank.releaseSheetBatches();
-        game::GameState::instance().searchPath.clear();
-        FixtureBattleGlTest::TearDown();
-    }
-
-    // Turrets: a grey base, a white head and a long barrel; armour plates,
-    // the engine and the reactor: plain shapes of their footprint.
-    void givePartPictures() {
-        fs::create_directories(player->profile().profileFolder() + "/PART_SPRITES");
-        const std::string folder = "PLAYERS//Ada//PART_SPRITES//";
-        auto square = [](float half) { return [half](float dx, float dy) { return std::max(std::fabs(dx), std::fabs(dy)) < half; }; };
-        auto round = [](float r) { return [r](float dx, float dy) { return std::hypot(dx, dy) < r; }; };
-        auto rod = [](float halfWidth, float halfLength) {
-            return [=](float dx, float dy) { return std::fabs(dx) < halfWidth && std::fabs(dy) < halfLength; };
-        };
-        writePicture(folder + "gun_base.png", 178, square(56.0f), 150);
-        writePicture(folder + "gun_head.png", 110, round(36.0f), 235);
-        writePicture(folder + "gun_barrel.png", 40, rod(7.0f, 18.0f), 235);
-        writePicture(folder + "pd_base.png", 114, round(26.0f), 150);
-        writePicture(folder + "pd_head.png", 60, round(14.0f), 235);
-        writePicture(folder + "pd_barrel.png", 24, rod(3.0f, 10.0f), 235);
-        writePicture(folder + "plate.png", 114, square(30.0f), 200);
-        writePicture(folder + "engine.png", 114, rod(24.0f, 30.0f), 180);
-        writePicture(folder + "reactor.png", 114, round(30.0f), 220);
-        game::TechTree& catalogue = player->catalogue();
-        auto give = [&](int32_t part, std::vector<std::string> names, Point barrel = Point()) {
-            auto* entry = const_cast<game::PartSpec*>(catalogue.findPartSpec(part));
-            ASSERT_NE(entry, nullptr);
-            for (std::size_t i = 0; i < names.size(); ++i) {
-                entry->part_sprite[i] = names[i].empty() ? std::string() : folder + names[i];
-            }
-            entry->barrelAttachPoint = barrel;
-            entry->projectile_speed = 3000.0f;
-            entry->projectile_damage = 120.0f;
-            entry->fire_rate = 1.0f;
-        };
-        give(design_fixture::partLargeTurret, {"gun_base.png", "gun_head.png", "gun_barrel.png"}, Point(55.0f, 115.0f));
-        give(design_fixture::partSmallTurret, {"pd_base.png", "pd_head.png", "pd_barrel.png"}, Point(30.0f, 68.0f));
-        give(design_fixture::partArmour, {"plate.png"});
-        give(design_fixture::partEngine, {"engine.png"});
-        give(design_fixture::partReactor, {"reactor.png"});
-    }
-
-    static int brightness(Rgba8 c) { return c.r + c.g + c.b; }
-
-};
+using BattleSheetsGlTest = battle_gl_test::SheetBattleGlTest;
 
 }  // namespace
 

@@ -13,6 +13,9 @@
 
 namespace battle_gl_test {
 
+FixtureBattleGlTest::FixtureBattleGlTest() = default;
+FixtureBattleGlTest::~FixtureBattleGlTest() = default;
+
 void FixtureBattleGlTest::SetUp() {
     width = 960;
     height = 540;

@@ -37,6 +37,8 @@ class FixtureBattleGlTest : public gui_test::DirectorGlTest {
 protected:
     static constexpr float tickStep = 1.0f / 120.0f;
 
+    FixtureBattleGlTest();
+    ~FixtureBattleGlTest() override;
     void SetUp() override;
     void TearDown() override;
 
