@@ -189,14 +189,13 @@ game::ShipDesign* SetupBattle::motherDesign() const {
     return player_->profile().fleetShips[game::motherShipSlot];
 }
 
-void frameFleet(game::GameLayer& layer, float margin, int width, int height) {
-    if (layer.playerShips.empty()) {
+void frameBox(game::GameLayer& layer, const std::vector<Point>& points, float margin, int width, int height) {
+    if (points.empty()) {
         return;
     }
-    Point low = layer.playerShips.front()->getPosition();
+    Point low = points.front();
     Point high = low;
-    for (const game::AIObject* ship : layer.playerShips) {
-        const Point p = ship->getPosition();
+    for (const Point& p : points) {
         low = Point(std::min(low.x, p.x), std::min(low.y, p.y));
         high = Point(std::max(high.x, p.x), std::max(high.y, p.y));
     }
@@ -204,6 +203,14 @@ void frameFleet(game::GameLayer& layer, float margin, int width, int height) {
                                   (high.y - low.y + 2.0f * margin) / static_cast<float>(height));
     layer.setScale(1.0f / across);
     layer.centerViewOn((low + high) * 0.5f);
+}
+
+void frameFleet(game::GameLayer& layer, float margin, int width, int height) {
+    std::vector<Point> ships;
+    for (const game::AIObject* ship : layer.playerShips) {
+        ships.push_back(ship->getPosition());
+    }
+    frameBox(layer, ships, margin, width, height);
 }
 
 }  // namespace battle_fixture
