@@ -20,10 +20,10 @@ uniform float beam_lenght;
 void main()
 {
     float coverage = texture2D(U_Texture0, v_texCoord).a;
-    float core = coverage * coverage * coverage;
+    float core = smoothstep(0.55, 0.95, coverage);
     vec3 colour = mix(beam_color, vec3(1.0), core);
     float bands = 0.88 + 0.12 * sin(dot(gl_FragCoord.xy, vec2(0.045, 0.045)) - time * 24.0);
     float heat = beam_lenght > 0.0 ? 1.15 : 1.0;
-    float light = coverage * bands * heat * (0.8 + 0.4 * clamp(noise, 0.0, 1.0)) * v_fragmentColor.a;
+    float light = pow(coverage, 0.7) * bands * heat * (0.8 + 0.4 * clamp(noise, 0.0, 1.0)) * v_fragmentColor.a;
     gl_FragColor = vec4(colour * light, light);
 }
