@@ -141,6 +141,13 @@ float TurretLaser::aimAt(float dt, Point aim) {
     return error;
 }
 
+void TurretLaser::drawHudPass1(engine::DrawNode* first, engine::DrawNode* second) {
+    if (isObjectGone(ship) || disabled) {
+        return;
+    }
+    ShipPart::drawHudPass1(first, second);
+}
+
 void TurretLaser::update(float dt) {
     ShipPart::update(dt);
     if (disabled) {

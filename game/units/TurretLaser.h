@@ -43,6 +43,8 @@ public:
     TurretLaser(SpaceShip* owner, const PartSpec* entry, engine::Point mount);
     ~TurretLaser() override;
 
+    // Nothing while the ship is dead or the laser disabled.
+    void drawHudPass1(engine::DrawNode* first, engine::DrawNode* second) override;
     void update(float dt) override;
     // The beam's timing, geometry and drawing (drawBeam).
     void lateUpdate(float value) override;

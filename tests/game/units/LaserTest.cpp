@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -17,6 +18,8 @@
 #include "game/battle/MotionBody.h"
 #include "game/battle/ShipDesignPart.h"
 #include "game/catalogue/PartSize.h"
+#include "game/shell/AudioManager.h"
+#include "game/shell/SoundObject.h"
 #include "game/shell/UnitType.h"
 #include "game/units/ShieldEmitter.h"
 #include "game/units/ShipModuleFactory.h"
@@ -24,6 +27,7 @@
 #include "game/units/TurretLaser.h"
 #include "support/FixtureUnits.h"
 #include "support/HeadlessBattle.h"
+#include "support/ToneFile.h"
 
 namespace {
 
@@ -231,6 +235,54 @@ TEST_F(LaserTest, TheBeamOpensToItsFullWidthNeverThinnerThanFivePixels) {
         EXPECT_NEAR(gun->loopVolume, row.width / gun->beamWidthMax, 1e-5f);
         EXPECT_NEAR(gun->frame.thickness, 1.5f * row.width * (game::flickerA * 0.1f + 1.0f), 1e-3f);
     }
+}
+
+TEST_F(LaserTest, TheBeamsLoopIsAsLoudAsTheBeamIsWide) {
+    std::filesystem::create_directories(battle_.folder().file("SOUNDS"));
+    ASSERT_TRUE(testing_support::writeToneFile(battle_.folder().file("SOUNDS/tone.wav"), 1.0, 220.0, 48000));
+    game::AudioManager audio(game::AudioManager::Output::Loopback, 48000);
+    audio.registerSound(game::SoundId::LaserTurret, false, 1.0f, -1, "tone.wav", "");
+    audio.registerSound(game::SoundId::LaserBeam, true, 1.0f, -1, "tone.wav", "");
+    std::vector<game::SoundId> played;
+    audio.setPlayObserver([&played](game::SoundId id, game::AudioChannel) { played.push_back(id); });
+    game::TurretLaser* gun = laser(laserSpec(60.0f, 1.0f, 0.5f));
+    enemy(Point(0.0f, 1500.0f));
+    run();
+    auto loops = [&audio] {
+        std::vector<game::SoundObject*> found;
+        for (game::SoundObject* object : audio.soundObjects()) {
+            if (object->soundId == static_cast<int>(game::SoundId::LaserBeam) && !object->stopped) {
+                found.push_back(object);
+            }
+        }
+        return found;
+    };
+    while (!gun->isBeamOn()) {
+        tick();
+    }
+    EXPECT_EQ(played, (std::vector<game::SoundId>{game::SoundId::LaserTurret, game::SoundId::LaserBeam}));
+    ASSERT_EQ(loops().size(), 1u);
+    game::SoundObject* loop = loops().front();
+    EXPECT_TRUE(loop->looping);
+    // Opening: the loop swells with the beam, then holds at full volume.
+    ticks(10);
+    EXPECT_GT(loop->volume, 0.1f);
+    EXPECT_LT(loop->volume, 0.9f);
+    EXPECT_FLOAT_EQ(loop->volume, gun->beamWidth / gun->beamWidthMax);
+    ticks(40);
+    EXPECT_FLOAT_EQ(loop->volume, 1.0f);
+    // Closed, it falls silent; the next beam replaces it with a new loop.
+    while (gun->isBeamOn()) {
+        tick();
+    }
+    ticks(40);
+    EXPECT_FLOAT_EQ(loop->volume, 0.0f);
+    const int firstSerial = loop->serial;
+    while (!gun->isBeamOn()) {
+        tick();
+    }
+    ASSERT_EQ(loops().size(), 1u);
+    EXPECT_NE(loops().front()->serial, firstSerial);
 }
 
 TEST_F(LaserTest, ACommandedLaserFiresOneBeamPerCommand) {
