@@ -316,20 +316,30 @@ TEST_F(LaserTest, ACommandedLaserFiresOneBeamPerCommand) {
     EXPECT_EQ(gun->beamsFired, 1);
 }
 
-TEST_F(LaserTest, DisablingCutsTheBeamForGood) {
-    game::TurretLaser* gun = laser(laserSpec(60.0f, 5.0f, 1.0f));
-    TestShip* target = enemy(Point(0.0f, 1500.0f));
-    run();
-    ticks(60);
-    ASSERT_TRUE(gun->isBeamOn());
-    gun->setDisabled(true);
-    const float health = target->health;
-    ticks(240);
-    EXPECT_FALSE(gun->isBeamOn());
-    EXPECT_FALSE(gun->beamShown);
-    EXPECT_FLOAT_EQ(gun->beamWidth, 0.0f);
-    EXPECT_FLOAT_EQ(target->health, health);
-    EXPECT_EQ(gun->beamsFired, 1);
+TEST_F(LaserTest, DisablingOrTheShipsDeathCutsTheBeamForGood) {
+    for (const bool shipDies : {false, true}) {
+        SCOPED_TRACE(shipDies ? "ship dies" : "disabled");
+        TearDown();
+        SetUp();
+        game::TurretLaser* gun = laser(laserSpec(60.0f, 5.0f, 1.0f));
+        TestShip* target = enemy(Point(0.0f, 1500.0f));
+        run();
+        ticks(60);
+        ASSERT_TRUE(gun->isBeamOn());
+        if (shipDies) {
+            player_->kill();
+        } else {
+            gun->setDisabled(true);
+        }
+        const float health = target->health;
+        ticks(240);
+        EXPECT_FALSE(gun->isBeamOn());
+        EXPECT_FALSE(gun->beamShown);
+        EXPECT_FLOAT_EQ(gun->beamWidth, 0.0f);
+        EXPECT_FLOAT_EQ(gun->loopVolume, 0.0f);
+        EXPECT_FLOAT_EQ(target->health, health);
+        EXPECT_EQ(gun->beamsFired, 1);
+    }
 }
 
 TEST_F(LaserTest, TheModuleFactoryMakesLasers) {
