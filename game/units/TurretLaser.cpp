@@ -243,13 +243,10 @@ void TurretLaser::setTargetPoint(Point point) {
     targetPoint = point;
 }
 
-void TurretLaser::commandFire(GameObject* target) {
-    if (target == nullptr || disabled || charges < 1) {
-        return;
-    }
-    assignedTargets = {target};
-    targetPoint = target->getPosition();
-    commandReady = false;
+void TurretLaser::executeCommand(const WeaponCommand& command) {
+    ShipPart::executeCommand(command);
+    targetPoint = command.targetPoint;
+    commandTime = battleClock;
 }
 
 bool TurretLaser::traceBeam(Point origin, Point direction, Point& end) const {
@@ -294,6 +291,7 @@ void TurretLaser::stopBeam() {
     beamStartTime = -1.0f;
     beamFiringTime = 0.0f;
     beamEndTime = battleClock;
+    commandTime = -1.0f;
 }
 
 SoundObject* TurretLaser::loopSound() const {

@@ -6,8 +6,8 @@
 // in front of a ship) takes damage per second x dt; then the laser recharges.
 // An automatic laser chooses its own targets and ends its beam early when the
 // target dies; a heavy (commanded) laser fires one beam per command at the
-// ships the command assigned, spending its charge when the beam starts, and
-// recharges its beam in 2 s.
+// ships the command assigned (ShipPart::commandFire), spending its charge when
+// the beam starts, and recharges its beam in 2 s.
 //
 // The per-tick hit runs in update; the late update (every frame) times the
 // beam out, recomputes its geometry from the head's direction, opens it over
@@ -54,12 +54,10 @@ public:
     void stopEffects() override;
     void hashState(StateHasher& hasher) const override;
 
-    // Starts a beam clock toward a point (the heavy-weapon command's aim).
+    // Keeps the command's point and stamps the command time.
+    void executeCommand(const WeaponCommand& command) override;
+    // Starts a beam clock toward a point.
     virtual void setTargetPoint(engine::Point point);
-    // The player's command against an object (heavy lasers): the object
-    // becomes the only assigned target and the command runs while the laser
-    // holds a charge.
-    void commandFire(GameObject* target);
 
     // One tick of the beam along `direction`: the hit and its damage.
     void fireBeam(engine::Point direction, float dt);
@@ -107,6 +105,10 @@ public:
     bool tickHit = false;
     // Beams started, for the HUD and the tests.
     int32_t beamsFired = 0;
+
+protected:
+    // A command's beam starts on its first assigned target.
+    void setCommandAimPoint(engine::Point point) override { targetPoint = point; }
 
 private:
     // Turns the head toward the aim point; the error in degrees.

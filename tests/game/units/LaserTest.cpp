@@ -296,7 +296,11 @@ TEST_F(LaserTest, ACommandedLaserFiresOneBeamPerCommand) {
     EXPECT_FLOAT_EQ(target->health, 1000.0f);
     gun->commandFire(target);
     EXPECT_FALSE(gun->commandReady);
+    // The beam starts on the commanded ship; its end also ends the command's marker.
+    EXPECT_EQ(gun->targetPoint, target->getPosition());
+    EXPECT_FLOAT_EQ(gun->commandTime, game::battleClock);
     ticks(360);
+    EXPECT_FLOAT_EQ(gun->commandTime, -1.0f);
     // A 180-degree-a-second turn of 90 degrees, one beam of a second, the charge spent.
     EXPECT_EQ(gun->beamsFired, 1);
     EXPECT_TRUE(gun->commandReady);
