@@ -303,6 +303,8 @@ const std::vector<std::string>& shippedPictures() {
         "enemy_engine.png",
         "enemy_ship_engine.png",
         "engine_light_128.png",
+        "exp_queen_0.png",
+        "circ_outline.png",
         "part_decor_hex_big.png",
         "part_decor_hex_small.png",
         "damage_absorber_dot_small.png",

@@ -26,7 +26,6 @@ using engine::Point;
 
 namespace {
 
-constexpr int32_t ctrlKey = 1005;
 constexpr float guardLineWidth = 1.5f;
 constexpr float repairSymbolSway = 20.0f;
 constexpr float repairSymbolReach = 1.5f;
@@ -155,8 +154,7 @@ void FrigateShip::kill() {
 void FrigateShip::onMoveOrder() {
     resetFacing();
     orderPreview = false;
-    BattleHud* hud = battleHud();
-    if (hud != nullptr && hud->isKeyHeld(ctrlKey)) {
+    if (isCtrlHeld()) {
         waypoints.push_back(freeMousePosition());
         orderTime = gameTime;
         return;

@@ -32,7 +32,6 @@ using engine::Point;
 
 namespace {
 
-constexpr int32_t ctrlKey = 1005;
 constexpr float pi = 3.14159265f;
 constexpr float flashRise = 0.25f;
 constexpr float flashScale = 50.0f;
@@ -368,7 +367,7 @@ void MotherShip::firstTick() {
 void MotherShip::onMoveOrder() {
     resetFacing();
     BattleHud* hud = battleHud();
-    if (hud != nullptr && hud->isKeyHeld(ctrlKey)) {
+    if (isCtrlHeld()) {
         if (!attackList.empty()) {
             clearOrders();
         }
@@ -384,10 +383,6 @@ void MotherShip::onMoveOrder() {
     if (hud != nullptr) {
         hud->setAttackSwitch(false);
     }
-}
-
-void MotherShip::drawHudPass1(engine::DrawNode* first, engine::DrawNode* second) {
-    SpaceShip::drawHudPass1(first, second);
 }
 
 void MotherShip::drawHudPass2(engine::DrawNode* first, engine::DrawNode* second) {

@@ -52,7 +52,6 @@ public:
     // The first call starts the death delay; a call a second later completes it.
     void kill() override;
     void onMoveOrder() override;
-    void drawHudPass1(engine::DrawNode* first, engine::DrawNode* second) override;
     void drawHudPass2(engine::DrawNode* first, engine::DrawNode* second) override;
 
     // Spends a full core: 0 engines, 1 shield, 2 weapons. False, and nothing

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/base/Log.h"
+#include "engine/platform/KeyCodes.h"
 #include "engine/render/Sprite.h"
 #include "game/battle/AbsorberGroup.h"
 #include "game/battle/BattleGlobals.h"
@@ -275,6 +276,11 @@ bool PlayerShip::fadeWhileDying() {
 
 BattleHud* PlayerShip::battleHud() {
     return currentGameLayer != nullptr ? currentGameLayer->hud : nullptr;
+}
+
+bool PlayerShip::isCtrlHeld() {
+    const BattleHud* hud = battleHud();
+    return hud != nullptr && hud->isKeyHeld(engine::KeyCtrl);
 }
 
 void PlayerShip::resetFacing() {

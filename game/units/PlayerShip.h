@@ -94,6 +94,8 @@ protected:
     bool fadeWhileDying();
     // The battle's HUD, when there is one.
     static BattleHud* battleHud();
+    // The HUD's Ctrl key is down.
+    static bool isCtrlHeld();
     // Both facing points to zero.
     void resetFacing();
     // Every follower lets go of the ship and the group is empty.

@@ -348,6 +348,33 @@ Canvas debrisShard() {
     return canvas;
 }
 
+// The flash of a mothership's or queen's death (drawn additively, scaled up
+// about fifty times): a white-hot core in a warm halo with a few soft rays.
+Canvas deathFlash() {
+    Canvas canvas(64, 64);
+    const float c = 32.0f;
+    canvas.paintField([=](float x, float y) {
+        const float dx = x - c;
+        const float dy = y - c;
+        const float r = std::hypot(dx, dy) / 32.0f;
+        const float angle = std::atan2(dy, dx);
+        const float rays = std::pow(std::fabs(std::cos(angle * 3.0f)), 12.0f) * std::exp(-r * 3.0f) * 0.5f;
+        const float halo = std::exp(-r * r / (2.0f * 0.3f * 0.3f));
+        const float core = std::exp(-r * r / (2.0f * 0.08f * 0.08f));
+        Color color = mix(Color{1.0f, 0.7f, 0.35f, 1.0f}, guiart::white, std::clamp(core + halo * 0.4f, 0.0f, 1.0f));
+        color.a = std::clamp(halo * 0.85f + rays + core, 0.0f, 1.0f) * smoothstep(1.0f, 0.85f, r);
+        return color;
+    });
+    return canvas;
+}
+
+// A thin white ring that follows a ship (tinted by the game).
+Canvas ringOutline() {
+    Canvas canvas(256, 256);
+    canvas.paint(guiart::outlineOf(guiart::circle(128.0f, 128.0f, 124.0f), 1.5f), guiart::white);
+    return canvas;
+}
+
 // --- The bullets-and-flames sheet ------------------------------------------
 
 Canvas decorGlow() {
@@ -414,6 +441,8 @@ std::vector<Picture> unitPictures() {
     pictures.push_back({"enemy_ship_engine.png", enemyShipEngine()});
     pictures.push_back({"engine_light_128.png", engineLight()});
     pictures.push_back({"exp_triangle.png", debrisShard()});
+    pictures.push_back({"exp_queen_0.png", deathFlash()});
+    pictures.push_back({"circ_outline.png", ringOutline()});
     return pictures;
 }
 

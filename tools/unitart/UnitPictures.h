@@ -1,8 +1,9 @@
 #pragma once
 // The fixed pictures of battle units and generated hull textures: the hex
 // cells and planet tiles the hull renderer stamps, bullets, missile, flames,
-// recharge dots, the queen's reactor, engines and launch bays, and the debris
-// shard (the queen symbol is drawn by gui_art). Pictures the game tints are
+// recharge dots, the queen's reactor, engines and launch bays, the debris
+// shard, the death flash and a ring outline (the queen symbol is drawn by
+// gui_art). Pictures the game tints are
 // white on transparent (shape in alpha, shading in a few grey levels); the
 // alien parts carry the queens' amber palette and the player's pieces a cold
 // cyan, so both sides read apart at a glance. Deterministic.
