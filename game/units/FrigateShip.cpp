@@ -120,16 +120,10 @@ void FrigateShip::update(float dt) {
     showHealthBar = health < 0.5f * maxHealth && !GameSettings::instance().modeFlag;
 }
 
+void FrigateShip::onDeathDelayStart() { explode(); }
+
 void FrigateShip::kill() {
-    if (isObjectGone(this)) {
-        return;
-    }
-    if (!isDying()) {
-        explode();
-        holdDeath();
-        return;
-    }
-    if (holdDeath()) {
+    if (isObjectGone(this) || holdDeath()) {
         return;
     }
     stopEngineSound();

@@ -53,6 +53,7 @@ public:
 
 protected:
     std::string hoverTitle() const override;
+    void onDeathDelayStart() override;
 
 private:
     void showSymbols();

@@ -279,20 +279,16 @@ void MotherShip::repairStep(float dt) {
 }
 
 void MotherShip::kill() {
-    if (isObjectGone(this)) {
-        return;
-    }
-    if (!isDying()) {
-        startDeathExplosion();
-        holdDeath();
-        logMessage("MOTHERSHIP DESTROYED DELAY STARTED");
-        return;
-    }
-    if (holdDeath()) {
+    if (isObjectGone(this) || holdDeath()) {
         return;
     }
     logMessage("MOTHERSHIP DESTROYED");
     PlayerShip::kill();
+}
+
+void MotherShip::onDeathDelayStart() {
+    startDeathExplosion();
+    logMessage("MOTHERSHIP DESTROYED DELAY STARTED");
 }
 
 void MotherShip::onKilled() {

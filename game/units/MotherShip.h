@@ -88,6 +88,7 @@ public:
 
 protected:
     void onKilled() override;
+    void onDeathDelayStart() override;
     std::string hoverTitle() const override { return "MOTHERSHIP"; }
 
 private:

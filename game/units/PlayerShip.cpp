@@ -246,6 +246,7 @@ std::string PlayerShip::infoText() const {
 bool PlayerShip::holdDeath() {
     if (deathDelayStart < 0.0f) {
         deathDelayStart = battleClock;
+        onDeathDelayStart();
         return true;
     }
     return battleClock - deathDelayStart < deathDelaySeconds;

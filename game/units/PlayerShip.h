@@ -86,9 +86,11 @@ protected:
 
     // The hover panel's title.
     virtual std::string hoverTitle() const = 0;
-    // The first kill starts the delay (and returns true); kills within the
-    // delay return true; then false: the death goes on.
+    // The first kill starts the delay (onDeathDelayStart) and returns true;
+    // kills within the delay return true; then false: the death goes on.
     bool holdDeath();
+    // The first kill: the explosion of the kind.
+    virtual void onDeathDelayStart() = 0;
     // The fade of the death delay on the hull and the module sprites; at its
     // end the ship is killed. True when the ship died.
     bool fadeWhileDying();

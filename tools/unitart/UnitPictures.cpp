@@ -46,6 +46,18 @@ Distance regularPolygon(float cx, float cy, float radius, int sides, float start
     return guiart::polygon(std::move(points));
 }
 
+// A square canvas painted by its offset (dx, dy) from the centre and its
+// distance from it in half-sides (1 at the edge's middle).
+template <class Paint>
+void paintAroundCentre(Canvas& canvas, Paint paint) {
+    const float c = static_cast<float>(canvas.width()) / 2.0f;
+    canvas.paintField([=](float x, float y) {
+        const float dx = x - c;
+        const float dy = y - c;
+        return paint(dx, dy, std::hypot(dx, dy) / c);
+    });
+}
+
 // A soft round light: gaussian falloff that reaches nothing at `radius`.
 void paintGlow(Canvas& canvas, float cx, float cy, float radius, const Color& color, float spread = 0.38f) {
     canvas.paintField([=](float x, float y) {
@@ -352,11 +364,7 @@ Canvas debrisShard() {
 // about fifty times): a white-hot core in a warm halo with a few soft rays.
 Canvas deathFlash() {
     Canvas canvas(64, 64);
-    const float c = 32.0f;
-    canvas.paintField([=](float x, float y) {
-        const float dx = x - c;
-        const float dy = y - c;
-        const float r = std::hypot(dx, dy) / 32.0f;
+    paintAroundCentre(canvas, [](float dx, float dy, float r) {
         const float angle = std::atan2(dy, dx);
         const float rays = std::pow(std::fabs(std::cos(angle * 3.0f)), 12.0f) * std::exp(-r * 3.0f) * 0.5f;
         const float halo = std::exp(-r * r / (2.0f * 0.3f * 0.3f));
@@ -379,11 +387,7 @@ Canvas ringOutline() {
 
 Canvas decorGlow() {
     Canvas canvas(64, 64);
-    const float c = 32.0f;
-    canvas.paintField([=](float x, float y) {
-        const float dx = x - c;
-        const float dy = y - c;
-        const float r = std::hypot(dx, dy) / 32.0f;
+    paintAroundCentre(canvas, [](float dx, float dy, float r) {
         const float rays = std::max(std::exp(-dx * dx / 5.0f), std::exp(-dy * dy / 5.0f)) * smoothstep(1.0f, 0.2f, r);
         const float ringLight = std::exp(-(r - 0.45f) * (r - 0.45f) / 0.004f);
         return grey(1.0f, std::clamp(rays * 0.8f + ringLight * 0.6f, 0.0f, 1.0f) * smoothstep(1.0f, 0.9f, r));
