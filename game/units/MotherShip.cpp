@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Object.h"
 #include "engine/render/Sprite.h"
+#include "engine/scene/ActionColors.h"
 #include "engine/scene/DrawNode.h"
 #include "game/battle/BattleEffects.h"
 #include "game/battle/BattleGlobals.h"
@@ -292,6 +293,16 @@ void MotherShip::onDeathDelayStart() {
 }
 
 void MotherShip::onKilled() {
+    if (deathFlash_ != nullptr && deathFlashTime >= 0.0f) {
+        // A dead ship no longer updates: the rest of the flash's fade (0.5 of
+        // full opacity a second) runs as an action, from where it stands.
+        const float fadeSeconds = 2.0f;
+        const float faded = std::clamp(battleClock - deathFlashTime - flashRise, 0.0f, fadeSeconds);
+        auto* fade = engine::FadeOut::create(fadeSeconds);
+        deathFlash_->startAction(fade);
+        fade->step(0.0f);
+        fade->step(faded);
+    }
     if (currentGameLayer != nullptr) {
         currentGameLayer->triggerDefeat();
     }

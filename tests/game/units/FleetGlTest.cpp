@@ -11,6 +11,7 @@
 #include "../gui/DirectorGlFixture.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/render/Sprite.h"
+#include "engine/scene/ActionManager.h"
 #include "engine/scene/DrawNode.h"
 #include "game/battle/BattleGlobals.h"
 #include "game/battle/BattleServices.h"
@@ -137,4 +138,10 @@ TEST_F(FleetGlTest, RepairRingAndDeathFlash) {
     EXPECT_TRUE(mother->deathFlashParked);
     runFor(*layer, 0.8f);
     EXPECT_TRUE(mother->isDead);
+    // The flash's fade goes on (as an action) from where it stood at the death,
+    // a second in: 1 - 0.75 x 0.5 of full; the scene is not running, so it stays there.
+    engine::Sprite* flash = mother->deathFlash();
+    EXPECT_NEAR(static_cast<float>(flash->getOpacity()), 255.0f * 0.625f, 4.0f);
+    ASSERT_NE(flash->getActionManager(), nullptr);
+    EXPECT_EQ(flash->getActionManager()->actionCountForTarget(flash), 1u);
 }
