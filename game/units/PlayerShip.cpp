@@ -145,6 +145,7 @@ void PlayerShip::onFacingOrder() {
         const Point from = waypoints.empty() ? getPosition() : waypoints.back();
         facingPoint = from + d * (radius * facingReach);
         facingArrowTime = gameTime;
+        facingCleared = false;
     } else {
         facingCleared = true;
     }

@@ -253,6 +253,40 @@ TEST_F(MotherShipRepairTest, RepairFillsTheArmourAndCostsMetal) {
     EXPECT_TRUE(std::find(hud.calls.begin(), hud.calls.end(), "repair switch on") == hud.calls.end());
 }
 
+TEST_F(MotherShipRepairTest, RepairsGoToTheMostDamagedArmourGroupFirst) {
+    // The mothership's front group at 90 of 100, its rear group at 50 of 100.
+    std::vector<game::ShipDesignPart*> front;
+    std::vector<game::ShipDesignPart*> rear;
+    for (game::ShipDesignPart* part : mother->designParts) {
+        if (part->absorberGroupId == 1) {
+            part->groupHealthLive = 90.0f;
+            front.push_back(part);
+        } else if (part->absorberGroupId == 2) {
+            rear.push_back(part);
+        }
+    }
+    ASSERT_EQ(front.size(), 2u);
+    ASSERT_EQ(rear.size(), 2u);
+    // Not being repaired: nothing changes.
+    mother->repair(30.0f);
+    EXPECT_FLOAT_EQ(rear[0]->groupHealthLive, 50.0f);
+    mother->repairing = true;
+    mother->repair(30.0f);
+    for (const game::ShipDesignPart* part : rear) {
+        EXPECT_FLOAT_EQ(part->groupHealthLive, 80.0f);
+    }
+    EXPECT_FLOAT_EQ(front[0]->groupHealthLive, 90.0f);
+    EXPECT_FLOAT_EQ(mother->health, 170.0f);
+    // 20 to the rear group, the rest to the front, nothing beyond the maxima.
+    mother->repair(50.0f);
+    for (const game::ShipDesignPart* part : front) {
+        EXPECT_FLOAT_EQ(part->groupHealthLive, 100.0f);
+    }
+    EXPECT_FLOAT_EQ(rear[1]->groupHealthLive, 100.0f);
+    EXPECT_FLOAT_EQ(mother->health, 200.0f);
+    EXPECT_FALSE(mother->repairing);
+}
+
 TEST_F(MotherShipRepairTest, WithoutMetalRepairModeSwitchesOff) {
     game::PlayerProfile& profile = battle->player().profile();
     profile.resourceAmount = 30.0f;
