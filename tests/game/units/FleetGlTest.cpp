@@ -85,7 +85,7 @@ protected:
     }
 
     std::unique_ptr<design_fixture::DesignProfile> player;
-    std::vector<char> records;
+    std::vector<std::unique_ptr<game::GalaxyQueen>> records;
     game::GameScene* scene_ = nullptr;
 };
 
