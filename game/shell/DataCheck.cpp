@@ -303,8 +303,6 @@ const std::vector<std::string>& shippedPictures() {
         "enemy_engine.png",
         "enemy_ship_engine.png",
         "engine_light_128.png",
-        "exp_queen_0.png",
-        "circ_outline.png",
         "part_decor_hex_big.png",
         "part_decor_hex_small.png",
         "damage_absorber_dot_small.png",
@@ -317,7 +315,15 @@ const std::vector<std::string>& shippedPictures() {
         "QUEEN_PARTS/heavy_enemy_turret_turret.png",
         "QUEEN_PARTS/heavy_enemy_turret_barrel.png",
         "QUEEN_PARTS/heavy_enemy_turret_base_decor.png",
-        "QUEEN_PARTS/heavy_enemy_turret_decor.png"};
+        "QUEEN_PARTS/heavy_enemy_turret_decor.png",
+        "laser_beam_middle_white.png",
+        "beam_hit_glow.png",
+        "recource_beam_glow.png",
+        "exp_queen_0.png",
+        "circ_outline.png",
+        "module_repair_symbol.png",
+        "shieldsymbol.png",
+        "galaxy_warp_gate.png"};
     return pictures;
 }
 
