@@ -75,7 +75,7 @@ TEST_F(MotherShipTest, EachCommandKindSpendsTheCoreItsOwnWay) {
     int turrets = 0;
     for (const game::ShipPart* part : mother->parts) {
         if (part->isTurret()) {
-            EXPECT_FLOAT_EQ(part->chargeRegenProgress, part->chargeRegenDuration);
+            EXPECT_DOUBLE_EQ(part->chargeRegenProgress, static_cast<double>(part->chargeRegenDuration));
             ++turrets;
         }
     }
