@@ -13,6 +13,7 @@
 #include "ModuleTestSupport.h"
 #include "game/battle/BattleGlobals.h"
 #include "game/battle/BattleQueen.h"
+#include "game/battle/CollisionQuadGrid.h"
 #include "game/battle/GameLayer.h"
 #include "game/battle/MotionBody.h"
 #include "game/battle/ObjectPool.h"
@@ -435,6 +436,37 @@ TEST_F(MissileTest, MissilesOnShieldBubbles) {
     enemyShield->onBulletCollision(missile(Point(), Point(0.0f, 1.0f), player, 40));
     enemyShield->onBulletCollision(missile(Point(), Point(0.0f, 1.0f), player, 40));
     EXPECT_TRUE(enemyShield->isBroken());
+}
+
+TEST_F(MissileTest, ASalvoFliesToItsTargetOnTheBattleGridAndHitsIt) {
+    // The battle's own collision grid, steering and body integration.
+    endBattle();
+    layer_ = battle_->startLayer(std::make_unique<game::CollisionQuadGrid>());
+    ASSERT_NE(layer_, nullptr);
+    hud_ = battle_test::RecordingHud::create(&log_);
+    hud_->retain();
+    layer_->hud = hud_;
+    keepUndecided();
+    auto* ship = new TestShip(*layer_, game::UNIT_FIGHTER_SHIP, Point());
+    TestShip* aimed = enemy(Point(500.0f, 5000.0f), 100.0f);
+    game::TurretMissile* turret = launcher(ship, 2, 100.0f, false, 30.0f);
+    turret->lastLaunchTime = -100.0f;
+    run();
+    while (turret->missilesLaunched == 0 && game::battleClock < 2.0f) {
+        tick();
+    }
+    ASSERT_EQ(turret->missilesLaunched, 2);
+    const float launched = game::battleClock;
+    while (aimed->health > 40.0f && game::battleClock < launched + 10.0f) {
+        tick();
+    }
+    EXPECT_FLOAT_EQ(aimed->health, 40.0f);
+    EXPECT_FLOAT_EQ(ship->health, ship->maxHealth) << "its own missiles never hit the launching ship";
+    ticks(200);
+    for (game::AIObject* made : game::objectPool->missiles) {
+        EXPECT_TRUE(made->isDead);
+    }
+    EXPECT_EQ(aimed->incomingMissiles, 0);
 }
 
 TEST_F(MissileTest, TheModuleFactoryBuildsLaunchersFromTheirEntries) {
