@@ -33,7 +33,7 @@ constexpr float launchTurnRate = 90.0f;
 
 }  // namespace
 
-Missile::Missile() : speedNoise_(static_cast<uint32_t>(objectId)) {
+Missile::Missile(uint32_t noiseSeed) : speedNoise_(noiseSeed) {
     unitType = UNIT_MISSILE_FRIENDLY;
     aiMode = modeMissile;
     health = maxHealth = 1.0f;
@@ -104,7 +104,8 @@ void Missile::update(float dt) {
             motionBody->turnRate = launchTurnRate;
         }
         const float base = baseSpeed();
-        const double wobble = speedNoise_.noise(static_cast<double>(gameTime) * 0.25, 0.0, 0.0);
+        // Off the lattice planes, where a slice of the noise is flat.
+        const double wobble = speedNoise_.noise(static_cast<double>(gameTime) * 0.25, 0.5, 0.5);
         motionBody->rampSpeedTo(base * 0.25f * (static_cast<float>(wobble) + 0.5f) + base, battleClock);
     }
     if (!hasExploded() && target != nullptr) {
@@ -229,11 +230,14 @@ void Missile::hashState(StateHasher& hasher) const {
     SpaceShip::hashState(hasher);
     hasher.addInt(damage);
     hasher.addRounded(explodeTime, 1.0e-3f);
-    hasher.addInt(target != nullptr ? target->objectId : -1);
+    hasher.addBool(target != nullptr);
 }
 
 AIObject* makeBattleMissile(Point position) {
-    auto* missile = new Missile();
+    // Seeded by its place among the battle's missiles (object ids keep
+    // growing from battle to battle), so a seeded battle repeats.
+    const std::size_t made = objectPool != nullptr ? objectPool->missiles.size() : 0;
+    auto* missile = new Missile(static_cast<uint32_t>(made + 1));
     UnitLook look;
     look.outline = {Point(0.0f, 0.0f), Point(0.0f, missileLength), Point(missileWidth, missileLength),
                     Point(missileWidth, 0.0f)};

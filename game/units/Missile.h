@@ -32,7 +32,8 @@ public:
     // Targets must lie within this many degrees of the flight direction.
     static constexpr float targetConeDegrees = 45.0f;
 
-    Missile();
+    // `noiseSeed` seeds the wobble of the top speed.
+    explicit Missile(uint32_t noiseSeed);
 
     std::string infoText() const override;
     void update(float dt) override;

@@ -395,6 +395,30 @@ TEST_F(MissileTest, LifeFadeSpeedAndRevival) {
     EXPECT_GT(again->getPosition().x, 500.0f);
 }
 
+TEST_F(MissileTest, TheSpeedWobbleRepeatsFromBattleToBattle) {
+    std::vector<float> first;
+    for (int battle = 0; battle < 2; ++battle) {
+        startBattle();
+        keepUndecided();
+        run();
+        game::Missile* flying = missile(Point(), Point(0.0f, 1.0f));
+        game::Missile* other = missile(Point(1000.0f, 0.0f), Point(0.0f, 1.0f));
+        std::vector<float> limits;
+        bool apart = false;
+        for (int i = 0; i < 120; ++i) {
+            tick();
+            limits.push_back(flying->motionBody->rampTo);
+            apart = apart || other->motionBody->rampTo != flying->motionBody->rampTo;
+        }
+        EXPECT_TRUE(apart) << "each missile wobbles on its own";
+        if (battle == 0) {
+            first = limits;
+        } else {
+            EXPECT_EQ(limits, first);
+        }
+    }
+}
+
 TEST_F(MissileTest, MissilesOnShieldBubbles) {
     auto* owner = enemy(Point(0.0f, 3000.0f), 1000.0f);
     auto* queen = new game::BattleQueen(nullptr);
