@@ -24,11 +24,6 @@ constexpr float degreesPerRadian = 57.29577951f;
 // With the "mode" setting at 1 every launcher fires this many.
 constexpr int32_t modeSalvoSize = 8;
 
-Point directionOf(float degreesClockwise) {
-    const float r = degreesClockwise / degreesPerRadian;
-    return Point(std::sin(r), std::cos(r));
-}
-
 }  // namespace
 
 TurretMissile::TurretMissile(SpaceShip* owner, const PartSpec* entry, Point mount, float rotation)
@@ -64,7 +59,7 @@ TurretMissile::TurretMissile(SpaceShip* owner, const PartSpec* entry, Point moun
 
 Point TurretMissile::currentHeadDirection() const {
     const float shipAngle = ship != nullptr ? ship->getAngle() : 0.0f;
-    return directionOf(shipAngle + static_cast<float>(rotationDegrees) + headAngle);
+    return headingVector(shipAngle + static_cast<float>(rotationDegrees) + headAngle);
 }
 
 float TurretMissile::aimAt(float dt, Point aim) {
