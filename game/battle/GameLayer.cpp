@@ -322,6 +322,8 @@ void GameLayer::releaseBattleMemory() {
     playerShips.clear();
     delete escapePoint;
     sun = motherShip = warpGate = escapePoint = nullptr;
+    // It may point at one of the objects just deleted.
+    hoveredObject = nullptr;
     logMessage("ALL GAME OBJECTS DELETED");
 
     if (pathFinder != nullptr && world_ != nullptr && pathFinder == world_->getPathFinder()) {
