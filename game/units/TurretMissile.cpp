@@ -89,7 +89,7 @@ void TurretMissile::update(float dt) {
     updateArc();
     headDirection = currentHeadDirection();
     if (isHeavyWeapon()) {
-        runCommand(dt);
+        runCommandedFire(dt);
         return;
     }
     selectTarget();
@@ -104,37 +104,15 @@ void TurretMissile::update(float dt) {
     }
 }
 
-void TurretMissile::commandSalvo(const std::vector<GameObject*>& targets) {
-    if (disabled || charges < 1 || targets.empty()) {
-        return;
+ShipPart::CommandShot TurretMissile::takeCommandedShot(float dt, GameObject& target) {
+    const float error = aimAt(dt, target.getPosition());
+    if (!(error > -1.0f && error < commandErrorDegrees)) {
+        return CommandShot::Aiming;
     }
-    assignedTargets = targets;
-    commandReady = false;
-}
-
-void TurretMissile::runCommand(float dt) {
-    if (commandReady) {
-        return;
-    }
-    // Targets destroyed meanwhile drop out; with none left the command ends
-    // without a salvo and keeps the charge.
-    while (!assignedTargets.empty() && isObjectGone(assignedTargets.front())) {
-        assignedTargets.erase(assignedTargets.begin());
-    }
-    if (assignedTargets.empty()) {
-        commandReady = true;
-        return;
-    }
-    const float error = aimAt(dt, assignedTargets.front()->getPosition());
-    if (error > -1.0f && error < commandErrorDegrees) {
-        const std::vector<GameObject*> targets = assignedTargets;
-        launchSalvo(targets);
-        commandReady = true;
-        charges = 0;
-        chargeRegenSince = battleClock;
-        lastLaunchTime = battleClock;
-        lastShotTime = battleClock;
-    }
+    const std::vector<GameObject*> targets = assignedTargets;
+    launchSalvo(targets);
+    lastLaunchTime = battleClock;
+    return CommandShot::Fired;
 }
 
 void TurretMissile::launchSalvo(const std::vector<GameObject*>& targets) {

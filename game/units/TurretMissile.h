@@ -34,9 +34,8 @@ public:
     void update(float dt) override;
     void hashState(StateHasher& hasher) const override;
 
-    // The player's command against `targets` (heavy launchers with a charge):
-    // the salvo goes once the head points at the first of them.
-    void commandSalvo(const std::vector<GameObject*>& targets);
+    // Queued commands carry nothing out for a launcher.
+    void executeCommand(const WeaponCommand&) override {}
     // salvoSize missiles over `targets`, cycling through them; none for an
     // empty list.
     void launchSalvo(const std::vector<GameObject*>& targets);
@@ -56,11 +55,16 @@ public:
     // Missiles handed out by the pool, for the HUD and the tests.
     int32_t missilesLaunched = 0;
 
+protected:
+    // The running command: the head turns toward the first assigned target;
+    // within 10 degrees the salvo goes over all of them, whatever the ship's
+    // speed and the reload.
+    CommandShot takeCommandedShot(float dt, GameObject& target) override;
+
 private:
     // Turns the head toward `aim` (a world point); the error in degrees.
     float aimAt(float dt, engine::Point aim);
     bool shipAtRest() const;
-    void runCommand(float dt);
 
     engine::Sprite* baseSprite_ = nullptr;
     engine::Sprite* headSprite_ = nullptr;

@@ -178,12 +178,16 @@ TEST_F(MissileTest, HeavyLauncherFiresOneSalvoPerCommandAndSpendsItsCharge) {
     ship->motionBody->setVelocity(300.0f, 0.0f);
     TestShip* a = enemy(Point(4000.0f, 500.0f));
     TestShip* b = enemy(Point(0.0f, 4000.0f));
+    // One swarm: the command takes both, the clicked ship first.
+    a->contacts[0].object = b;
+    a->contactCount = 1;
     game::TurretMissile* turret = launcher(ship, 3, 30.0f, true);
     run();
     ticks(240);
     EXPECT_EQ(turret->missilesLaunched, 0) << "a heavy launcher waits for a command";
 
-    turret->commandSalvo({a, b});
+    turret->commandFire(a);
+    ASSERT_EQ(turret->assignedTargets, (std::vector<game::GameObject*>{a, b}));
     EXPECT_FALSE(turret->commandReady);
     // The head turns toward the first target, 80 degrees off, before the salvo.
     tick();
@@ -191,20 +195,22 @@ TEST_F(MissileTest, HeavyLauncherFiresOneSalvoPerCommandAndSpendsItsCharge) {
     ticks(120);
     ASSERT_EQ(turret->missilesLaunched, 3);
     EXPECT_EQ(missileTargets(), (std::vector<game::GameObject*>{a, b, a}));
+    EXPECT_LT(game::angleBetweenDegrees(turret->headDirection, a->getPosition() - turret->getWorldPosition()), 10.0f);
     EXPECT_TRUE(turret->commandReady);
     EXPECT_EQ(turret->charges, 0);
     EXPECT_GT(turret->chargeRegenSince, 0.0f);
     EXPECT_FLOAT_EQ(turret->lastShotTime, turret->lastLaunchTime);
 
     // Without a charge no command starts.
-    turret->commandSalvo({b});
+    turret->commandFire(b);
     EXPECT_TRUE(turret->commandReady);
     ticks(60);
     EXPECT_EQ(turret->missilesLaunched, 3);
 
     // Assigned targets that died end the command without a salvo; the charge stays.
     turret->charges = 1;
-    turret->commandSalvo({a, b});
+    turret->commandFire(a);
+    EXPECT_FALSE(turret->commandReady);
     a->kill();
     b->kill();
     ticks(60);
