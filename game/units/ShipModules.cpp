@@ -8,6 +8,7 @@
 #include "game/units/ShipModuleFactory.h"
 #include "game/units/ShipReactor.h"
 #include "game/units/TurretBasic.h"
+#include "game/units/TurretLaser.h"
 #include "game/units/TurretMissile.h"
 
 namespace game {
@@ -20,6 +21,9 @@ void registerShipModules() {
     });
     setShipModuleMaker(UNIT_SHIP_PART_TURRET_MISSILE, [](SpaceShip& ship, const PartSpec* entry, Point at, float r) {
         return static_cast<ShipPart*>(new TurretMissile(&ship, entry, at, r));
+    });
+    setShipModuleMaker(UNIT_SHIP_PART_TURRET_LASER, [](SpaceShip& ship, const PartSpec* entry, Point at, float) {
+        return static_cast<ShipPart*>(new TurretLaser(&ship, entry, at));
     });
     setShipModuleMaker(UNIT_SHIP_PART_ENGINE, [](SpaceShip& ship, const PartSpec* entry, Point at, float) {
         return static_cast<ShipPart*>(new ShipEngine(&ship, entry, at));
@@ -45,6 +49,7 @@ void clearShipModules() {
                          UNIT_SHIP_PART_TURRET_MISSILE}) {
         setShipModuleMaker(type, {});
     }
+    setShipModuleMaker(UNIT_SHIP_PART_TURRET_LASER, {});
 }
 
 }  // namespace game
