@@ -232,6 +232,8 @@ public:
     bool onScreen = false;
     // Where the object stood at the last object pass.
     engine::Point viewPosition;
+    // Missiles now chasing this object (they spread over targets by it).
+    int32_t incomingMissiles = 0;
 
 protected:
     // Kill only, after the dead check and before parking (the mothership
