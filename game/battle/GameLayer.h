@@ -36,6 +36,7 @@
 
 #include "engine/base/Geometry.h"
 #include "game/battle/BattleSystem.h"
+#include "game/battle/CapturePoint.h"
 #include "game/battle/ManipulationLayer.h"
 #include "game/shell/BattleAudioView.h"
 
@@ -219,6 +220,14 @@ public:
     // The queens' spawn points, one per group (set-up).
     std::vector<engine::Point> queenSpawnPoints;
     GameObject* escapePoint = nullptr;
+    // Kill statistics: the HUD's destroyed-enemy value and the score
+    // screen's count of enemy ships destroyed.
+    float destroyedEnemyValue = 0.0f;
+    int32_t destroyedEnemyShips = 0;
+    std::vector<CapturePoint> capturePoints;
+    // The swarms of the last queen pass: live enemy ships by swarm, each list
+    // in the enemy list's order.
+    std::vector<std::vector<AIObject*>> swarms;
 
 protected:
     void cameraMoved(const engine::Point& displacement) override;
