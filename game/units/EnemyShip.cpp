@@ -531,8 +531,9 @@ void EnemyShip::restoreHealth() {
 void EnemyShip::hashState(StateHasher& hasher) const {
     SpaceShip::hashState(hasher);
     hasher.addRounded(lastShotTime, 1e-3f);
-    hasher.addInt(swarmGroupId);
-    hasher.addInt(supplyQueen != nullptr ? supplyQueen->objectId : -1);
+    // Object ids keep growing from battle to battle: only counts and flags.
+    hasher.addInt(static_cast<int64_t>(swarmMembers.size()));
+    hasher.addBool(supplyQueen != nullptr);
 }
 
 void EnemyShip::addAvoided(GameObject* object, float margin) {
