@@ -33,7 +33,7 @@ int64_t liveObjects = 0;
 bool isMountedPartType(int32_t unitType) {
     return unitType == UNIT_SHIP_PART_TURRET_BASIC || unitType == UNIT_SHIP_PART_TURRET_MISSILE ||
            unitType == UNIT_SHIP_PART_ENGINE || unitType == UNIT_SHIP_PART_REACTOR ||
-           unitType == UNIT_SHIP_PART_TURRET_LASER;
+           unitType == UNIT_SHIP_PART_TURRET_LASER || unitType == UNIT_QUEEN_REACTOR;
 }
 
 }  // namespace

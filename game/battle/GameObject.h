@@ -247,7 +247,8 @@ protected:
     virtual void clearGuardPoint();
     // A player ship whose group dissolved drops its orders.
     virtual void clearOrders();
-    // getPosition of a body-less mounted part (types 14, 15, 17, 18, 21).
+    // getPosition of a body-less mounted part (types 14, 15, 17, 18, 21) and
+    // of a queen's reactor (32).
     virtual engine::Point mountedPosition() const;
 
 private:

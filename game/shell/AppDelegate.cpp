@@ -30,6 +30,7 @@
 #include "game/shell/GameState.h"
 #include "game/shell/SceneFactories.h"
 #include "game/shell/TestBattle.h"
+#include "game/units/EnemyQueen.h"
 #include "game/units/QueenIcon.h"
 #include "game/units/ShipModules.h"
 
@@ -101,6 +102,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     registerShipDesignServices();
     registerBattleNoise();
     registerShipModules();
+    registerBattleQueens();
     registerPartGraphics();
     registerGalaxyQueenServices();
     registerQueenIconGraphics();

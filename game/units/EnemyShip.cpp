@@ -27,6 +27,7 @@
 #include "game/units/Bullet.h"
 #include "game/units/EnemyStrain.h"
 #include "game/units/MountPoints.h"
+#include "game/units/QueenShipSpawner.h"
 #include "game/units/TurretBasic.h"
 
 namespace game {
@@ -501,7 +502,7 @@ void EnemyShip::deactivate() {
 void EnemyShip::onLeaveBattle() {
     SpaceShip::onLeaveBattle();
     if (spawner != nullptr) {
-        spawner->swarmShipLost();
+        spawner->aliveCount = std::max(0, spawner->aliveCount - 1);
         spawner = nullptr;
     }
 }
@@ -624,6 +625,11 @@ void registerEnemyShipMaker() {
     if (objectPool != nullptr) {
         objectPool->makeEnemyShip = makeBattleEnemyShip;
     }
+    QueenShipSpawner::onShipReleased = [](AIObject& unit, QueenShipSpawner& bay) {
+        if (auto* ship = dynamic_cast<EnemyShip*>(&unit)) {
+            ship->spawner = &bay;
+        }
+    };
 }
 
 }  // namespace game

@@ -32,14 +32,8 @@ class Sprite;
 namespace game {
 
 class EnemyStrain;
+class QueenShipSpawner;
 
-// The launch bay that released a ship (the queen's spawner): it hears of
-// each of its ships leaving the battle, dead or absorbed.
-class SwarmLauncher {
-public:
-    virtual ~SwarmLauncher() = default;
-    virtual void swarmShipLost() = 0;
-};
 
 class EnemyShip : public SpaceShip {
 public:
@@ -123,7 +117,8 @@ public:
     int32_t swarmGroupId = -1;
     bool swarmVisited = false;
     std::vector<EnemyShip*> swarmMembers;
-    SwarmLauncher* spawner = nullptr;
+    // The queen's bay that launched the ship; it counts the ship while it lives.
+    QueenShipSpawner* spawner = nullptr;
     GameObject* supplyQueen = nullptr;
     // Read by the battle's glow effect.
     engine::RgbColor glowColor{245, 55, 12};
@@ -158,7 +153,8 @@ private:
 
 // The pool's maker: a new ship of the strain (placed by the pool).
 AIObject* makeBattleEnemyShip(EnemyStrain* strain, engine::Point position);
-// Registers makeBattleEnemyShip with the battle's object pool.
+// Registers makeBattleEnemyShip with the battle's object pool, and has the
+// queens' bays link the ships they release to themselves.
 void registerEnemyShipMaker();
 
 }  // namespace game

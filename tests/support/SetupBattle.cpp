@@ -8,12 +8,20 @@
 #include "game/battle/CollisionQuadGrid.h"
 #include "game/battle/GameLayer.h"
 #include "game/battle/MotionBody.h"
+#include "game/battle/ShipDesignPart.h"
 #include "game/battle/ShipDesign.h"
 #include "game/battle/UnitSetup.h"
 #include "game/catalogue/DifficultyBalance.h"
+#include "game/galaxy/QueenFactories.h"
+#include "game/shell/GameState.h"
 #include "game/shell/PlayerProfile.h"
 #include "game/shell/ProfileServices.h"
 #include "game/shell/UnitType.h"
+#include "game/units/EnemyBalance.h"
+#include "game/units/EnemyQueen.h"
+#include "game/units/EnemyShapeLibrary.h"
+#include "game/units/EnemyStrain.h"
+#include "game/units/QueenGeneration.h"
 #include "support/DesignFixture.h"
 #include "support/HeadlessBattle.h"
 
@@ -80,8 +88,32 @@ void saveFixtureFleet(design_fixture::DesignProfile& player) {
     profile.loadShips();
 }
 
-void registerSetupSystem(int queens, std::vector<char>& records) {
-    records.assign(static_cast<std::size_t>(std::max(queens, 0)), 0);
+std::vector<std::unique_ptr<game::GalaxyQueen>> generateSetupQueens(int queens) {
+    static const std::string assets = TESSARY_SOURCE_ASSETS;
+    static const game::EnemyShapeLibrary shapes(assets + "/enemy_shapes.shp");
+    game::loadEnemyDifficultyRangesFrom(assets + "/BALANCE/DIFFICULTY.json");
+    static constexpr int32_t types[] = {5, 8, 6, 7};
+    std::vector<std::unique_ptr<game::GalaxyQueen>> records;
+    for (int i = 0; i < queens; ++i) {
+        auto queen = std::make_unique<game::GalaxyQueen>();
+        queen->queenType = types[i % 4];
+        engine::RandomGenerator random(5000u + static_cast<uint32_t>(i));
+        game::generateGalaxyQueen(*queen, 60.0f, random, shapes);
+        if (queen->queenStrain != nullptr) {
+            queen->queenStrain->turretPlacements.clear();
+            queen->queenStrain->designParts.clear();
+        }
+        records.push_back(std::move(queen));
+        // Every queen gets texture numbers of her own.
+        if (game::PlayerProfile* profile = game::GameState::instance().profile) {
+            profile->queensCreated += 1;
+        }
+    }
+    return records;
+}
+
+void registerSetupSystem(int queens, std::vector<std::unique_ptr<game::GalaxyQueen>>& records) {
+    records = generateSetupQueens(std::max(queens, 0));
     game::BattleServices& services = game::battleServices();
     services.describeSystem = [&records] {
         game::BattleSystem system;
@@ -98,21 +130,15 @@ void registerSetupSystem(int queens, std::vector<char>& records) {
             layer.sun = sun;
             layer.planets = {sun, planet, moon};
         };
-        for (char& record : records) {
-            system.queens.push_back(reinterpret_cast<game::GalaxyQueen*>(&record));
+        for (const std::unique_ptr<game::GalaxyQueen>& record : records) {
+            system.queens.push_back(record.get());
         }
         system.fleetPosition = Point(40000.0f, -20000.0f);
         system.escapePoint = Point(0.0f, -50000.0f);
         return system;
     };
-    services.createBattleQueen = [](game::GalaxyQueen* record) { return new SetupQueen(record); };
-    services.markQueenDestroyed = [](game::GalaxyQueen* record) { *reinterpret_cast<char*>(record) = 1; };
-    game::profileServices().queenRewardFacts = [](const game::GalaxyQueen* record) {
-        game::QueenRewardFacts facts;
-        facts.strainScore = 60.0f;
-        facts.destroyedInBattle = *reinterpret_cast<const char*>(record) == 1;
-        return facts;
-    };
+    game::registerBattleQueens();
+    game::profileServices().queenRewardFacts = game::queenRewardFacts;
 }
 
 SetupBattle::SetupBattle(uint32_t seed, int queens) : headless_(std::make_unique<battle_test::HeadlessBattle>(seed)) {

@@ -7,10 +7,14 @@
 // first tick. Headless (no window, no GL) unless the caller gives a layer of
 // a scene of its own.
 //
-// The queen is a stand-in of the queen kind: a round hull of radius 600 with
-// 300 health that holds its place; its galaxy record is an opaque handle the
-// registered reward reader answers for (score 60, destroyed once its battle
-// unit died).
+// The queens are the game's own: galaxy queens generated for score 60 (types
+// 5, 8, 6, 7 in turn, each from a seed of its own, with the shipped enemy
+// ranges and shapes) and deployed as EnemyQueens. The fixture catalogue has no
+// queen turret, so they carry none. Their rewards and the destroyed mark are
+// the game's.
+//
+// SetupQueen is a stand-in of the queen kind for tests that need a plain
+// one: a round hull of radius 600 with 300 health.
 
 #include <cstdint>
 #include <memory>
@@ -19,6 +23,7 @@
 #include "engine/base/Geometry.h"
 #include "game/battle/BattlePlanet.h"
 #include "game/battle/BattleQueen.h"
+#include "game/galaxy/GalaxyQueen.h"
 
 namespace battle_test {
 class HeadlessBattle;
@@ -47,7 +52,7 @@ class SetupBattle {
 public:
     static constexpr float tickStep = 1.0f / 120.0f;
 
-    // Headless: a battle layer of its own. `queens` stand-in queens (1 to 8).
+    // Headless: a battle layer of its own with `queens` generated queens (1 to 8).
     explicit SetupBattle(uint32_t seed = 1234u, int queens = 1);
     ~SetupBattle();
     SetupBattle(const SetupBattle&) = delete;
@@ -62,6 +67,8 @@ public:
     game::GameLayer& layer() const { return *layer_; }
     design_fixture::DesignProfile& player() const { return *player_; }
     game::ShipDesign* motherDesign() const;
+    // The galaxy queens of the star system; changes before start() reach the battle.
+    std::vector<std::unique_ptr<game::GalaxyQueen>>& queenRecords() { return queenRecords_; }
 
     SetupPlanet* planet = nullptr;
     SetupPlanet* moon = nullptr;
@@ -71,15 +78,17 @@ private:
     std::unique_ptr<battle_test::HeadlessBattle> headless_;
     std::unique_ptr<design_fixture::DesignProfile> player_;
     game::GameLayer* layer_ = nullptr;
-    std::vector<char> queenRecords_;
+    std::vector<std::unique_ptr<game::GalaxyQueen>> queenRecords_;
 };
 
 // Saves the fixture designs in the player's SHIPS folder, fills the fleet
 // slots (see above) and has the profile load its ships.
 void saveFixtureFleet(design_fixture::DesignProfile& player);
-// Registers the set-up's star system, its stand-in queens (one opaque record
-// each, kept in `records`) and the reward reader with the battle and profile
-// services.
-void registerSetupSystem(int queens, std::vector<char>& records);
+// The galaxy queens of the set-up's star system (see above).
+std::vector<std::unique_ptr<game::GalaxyQueen>> generateSetupQueens(int queens);
+// Registers the set-up's star system with `queens` generated queens (kept in
+// `records`), the queen maker and the reward reader with the battle and
+// profile services.
+void registerSetupSystem(int queens, std::vector<std::unique_ptr<game::GalaxyQueen>>& records);
 
 }  // namespace battle_fixture

@@ -145,7 +145,7 @@ protected:
     }
 
     std::unique_ptr<design_fixture::DesignProfile> player;
-    std::vector<char> records;
+    std::vector<std::unique_ptr<game::GalaxyQueen>> records;
     std::map<std::string, std::pair<std::vector<Point>, Rgba8>> frames;
     game::GameScene* scene_ = nullptr;
 };

@@ -14,9 +14,11 @@
 #include "game/battle/ShipDesignPart.h"
 #include "game/battle/SteeringMath.h"
 #include "game/shell/UnitType.h"
+#include "game/units/EnemyQueen.h"
 #include "game/units/EnemyStrain.h"
 #include "game/units/FrigateShip.h"
 #include "game/units/MotherShip.h"
+#include "game/units/QueenReactor.h"
 #include "game/units/ShieldEmitter.h"
 #include "game/units/ShipPart.h"
 #include "support/DesignFixture.h"
@@ -200,13 +202,16 @@ TEST_F(SpaceShipTest, HitsRecordTheShooterAndBulletsThatStruckAreIgnored) {
     Shot ourShot(game::UNIT_FRIENDLY_BULLET, frigate, -1.0f);
     queen->onBulletCollision(&ourShot);
     EXPECT_EQ(queen->hitAttacker, frigate);
-    // A ship without a design takes direct damage, unless the bullet already struck.
-    const float before = queen->health;
+    // The queen takes the damage into her reactor, unless the bullet already struck.
+    auto* enemyQueen = dynamic_cast<game::EnemyQueen*>(queen);
+    ASSERT_NE(enemyQueen, nullptr);
+    ASSERT_FALSE(enemyQueen->reactors.empty());
+    const float before = enemyQueen->reactors.front()->health;
     Shot spent(game::UNIT_FRIENDLY_BULLET, frigate, 3.0f);
     queen->takeDamage(10.0f, &spent);
-    EXPECT_EQ(queen->health, before);
+    EXPECT_EQ(enemyQueen->reactors.front()->health, before);
     queen->takeDamage(10.0f, &ourShot);
-    EXPECT_EQ(queen->health, before - 10.0f);
+    EXPECT_EQ(enemyQueen->reactors.front()->health, before - 10.0f);
 }
 
 TEST_F(SpaceShipTest, FollowingTheMothershipMovesTrailsToo) {

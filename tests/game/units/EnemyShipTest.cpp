@@ -21,6 +21,7 @@
 #include "game/units/Bullet.h"
 #include "game/units/EnemyShip.h"
 #include "game/units/EnemyStrain.h"
+#include "game/units/QueenShipSpawner.h"
 #include "game/units/ShieldEmitter.h"
 #include "game/units/ShipModules.h"
 #include "game/units/TurretBasic.h"
@@ -45,12 +46,6 @@ std::unique_ptr<game::EnemyStrain> strainOf(int32_t enemyClass) {
     strain->supplyAmount = 20.0f;
     return strain;
 }
-
-class CountingLauncher : public game::SwarmLauncher {
-public:
-    void swarmShipLost() override { ++lost; }
-    int lost = 0;
-};
 
 class SupplyQueen : public game::BattleQueen {
 public:
@@ -237,10 +232,14 @@ TEST_F(EnemyShipTest, RammingDestroysTheShipAgainstPlayerShipsAndUpShields) {
 TEST_F(EnemyShipTest, KillCountsOnceForTheStrainTheBattleAndANearCapturePoint) {
     auto light = strainOf(EnemyShip::classLight);
     layer_->capturePoints = {{Point(0.0f, 0.0f), 100.0f, 0, 7}, {Point(20000.0f, 0.0f), 100.0f, 0, 8}};
-    CountingLauncher bay;
+    game::QueenShipSpawner bay(light.get(), nullptr, 0.0f, 0.0f);
     EnemyShip* near = ship(*light, Point(300.0f, 0.0f));
     EnemyShip* far = ship(*light, Point(600.0f, 0.0f));
-    near->spawner = &bay;
+    // The battle has the bays link the ships they release.
+    ASSERT_TRUE(game::QueenShipSpawner::onShipReleased);
+    game::QueenShipSpawner::onShipReleased(*near, bay);
+    EXPECT_EQ(near->spawner, &bay);
+    bay.aliveCount = 2;
     near->aliveTime = 3.0f;
     far->aliveTime = 4.0f;
     // The ship leaves the group of the leader it belongs to.
@@ -261,7 +260,7 @@ TEST_F(EnemyShipTest, KillCountsOnceForTheStrainTheBattleAndANearCapturePoint) {
     EXPECT_FLOAT_EQ(light->totalLifeTime, 7.0f);
     EXPECT_EQ(layer_->destroyedEnemyShips, 2);
     EXPECT_FLOAT_EQ(layer_->destroyedEnemyValue, 2.0f);
-    EXPECT_EQ(bay.lost, 1);
+    EXPECT_EQ(bay.aliveCount, 1);
     EXPECT_EQ(near->spawner, nullptr);
     EXPECT_TRUE(near->groupLeaders.empty());
     EXPECT_EQ(leader->groupMembers, (std::vector<game::GameObject*>{other, third}));
@@ -272,7 +271,8 @@ TEST_F(EnemyShipTest, SupplyShipHoldsNearItsSourceUntilAQueenNeedsShipsThenDeliv
     auto* source = new TestShip(*layer_, game::UNIT_QUEEN_REACTOR, Point(0.0f, 0.0f), 0.0f, 100.0f);
     auto* queen = static_cast<SupplyQueen*>(queenAt(Point(0.0f, 20000.0f)));
     queen->reserveRatio = 1.0f;
-    CountingLauncher bay;
+    game::QueenShipSpawner bay(supply.get(), nullptr, 0.0f, 0.0f);
+    bay.aliveCount = 1;
     EnemyShip* carrier = ship(*supply, Point(3000.0f, 0.0f));
     carrier->supplyDestination = source;
     carrier->spawner = &bay;
@@ -300,7 +300,7 @@ TEST_F(EnemyShipTest, SupplyShipHoldsNearItsSourceUntilAQueenNeedsShipsThenDeliv
     step(*carrier, 0.1f);
     EXPECT_TRUE(carrier->isDead);
     EXPECT_EQ(queen->amounts, (std::vector<float>{20.0f}));
-    EXPECT_EQ(bay.lost, 1);
+    EXPECT_EQ(bay.aliveCount, 0);
     EXPECT_EQ(supply->deaths, 0) << "an absorbed ship is not a kill";
 }
 
