@@ -131,7 +131,7 @@ public:
     float supplyTime = 0.0f;
     engine::Point supplyPoint;
     // Some player unit was found by the last threat scan: her guard ships
-    // (BattleQueen::guardShips) read it (they rest while it is false).
+    // read it (they rest while it is false).
     bool playersInSight = false;
     float lastScanTime = 0.0f;
     float lastRangeTime = 0.0f;
