@@ -51,8 +51,8 @@ BattleRun fight(uint32_t seed) {
         return run;
     }
     records.front()->childStrains.resize(2);
-    // Guns that fire: the fixture catalogue's turrets get shots, and the
-    // enemy gun the heavy strains mount is added.
+    // Guns that fire all round: the fixture catalogue's turrets get shots,
+    // and the enemy gun the heavy strains mount is added.
     design_fixture::DesignProfile& player = battle.player();
     player.addEntry(enemyGunPart, game::UNIT_SHIP_PART_TURRET_BASIC, "PART_SIZE_ONE_SQUARE", 10.0f, 360.0f, 1500.0f);
     for (int32_t number :
@@ -61,6 +61,7 @@ BattleRun fight(uint32_t seed) {
         gun->projectile_speed = 2500.0f;
         gun->projectile_damage = 30.0f;
         gun->fire_rate = 0.5f;
+        gun->fov = 360.0f;
     }
     game::registerShipModules();
     battle.start();
