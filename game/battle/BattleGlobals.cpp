@@ -19,6 +19,7 @@ int32_t battleOutcome = battleOutcomeNone;
 bool battleDecided = false;
 bool battleTutorialActive = false;
 bool mouseOverHud = false;
+GameObject* hoveredObject = nullptr;
 int32_t batchBuildStep = 0;
 int32_t enemyAiIndexCounter = 0;
 int32_t trailQuality = 0;

@@ -19,6 +19,7 @@
 namespace game {
 
 class AIObject;
+class GameObject;
 class CollisionWorld;
 class GameLayer;
 class ObjectPool;
@@ -28,8 +29,8 @@ class StarSystemData;
 
 // The battle states.
 inline constexpr int32_t battleStateRunning = 0;
-inline constexpr int32_t battleStateFrozen = 1;        // pause and fleet positioning
-inline constexpr int32_t battleStateStopped = 2;       // the tick stops after its early steps
+inline constexpr int32_t battleStateFrozen = 1;   // pause and fleet positioning
+inline constexpr int32_t battleStateStopped = 2;  // the tick stops after its early steps
 inline constexpr int32_t battleStateLeavingDefeat = 3;
 inline constexpr int32_t battleStateLeavingVictory = 4;
 
@@ -62,6 +63,10 @@ extern int32_t battleOutcome;
 extern bool battleDecided;
 extern bool battleTutorialActive;
 extern bool mouseOverHud;
+// The battle object under the mouse cursor, as the HUD finds it each frame
+// (null: none); heavy-weapon commands take their target from it and the
+// HUD shows it as hovered. Cleared when the battle's memory is released.
+extern GameObject* hoveredObject;
 extern int32_t batchBuildStep;
 extern int32_t enemyAiIndexCounter;
 // Copies of the settings "trail_quality" and "debug_draw".

@@ -1,5 +1,8 @@
 #include "game/battle/BattleHud.h"
 
+#include "game/battle/BattleGlobals.h"
+#include "game/battle/GameLayer.h"
+
 namespace game {
 
 void BattleHud::setBattleLayer(GameLayer*) {}
@@ -24,6 +27,12 @@ void BattleHud::handleLeftMousePressed() {}
 void BattleHud::handleLeftMouseReleased() {}
 void BattleHud::handleRightMousePressed() {}
 void BattleHud::handleRightMouseReleased() {}
+
+void showBattleMessage(const std::string& text, float seconds) {
+    if (currentGameLayer != nullptr && currentGameLayer->hud != nullptr) {
+        currentGameLayer->hud->showBattleMessage(text, seconds);
+    }
+}
 
 PlainBattleHud* PlainBattleHud::create() {
     auto* hud = new PlainBattleHud();

@@ -64,6 +64,10 @@ protected:
     BattleHud& operator=(const BattleHud&) = default;
 };
 
+// The running battle's HUD shows the text in its notification line for that
+// many seconds; nothing without a battle or a HUD.
+void showBattleMessage(const std::string& text, float seconds);
+
 // The stand-in HUD: a registered mouse layer that draws nothing.
 class PlainBattleHud : public engine::Layer, public BattleHud {
 public:

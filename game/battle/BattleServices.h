@@ -61,6 +61,10 @@ struct BattleServices {
     std::function<engine::Sprite*(GameLayer& layer, const std::vector<engine::Point>& outline,
                                   engine::RgbColor color)>
         createOutlineSprite;
+    // A sprite of a whole picture file (autoreleased), added to the layer at
+    // `zOrder`; null when there is none to make. Empty: units go without
+    // their picture sprites (headless battles).
+    std::function<engine::Sprite*(GameLayer& layer, const std::string& picture, int zOrder)> createPictureSprite;
 
     // The noise the flicker values come from, seeded. Empty: the flicker
     // values stay at 0.5.

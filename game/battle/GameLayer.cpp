@@ -306,6 +306,10 @@ void GameLayer::releaseBattleMemory() {
     for (int i = 0; i < count; ++i) {
         logMessage("%d - %d   UNIT: %d", i, objects[i]->objectId, objects[i]->unitType);
     }
+    // The escape point stays out of the object list; the layer keeps it.
+    if (std::find(objects.begin(), objects.end(), escapePoint) != objects.end()) {
+        escapePoint = nullptr;
+    }
     for (int i = 0; i < count; ++i) {
         GameObject* object = objects[i];
         logMessage("DELETING GAME OBJECT: %d  ID: %d  %d/%d", object->unitType, object->objectId, i, count);
@@ -321,7 +325,10 @@ void GameLayer::releaseBattleMemory() {
     objectsById.clear();
     planets.clear();
     playerShips.clear();
-    sun = motherShip = warpGate = nullptr;
+    delete escapePoint;
+    sun = motherShip = warpGate = escapePoint = nullptr;
+    // It may point at one of the objects just deleted.
+    hoveredObject = nullptr;
     logMessage("ALL GAME OBJECTS DELETED");
 
     if (pathFinder != nullptr && world_ != nullptr && pathFinder == world_->getPathFinder()) {

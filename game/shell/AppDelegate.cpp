@@ -33,6 +33,7 @@
 #include "game/units/EnemyQueen.h"
 #include "game/units/QueenIcon.h"
 #include "game/units/ShipModules.h"
+#include "game/units/WorldObjectServices.h"
 
 namespace game {
 
@@ -103,6 +104,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     registerBattleNoise();
     registerShipModules();
     registerBattleQueens();
+    registerWorldObjectServices();
     registerPartGraphics();
     registerGalaxyQueenServices();
     registerQueenIconGraphics();

@@ -315,7 +315,15 @@ const std::vector<std::string>& shippedPictures() {
         "QUEEN_PARTS/heavy_enemy_turret_turret.png",
         "QUEEN_PARTS/heavy_enemy_turret_barrel.png",
         "QUEEN_PARTS/heavy_enemy_turret_base_decor.png",
-        "QUEEN_PARTS/heavy_enemy_turret_decor.png"};
+        "QUEEN_PARTS/heavy_enemy_turret_decor.png",
+        "laser_beam_middle_white.png",
+        "beam_hit_glow.png",
+        "recource_beam_glow.png",
+        "exp_queen_0.png",
+        "circ_outline.png",
+        "module_repair_symbol.png",
+        "shieldsymbol.png",
+        "galaxy_warp_gate.png"};
     return pictures;
 }
 

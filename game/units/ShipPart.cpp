@@ -29,14 +29,18 @@ namespace {
 
 constexpr float degreesPerRadian = 57.29577951f;
 
-bool isPlayerTarget(int32_t type) { return type == UNIT_ENEMY_RECON_SHIP || type == UNIT_ENEMY_QUEEN; }
+bool isPlayerTarget(int32_t type) {
+    return type == UNIT_ENEMY_RECON_SHIP || type == UNIT_ENEMY_QUEEN;
+}
 
 float healthOf(GameObject* object) {
     const AIObject* unit = object->asAIObject();
     return unit != nullptr ? unit->health : 0.0f;
 }
 
-float cross(Point a, Point b) { return a.x * b.y - a.y * b.x; }
+float cross(Point a, Point b) {
+    return a.x * b.y - a.y * b.x;
+}
 
 // In double, to a millionth of a degree, so that a point exactly on the
 // arc's edge stays on it.
@@ -134,20 +138,11 @@ void ShipPart::update(float dt) {
     if (disabled) {
         return;
     }
-    if (maxCharges > 0) {
-        if (charges < maxCharges && chargeRegenSince > 0.0f) {
-            chargeRegenProgress += dt;
-            chargeRatio = chargeRegenProgress / chargeRegenDuration;
-            if (chargeRatio >= 1.0f) {
-                ++charges;
-                chargeRegenSince = battleClock;
-                chargeRatio = 1.0f;
-                chargeRegenProgress = 0.0f;
-                logMessage("LARGE TURRET AMMO REGENED: %f", static_cast<double>(battleClock));
-            }
-        }
-        if (charges >= maxCharges) {
-            chargeRegenSince = -1.0f;
+    runCommandQueue();
+    regenerateCharge(dt);
+    for (WeaponCommand& command : commandQueue) {
+        if (!isObjectGone(command.target)) {
+            command.targetPoint = command.target->getPosition();
         }
     }
 }

@@ -14,6 +14,16 @@
 // behaviour by deriving from it and registering a maker with the module
 // factory (ShipModuleFactory.h, ShipModules.h). Main thread only.
 //
+// Heavy weapons (ShipPartCommands.cpp): the player commands one onto a whole
+// swarm or a queen; the part's assigned targets hold them and the part joins
+// each target's attacker list. The turret kinds carry out the running
+// command in their update through runCommandedFire and their
+// takeCommandedShot; the shot spends the charge, which comes back over
+// chargeRegenDuration. The command queue runs queued commands no faster than
+// commandSpacing. The part's HUD overlays (ShipPartOverlay.cpp): the marker
+// of a disabled module or broken armour, the line to the covering armour,
+// the fading marker of the last command and the firing-arc wedge.
+//
 // Angles: a ship's heading and a module's rotations are degrees clockwise
 // from the ship's forward axis (+y); a direction of heading h is (sin h, cos h).
 
@@ -23,10 +33,12 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/Types.h"
 #include "game/battle/GameObject.h"
+#include "game/units/WeaponCommand.h"
 
 namespace game {
 
 class AbsorberGroup;
+class ChargeDisplay;
 class ShieldEmitter;
 class ShipDesignPart;
 class SpaceShip;
@@ -45,8 +57,18 @@ public:
     // `mount` in design coordinates (the ship's frame, +y forward).
     ShipPart(SpaceShip* owner, const PartSpec* entry, int32_t partUnitType, engine::Point mount, float rotation);
 
-    // Linked-armour disabling, the reload fraction, charge regeneration.
+    // What a turret's takeCommandedShot made of one tick of the command.
+    enum class CommandShot {
+        Aiming,   // still turning: the command runs on
+        Fired,    // the shot is out: the charge is spent, the command ends
+        GivenUp,  // the target is out of reach: the command ends, the charge is kept
+    };
+
+    // Linked-armour disabling, the reload fraction, the command queue,
+    // charge regeneration, queued commands following their targets.
     void update(float dt) override;
+    // The disabled marker, the link to the covering armour, the command marker.
+    void drawHudPass1(engine::DrawNode* first, engine::DrawNode* second) override;
     // The arc geometry of the weapons.
     void lateUpdate(float value) override;
     // The mount point through the ship's position and heading; the ship's
@@ -57,6 +79,43 @@ public:
     virtual void resetState() {}
     // The ship died: the module's beams and flashes go (kinds override).
     virtual void stopEffects() {}
+    // Logs "executing_command: %d" with the kind; the turret kinds keep the
+    // command's point.
+    virtual void executeCommand(const WeaponCommand& command);
+
+    // Heavy-weapon commands.
+    // The HUD's click while this weapon is picked: the command against the
+    // object under the cursor (hoveredObject); the point does not decide.
+    void fireAtSelectedTarget(engine::Point mouse);
+    // The command against `target`: without a charge "weapon recharging";
+    // on an enemy ship its whole swarm, on a queen the queen, becomes the
+    // assigned targets and the command runs (the charge is spent by the
+    // shot); on anything else (or nothing) the targets are let go and "no
+    // target" shows.
+    void commandFire(GameObject* target);
+    // The oldest queued command, once commandSpacing has passed and no
+    // command runs.
+    void runCommandQueue();
+    // Takes the queued command of the same id out and gives a charge back;
+    // nothing when none is queued.
+    void cancelCommand(const WeaponCommand& command);
+    // Called by the turret kinds' update: while a command runs, the first
+    // living assigned target (gone ones are dropped) is handed to
+    // takeCommandedShot; with none left the command ends.
+    void runCommandedFire(float dt);
+    // Leaves every assigned target's attacker list and forgets the targets.
+    void releaseAssignedTargets();
+    // The firing-arc wedge on the HUD: the fill on `fillNode`, the edges on
+    // `lineNode` when `drawOutline`; a fill strength above -1 sets the fill's
+    // opacity and the line width; `selected` draws it red.
+    void drawFiringArc(engine::DrawNode* lineNode, engine::DrawNode* fillNode, bool drawOutline, float fillStrength,
+                       bool selected) const;
+    // Opacity of the command marker `elapsed` seconds after the command:
+    // 1 up to 1.5 s, then down to 0 at 2 s.
+    static float commandMarkerOpacity(float elapsed);
+    // The yellow marker shows: a disabled module, or armour whose group is
+    // broken, of a player ship.
+    bool showsDisabledMarker() const;
 
     bool isTurret() const;
     // A heavy weapon: fires only on the player's command (never on an enemy
@@ -128,13 +187,27 @@ public:
     int32_t maxCharges = 1;
     int32_t charges = 1;
     float chargeRegenDuration = 1.0f;
-    float chargeRegenProgress = 0.0f;
+    // Seconds toward the next charge; a double, so that thousands of ticks
+    // add up to the whole regeneration without drifting under it.
+    double chargeRegenProgress = 0.0;
     float chargeRegenSince = -1.0f;
     float chargeRatio = 1.0f;
+    // Attached by the HUD's weapon panel (not owned); null: nothing shows.
+    ChargeDisplay* chargeDisplay = nullptr;
+    // False while a command runs.
     bool commandReady = true;
     // Least time between two queued commands.
     float commandSpacing = 5.0f;
+    float lastCommandTime = 0.0f;
+    std::vector<WeaponCommand> commandQueue;
+    // The enemies of the running command, in the order they were collected.
     std::vector<GameObject*> assignedTargets;
+    // The object of the last command and when it was given (the HUD marker);
+    // the marker clears both 2 s after.
+    GameObject* commandTarget = nullptr;
+    float commandTime = 0.0f;
+    // Set by the HUD's weapon panel while the player aims this weapon.
+    bool aimingHighlight = false;
     // Arc geometry of the last lateUpdate (world coordinates).
     engine::Point facing;
     engine::Point worldPosition;
@@ -148,6 +221,13 @@ public:
 
 protected:
     engine::Point mountedPosition() const override { return getWorldPosition(); }
+    // One tick of the running command against `target` (the first living
+    // assigned target): turn, and fire when lined up. Gun, missile and laser
+    // turrets override it; the base has no shot and gives up.
+    virtual CommandShot takeCommandedShot(float dt, GameObject& target);
+    // A command was given with `point` as its first target's position (the
+    // laser aims its beam there); nothing here.
+    virtual void setCommandAimPoint(engine::Point point);
     // The catalogue entry's sprite of `layer` (0 to 4) from the run-time
     // sheets, tinted, on `parent` (the owner's sprite when null: then placed
     // at the mount point); listed in `sprites`. Null without sheets or frame.
@@ -157,6 +237,14 @@ protected:
     // Gun, missile or laser turret of the player's side with a power line of
     // two points or more (not one-square), or any part of a queen.
     void createRechargeDot();
+
+private:
+    void regenerateCharge(float dt);
+    void drawDisabledMarker(engine::DrawNode& node) const;
+    void drawCommandMarker(engine::DrawNode& node);
+    // The marker's size before zoom: 0.35 of the main sprite's width (the
+    // footprint's without sprite), at most 100.
+    float markerSize() const;
 };
 
 }  // namespace game

@@ -105,7 +105,9 @@ Point TurretBasic::headDirection() const {
     return directionOf(shipAngle + static_cast<float>(rotationDegrees) + headAngle);
 }
 
-Point TurretBasic::muzzlePoint() const { return getWorldPosition() + headDirection() * headLength(); }
+Point TurretBasic::muzzlePoint() const {
+    return getWorldPosition() + headDirection() * headLength();
+}
 
 float TurretBasic::shotDamage() const {
     const auto full = static_cast<float>(damage);
@@ -150,9 +152,8 @@ void TurretBasic::update(float dt) {
     selectTarget();
     if (currentTarget != nullptr && !isHeavyWeapon()) {
         GameObject& target = *currentTarget;
-        const Point aim = target.unitType == UNIT_ENEMY_QUEEN && !selectsOwnTargets
-                              ? nearestQueenReactorPoint(target)
-                              : target.getPosition();
+        const Point aim = target.unitType == UNIT_ENEMY_QUEEN && !selectsOwnTargets ? nearestQueenReactorPoint(target)
+                                                                                    : target.getPosition();
         float error = 180.0f;
         aimAt(dt, aim, target, error);
         bool ready = battleClock - lastShotTime > reloadTime && error < fireErrorDegrees && bulletSpeed > 0.0f;
@@ -163,37 +164,28 @@ void TurretBasic::update(float dt) {
             fireShot(normalizedVector(leadPoint - muzzlePoint()) * bulletSpeed, muzzlePoint(), leadPoint);
             lastShotTime = battleClock;
         }
-    } else if (isHeavyWeapon() && !commandReady) {
-        GameObject* target = nullptr;
-        while (!assignedTargets.empty() && isObjectGone(assignedTargets.front())) {
-            assignedTargets.erase(assignedTargets.begin());
-        }
-        if (!assignedTargets.empty()) {
-            target = assignedTargets.front();
-        }
-        if (target == nullptr || isOutOfReach(target->getPosition())) {
-            commandReady = true;
-        } else {
-            float error = 180.0f;
-            aimAt(dt, target->getPosition(), *target, error);
-            if (error < commandErrorDegrees && bulletSpeed > 0.0f) {
-                fireShot(normalizedVector(leadPoint - muzzlePoint()) * bulletSpeed, muzzlePoint(), leadPoint);
-                lastShotTime = battleClock;
-                charges = 0;
-                chargeRegenSince = battleClock;
-                commandReady = true;
-            }
-        }
+    } else if (isHeavyWeapon()) {
+        runCommandedFire(dt);
     }
     animateFlash();
 }
 
-void TurretBasic::commandFire(GameObject* target) {
-    if (target == nullptr || disabled || charges <= 0) {
-        return;
+ShipPart::CommandShot TurretBasic::takeCommandedShot(float dt, GameObject& target) {
+    if (isOutOfReach(target.getPosition())) {
+        return CommandShot::GivenUp;
     }
-    assignedTargets = {target};
-    commandReady = false;
+    float error = 180.0f;
+    aimAt(dt, target.getPosition(), target, error);
+    if (!(error < commandErrorDegrees) || !(bulletSpeed > 0.0f)) {
+        return CommandShot::Aiming;
+    }
+    fireShot(normalizedVector(leadPoint - muzzlePoint()) * bulletSpeed, muzzlePoint(), leadPoint);
+    return CommandShot::Fired;
+}
+
+void TurretBasic::executeCommand(const WeaponCommand& command) {
+    commandPoint = command.targetPoint;
+    commandPending = true;
 }
 
 void TurretBasic::animateFlash() {
@@ -221,8 +213,8 @@ void TurretBasic::fireShot(Point velocity, Point muzzle, Point aimPoint) {
         const Point at = getWorldPosition();
         if (kind == 0) {
             const float u = static_cast<float>(engine::gameRand()) / 32767.0f;
-            const SoundId id = u <= 0.33f ? SoundId::PointDefence
-                                          : (u < 0.66f ? SoundId::PointDefence2 : SoundId::PointDefence3);
+            const SoundId id =
+                u <= 0.33f ? SoundId::PointDefence : (u < 0.66f ? SoundId::PointDefence2 : SoundId::PointDefence3);
             audio->playSound(id, AudioChannel::Turrets, false, false, nullptr, at.x, at.y);
         } else if (!enemyShip) {
             audio->playSound(SoundId::ArtilleryTurret, AudioChannel::Turrets, false, false, nullptr, at.x, at.y);

@@ -35,8 +35,8 @@ public:
 
     // A bullet with the velocity from the muzzle toward the aim point.
     void fireShot(engine::Point velocity, engine::Point muzzle, engine::Point aimPoint);
-    // The player's command against an object (heavy turrets).
-    void commandFire(GameObject* target);
+    // Keeps the command's point and marks a command pending.
+    void executeCommand(const WeaponCommand& command) override;
     // Where the bullet leaves: the head's tip in battle coordinates.
     engine::Point muzzlePoint() const;
     // The head's pointing direction in battle coordinates.
@@ -62,6 +62,15 @@ public:
     engine::Point flashPoint;
     // Bullets fired, for the HUD and the tests.
     int32_t shotsFired = 0;
+    // The point of the last queued command carried out, and that one was.
+    engine::Point commandPoint;
+    bool commandPending = false;
+
+protected:
+    // Out of reach: given up. Otherwise aims at the target's position (no
+    // reactor point) and fires once the head is within 1 degree, whatever
+    // the reload.
+    CommandShot takeCommandedShot(float dt, GameObject& target) override;
 
 private:
     void aimAt(float dt, engine::Point aim, GameObject& target, float& error);

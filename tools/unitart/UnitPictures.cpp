@@ -387,6 +387,153 @@ Canvas blueBarrelFlame() {
     return canvas;
 }
 
+
+// --- Beams, blasts and markers ---------------------------------------------
+
+// Where a beam strikes: a white-hot point in a soft halo with four short
+// spikes, white so that the beam's colour tints it (drawn additively).
+Canvas beamHitGlow() {
+    Canvas canvas(64, 64);
+    const float c = 32.0f;
+    paintGlow(canvas, c, c, 32.0f, grey(1.0f, 0.75f), 0.36f);
+    canvas.paintField([=](float x, float y) {
+        const float dx = x - c;
+        const float dy = y - c;
+        const float r = std::hypot(dx, dy) / 32.0f;
+        const float spikes = std::max(std::exp(-dx * dx / 3.0f), std::exp(-dy * dy / 3.0f)) * smoothstep(0.9f, 0.1f, r);
+        return grey(1.0f, spikes * 0.7f);
+    });
+    canvas.paint(guiart::circle(c, c, 5.0f), guiart::white);
+    return canvas;
+}
+
+// The glow where a queen's mining beam meets a planet: a long soft amber
+// lens with a hot seam along its middle (drawn additively).
+Canvas resourceBeamGlow() {
+    Canvas canvas(128, 64);
+    const float cx = 64.0f;
+    const float cy = 32.0f;
+    canvas.paintField([=](float x, float y) {
+        const float u = (x - cx) / 64.0f;
+        const float v = (y - cy) / 32.0f;
+        const float r = std::sqrt(u * u + v * v);
+        const float body = std::exp(-r * r * 4.0f) * smoothstep(1.0f, 0.85f, r);
+        const float seam = std::exp(-v * v * 90.0f) * smoothstep(1.0f, 0.3f, std::fabs(u));
+        Color color = mix(amber, hotAmber, std::clamp(seam + body * 0.3f, 0.0f, 1.0f));
+        color.a = std::clamp(body * 0.85f + seam * 0.8f, 0.0f, 1.0f);
+        return color;
+    });
+    return canvas;
+}
+
+// A queen's death flash: a white-hot core inside an amber fireball, a thin
+// shock ring and eight uneven rays (drawn additively, grown and faded).
+Canvas queenExplosionFlash() {
+    Canvas canvas(256, 256);
+    const float c = 128.0f;
+    const ValueNoise rays(16, 7121);
+    canvas.paintField([&](float x, float y) {
+        const float dx = x - c;
+        const float dy = y - c;
+        const float r = std::hypot(dx, dy) / 128.0f;
+        float a = std::atan2(dy, dx) / (2.0f * pi);
+        a -= std::floor(a);
+        const float spokes = std::pow(0.5f + 0.5f * std::cos(a * 2.0f * pi * 8.0f), 6.0f);
+        const float reach = 0.55f + 0.4f * rays.at(a, 0.37f);
+        const float ray = spokes * smoothstep(reach, reach * 0.3f, r);
+        const float ball = std::exp(-r * r * 9.0f);
+        const float shock = std::exp(-(r - 0.78f) * (r - 0.78f) / 0.0008f) * 0.55f;
+        const float edge = smoothstep(1.0f, 0.92f, r);
+        Color color = mix(amber, Color{1.0f, 1.0f, 0.95f, 1.0f}, std::clamp(ball * 1.6f, 0.0f, 1.0f));
+        color.a = std::clamp(ball + ray * 0.7f + shock, 0.0f, 1.0f) * edge;
+        return color;
+    });
+    canvas.paint(guiart::circle(c, c, 14.0f), guiart::white);
+    return canvas;
+}
+
+// A thin white ring with a faint inner glow, tinted by its users (the
+// mothership's outline ring and the parts' overlays).
+Canvas outlineCircle() {
+    Canvas canvas(256, 256);
+    const float c = 128.0f;
+    canvas.paintField([=](float x, float y) {
+        const float r = std::hypot(x - c, y - c);
+        const float inner = std::exp(-(r - 118.0f) * (r - 118.0f) / 40.0f) * smoothstep(124.0f, 112.0f, r);
+        return grey(1.0f, inner * 0.35f);
+    });
+    canvas.paint(guiart::ring(c, c, 123.0f, 2.2f), guiart::white);
+    return canvas;
+}
+
+// The guard order over a destroyer: a shield crest in a thin ring, drawn
+// as the interface's other white symbols are (translucent body, white edge).
+Canvas guardShieldSymbol() {
+    Canvas canvas(64, 64);
+    canvas.paint(guiart::ring(32.0f, 32.0f, 28.0f, 1.0f), grey(1.0f, 0.6f));
+    const Distance crest = guiart::polygon({{32.0f, 12.0f},
+                                            {47.0f, 17.0f},
+                                            {46.0f, 32.0f},
+                                            {40.0f, 43.0f},
+                                            {32.0f, 50.0f},
+                                            {24.0f, 43.0f},
+                                            {18.0f, 32.0f},
+                                            {17.0f, 17.0f}});
+    canvas.paint(crest, grey(1.0f, 0.45f));
+    canvas.paint(guiart::outlineOf(crest, 0.9f), guiart::white);
+    canvas.paint(guiart::capsule(32.0f, 18.0f, 32.0f, 43.0f, 1.3f), guiart::white);
+    return canvas;
+}
+
+// The warp gate, seen from above: a heavy outer ring of eight armoured
+// segments with cyan field emitters, the swirling field inside and a bright
+// eye at its centre.
+Canvas warpGate() {
+    const int size = 512;
+    Canvas canvas(size, size);
+    const float c = static_cast<float>(size) / 2.0f;
+    const Color frame{0.16f, 0.2f, 0.26f, 0.98f};
+    const Color frameEdge{0.5f, 0.6f, 0.7f, 1.0f};
+    // The field: spiral arms fading toward the frame.
+    canvas.paintField([=](float x, float y) {
+        const float r = std::hypot(x - c, y - c) / 200.0f;
+        const float a = std::atan2(y - c, x - c);
+        const float arms = 0.5f + 0.5f * std::cos(4.0f * a - r * 9.0f);
+        const float fall = smoothstep(1.0f, 0.75f, r);
+        Color color = mix(coldCyan, guiart::white, std::exp(-r * r * 14.0f));
+        color.a = fall * (0.18f + 0.4f * arms * r + 0.7f * std::exp(-r * r * 10.0f));
+        return color;
+    });
+    const Distance outer = guiart::subtract(guiart::circle(c, c, 246.0f), guiart::circle(c, c, 204.0f));
+    for (int i = 0; i < 8; ++i) {
+        const float a0 = (static_cast<float>(i) * 45.0f + 4.0f) * pi / 180.0f;
+        const float a1 = (static_cast<float>(i) * 45.0f + 41.0f) * pi / 180.0f;
+        const float am = (static_cast<float>(i) * 45.0f + 22.5f) * pi / 180.0f;
+        const Distance wedge = guiart::polygon({{c, c},
+                                                {c + 300.0f * std::cos(a0), c + 300.0f * std::sin(a0)},
+                                                {c + 300.0f * std::cos(am), c + 300.0f * std::sin(am)},
+                                                {c + 300.0f * std::cos(a1), c + 300.0f * std::sin(a1)}});
+        const Distance segment = [outer, wedge](float x, float y) { return std::max(outer(x, y), wedge(x, y)); };
+        canvas.paint(segment, frame);
+        canvas.paint(guiart::outlineOf(segment, 1.5f), frameEdge);
+        // A field emitter on each segment's inner edge.
+        const float ex = c + 204.0f * std::cos(am);
+        const float ey = c + 204.0f * std::sin(am);
+        paintGlow(canvas, ex, ey, 34.0f, withAlpha(coldCyan, 0.9f));
+        canvas.paint(guiart::circle(ex, ey, 7.0f), mix(coldCyan, guiart::white, 0.6f));
+        // Light strips along the segment.
+        for (int k = 1; k < 4; ++k) {
+            const float ak = a0 + (a1 - a0) * static_cast<float>(k) / 4.0f;
+            canvas.paint(guiart::capsule(c + 214.0f * std::cos(ak), c + 214.0f * std::sin(ak),
+                                         c + 238.0f * std::cos(ak), c + 238.0f * std::sin(ak), 1.6f),
+                         withAlpha(coldCyan, 0.55f));
+        }
+    }
+    canvas.paint(guiart::ring(c, c, 200.0f, 1.2f), withAlpha(coldCyan, 0.7f));
+    canvas.paint(guiart::circle(c, c, 10.0f), guiart::white);
+    return canvas;
+}
+
 }  // namespace
 
 std::vector<Picture> unitPictures() {
@@ -414,6 +561,13 @@ std::vector<Picture> unitPictures() {
     pictures.push_back({"enemy_ship_engine.png", enemyShipEngine()});
     pictures.push_back({"engine_light_128.png", engineLight()});
     pictures.push_back({"exp_triangle.png", debrisShard()});
+    pictures.push_back({"laser_beam_middle_white.png", beamMiddle()});
+    pictures.push_back({"beam_hit_glow.png", beamHitGlow()});
+    pictures.push_back({"recource_beam_glow.png", resourceBeamGlow()});
+    pictures.push_back({"exp_queen_0.png", queenExplosionFlash()});
+    pictures.push_back({"circ_outline.png", outlineCircle()});
+    pictures.push_back({"shieldsymbol.png", guardShieldSymbol()});
+    pictures.push_back({"galaxy_warp_gate.png", warpGate()});
     return pictures;
 }
 
@@ -423,7 +577,7 @@ std::vector<Picture> effectSheetFrames() {
     frames.push_back({"big_bullet_trail_white_0.png", plasmaPuff(32)});
     frames.push_back({"big_bullet_decor_glow.png", decorGlow()});
     frames.push_back({"blue_barrel_flame_big.png", blueBarrelFlame()});
-    frames.push_back({"beam_hit_glow.png", plasmaOrb(64)});
+    frames.push_back({"beam_hit_glow.png", beamHitGlow()});
     frames.push_back({"laser_beam_middle_white.png", beamMiddle()});
     frames.push_back({"large_engine_glow_flame.png", engineGlowFlame(64, 160)});
     frames.push_back({"medium_engine_glow_flame.png", engineGlowFlame(48, 112)});

@@ -1,6 +1,7 @@
 // unit_art <folder> [contact sheet]: writes the fixed unit pictures (hex
 // cells, planet tile, bullets, flames, queen parts under
-// QUEEN_PARTS/, the debris shard) and the bullets-and-flames sprite sheet
+// QUEEN_PARTS/, the debris shard, beam glows, the queen's death flash, the
+// outline ring, the guard symbol, the warp gate) and the bullets-and-flames sprite sheet
 // (bullets_and_flames.png with its format-2 property list) into <folder>.
 // With a second argument it also draws every picture and frame on one dark
 // contact sheet, to look at them together. The output is the same on every
@@ -107,6 +108,32 @@ bool writeEffectSheet(const fs::path& folder) {
     return ok;
 }
 
+// The picture shrunk by a whole factor (box average, premultiplied), for
+// pictures larger than a contact-sheet cell.
+Canvas shrunk(const Canvas& picture, int factor) {
+    Canvas small(picture.width() / factor, picture.height() / factor);
+    const float count = static_cast<float>(factor * factor);
+    small.paintField([&](float x, float y) {
+        const int x0 = static_cast<int>(x) * factor;
+        const int y0 = static_cast<int>(y) * factor;
+        Color sum{0.0f, 0.0f, 0.0f, 0.0f};
+        for (int dy = 0; dy < factor; ++dy) {
+            for (int dx = 0; dx < factor; ++dx) {
+                const Color c = picture.at(x0 + dx, y0 + dy);
+                sum.r += c.r * c.a;
+                sum.g += c.g * c.a;
+                sum.b += c.b * c.a;
+                sum.a += c.a;
+            }
+        }
+        if (sum.a <= 0.0f) {
+            return Color{0.0f, 0.0f, 0.0f, 0.0f};
+        }
+        return Color{sum.r / sum.a, sum.g / sum.a, sum.b / sum.a, sum.a / count};
+    });
+    return small;
+}
+
 // Every picture on a dark backdrop with a faint cell frame, so that white
 // and translucent pictures show.
 bool writeContactSheet(const std::vector<unitart::Picture>& pictures, const std::string& path) {
@@ -123,7 +150,9 @@ bool writeContactSheet(const std::vector<unitart::Picture>& pictures, const std:
                                                          cell / 2.0f - 4.0f, 4.0f),
                                       0.5f),
                     Color{0.3f, 0.4f, 0.5f, 1.0f});
-        const Canvas& picture = pictures[i].canvas;
+        const Canvas& original = pictures[i].canvas;
+        const int factor = (std::max(original.width(), original.height()) + cell - 9) / (cell - 8);
+        const Canvas picture = factor > 1 ? shrunk(original, factor) : original;
         sheet.drawOver(picture, cx + (cell - picture.width()) / 2, cy + (cell - picture.height()) / 2);
     }
     return guiart::writePng(sheet, path);

@@ -1,0 +1,20 @@
+#pragma once
+// The star of the battle's system: a Planet with the star flag at the origin,
+// size 100, that neither spins nor shows its own sprites (the battle effects
+// draw the star). Its construction starts the battle's planet-colour list.
+
+#include <cstdint>
+
+#include "game/units/Planet.h"
+
+namespace game {
+
+class Sun : public Planet {
+public:
+    // The star system's star type, truncated to a whole number by the caller.
+    explicit Sun(int type);
+
+    int32_t starType = 0;
+};
+
+}  // namespace game
