@@ -20,6 +20,7 @@
 #include "game/battle/ShipDesignPart.h"
 #include "game/battle/StateHasher.h"
 #include "game/battle/SteeringMath.h"
+#include "game/battle/SwarmWalk.h"
 #include "game/battle/UnitSetup.h"
 #include "game/shell/ColorScheme.h"
 #include "game/shell/ColorSchemeTable.h"
@@ -579,27 +580,20 @@ int32_t EnemyShip::markSwarmGroup(EnemyShip* ship, int32_t id) {
 }
 
 void EnemyShip::collectSwarm(EnemyShip* ship, std::vector<EnemyShip*>& out) {
-    if (ship == nullptr || ship->swarmVisited) {
-        return;
-    }
-    // Depth first in link order, as a walk from link to link would go.
-    std::vector<EnemyShip*> pending{ship};
-    while (!pending.empty()) {
-        EnemyShip* current = pending.back();
-        pending.pop_back();
-        if (current->swarmVisited) {
-            continue;
-        }
-        current->swarmVisited = true;
-        if (!isObjectGone(current)) {
-            out.push_back(current);
-        }
-        for (int32_t i = current->contactCount - 1; i >= 0; --i) {
-            EnemyShip* linked = asEnemyShip(current->contacts[static_cast<std::size_t>(i)].object);
-            if (linked != nullptr && !linked->swarmVisited) {
-                pending.push_back(linked);
+    std::vector<GameObject*> reached;
+    walkLinkedSwarm(
+        ship,
+        [](GameObject& each) {
+            auto* enemy = dynamic_cast<EnemyShip*>(&each);
+            if (enemy == nullptr || enemy->swarmVisited) {
+                return false;
             }
-        }
+            enemy->swarmVisited = true;
+            return true;
+        },
+        reached);
+    for (GameObject* each : reached) {
+        out.push_back(static_cast<EnemyShip*>(each));
     }
 }
 
