@@ -247,6 +247,18 @@ void GLProgram::setUniform2f(const char* name, float x, float y) {
     }
 }
 
+void GLProgram::setUniform3f(const char* name, float x, float y, float z) {
+    const int32_t location = uniformLocation(name);
+    if (location < 0) {
+        return;
+    }
+    useProgram(program_.get());
+    const float values[3] = {x, y, z};
+    if (updateUniformCache(location, values, sizeof values)) {
+        GL_CHECK(glUniform3f(location, x, y, z));
+    }
+}
+
 void GLProgram::setUniform4f(const char* name, float x, float y, float z, float w) {
     const int32_t location = uniformLocation(name);
     if (location < 0) {

@@ -83,6 +83,7 @@ public:
     void setUniform1f(const char* name, float value);
     void setUniform1i(const char* name, int32_t value);
     void setUniform2f(const char* name, float x, float y);
+    void setUniform3f(const char* name, float x, float y, float z);
     void setUniform4f(const char* name, float x, float y, float z, float w);
     // A float array uniform from its first element on.
     void setUniform1fv(const char* name, const float* values, int32_t count);

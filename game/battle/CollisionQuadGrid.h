@@ -91,7 +91,7 @@ public:
     // hit nothing. With more than one entry in `filter` only those unit types
     // count.
     GameObject* queryBeam(engine::Point from, engine::Point to, const std::vector<int32_t>& filter,
-                          engine::Point& hitPoint);
+                          engine::Point& hitPoint) override;
 
     const PassStats& lastPass() const { return stats_; }
     const std::vector<CollisionQuad*>& getActiveQuads() const { return activeQuads_; }

@@ -152,6 +152,12 @@ void CollisionWorld::collisionPass() {}
 
 void CollisionWorld::updateWorldOutlines() {}
 
+GameObject* CollisionWorld::queryBeam(engine::Point, engine::Point to, const std::vector<int32_t>&,
+                                      engine::Point& hitPoint) {
+    hitPoint = to;
+    return nullptr;
+}
+
 void CollisionWorld::integrateBody(MotionBody&, float) {}
 
 bool CollisionWorld::isActive(const MotionBody& body) {

@@ -88,6 +88,11 @@ public:
     virtual void collisionPass();
     // Main thread, every tick: outlines through the sprites' transforms.
     virtual void updateWorldOutlines();
+    // The nearest object the segment from -> to crosses and the crossing
+    // point (see CollisionQuadGrid); here nothing is ever crossed: null,
+    // with the point `to`. Main thread while the pass is idle, or the pass.
+    virtual GameObject* queryBeam(engine::Point from, engine::Point to, const std::vector<int32_t>& filter,
+                                  engine::Point& hitPoint);
 
     float physicsTime = 0.0f;
 

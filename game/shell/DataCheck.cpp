@@ -273,7 +273,8 @@ const std::vector<std::string>& shippedShaderFiles() {
                                                      "star_map_alpha.fsh",
                                                      "ship_texture_clipper_mask.fsh",
                                                      "turret_gradient_shader.fsh",
-                                                     "reactor_gradient_shader.fsh"};
+                                                     "reactor_gradient_shader.fsh",
+                                                     "beam_shader.fsh"};
     return shaders;
 }
 

@@ -77,6 +77,21 @@ void ShieldEmitter::onBulletCollision(GameObject* partner) {
     checkBroken();
 }
 
+void ShieldEmitter::absorbBeam(float damage, GameObject* attacker) {
+    if (strength <= 0.0f || !(damage > 0.0f)) {
+        return;
+    }
+    if (ship != nullptr) {
+        ship->registerHit(attacker);
+    }
+    if (auto* queen = dynamic_cast<BattleQueen*>(ship); queen != nullptr && ship->unitType == UNIT_ENEMY_QUEEN) {
+        queen->takeDamage((1.0f - queen->reserveRatio) * damage, attacker);
+        return;
+    }
+    strength -= damage;
+    checkBroken();
+}
+
 void ShieldEmitter::hashState(StateHasher& hasher) const {
     GameObject::hashState(hasher);
     hasher.addRounded(strength, 1.0e-3f);

@@ -38,6 +38,10 @@ public:
     void update(float dt) override;
     void onBulletCollision(GameObject* partner) override;
     void hashState(StateHasher& hasher) const override;
+    // One tick of a laser beam on the bubble: a queen's bubble passes
+    // (1 - reserve ratio) of the damage to the queen, any other loses the
+    // damage (and breaks at 0). The ship records the attacker.
+    void absorbBeam(float damage, GameObject* attacker);
 
     GameObject* shieldObject() override { return this; }
     float shieldStrength() const override { return strength; }

@@ -8,6 +8,7 @@
 #include "game/units/ShipModuleFactory.h"
 #include "game/units/ShipReactor.h"
 #include "game/units/TurretBasic.h"
+#include "game/units/TurretLaser.h"
 
 namespace game {
 
@@ -16,6 +17,9 @@ using engine::Point;
 void registerShipModules() {
     setShipModuleMaker(UNIT_SHIP_PART_TURRET_BASIC, [](SpaceShip& ship, const PartSpec* entry, Point at, float r) {
         return static_cast<ShipPart*>(new TurretBasic(&ship, entry, at, r));
+    });
+    setShipModuleMaker(UNIT_SHIP_PART_TURRET_LASER, [](SpaceShip& ship, const PartSpec* entry, Point at, float) {
+        return static_cast<ShipPart*>(new TurretLaser(&ship, entry, at));
     });
     setShipModuleMaker(UNIT_SHIP_PART_ENGINE, [](SpaceShip& ship, const PartSpec* entry, Point at, float) {
         return static_cast<ShipPart*>(new ShipEngine(&ship, entry, at));
@@ -40,6 +44,7 @@ void clearShipModules() {
                          UNIT_SHIP_PART_RADAR, UNIT_SHIP_PART_DAMAGE_ABSORBER, UNIT_SHIP_PART_SHIELD_GENERATOR}) {
         setShipModuleMaker(type, {});
     }
+    setShipModuleMaker(UNIT_SHIP_PART_TURRET_LASER, {});
 }
 
 }  // namespace game
