@@ -48,6 +48,8 @@ void AIObject::onOrderFinished() {}
 
 void AIObject::onFacingOrder() {}
 
+void AIObject::onLeftRelease() {}
+
 void AIObject::explode() {}
 
 void AIObject::updateMovement(float) {}

@@ -97,6 +97,8 @@ public:
     virtual void onMoveOrder();
     virtual void onOrderFinished();
     virtual void onFacingOrder();
+    // The HUD's left-button release on the selected units; empty here.
+    virtual void onLeftRelease();
     // The unit's explosion; empty here.
     virtual void explode();
     // Ignored for dead or removed units and once the battle is decided (and

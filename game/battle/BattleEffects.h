@@ -46,8 +46,9 @@ public:
     virtual void cameraMoved(const engine::Point& displacement);
     // The camera is taking a new scale within its two limits.
     virtual void cameraScaled(float scale, float zoomOutLimit, float zoomInLimit);
-    // A ship's death explosion of a kind (3 destroyer, 0 other ships) at a
-    // battle point.
+    // An explosion of a kind at a battle point: 0 missiles and ships without
+    // an own kind, 1 bullet impacts, 3 the death of a mothership, a queen or
+    // a destroyer, 4 the loss of a destroyer (after its death delay).
     virtual void spawnExplosion(const engine::Point& at, int kind);
 
 protected:

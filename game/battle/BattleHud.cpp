@@ -21,6 +21,25 @@ bool BattleHud::isRetreatCountdownRunning() const {
 bool BattleHud::selectedShipsCentre(engine::Point&) const {
     return false;
 }
+bool BattleHud::isKeyHeld(int) const {
+    return false;
+}
+engine::Point BattleHud::facingDragDirection() const {
+    return {};
+}
+void BattleHud::setRepairSwitch(bool) {}
+void BattleHud::setAttackSwitch(bool) {}
+void BattleHud::announceCoreReady() {}
+void BattleHud::coreCommandSpent(int) {}
+void BattleHud::hideCoreChargeReminder() {}
+void BattleHud::createShipStatePanel() {}
+GameObject* BattleHud::hoveredPart(float& highlight) const {
+    highlight = 0.0f;
+    return nullptr;
+}
+engine::RgbaColorF BattleHud::guardColor() const {
+    return {0.0f, 1.0f, 0.0f, 1.0f};
+}
 void BattleHud::handleKeyPressed(int) {}
 void BattleHud::handleKeyReleased(int) {}
 void BattleHud::handleLeftMousePressed() {}

@@ -16,6 +16,7 @@
 
 #include <string>
 
+#include "engine/base/Types.h"
 #include "engine/scene/Layer.h"
 
 namespace engine {
@@ -25,6 +26,7 @@ class RenderTexture;
 namespace game {
 
 class GameLayer;
+class GameObject;
 
 class BattleHud {
 public:
@@ -49,6 +51,25 @@ public:
     virtual bool isRetreatCountdownRunning() const;
     // The mean position of the selected ships; false when none is selected.
     virtual bool selectedShipsCentre(engine::Point& centre) const;
+
+    // What the player's ships read of the HUD and tell it: the held keys
+    // (GameKeyCode, Ctrl 1005), the facing direction of the last right-button
+    // drag (a unit vector, (0, 0) for none), the commands panel's repair and
+    // attack switches, the power panel (the core is full; a core command of
+    // kind 0 engines, 1 shield, 2 weapons was spent: active command, command
+    // time, reminder off, engine indicators for kind 0; the charge reminder
+    // fades), the ship state panel, the hovered module with its highlight
+    // value (0..1) and the colour of guard lines.
+    virtual bool isKeyHeld(int gameKeyCode) const;
+    virtual engine::Point facingDragDirection() const;
+    virtual void setRepairSwitch(bool on);
+    virtual void setAttackSwitch(bool on);
+    virtual void announceCoreReady();
+    virtual void coreCommandSpent(int kind);
+    virtual void hideCoreChargeReminder();
+    virtual void createShipStatePanel();
+    virtual GameObject* hoveredPart(float& highlight) const;
+    virtual engine::RgbaColorF guardColor() const;
 
     // The replay of the battle input queue.
     virtual void handleKeyPressed(int key);

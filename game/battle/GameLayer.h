@@ -228,6 +228,10 @@ public:
     // The queens' spawn points, one per group (set-up).
     std::vector<engine::Point> queenSpawnPoints;
     GameObject* escapePoint = nullptr;
+    // Destroyers lost in this battle (the score screen shows it).
+    int32_t destroyersLost = 0;
+    // battleClock of the mothership's last power-core command; -1 none.
+    float lastCoreCommandTime = -1.0f;
 
 protected:
     void cameraMoved(const engine::Point& displacement) override;

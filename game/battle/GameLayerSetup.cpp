@@ -177,10 +177,9 @@ void GameLayer::deployFleet() {
             logMessage("GAME LAYER SHIP DATA IS NULL");
             continue;
         }
-        auto* frigate = new FrigateShip(design);
-        frigate->setPositionAndAngle(at, 0.0f);
-        frigate->homePosition = at;
+        auto* frigate = new FrigateShip(design, at.x, at.y);
         frigate->fleetSlot = k;
+        frigate->fleetIndex = k;
         logMessage("CREATING FRIGATE: %d  SLOT: %d  FRIGATE_BUILD_RATIO: %f FRIGATE_HEALTH: %f", frigate->objectId, k,
                    static_cast<double>(slot.healthRatio), static_cast<double>(frigate->maxHealth * slot.healthRatio));
         addPlayerShip(frigate);

@@ -235,6 +235,8 @@ public:
     // Of an object escorted by enemy ships: the point 10000 from it toward
     // its escorts (the battle's guard pass, once a second).
     engine::Point rallyPoint;
+    // Missiles now chasing this object (they spread over targets by it).
+    int32_t incomingMissiles = 0;
 
 protected:
     // Kill only, after the dead check and before parking (the mothership

@@ -61,6 +61,10 @@ void ShieldEmitter::onBulletCollision(GameObject* partner) {
         checkBroken();
         return;
     }
+    if (partner->unitType == UNIT_MISSILE_FRIENDLY) {
+        takeMissile(*partner);
+        return;
+    }
     if (partner->unitType != UNIT_FRIENDLY_BULLET || partner->bulletHitTime() >= 0.0f) {
         return;
     }
@@ -71,6 +75,23 @@ void ShieldEmitter::onBulletCollision(GameObject* partner) {
     }
     if (auto* queen = dynamic_cast<BattleQueen*>(ship); queen != nullptr && ship->unitType == UNIT_ENEMY_QUEEN) {
         queen->takeDamage((1.0f - queen->reserveRatio) * damage, nullptr);
+        return;
+    }
+    strength -= damage;
+    checkBroken();
+}
+
+void ShieldEmitter::takeMissile(GameObject& missile) {
+    // An exploded missile has spent itself (on this bubble or elsewhere).
+    if (missile.bulletHitTime() >= 0.0f) {
+        return;
+    }
+    const auto damage = static_cast<float>(missile.bulletDamage());
+    if (auto* queen = dynamic_cast<BattleQueen*>(ship); queen != nullptr && ship->unitType == UNIT_ENEMY_QUEEN) {
+        const float passed = (1.0f - queen->reserveRatio) * damage;
+        logMessage("SHIELD QUEEN DAMAGE DECREASE MISSILE: %f   ORG_AMOUNT: %f  STRENGHT_RATIO: %f",
+                   static_cast<double>(passed), static_cast<double>(damage), static_cast<double>(queen->reserveRatio));
+        queen->takeDamage(passed, nullptr);
         return;
     }
     strength -= damage;

@@ -10,9 +10,10 @@
 // the damage of each enemy bullet and 50 for each enemy ship that rams it;
 // at 0 it breaks for 10 s (no recharge, no absorption), then recharges. An
 // enemy ship's bubble loses the damage of the player's normal and big
-// bullets; a queen's bubble never weakens: it passes (1 - reserve ratio) of
-// each hit on to the queen. A queen switches its bubble off when its reserve
-// is empty. Small bullets never hurt an enemy bubble. Main thread only.
+// bullets and of the player's missiles; a queen's bubble never weakens: it
+// passes (1 - reserve ratio) of each hit on to the queen. A queen switches
+// its bubble off when its reserve is empty. Small bullets never hurt an enemy
+// bubble. Main thread only.
 
 #include <cstdint>
 #include <vector>
@@ -70,6 +71,8 @@ public:
 private:
     // The strength has reached 0: broken from now.
     void checkBroken();
+    // A player's missile on an enemy or queen bubble.
+    void takeMissile(GameObject& missile);
 };
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "game/units/ShipReactor.h"
 #include "game/units/TurretBasic.h"
 #include "game/units/TurretLaser.h"
+#include "game/units/TurretMissile.h"
 
 namespace game {
 
@@ -17,6 +18,9 @@ using engine::Point;
 void registerShipModules() {
     setShipModuleMaker(UNIT_SHIP_PART_TURRET_BASIC, [](SpaceShip& ship, const PartSpec* entry, Point at, float r) {
         return static_cast<ShipPart*>(new TurretBasic(&ship, entry, at, r));
+    });
+    setShipModuleMaker(UNIT_SHIP_PART_TURRET_MISSILE, [](SpaceShip& ship, const PartSpec* entry, Point at, float r) {
+        return static_cast<ShipPart*>(new TurretMissile(&ship, entry, at, r));
     });
     setShipModuleMaker(UNIT_SHIP_PART_TURRET_LASER, [](SpaceShip& ship, const PartSpec* entry, Point at, float) {
         return static_cast<ShipPart*>(new TurretLaser(&ship, entry, at));
@@ -41,7 +45,8 @@ void registerShipModules() {
 
 void clearShipModules() {
     for (int32_t type : {UNIT_SHIP_PART_TURRET_BASIC, UNIT_SHIP_PART_ENGINE, UNIT_SHIP_PART_REACTOR,
-                         UNIT_SHIP_PART_RADAR, UNIT_SHIP_PART_DAMAGE_ABSORBER, UNIT_SHIP_PART_SHIELD_GENERATOR}) {
+                         UNIT_SHIP_PART_RADAR, UNIT_SHIP_PART_DAMAGE_ABSORBER, UNIT_SHIP_PART_SHIELD_GENERATOR,
+                         UNIT_SHIP_PART_TURRET_MISSILE}) {
         setShipModuleMaker(type, {});
     }
     setShipModuleMaker(UNIT_SHIP_PART_TURRET_LASER, {});

@@ -111,9 +111,12 @@ TEST_F(SpaceShipTest, HitsGoToTheNearestGroupWithHealth) {
         }
     }
 
-    // The last group emptied: the ship dies with its modules.
+    // The last group emptied: a second later the ship dies with its modules.
     mother->takeDamage(1000.0f, nullptr);
     battle->runTicks(1);
+    EXPECT_TRUE(mother->isDying());
+    EXPECT_FALSE(mother->isDead);
+    battle->runTicks(121);
     EXPECT_TRUE(mother->isDead);
     for (const game::ShipPart* module : mother->parts) {
         EXPECT_TRUE(module->isDead);

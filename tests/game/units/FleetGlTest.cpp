@@ -1,0 +1,147 @@
+// The mothership's own drawings on the test display, in the battle scene set
+// up from the fixture fleet: the green repair ring of repair mode (drawn in
+// the HUD's overlay pass) and the additive flash of its death. Pictures are
+// kept in the build folder.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "../gui/DirectorGlFixture.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/ActionManager.h"
+#include "engine/scene/DrawNode.h"
+#include "game/battle/BattleGlobals.h"
+#include "game/battle/BattleServices.h"
+#include "game/battle/GameLayer.h"
+#include "game/battle/GameScene.h"
+#include "game/gui/LineSprites.h"
+#include "game/shell/AudioManager.h"
+#include "game/shell/SceneFactories.h"
+#include "game/units/MotherShip.h"
+#include "support/DesignFixture.h"
+#include "support/SetupBattle.h"
+
+using gui_test::DirectorGlTest;
+using gui_test::Rgba8;
+
+namespace {
+
+using engine::Point;
+
+constexpr float tickStep = 1.0f / 120.0f;
+
+class FleetGlTest : public DirectorGlTest {
+protected:
+    void SetUp() override {
+        width = 960;
+        height = 540;
+        DirectorGlTest::SetUp();
+        game::battleSeeding = {true, 1234u};
+        player = std::make_unique<design_fixture::DesignProfile>();
+        battle_fixture::saveFixtureFleet(*player);
+        battle_fixture::registerSetupSystem(1, records);
+    }
+
+    void TearDown() override {
+        if (scene_ != nullptr) {
+            scene_->cleanup();
+            scene_->release();
+            scene_ = nullptr;
+            engine::AutoreleasePoolStack::instance()->currentPool()->clear();
+        }
+        game::battleServices() = game::BattleServices{};
+        player.reset();
+        game::AudioManager::destroyInstance();
+        game::battleSeeding = game::BattleSeeding{};
+        game::releaseLineTextures();
+        DirectorGlTest::TearDown();
+    }
+
+    // The battle scene past its loading fade, running.
+    game::GameLayer* startBattle() {
+        scene_ = dynamic_cast<game::GameScene*>(game::createGameScene());
+        if (scene_ == nullptr) {
+            return nullptr;
+        }
+        scene_->retain();
+        scene_->updateContentTimer(1.1f);
+        game::GameLayer* layer = scene_->getGameLayer();
+        for (int i = 0; layer != nullptr && i < 133; ++i) {
+            layer->battleTick(tickStep);
+        }
+        // Past the fleet positioning.
+        game::BattleState = game::battleStateRunning;
+        return layer;
+    }
+
+    void runFor(game::GameLayer& layer, float seconds) {
+        const float until = game::battleClock + seconds;
+        for (int i = 0; i < 1200 && game::battleClock < until; ++i) {
+            layer.battleTick(tickStep);
+        }
+    }
+
+    std::unique_ptr<design_fixture::DesignProfile> player;
+    std::vector<std::unique_ptr<game::GalaxyQueen>> records;
+    game::GameScene* scene_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(FleetGlTest, RepairRingAndDeathFlash) {
+    game::GameLayer* layer = startBattle();
+    ASSERT_NE(layer, nullptr);
+    auto* mother = dynamic_cast<game::MotherShip*>(game::getMotherShip());
+    ASSERT_NE(mother, nullptr);
+    engine::DrawNode* overlay = engine::DrawNode::create();
+    scene_->addChildWithZ(overlay, 50);
+
+    // Repair mode: a ring of the repair reach, fully drawn after half a second.
+    mother->setRepairMode(true);
+    runFor(*layer, 0.6f);
+    layer->setScale(0.08f);
+    layer->centerViewOn(mother->getPosition());
+    // The tick copies the camera's scale for the overlay.
+    layer->battleTick(tickStep);
+    overlay->clearShapes();
+    mother->drawHudPass2(overlay, overlay);
+    std::vector<Rgba8> pixels = draw(scene_);
+    savePng(pixels, "mothership_repair_ring.png");
+    const Point centre = mother->getScreenPosition();
+    const float ring = mother->repairRange * layer->getScale();
+    const Rgba8 onRing = at(pixels, static_cast<int>(centre.x + ring), static_cast<int>(centre.y));
+    EXPECT_GT(onRing.g, 150);
+    EXPECT_LT(onRing.r, 80);
+    const Rgba8 inside = at(pixels, static_cast<int>(centre.x + ring * 0.5f), static_cast<int>(centre.y + ring * 0.5f));
+    EXPECT_LT(inside.g, 100) << "only the ring is drawn";
+
+    // Death: a fifth of a second in, the flash covers the hull, brightest at its heart.
+    overlay->clearShapes();
+    mother->setRepairMode(false);
+    mother->kill();
+    runFor(*layer, 0.2f);
+    ASSERT_NE(mother->deathFlash(), nullptr);
+    layer->centerViewOn(mother->getPosition());
+    pixels = draw(scene_);
+    savePng(pixels, "mothership_death_flash.png");
+    const Point heart = mother->getScreenPosition();
+    const Rgba8 bright = at(pixels, static_cast<int>(heart.x), static_cast<int>(heart.y));
+    EXPECT_GT(bright.r, 200);
+    EXPECT_GT(bright.g, 180);
+    const Rgba8 rim = at(pixels, static_cast<int>(heart.x + 60.0f), static_cast<int>(heart.y + 40.0f));
+    EXPECT_LT(rim.g, bright.g);
+    // Parked a quarter second in, dead a second in.
+    runFor(*layer, 0.1f);
+    EXPECT_TRUE(mother->deathFlashParked);
+    runFor(*layer, 0.8f);
+    EXPECT_TRUE(mother->isDead);
+    // The flash's fade goes on (as an action) from where it stood at the death,
+    // a second in: 1 - 0.75 x 0.5 of full; the scene is not running, so it stays there.
+    engine::Sprite* flash = mother->deathFlash();
+    EXPECT_NEAR(static_cast<float>(flash->getOpacity()), 255.0f * 0.625f, 4.0f);
+    ASSERT_NE(flash->getActionManager(), nullptr);
+    EXPECT_EQ(flash->getActionManager()->actionCountForTarget(flash), 1u);
+}
