@@ -6,4 +6,6 @@ namespace game {
 
 BattlePlanet::BattlePlanet() { unitType = UNIT_PLANET; }
 
+void BattlePlanet::drainResource(float, GameObject*) {}
+
 }  // namespace game

@@ -16,6 +16,9 @@ class BattlePlanet : public GameObject {
 public:
     BattlePlanet();
     BattlePlanet* asBattlePlanet() override { return this; }
+    // An enemy ship that reached the planet takes `amount` off its
+    // resources; the planet kind keeps them. Nothing here.
+    virtual void drainResource(float amount, GameObject* ship);
 
     // A moon circles another planet; a flagged body (the sun, special
     // bodies) is neither a target nor an obstacle of the set-up.

@@ -22,6 +22,8 @@ engine::Point BattleQueen::chooseAttackPosition(GameObject*, const std::vector<e
     return attackPosition;
 }
 
+void BattleQueen::supply(float, GameObject*) {}
+
 void BattleQueen::onKilled() {
     explode();
     if (const auto& mark = battleServices().markQueenDestroyed) {

@@ -7,6 +7,7 @@
 // here takes the group's spawn point. Main thread only.
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
 #include "engine/base/Geometry.h"
@@ -38,6 +39,14 @@ public:
     // 0..1: how full the queen's reserve is (the queen kind keeps it); a
     // fuller reserve softens the queen's guns and her shield's pass-through.
     float reserveRatio = 0.0f;
+    // The battle's queen pass fills these once a second: the queen's live
+    // swarm ships, and their mean position per strain id.
+    std::vector<AIObject*> guardShips;
+    std::map<int32_t, engine::Point> strainCentres;
+
+    // A supply ship arrived with `amount` per cent of its strain's units;
+    // the queen kind takes them into its spawners. Nothing here.
+    virtual void supply(float amount, GameObject* supplier);
 
 protected:
     // The galaxy record learns that the queen died in battle.

@@ -23,6 +23,8 @@
 #include "game/battle/StateHasher.h"
 #include "game/shell/AudioManager.h"
 #include "game/shell/GameState.h"
+#include "game/units/Bullet.h"
+#include "game/units/EnemyShip.h"
 
 namespace game {
 
@@ -70,6 +72,9 @@ bool GameLayer::init() {
     inputQueue = std::make_unique<BattleInputQueue>();
     pool = std::make_unique<ObjectPool>();
     objectPool = pool.get();
+    // The pooled kinds of the units make their new objects.
+    registerBulletMaker();
+    registerEnemyShipMaker();
     players.clear();
     if (PlayerProfile* profile = GameState::instance().profile) {
         players.push_back(profile);

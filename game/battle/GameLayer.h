@@ -36,6 +36,7 @@
 
 #include "engine/base/Geometry.h"
 #include "game/battle/BattleSystem.h"
+#include "game/battle/CapturePoint.h"
 #include "game/battle/ManipulationLayer.h"
 #include "game/shell/BattleAudioView.h"
 
@@ -206,6 +207,14 @@ public:
     std::vector<AIObject*> playerShips;
     // Every enemy goes for the mothership.
     bool allEnemiesOnMothership = false;
+    // Kill statistics: the HUD's destroyed-enemy value and the score
+    // screen's count of enemy ships destroyed.
+    float destroyedEnemyValue = 0.0f;
+    int32_t destroyedEnemyShips = 0;
+    std::vector<CapturePoint> capturePoints;
+    // The swarms of the last queen pass: live enemy ships by swarm, each list
+    // in the enemy list's order.
+    std::vector<std::vector<AIObject*>> swarms;
     // gameTime of the last hold: player ships stay on their spots for 1 s
     // after it is set above 0.
     float holdStamp = 0.0f;

@@ -72,7 +72,6 @@ Point rotatedDegrees(Point v, float degrees) {
     return out;
 }
 constexpr float loadingFadeSeconds = 1.0f;
-constexpr float onceASecond = 1.0f;
 
 void setNodeOpacity(engine::Node* node, uint8_t opacity) {
     if (auto* coloured = dynamic_cast<engine::NodeRGBA*>(node)) {
@@ -398,22 +397,6 @@ void GameLayer::updateLoadingFade() {
     if (f <= 0.0f) {
         loading->removeFromParentWithCleanup(true);
     }
-}
-
-void GameLayer::manageQueenSwarms() {
-    if (battleClock - lastQueenPass < onceASecond) {
-        return;
-    }
-    // Queens regroup their swarms here once a second.
-    lastQueenPass = battleClock;
-}
-
-void GameLayer::updateGuardPoints() {
-    if (battleClock - lastGuardPass < onceASecond) {
-        return;
-    }
-    // Escorts get their rally points here once a second.
-    lastGuardPass = battleClock;
 }
 
 Point GameLayer::findFreePosition(GameObject* ship, const Point& wanted) {

@@ -232,6 +232,9 @@ public:
     bool onScreen = false;
     // Where the object stood at the last object pass.
     engine::Point viewPosition;
+    // Of an object escorted by enemy ships: the point 10000 from it toward
+    // its escorts (the battle's guard pass, once a second).
+    engine::Point rallyPoint;
     // Missiles now chasing this object (they spread over targets by it).
     int32_t incomingMissiles = 0;
 

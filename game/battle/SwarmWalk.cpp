@@ -7,19 +7,17 @@
 
 namespace game {
 
-void collectLinkedSwarm(GameObject* ship, std::vector<GameObject*>& out) {
+void walkLinkedSwarm(GameObject* ship, const std::function<bool(GameObject&)>& visit, std::vector<GameObject*>& out) {
     if (ship == nullptr) {
         return;
     }
-    // An explicit stack: a long chain of links cannot exhaust the call stack.
     // Links are pushed last-first so they are met in their order, as a
     // recursive walk would meet them.
-    std::unordered_set<const GameObject*> visited;
     std::vector<GameObject*> pending{ship};
     while (!pending.empty()) {
         GameObject* current = pending.back();
         pending.pop_back();
-        if (!visited.insert(current).second) {
+        if (!visit(*current)) {
             continue;
         }
         if (!isObjectGone(current)) {
@@ -31,12 +29,17 @@ void collectLinkedSwarm(GameObject* ship, std::vector<GameObject*>& out) {
         }
         const int32_t count = std::clamp(unit->contactCount, 0, AIObject::maxContacts);
         for (int32_t i = count - 1; i >= 0; --i) {
-            AIObject* linked = unit->contacts[static_cast<std::size_t>(i)].object;
-            if (linked != nullptr && visited.count(linked) == 0) {
+            if (AIObject* linked = unit->contacts[static_cast<std::size_t>(i)].object) {
                 pending.push_back(linked);
             }
         }
     }
+}
+
+void collectLinkedSwarm(GameObject* ship, std::vector<GameObject*>& out) {
+    std::unordered_set<const GameObject*> visited;
+    walkLinkedSwarm(
+        ship, [&visited](GameObject& each) { return visited.insert(&each).second; }, out);
 }
 
 }  // namespace game

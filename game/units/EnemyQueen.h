@@ -87,7 +87,7 @@ public:
     void recordAttacker(GameObject* attacker) override;
     // A supply ship arrived: each spawner gets back `amount` percent of its
     // allowance.
-    void supply(float amount, GameObject* supplier);
+    void supply(float amount, GameObject* supplier) override;
 
     // A point of the queen's sprite (sprite coordinates) in battle
     // coordinates, through her position and heading.
@@ -130,7 +130,6 @@ public:
     bool reserveExhausted = false;
     float supplyTime = 0.0f;
     engine::Point supplyPoint;
-    std::vector<AIObject*> guardShips;
     // Some player unit was found by the last threat scan: her guard ships
     // read it (they rest while it is false).
     bool playersInSight = false;

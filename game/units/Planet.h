@@ -78,7 +78,7 @@ public:
     // An enemy ship mines or shoots the planet's resources: a hit marker at
     // the ship (when given), and the amount off what is left; at 0 or below
     // the planet is exhausted (-1) and ignores further drains.
-    void drainResource(float amount, GameObject* ship);
+    void drainResource(float amount, GameObject* ship) override;
     // What is left of the resources, 0..1 (0 once exhausted or without any).
     float resourceShare() const;
     // The HUD's colour of the share: red when empty through green when full.

@@ -75,6 +75,8 @@ public:
     game::GameLayer& layer() const { return *layer_; }
     design_fixture::DesignProfile& player() const { return *player_; }
     game::ShipDesign* motherDesign() const;
+    // The galaxy queens of the star system; changes before start() reach the battle.
+    std::vector<std::unique_ptr<game::GalaxyQueen>>& queenRecords() { return queenRecords_; }
 
     SetupPlanet* planet = nullptr;
     SetupPlanet* moon = nullptr;

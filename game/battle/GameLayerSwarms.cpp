@@ -1,0 +1,150 @@
+// The battle's once-a-second bookkeeping of the enemy: which swarm ships
+// belong to which queen and where each strain of hers gathers, the swarms the
+// ships' links form, and the rally points of objects enemy ships escort.
+#include <map>
+#include <vector>
+
+#include "game/battle/BattleGlobals.h"
+#include "game/battle/BattleQueen.h"
+#include "game/battle/GameLayer.h"
+#include "game/battle/ObjectPool.h"
+#include "game/battle/SpaceShip.h"
+#include "game/battle/SteeringMath.h"
+#include "game/shell/UnitType.h"
+#include "game/units/EnemyShip.h"
+
+namespace game {
+
+using engine::Point;
+
+namespace {
+
+constexpr float onceASecond = 1.0f;
+constexpr float rallyDistance = 10000.0f;
+
+bool isLiveSwarmShip(const AIObject* unit) {
+    return !isObjectGone(unit) && unit->unitType == UNIT_ENEMY_RECON_SHIP;
+}
+
+void gatherQueenShips(const std::vector<GameObject*>& objects, const std::vector<AIObject*>& ships) {
+    std::vector<BattleQueen*> queens;
+    for (GameObject* object : objects) {
+        if (object->unitType == UNIT_ENEMY_QUEEN && !isObjectGone(object)) {
+            if (auto* queen = dynamic_cast<BattleQueen*>(object)) {
+                queen->guardShips.clear();
+                queens.push_back(queen);
+            }
+        }
+    }
+    for (AIObject* ship : ships) {
+        if (!isLiveSwarmShip(ship) || isObjectGone(ship->home) || ship->home->unitType != UNIT_ENEMY_QUEEN) {
+            continue;
+        }
+        if (auto* queen = dynamic_cast<BattleQueen*>(ship->home)) {
+            queen->guardShips.push_back(ship);
+        }
+    }
+    for (BattleQueen* queen : queens) {
+        struct Sum {
+            Point total;
+            int count = 0;
+        };
+        std::map<int32_t, Sum> sums;
+        for (AIObject* unit : queen->guardShips) {
+            const auto* ship = dynamic_cast<const EnemyShip*>(unit);
+            if (ship == nullptr || isObjectGone(ship) || !ship->joinsStrainCentre()) {
+                continue;
+            }
+            Sum& sum = sums[ship->strainId];
+            sum.total = sum.total + ship->getPosition();
+            ++sum.count;
+        }
+        queen->strainCentres.clear();
+        for (const auto& [strainId, sum] : sums) {
+            queen->strainCentres[strainId] = sum.total * (1.0f / static_cast<float>(sum.count));
+        }
+    }
+}
+
+std::vector<std::vector<AIObject*>> numberSwarms(const std::vector<AIObject*>& ships) {
+    std::vector<EnemyShip*> live;
+    for (AIObject* unit : ships) {
+        auto* ship = dynamic_cast<EnemyShip*>(unit);
+        if (ship != nullptr && isLiveSwarmShip(ship)) {
+            ship->swarmMarked = false;
+            live.push_back(ship);
+        }
+    }
+    // Every swarm takes the object id of its first ship in list order.
+    std::map<int32_t, std::size_t> swarmOfId;
+    std::vector<std::vector<AIObject*>> swarms;
+    for (EnemyShip* ship : live) {
+        if (!ship->swarmMarked) {
+            swarmOfId[EnemyShip::markSwarmGroup(ship, ship->objectId)] = swarms.size();
+            swarms.emplace_back();
+        }
+    }
+    for (EnemyShip* ship : live) {
+        auto found = swarmOfId.find(ship->swarmGroupId);
+        if (found != swarmOfId.end()) {
+            swarms[found->second].push_back(ship);
+        }
+    }
+    for (const std::vector<AIObject*>& swarm : swarms) {
+        std::vector<EnemyShip*> members;
+        members.reserve(swarm.size());
+        for (AIObject* unit : swarm) {
+            members.push_back(static_cast<EnemyShip*>(unit));
+        }
+        for (EnemyShip* member : members) {
+            member->swarmMembers = members;
+        }
+    }
+    return swarms;
+}
+
+}  // namespace
+
+void GameLayer::manageQueenSwarms() {
+    if (battleClock - lastQueenPass < onceASecond) {
+        return;
+    }
+    if (pool != nullptr) {
+        gatherQueenShips(objects, pool->enemyShips);
+        swarms = numberSwarms(pool->enemyShips);
+    }
+    lastQueenPass = battleClock;
+}
+
+void GameLayer::updateGuardPoints() {
+    if (battleClock - lastGuardPass < onceASecond) {
+        return;
+    }
+    if (pool != nullptr) {
+        struct Escorts {
+            Point total;
+            int count = 0;
+        };
+        // By object id, so the order of the pass does not hang on addresses.
+        std::map<int32_t, std::pair<GameObject*, Escorts>> escorted;
+        for (AIObject* unit : pool->enemyShips) {
+            const auto* ship = dynamic_cast<const SpaceShip*>(unit);
+            if (ship == nullptr || isObjectGone(ship) || isObjectGone(ship->escortTarget)) {
+                continue;
+            }
+            auto& [object, escorts] = escorted[ship->escortTarget->objectId];
+            object = ship->escortTarget;
+            escorts.total = escorts.total + ship->getPosition();
+            ++escorts.count;
+        }
+        for (auto& [id, entry] : escorted) {
+            GameObject* object = entry.first;
+            const Point centre = entry.second.total * (1.0f / static_cast<float>(entry.second.count));
+            const Point at = object->getPosition();
+            object->rallyPoint = at + normalizedVector(centre - at) * rallyDistance;
+        }
+    }
+    lastGuardPass = battleClock;
+}
+
+}  // namespace game
