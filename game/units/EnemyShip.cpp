@@ -38,7 +38,6 @@ using engine::Point;
 
 namespace {
 
-constexpr float pi = 3.14159265f;
 constexpr float fadeInSeconds = 0.5f;
 constexpr int bodyZOrder = 6;
 constexpr float launchTurnRate = 90.0f;
