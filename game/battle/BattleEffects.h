@@ -36,6 +36,8 @@ public:
     // shadows cleared, explosions, the star field, the shadow frame, the
     // trails (when the trail quality is above 0), the planet glow uniforms.
     virtual void updateEffects(float dt);
+    // Fleet positioning begins: the star field lays out its stars.
+    virtual void initStars();
     // Every tick after the physics wait.
     virtual void drawPlanetOutlines();
     // Every tick while the battle is not stopped and "render_glow" is on:
