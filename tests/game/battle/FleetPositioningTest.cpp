@@ -160,9 +160,12 @@ TEST_F(FleetPositioningTest, StartedBattleHoldsTheFleetOnItsSpotsForOneSecond) {
     const Point spot = mother().homePosition;
     ASSERT_EQ(spot, Point(30000.0f, -10000.0f));
 
-    hud_->handleKeyPressed(engine::KeyEnter);
+    // Enter reaches the HUD through the input queue on the next tick.
+    layer().onKeyDown(engine::KeyEnter);
+    battle_.runTicks(1);
     EXPECT_EQ(game::BattleState, game::battleStateRunning);
-    EXPECT_EQ(layer().holdStamp, game::gameTime);
+    EXPECT_GT(layer().holdStamp, 0.0f);
+    EXPECT_LE(game::gameTime - layer().holdStamp, SetupBattle::tickStep);
     EXPECT_FALSE(engine::Director::current()->particlesPaused);
     EXPECT_FALSE(hud_->nodes[2]->isVisible());
     EXPECT_FALSE(hud_->nodes[3]->isVisible());
