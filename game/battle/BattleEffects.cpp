@@ -11,6 +11,7 @@ void BattleEffects::drawPlanetOutlines() {}
 void BattleEffects::renderGlow() {}
 void BattleEffects::cameraMoved(const engine::Point&) {}
 void BattleEffects::cameraScaled(float, float, float) {}
+void BattleEffects::addStarLight(const engine::Point&) {}
 void BattleEffects::spawnExplosion(const engine::Point&, int) {}
 
 }  // namespace game

@@ -40,6 +40,9 @@ public:
     virtual void initStars();
     // Every tick after the physics wait.
     virtual void drawPlanetOutlines();
+    // The star's light for the shadows, at the sun's battle position (whole
+    // numbers); once, by the set-up.
+    virtual void addStarLight(const engine::Point& at);
     // Every tick while the battle is not stopped and "render_glow" is on:
     // glow outlines, the glow itself, the light trails.
     virtual void renderGlow();

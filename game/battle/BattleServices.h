@@ -31,6 +31,7 @@ class GameObject;
 class BattleHud;
 class GameLayer;
 class GameScene;
+struct UnitLook;
 
 // A seeded noise source: improved noise of a point, about -1..1.
 class BattleNoise {
@@ -53,11 +54,18 @@ struct BattleServices {
     // nodes. Empty: there is nothing to build (the step becomes 100).
     std::function<void(GameLayer& layer)> buildBatchSheetsStep;
     // A sprite of a frame of the run-time sheets (autoreleased), added to the
-    // sheet batch of `sheet` (0 player, 1 enemy); null when there is no such
-    // frame. Empty: units have no sprites (headless battles).
+    // sheet batch of `sheet` (0 player, 1 enemy, 2 the layer's bullets-and-
+    // flames effects) when the frame lies on that batch's texture, else to
+    // the layer; null when there is no such frame. Empty: units have no
+    // sprites (headless battles).
     std::function<engine::Sprite*(GameLayer& layer, const std::string& frameName, int sheet)> createFrameSprite;
+    // The look the texture bank keeps under a texture key (the unit type of
+    // bullets and the missile, a strain's texture id, 5023 and 5003 + slot for
+    // the player's designs): its outline, the anchor of its picture and its
+    // colour; false when there is no record. Empty: no looks to find.
+    std::function<bool(int32_t textureKey, UnitLook& look)> findUnitLook;
     // A planet's sprite drawn from its outline's triangles (autoreleased),
-    // added to the layer. Empty: planets have no sprites.
+    // added to the layer below the units. Empty: planets have no sprites.
     std::function<engine::Sprite*(GameLayer& layer, const std::vector<engine::Point>& outline,
                                   engine::RgbColor color)>
         createOutlineSprite;

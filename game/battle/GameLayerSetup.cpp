@@ -14,6 +14,7 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/NodeRGBA.h"
+#include "game/battle/BattleEffects.h"
 #include "game/battle/BattleGlobals.h"
 #include "game/battle/BattleHud.h"
 #include "game/battle/BattlePlanet.h"
@@ -37,6 +38,7 @@
 #include "game/battle/GameObject.h"
 #include "game/battle/GameScene.h"
 #include "game/battle/PathFinder.h"
+#include "game/gui/Easing.h"
 #include "game/gui/NodeHelpers.h"
 #include "game/shell/AudioManager.h"
 
@@ -60,6 +62,8 @@ constexpr float spawnSpacing = 20000.0f;
 constexpr int spawnAttempts = 100;
 constexpr float planetMargin = 2000.0f;
 constexpr float sidestepProbe = 3000.0f;
+// The warp-in glides each ship to its spot over this long (game time).
+constexpr float warpSeconds = 0.5f;
 
 // `v` turned about the origin by `degrees` (counter-clockwise in battle coordinates).
 Point rotatedDegrees(Point v, float degrees) {
@@ -79,6 +83,10 @@ void setNodeOpacity(engine::Node* node, uint8_t opacity) {
 
 void GameLayer::firstTick() {
     createSystemObjects();
+    if (sun != nullptr && effects != nullptr) {
+        const Point star = sun->getPosition();
+        effects->addStarLight(Point(std::trunc(star.x), std::trunc(star.y)));
+    }
     deployFleet();
     spawnQueensAndObjects();
     if (world_ != nullptr) {
@@ -445,7 +453,27 @@ Point GameLayer::findFreePosition(GameObject* ship, const Point& wanted) {
 }
 
 void GameLayer::blendWarpIn() {
-    // The fleet's warp-in moves are blended here.
+    const Point facingFrom = planets.empty() ? Point() : planets.front()->getPosition();
+    for (AIObject* unit : playerShips) {
+        auto* ship = dynamic_cast<SpaceShip*>(unit);
+        if (ship == nullptr || ship->warpStartTime <= 0.0f) {
+            continue;
+        }
+        const float t = std::clamp(std::min(gameTime - ship->warpStartTime, warpSeconds) / warpSeconds, 0.0f, 1.0f);
+        const float s = smootherstep(t);
+        const Point at = ship->warpStartPosition + (ship->warpTargetPosition - ship->warpStartPosition) * s;
+        // The ships arrive facing away from the first planet.
+        const Point away = normalizedVector(ship->warpTargetPosition - facingFrom);
+        const float heading =
+            std::fmod(450.0f - std::atan2(away.y, away.x) * 180.0f / 3.14159265f + 360.0f, 360.0f);
+        ship->setPositionAndAngle(at, heading);
+        for (const std::unique_ptr<EngineTrail>& trail : ship->trails) {
+            trail->resetTo(at, battleClock);
+        }
+        if (s >= 1.0f) {
+            ship->warpStartTime = -1.0f;
+        }
+    }
 }
 
 int GameLayer::countQueensWithSupply() const {

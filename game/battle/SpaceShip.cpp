@@ -78,7 +78,7 @@ void SpaceShip::createPartObjects(std::vector<ShipDesignPart*> records) {
         }
         module->designPart = record;
         module->enemyOwned = isEnemySide(unitType);
-        module->powerLine = record->powerLine;
+        module->setPowerLine(record->powerLine);
         module->partNumber = record->partId;
         module->fieldOfView = entry->fov;
         module->rotationDegrees = static_cast<int32_t>(record->rotation);

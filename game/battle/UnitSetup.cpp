@@ -15,6 +15,7 @@
 #include "game/battle/ShipDesign.h"
 #include "game/battle/UnitTypePredicates.h"
 #include "game/graphics/PolygonCentroid.h"
+#include "game/shell/UnitType.h"
 
 namespace game {
 
@@ -78,7 +79,17 @@ UnitLook lookOfDesign(const ShipDesign& design) {
     for (const Point& p : design.outline) {
         look.outline.push_back(p - low);
     }
+    look.origin = design.outline.empty() ? Point() : Point() - low;
     look.color = design.color;
+    return look;
+}
+
+std::optional<UnitLook> findUnitLook(int32_t textureKey) {
+    const auto& find = battleServices().findUnitLook;
+    UnitLook look;
+    if (!find || !find(textureKey, look)) {
+        return std::nullopt;
+    }
     return look;
 }
 
@@ -89,9 +100,18 @@ bool setupUnitData(GameObject& object, bool skipObjectList, const UnitLook* look
     }
     GameLayer* layer = currentGameLayer;
     if (layer != nullptr && battleServices().createFrameSprite) {
-        const int sheet = isPlayerShipType(object.unitType) ? 0 : 1;
-        if (engine::Sprite* sprite = battleServices().createFrameSprite(*layer, frameName, sheet)) {
-            sprite->setAnchorPoint(look->anchor);
+        const int type = object.unitType;
+        const bool playerSheet = isPlayerSideType(type) || isBulletType(type) || type == UNIT_MISSILE_FRIENDLY;
+        if (engine::Sprite* sprite = battleServices().createFrameSprite(*layer, frameName, playerSheet ? 0 : 1)) {
+            if (look->origin) {
+                const engine::Size size = sprite->getContentSize();
+                sprite->setAnchorPoint(size.width > 0.0f && size.height > 0.0f
+                                           ? Point((look->origin->x + spriteMargin) / size.width,
+                                                   (look->origin->y + spriteMargin) / size.height)
+                                           : look->anchor);
+            } else {
+                sprite->setAnchorPoint(look->anchor);
+            }
             sprite->setHorizontalFlip(look->mirrored);
             object.sprite = sprite;
         } else {

@@ -12,6 +12,7 @@
 // sprite and the collision world centres its outline on its body.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,10 @@ class ShipDesign;
 struct UnitLook {
     std::vector<engine::Point> outline;
     engine::Point anchor{0.5f, 0.5f};
+    // The outline point the object's position stands for (a ship's design
+    // origin, about which its modules are mounted): when set, the sprite is
+    // anchored there in place of `anchor`.
+    std::optional<engine::Point> origin;
     engine::RgbColor color{255, 255, 255};
     bool mirrored = false;
 };
@@ -36,10 +41,15 @@ struct UnitLook {
 // The frame of a ship: "mother_ship_1.png" for a player ship without unit
 // data of its own, the design's identifier + ".png" with it.
 std::string shipFrameName(const ShipDesign* design, bool ownUnitData);
-// The look of a design: its hull in outline coordinates and its colour.
+// The look of a design: its hull in outline coordinates, its colour, and
+// the design's origin as the look's origin.
 UnitLook lookOfDesign(const ShipDesign& design);
 
-// Gives the object its sprite (frame `frameName`), a body from the look's
+// The look the texture bank keeps under the key (battleServices().findUnitLook);
+// none without the service or a record.
+std::optional<UnitLook> findUnitLook(int32_t textureKey);
+// Gives the object its sprite (frame `frameName`, from the player sheet for
+// the player's side, its bullets and missiles, else from the enemy sheet), a body from the look's
 // outline and its outline values, and lists it in the battle layer unless
 // skipObjectList. Without a look: "UNIT DATA IS NULL", no sprite, no body,
 // false.

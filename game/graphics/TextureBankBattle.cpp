@@ -4,7 +4,11 @@
 #include "game/battle/BattleGlobals.h"
 #include "game/battle/BattleServices.h"
 #include "game/battle/GameLayer.h"
+#include "game/battle/ShipDesign.h"
+#include "game/graphics/BattleUnitSprites.h"
 #include "game/graphics/TextureBank.h"
+#include "game/graphics/TextureBankServices.h"
+#include "game/graphics/UnitData.h"
 
 namespace game {
 
@@ -33,6 +37,12 @@ void registerTextureBankBattleServices() {
             bank.releaseSheetBatches();
         }
     };
+    services.createFrameSprite = createBattleFrameSprite;
+    services.createOutlineSprite = createBattleOutlineSprite;
+    services.findUnitLook = findBankUnitLook;
+    TextureBankServices& bankServices = textureBankServices();
+    bankServices.describeDesign = describeShipDesign;
+    bankServices.setDesignUnitData = [](ShipDesign& design, UnitData* record) { design.unitData = record; };
 }
 
 }  // namespace game

@@ -285,6 +285,8 @@ Json::Value PlayerFile::document(PlayerProfile& profile, int64_t timeStamp) {
     player["emp_used"] = profile.empUsed;
     player["endless_mode"] = profile.endlessMode;
     player["wave_count"] = profile.waveCount;
+    // Research won in a waves battle, handed out on the next galaxy turn.
+    player["pending_research"] = real(profile.pendingResearch);
     player["PREV_SYSTEM_ID"] = profile.previousSystemId;
     player["SHOW_BATTLE_PROMPT"] = profile.showBattlePrompt;
     player["PLAYER_FIRST_CREATED"] = profile.firstCreated;
@@ -500,6 +502,8 @@ bool PlayerFile::load(PlayerProfile& profile, const std::string& playerName) {
 
     profile.showBattlePrompt = in.boolean("SHOW_BATTLE_PROMPT");
     profile.waveCount = in.integer("wave_count");
+    // Files from before it was kept read as nothing pending.
+    profile.pendingResearch = in.number("pending_research");
     profile.gameComplete = in.boolean("game_complete");
     profile.gameFailed = in.boolean("game_failed");
     profile.gameMode = in.integer("game_mode");

@@ -6,9 +6,11 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/render/Sprite.h"
+#include "engine/scene/DrawNode.h"
 #include "game/battle/AIObject.h"
 #include "game/battle/BattleEffects.h"
 #include "game/battle/BattleGlobals.h"
+#include "game/battle/BattleServices.h"
 #include "game/battle/GameLayer.h"
 #include "game/battle/MotionBody.h"
 #include "game/battle/ObjectPool.h"
@@ -37,6 +39,18 @@ bool finite(Point p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
 // A random offset of up to 4 on each axis.
 float jitter() { return static_cast<float>(engine::gameRand()) / 4095.875f - 4.0f; }
+
+// The puffs' turns are looks only and never touch the game's generator.
+engine::RandomGenerator& puffTurns() {
+    static engine::RandomGenerator generator(7u);
+    return generator;
+}
+
+float puffTurn() { return static_cast<float>(puffTurns().next()) / 91.01945f; }
+
+// Frames of the layer's bullets-and-flames sheet.
+constexpr int effectSheet = 2;
+constexpr float farZoom = 0.1f;
 
 }  // namespace
 
@@ -91,10 +105,109 @@ void Bullet::updateKillRadius() {
 
 void Bullet::resetTrail() {
     trailPoints.clear();
+    trailTurns.clear();
     if (trailIndex >= 0) {
         trailIndex = 0;
     }
+    const Point at = getPosition();
+    for (engine::Sprite* puff : trailSprites) {
+        if (puff != nullptr) {
+            puff->setPosition(at);
+            puff->setVisible(true);
+            puff->setOpacity(255);
+            puff->setScale(0.0f);
+        }
+    }
     fireTime = battleClock;
+}
+
+void Bullet::createSprites() {
+    GameLayer* layer = currentGameLayer;
+    const auto& create = battleServices().createFrameSprite;
+    if (kind == 0 || layer == nullptr || !create) {
+        return;
+    }
+    engine::Sprite* orb = create(*layer, "big_bullet_white.png", effectSheet);
+    if (orb == nullptr) {
+        return;
+    }
+    if (sprite != nullptr) {
+        orb->setPosition(sprite->getPosition());
+        orb->setRotation(sprite->getRotation());
+        sprite->removeFromParent();
+    }
+    sprite = orb;
+    orb->setAnchorPoint(Point(0.5f, 0.5f));
+    orb->setScale(scaleFactor);
+    orb->setColor(color);
+    // The body's outline sits on the orb's centre (a square of the bullet's size).
+    const engine::Size size = orb->getContentSize();
+    const Point centre(size.width * 0.5f, size.height * 0.5f);
+    std::vector<Point> square = {centre + Point(-bulletHalfSize, -bulletHalfSize),
+                                 centre + Point(bulletHalfSize, -bulletHalfSize),
+                                 centre + Point(bulletHalfSize, bulletHalfSize),
+                                 centre + Point(-bulletHalfSize, bulletHalfSize)};
+    if (motionBody != nullptr) {
+        motionBody->setLocalOutline(square);
+    }
+    for (Point& p : square) {
+        p = p - Point(50.0f, 50.0f);
+    }
+    outlinePoints = square;
+    outlineCentre = centre - Point(50.0f, 50.0f);
+    glowSprite = create(*layer, "big_bullet_decor_glow.png", effectSheet);
+    if (glowSprite != nullptr) {
+        glowSprite->removeFromParent();
+        orb->addChild(glowSprite);
+        glowSprite->setAnchorPoint(Point(0.5f, 0.5f));
+        glowSprite->setPosition(centre);
+        glowSprite->setScale(2.0f * scaleFactor);
+        glowSprite->setColor(color);
+    }
+    for (engine::Sprite*& puff : trailSprites) {
+        puff = create(*layer, "big_bullet_trail_white_0.png", effectSheet);
+        if (puff != nullptr) {
+            puff->setAnchorPoint(Point(0.5f, 0.5f));
+            puff->setColor(color);
+            puff->setScale(0.0f);
+        }
+    }
+}
+
+void Bullet::showTrail() {
+    const float fadeIn = std::min(aliveTime, 0.5f) * 2.0f;
+    const float pulse = flickerMedium;
+    for (std::size_t j = 0; j < trailSprites.size(); ++j) {
+        engine::Sprite* puff = trailSprites[j];
+        if (puff == nullptr) {
+            continue;
+        }
+        if (j >= trailPoints.size()) {
+            puff->setScale(0.0f);
+            continue;
+        }
+        const float i = static_cast<float>(j + 1) / static_cast<float>(trailLength);
+        puff->setPosition(trailPoints[j]);
+        puff->setRotation(trailTurns[j]);
+        puff->setScale((i * 0.1f * pulse + i) * fadeIn * scaleFactor);
+    }
+}
+
+void Bullet::setTrailVisible(bool visible) {
+    for (engine::Sprite* puff : trailSprites) {
+        if (puff != nullptr) {
+            puff->setVisible(visible);
+        }
+    }
+}
+
+void Bullet::drawHudPass1(engine::DrawNode* first, engine::DrawNode*) {
+    if (first == nullptr || zoomLevel >= farZoom || isObjectGone(this)) {
+        return;
+    }
+    const engine::RgbaColorF dot{static_cast<float>(color.r) / 255.0f, static_cast<float>(color.g) / 255.0f,
+                                 static_cast<float>(color.b) / 255.0f, 1.0f};
+    first->appendDot(getScreenPosition(), 1.0f, dot);
 }
 
 float Bullet::flightOpacity() const {
@@ -146,10 +259,18 @@ void Bullet::update(float dt) {
         const Point at = getPosition();
         trailPoints.push_back(at + Point(jitter(), jitter()));
         trailPoints.push_back(at - getVelocity() * (dt * 0.5f) + Point(jitter(), jitter()));
+        trailTurns.push_back(puffTurn());
+        trailTurns.push_back(puffTurn());
         while (trailPoints.size() > static_cast<std::size_t>(trailLength)) {
             trailPoints.pop_front();
+            trailTurns.pop_front();
         }
         trailIndex = (trailIndex + 2) % trailLength;
+        showTrail();
+    }
+    if (glowSprite != nullptr) {
+        glowSprite->setScale(flickerMedium * 0.5f + 2.0f);
+        glowSprite->setRotation(std::fmod(glowSprite->getRotation() + 360.0f * dt, 360.0f));
     }
     if (impactTime > 0.0f) {
         if (kind == 0) {
@@ -162,8 +283,12 @@ void Bullet::update(float dt) {
 
 void Bullet::blast() {
     const float t = std::min(battleClock - impactTime, blastSeconds) * 4.0f;
+    const auto opacity = static_cast<uint8_t>(std::clamp(t, 0.0f, 1.0f) * 255.0f);
     if (sprite != nullptr) {
-        sprite->setOpacity(static_cast<uint8_t>(std::clamp(t, 0.0f, 1.0f) * 255.0f));
+        sprite->setOpacity(opacity);
+    }
+    if (glowSprite != nullptr) {
+        glowSprite->setOpacity(opacity);
     }
     blastRadius = killRadius * t;
     // Only the player's big guns blast the swarm: a queen's big bullet
@@ -236,7 +361,9 @@ void Bullet::onBulletCollision(GameObject* partner) {
 
 void Bullet::kill() {
     GameObject::kill();
+    setTrailVisible(false);
     trailPoints.clear();
+    trailTurns.clear();
     damagedShips.clear();
     impactTime = -1.0f;
 }
@@ -255,6 +382,7 @@ GameObject* makeBattleBullet(const BulletOrder& order) {
     look.color = bullet->color;
     setupUnitData(*bullet, false, &look, "friendly_bullet.png");
     bullet->applyColours();
+    bullet->createSprites();
     const Point v = finite(order.velocity) ? order.velocity : Point();
     const float heading = vectorLength(v) > 0.0f ? headingOfVector(v) : 0.0f;
     bullet->setPositionAndAngle(order.position, heading);

@@ -9,8 +9,13 @@
 // Threads: physicsStep (physics pass) only moves the body; hits, damage,
 // sounds, explosions, the trail and the fading happen on the main thread.
 // The trail and the end fade are kept as values (trailPoints, opacity) and
-// copied onto sprites when the bullet has them.
+// copied onto sprites when the bullet has them: kinds 1 and 2 show a glowing
+// orb ("big_bullet_white.png" with "big_bullet_decor_glow.png") and 20 trail
+// puffs ("big_bullet_trail_white_0.png") from the layer's bullets-and-flames
+// sheet; kind 0 keeps its bolt. The batch owns the sprites; the bullet only
+// points to them.
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <vector>
@@ -40,6 +45,8 @@ public:
     void onBulletCollision(GameObject* partner) override;
     void kill() override;
     void hashState(StateHasher& hasher) const override;
+    // Far out (zoom below 0.1) a dot of the bullet's colour on the HUD.
+    void drawHudPass1(engine::DrawNode* first, engine::DrawNode* second) override;
     float bulletHitTime() const override { return impactTime; }
     int32_t bulletKind() const override { return kind; }
     int32_t bulletDamage() const override { return damage; }
@@ -73,9 +80,21 @@ public:
 
     // Colours by kind and side onto the sprite; whether the kind has a trail.
     void applyColours();
+    // Kinds 1 and 2: the orb, its glow and the trail puffs from the effect
+    // sheet (nothing without sheets); the body's outline is centred on the
+    // main sprite.
+    void createSprites();
+
+    engine::Sprite* glowSprite = nullptr;
+    std::array<engine::Sprite*, trailLength> trailSprites{};
+    // Turn of each trail point's puff, degrees (looks only: drawn from a
+    // generator of its own, so battles stay the same with or without sprites).
+    std::deque<float> trailTurns;
 
 private:
     void blast();
+    void showTrail();
+    void setTrailVisible(bool visible);
 };
 
 // The pool's maker: a bullet with its body, listed in the battle layer.

@@ -97,8 +97,8 @@ engine::Sprite* ShipPart::addPartSprite(int layer, engine::Node* parent, int zOr
     holder->addChildWithZ(made, zOrder);
     made->setAnchorPoint(Point(0.5f, 0.5f));
     if (parent == nullptr) {
-        const engine::Size size = holder->getContentSize();
-        made->setPosition(Point(size.width * 0.5f + mountPoint.x, size.height * 0.5f + mountPoint.y));
+        // The ship's sprite is anchored at its design's origin.
+        made->setPosition(holder->getAnchorPointInPoints() + mountPoint);
         made->setRotation(static_cast<float>(rotationDegrees));
     } else {
         const engine::Size size = parent->getContentSize();
@@ -114,13 +114,48 @@ bool ShipPart::isTurret() const {
            unitType == UNIT_SHIP_PART_TURRET_LASER;
 }
 
+void ShipPart::setPowerLine(const std::vector<Point>& line) {
+    powerLine = line;
+    if (isTurret()) {
+        createRechargeDot();
+    }
+}
+
 void ShipPart::createRechargeDot() {
+    // Once made, a marker stays.
+    if (hasReloadMarker) {
+        return;
+    }
     const bool queen = ship != nullptr && ship->unitType == UNIT_ENEMY_QUEEN;
     if (powerLine.size() < 2 && !queen) {
         return;
     }
     const bool playerSide = ship != nullptr && isPlayerSideType(ship->unitType);
     hasReloadMarker = queen || (playerSide && moduleSizeCode != 0);
+    const auto& create = battleServices().createFrameSprite;
+    if (!hasReloadMarker || !create || currentGameLayer == nullptr || ship == nullptr || ship->sprite == nullptr) {
+        return;
+    }
+    rechargeDot = create(*currentGameLayer,
+                         queen ? "turret_recharge_dot_queen.png" : "turret_recharge_dot_friendly.png", queen ? 1 : 0);
+    if (rechargeDot == nullptr) {
+        return;
+    }
+    rechargeDot->removeFromParent();
+    ship->sprite->addChildWithZ(rechargeDot, 0);
+    rechargeDot->setAnchorPoint(Point(0.5f, 0.5f));
+    rechargeDot->setScale(queen ? 2.0f : 1.0f);
+    placeRechargeDot();
+}
+
+void ShipPart::placeRechargeDot() {
+    if (rechargeDot == nullptr || rechargeDot->getParent() == nullptr) {
+        return;
+    }
+    // Power lines are in the design's coordinates, about the sprite's anchor.
+    const Point along = powerLine.empty() ? mountPoint : reloadMarkerPoint();
+    rechargeDot->setPosition(rechargeDot->getParent()->getAnchorPointInPoints() + along);
+    rechargeDot->setRotation(std::fmod(reloadMarkerSpin, 360.0f));
 }
 
 void ShipPart::update(float dt) {
@@ -134,6 +169,7 @@ void ShipPart::update(float dt) {
     }
     if (hasReloadMarker) {
         reloadMarkerSpin += 360.0f * dt;
+        placeRechargeDot();
     }
     if (disabled) {
         return;

@@ -136,6 +136,11 @@ public:
     // The world position of the queen's reactor nearest to this part; the
     // origin without reactors.
     engine::Point nearestQueenReactorPoint(GameObject& queen) const;
+    // The ship hands a module its power line after construction: a turret
+    // then decides on its reload marker again (createRechargeDot).
+    void setPowerLine(const std::vector<engine::Point>& line);
+    // The marker's sprite to reloadMarkerPoint, turned by its spin.
+    void placeRechargeDot();
     // Recomputes facing, worldPosition and the arc edges.
     void updateArc();
     // Where the reload marker stands on the power line (design coordinates)
@@ -218,6 +223,8 @@ public:
     // The reload marker runs along the power line; only parts with one show it.
     bool hasReloadMarker = false;
     float reloadMarkerSpin = 0.0f;
+    // The marker's sprite on the ship's sprite (none without sheets).
+    engine::Sprite* rechargeDot = nullptr;
 
 protected:
     engine::Point mountedPosition() const override { return getWorldPosition(); }

@@ -8,6 +8,8 @@
 #include "engine/render/Sprite.h"
 #include "game/battle/BattleGlobals.h"
 #include "game/battle/BattleQueen.h"
+#include "game/battle/BattleServices.h"
+#include "game/battle/GameLayer.h"
 #include "game/battle/ObjectPool.h"
 #include "game/battle/SpaceShip.h"
 #include "game/battle/StateHasher.h"
@@ -27,6 +29,8 @@ namespace {
 
 constexpr float degreesPerRadian = 57.29577951f;
 constexpr float pi = 3.14159265f;
+// Where the flame's root sits in its picture, from the foot.
+constexpr float flameRoot = 0.05f;
 
 Point directionOf(float degreesClockwise) {
     const float r = degreesClockwise / degreesPerRadian;
@@ -89,6 +93,15 @@ TurretBasic::TurretBasic(SpaceShip* owner, const PartSpec* entry, Point mount, f
     } else if (partSizeToPixels(moduleSizeCode).width > normalBulletWidth) {
         // Without sprites the footprint stands in for the base's width.
         bulletKind = 1;
+    }
+    if (currentGameLayer != nullptr && battleServices().createFrameSprite) {
+        flashSprite_ = battleServices().createFrameSprite(*currentGameLayer, "blue_barrel_flame_big.png", 2);
+        if (flashSprite_ != nullptr) {
+            // The flame is drawn pointing up from its root near the picture's foot.
+            flashSprite_->setAnchorPoint(Point(0.5f, flameRoot));
+            flashSprite_->setOpacity(255);
+            flashSprite_->setScale(0.0f);
+        }
     }
     createRechargeDot();
 }
@@ -203,6 +216,14 @@ void TurretBasic::animateFlash() {
     if (barrelSprite_ != nullptr) {
         barrelSprite_->setPosition(Point(barrelAttach.x, barrelAttach.y - 25.0f - recoil));
     }
+    if (flashSprite_ != nullptr) {
+        if (flashScale > 0.0f) {
+            flashPoint = muzzlePoint();
+            flashSprite_->setPosition(flashPoint);
+            flashSprite_->setRotation(std::fmod(headingOfVector(headDirection()), 360.0f));
+        }
+        flashSprite_->setScale(flashScale);
+    }
 }
 
 void TurretBasic::fireShot(Point velocity, Point muzzle, Point aimPoint) {
@@ -257,6 +278,17 @@ void TurretBasic::setDisabled(bool flag) {
     ShipPart::setDisabled(flag);
     if (flag) {
         flashScale = 0.0f;
+        if (flashSprite_ != nullptr) {
+            flashSprite_->setScale(0.0f);
+        }
+    }
+}
+
+void TurretBasic::stopEffects() {
+    ShipPart::stopEffects();
+    flashScale = 0.0f;
+    if (flashSprite_ != nullptr) {
+        flashSprite_->setScale(0.0f);
     }
 }
 

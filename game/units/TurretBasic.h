@@ -7,7 +7,9 @@
 // player's command: one shot spends its charge. Main thread only.
 //
 // The head's angle, the muzzle flash and the barrel's recoil are kept as
-// values and copied onto the part's sprites when it has them.
+// values and copied onto the part's sprites when it has them; the flash is
+// "blue_barrel_flame_big.png" of the layer's bullets-and-flames sheet, drawn
+// from the muzzle along the head.
 
 #include <cstdint>
 
@@ -31,6 +33,8 @@ public:
     void kill() override {}
     void resetState() override;
     void setDisabled(bool flag) override;
+    // The ship died: the flash goes out.
+    void stopEffects() override;
     void hashState(StateHasher& hasher) const override;
 
     // A bullet with the velocity from the muzzle toward the aim point.
@@ -80,6 +84,8 @@ private:
     engine::Sprite* baseSprite_ = nullptr;
     engine::Sprite* headSprite_ = nullptr;
     engine::Sprite* barrelSprite_ = nullptr;
+    // In the layer's effect batch, which owns it.
+    engine::Sprite* flashSprite_ = nullptr;
 };
 
 }  // namespace game

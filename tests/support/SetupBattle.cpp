@@ -1,5 +1,6 @@
 #include "support/SetupBattle.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/battle/BattleGlobals.h"
@@ -29,9 +30,7 @@ namespace battle_fixture {
 
 using engine::Point;
 
-namespace {
-
-std::vector<Point> circle(float radius, int points) {
+std::vector<Point> circleOutline(float radius, int points) {
     std::vector<Point> outline;
     for (int i = 0; i < points; ++i) {
         const double a = 6.283185307179586 * i / points;
@@ -41,16 +40,14 @@ std::vector<Point> circle(float radius, int points) {
     return outline;
 }
 
-}  // namespace
-
 SetupPlanet::SetupPlanet(float planetSize, Point at) {
     size = planetSize;
-    game::registerPlanetObject(*this, circle(planetSize, 24), {90, 140, 200}, at);
+    game::registerPlanetObject(*this, circleOutline(planetSize, 24), {90, 140, 200}, at);
 }
 
 SetupQueen::SetupQueen(game::GalaxyQueen* galaxyRecord) : BattleQueen(galaxyRecord) {
     game::UnitLook look;
-    look.outline = circle(600.0f, 20);
+    look.outline = circleOutline(600.0f, 20);
     look.color = {200, 60, 160};
     game::setupUnitData(*this, false, &look, "queen_1.png");
     maxHealth = health = 300.0f;
@@ -190,6 +187,30 @@ void SetupBattle::runUntil(float seconds, int limit) {
 
 game::ShipDesign* SetupBattle::motherDesign() const {
     return player_->profile().fleetShips[game::motherShipSlot];
+}
+
+void frameBox(game::GameLayer& layer, const std::vector<Point>& points, float margin, int width, int height) {
+    if (points.empty()) {
+        return;
+    }
+    Point low = points.front();
+    Point high = low;
+    for (const Point& p : points) {
+        low = Point(std::min(low.x, p.x), std::min(low.y, p.y));
+        high = Point(std::max(high.x, p.x), std::max(high.y, p.y));
+    }
+    const float across = std::max((high.x - low.x + 2.0f * margin) / static_cast<float>(width),
+                                  (high.y - low.y + 2.0f * margin) / static_cast<float>(height));
+    layer.setScale(1.0f / across);
+    layer.centerViewOn((low + high) * 0.5f);
+}
+
+void frameFleet(game::GameLayer& layer, float margin, int width, int height) {
+    std::vector<Point> ships;
+    for (const game::AIObject* ship : layer.playerShips) {
+        ships.push_back(ship->getPosition());
+    }
+    frameBox(layer, ships, margin, width, height);
 }
 
 }  // namespace battle_fixture

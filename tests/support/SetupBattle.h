@@ -38,6 +38,14 @@ class ShipDesign;
 
 namespace battle_fixture {
 
+// A circle of `points` points in outline coordinates (its box from (0, 0)).
+std::vector<engine::Point> circleOutline(float radius, int points);
+// Frames the layer's view on the box of the points with `margin` around it,
+// in a window of `width` x `height` pixels.
+void frameBox(game::GameLayer& layer, const std::vector<engine::Point>& points, float margin, int width, int height);
+// The same on the player's ships, so the ships read.
+void frameFleet(game::GameLayer& layer, float margin, int width, int height);
+
 class SetupPlanet : public game::BattlePlanet {
 public:
     SetupPlanet(float planetSize, engine::Point at);

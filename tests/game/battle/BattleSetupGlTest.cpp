@@ -5,12 +5,10 @@
 
 #include <algorithm>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "../gui/DirectorGlFixture.h"
-#include "engine/base/AutoreleasePool.h"
+#include "FixtureBattleGl.h"
 #include "engine/render/Sprite.h"
 #include "game/battle/BattleGlobals.h"
 #include "game/battle/BattleServices.h"
@@ -18,22 +16,16 @@
 #include "game/battle/GameScene.h"
 #include "game/battle/ShipDesign.h"
 #include "game/battle/UnitSetup.h"
-#include "game/gui/LineSprites.h"
 #include "game/gui/NodeHelpers.h"
-#include "game/shell/AudioManager.h"
 #include "game/shell/PlayerProfile.h"
-#include "game/shell/SceneFactories.h"
 #include "support/DesignFixture.h"
 #include "support/SetupBattle.h"
 
-using gui_test::DirectorGlTest;
 using gui_test::Rgba8;
 
 namespace {
 
 using engine::Point;
-
-constexpr float tickStep = 1.0f / 120.0f;
 
 bool inside(const std::vector<Point>& polygon, Point p) {
     bool in = false;
@@ -47,16 +39,13 @@ bool inside(const std::vector<Point>& polygon, Point p) {
     return in;
 }
 
-class BattleSetupGlTest : public DirectorGlTest {
+class BattleSetupGlTest : public battle_gl_test::FixtureBattleGlTest {
 protected:
     void SetUp() override {
-        width = 960;
-        height = 540;
-        DirectorGlTest::SetUp();
-        game::battleSeeding = {true, 1234u};
-        player = std::make_unique<design_fixture::DesignProfile>();
-        battle_fixture::saveFixtureFleet(*player);
-        battle_fixture::registerSetupSystem(1, records);
+        FixtureBattleGlTest::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
         // The sheets' frames: the hulls of the designs, a round queen.
         game::PlayerProfile& profile = player->profile();
         frames["mother_ship_1.png"] = {game::lookOfDesign(*profile.fleetShips[game::motherShipSlot]).outline,
@@ -84,21 +73,6 @@ protected:
             layer.addChild(sprite);
             return sprite;
         };
-    }
-
-    void TearDown() override {
-        if (scene_ != nullptr) {
-            scene_->cleanup();
-            scene_->release();
-            scene_ = nullptr;
-            engine::AutoreleasePoolStack::instance()->currentPool()->clear();
-        }
-        game::battleServices() = game::BattleServices{};
-        player.reset();
-        game::AudioManager::destroyInstance();
-        game::battleSeeding = game::BattleSeeding{};
-        game::releaseLineTextures();
-        DirectorGlTest::TearDown();
     }
 
     // A picture of the outline (plus the sprites' margin of 50) in one colour.
@@ -139,41 +113,21 @@ protected:
         return sprite;
     }
 
-    Rgba8 colourAt(const std::vector<Rgba8>& pixels, game::GameLayer* layer, Point battlePoint) const {
-        const Point p = engine::pointApplyAffineTransform(battlePoint, layer->localToWorldTransform());
-        return at(pixels, static_cast<int>(p.x), static_cast<int>(p.y));
-    }
-
-    std::unique_ptr<design_fixture::DesignProfile> player;
-    std::vector<std::unique_ptr<game::GalaxyQueen>> records;
     std::map<std::string, std::pair<std::vector<Point>, Rgba8>> frames;
-    game::GameScene* scene_ = nullptr;
 };
 
 }  // namespace
 
 TEST_F(BattleSetupGlTest, FirstFramesShowTheFleetAndTheQueen) {
-    auto* scene = dynamic_cast<game::GameScene*>(game::createGameScene());
-    ASSERT_NE(scene, nullptr);
-    scene_ = scene;
-    scene_->retain();
-    scene_->updateContentTimer(1.1f);
-    game::GameLayer* layer = scene_->getGameLayer();
+    game::GameLayer* layer = startBattle();
     ASSERT_NE(layer, nullptr);
-    for (int i = 0; i < 3; ++i) {
-        layer->battleTick(tickStep);
-    }
     ASSERT_EQ(layer->playerShips.size(), 3u);
     ASSERT_EQ(game::liveQueens.size(), 1u);
-    for (int i = 0; i < 130; ++i) {
-        layer->battleTick(tickStep);
-    }
     EXPECT_EQ(scene_->findChildByTag(game::LoadingScreenTag), nullptr);
 
     // The fleet: the mothership in blue, the destroyers in orange on their ring.
     const Point fleet = layer->playerShips[0]->getPosition();
-    layer->setScale(0.04f);
-    layer->centerViewOn(fleet + Point(-3000.0f, 4000.0f));
+    battle_fixture::frameFleet(*layer, 700.0f, width, height);
     std::vector<Rgba8> pixels = draw(scene_);
     savePng(pixels, "battle_setup_fleet.png");
     const Rgba8 mother = colourAt(pixels, layer, fleet);

@@ -1,15 +1,21 @@
 // A battle set up from the player's fleet, fought to its end, its damage
 // written back: the deployment, the hit routing to armour groups, the
-// victory with its rewards, the free-position search and the seed.
+// victory with its rewards, the free-position search and the seed, the star
+// light and the fleet's warp-in.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "game/battle/AbsorberGroup.h"
+#include "game/battle/BattleEffects.h"
 #include "game/battle/BattleGlobals.h"
 #include "game/battle/GameLayer.h"
 #include "game/battle/ShipDesign.h"
 #include "game/battle/ShipDesignPart.h"
+#include "game/battle/SpaceShip.h"
+#include "game/battle/SteeringMath.h"
 #include "game/catalogue/DifficultyBalance.h"
 #include "game/shell/JsonIo.h"
 #include "game/shell/PlayerProfile.h"
@@ -154,6 +160,63 @@ TEST_F(BattleSetupTest, SameSeedSameSpawnPoints) {
             EXPECT_EQ(queens, firstQueens);
         }
     }
+}
+
+// Effects that only note where the star's light was put.
+class StarLightEffects : public game::BattleEffects {
+public:
+    void addStarLight(const Point& at) override { lights.push_back(at); }
+    std::vector<Point> lights;
+};
+
+TEST_F(BattleSetupTest, StarLightAndWarpIn) {
+    SetupBattle battle;
+    auto effects = std::make_unique<StarLightEffects>();
+    StarLightEffects* seen = effects.get();
+    battle.layer().effects = std::move(effects);
+    battle.start();
+    ASSERT_EQ(seen->lights.size(), 1u) << "the set-up lights the star once";
+    EXPECT_EQ(seen->lights.front(), battle.sun->getPosition());
+
+    // The fleet warps to a point: about half way after a quarter second (the
+    // smootherstep's middle), there after half a second, facing away from the
+    // first planet of the list (the sun).
+    game::GameLayer& layer = battle.layer();
+    const Point to(20000.0f, 15000.0f);
+    std::vector<Point> from;
+    for (game::AIObject* ship : layer.playerShips) {
+        from.push_back(ship->getPosition());
+    }
+    layer.warpShipsTo(to.x, to.y);
+    const float started = game::gameTime;
+    while (game::gameTime - started < 0.25f - 1e-4f) {
+        battle.runTicks(1);
+    }
+    for (std::size_t i = 0; i < layer.playerShips.size(); ++i) {
+        auto* ship = dynamic_cast<game::SpaceShip*>(layer.playerShips[i]);
+        ASSERT_NE(ship, nullptr);
+        // On the straight way, about half of it done.
+        const Point way = ship->warpTargetPosition - from[i];
+        const Point done = ship->getPosition() - from[i];
+        const float length = game::vectorLength(way);
+        const float along = (done.x * way.x + done.y * way.y) / (length * length);
+        EXPECT_NEAR(along, 0.5f, 0.05f) << i;
+        EXPECT_LT(std::fabs(done.x * way.y - done.y * way.x) / length, 1.0f) << i;
+        const float away = game::headingOfVector(ship->warpTargetPosition - battle.sun->getPosition());
+        EXPECT_NEAR(ship->getAngle(), away, 2.0f) << i;
+        for (const auto& trail : ship->trails) {
+            for (const Point& p : trail->points) {
+                EXPECT_EQ(p, ship->getPosition()) << "trails follow the warp";
+            }
+        }
+    }
+    battle.runTicks(40);
+    for (game::AIObject* unit : layer.playerShips) {
+        auto* ship = dynamic_cast<game::SpaceShip*>(unit);
+        EXPECT_LT(ship->getPosition().distanceTo(ship->warpTargetPosition), 50.0f);
+        EXPECT_FLOAT_EQ(ship->warpStartTime, -1.0f) << "the warp is over";
+    }
+    EXPECT_LT(layer.playerShips[0]->getPosition().distanceTo(to), 50.0f);
 }
 
 TEST_F(BattleSetupTest, FreePositionSearch) {

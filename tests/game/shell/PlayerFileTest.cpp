@@ -100,6 +100,7 @@ void fillEveryStoredField(PlayerProfile& p) {
     p.fuelAmount = 750.5f;
     p.resourceAmount = 2999.75f;
     p.researchPoints = 33.25f;
+    p.pendingResearch = 12.5f;
     difficultyRamp = 0.375f;
 }
 
@@ -200,6 +201,7 @@ TEST_F(PlayerFileTest, MissingMembersFollowTheReadingRule) {
     player.removeMember("player_rank");
     player.removeMember("endless_mode");
     player.removeMember("upgrade_lvl_drone_cap");
+    player.removeMember("pending_research");
     player["turn_cap"] = 0;
     player["fleet_slot_num"] = Json::Value(Json::arrayValue);
     for (int number : {0, -1, 2, 1000}) {
@@ -222,6 +224,7 @@ TEST_F(PlayerFileTest, MissingMembersFollowTheReadingRule) {
     EXPECT_EQ(profile.turnCap, 70);
     EXPECT_TRUE(capture.contains("FORCED TURN CAP SET FROM PLAYER LOADING"));
     EXPECT_EQ(profile.droneCap, 1) << "no drone level read: the starting cap stays";
+    EXPECT_EQ(profile.pendingResearch, 0.0f) << "a file from before pending research was kept";
     EXPECT_FALSE(capture.contains("ERROR NO DRONE UPGRADE VECTOR!"));
 
     // Slot 1 (-1 in the file) keeps the constructor's record; the element at

@@ -1,0 +1,72 @@
+#include "FixtureBattleGl.h"
+
+#include "engine/base/AutoreleasePool.h"
+#include "game/battle/BattleGlobals.h"
+#include "game/battle/BattleServices.h"
+#include "game/battle/GameLayer.h"
+#include "game/battle/GameScene.h"
+#include "game/gui/LineSprites.h"
+#include "game/shell/AudioManager.h"
+#include "game/shell/SceneFactories.h"
+#include "support/DesignFixture.h"
+#include "support/SetupBattle.h"
+
+namespace battle_gl_test {
+
+FixtureBattleGlTest::FixtureBattleGlTest() = default;
+FixtureBattleGlTest::~FixtureBattleGlTest() = default;
+
+void FixtureBattleGlTest::SetUp() {
+    width = 960;
+    height = 540;
+    DirectorGlTest::SetUp();
+    if (IsSkipped()) {
+        return;
+    }
+    game::battleSeeding = {true, 1234u};
+    player = std::make_unique<design_fixture::DesignProfile>();
+    battle_fixture::saveFixtureFleet(*player);
+    battle_fixture::registerSetupSystem(1, records);
+}
+
+void FixtureBattleGlTest::TearDown() {
+    if (scene_ != nullptr) {
+        scene_->cleanup();
+        scene_->release();
+        scene_ = nullptr;
+        engine::AutoreleasePoolStack::instance()->currentPool()->clear();
+    }
+    game::battleServices() = game::BattleServices{};
+    player.reset();
+    game::AudioManager::destroyInstance();
+    game::battleSeeding = game::BattleSeeding{};
+    game::releaseLineTextures();
+    DirectorGlTest::TearDown();
+}
+
+game::GameLayer* FixtureBattleGlTest::startBattle() {
+    auto* scene = dynamic_cast<game::GameScene*>(game::createGameScene());
+    EXPECT_NE(scene, nullptr);
+    if (scene == nullptr) {
+        return nullptr;
+    }
+    scene_ = scene;
+    scene_->retain();
+    scene_->updateContentTimer(1.1f);
+    game::GameLayer* layer = scene_->getGameLayer();
+    for (int i = 0; i < 20 && layer->setupPending; ++i) {
+        layer->battleTick(tickStep);
+    }
+    for (int i = 0; i < 130; ++i) {
+        layer->battleTick(tickStep);
+    }
+    return layer;
+}
+
+gui_test::Rgba8 FixtureBattleGlTest::colourAt(const std::vector<gui_test::Rgba8>& pixels, game::GameLayer* layer,
+                                              engine::Point battlePoint) const {
+    const engine::Point p = engine::pointApplyAffineTransform(battlePoint, layer->localToWorldTransform());
+    return at(pixels, static_cast<int>(p.x), static_cast<int>(p.y));
+}
+
+}  // namespace battle_gl_test
