@@ -190,6 +190,7 @@ ProbeObject* BattleTest::addProbe(const std::string& name, int32_t type, bool wi
 
 void BattleTest::tick(float dt) {
     layer_->battleTick(dt);
+    game::waitForPhysics();
 }
 
 void BattleTest::ticks(int count, float dt) {

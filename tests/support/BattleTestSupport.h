@@ -111,7 +111,10 @@ protected:
     void endBattle();
     // A probe listed in the battle; with a body when asked.
     ProbeObject* addProbe(const std::string& name, int32_t type = game::UNIT_FRIGATE_SHIP, bool withBody = true);
-    // Runs the battle tick; the first call also runs the set-up tick.
+    // Runs the battle tick; the first call also runs the set-up tick. It
+    // returns once the physics pass the tick handed off is done, so the test
+    // may read and change bodies, the world and the object list before the
+    // next tick, as the main thread may only while no pass runs.
     void tick(float dt = tickStep);
     void ticks(int count, float dt = tickStep);
     // The set-up tick, the deployment tick, then the battle runs.
