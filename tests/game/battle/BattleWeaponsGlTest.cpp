@@ -165,8 +165,12 @@ TEST_F(BattleWeaponsGlTest, LasersMissilesAndGunsFightBesideThePlanet) {
     }
     EXPECT_TRUE(beamed) << "the laser's beam on the queen";
 
-    // A missile of the salvo close up.
+    // A missile of the salvo close up. One tick at the new zoom, as the
+    // game's next frame does: the beam keeps at least 5 pixels on screen,
+    // so at the far zoom of the fight it was hundreds of units wide.
     layer->setScale(0.8f);
+    layer->battleTick(tickStep);
+    ASSERT_FALSE(flying->isDead);
     layer->centerViewOn(flying->sprite->getPosition());
     pixels = draw(scene_);
     savePng(pixels, "battle_weapons_missile.png");
