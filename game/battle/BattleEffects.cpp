@@ -6,6 +6,7 @@ engine::Node* BattleEffects::effectNode(EffectNode) {
     return nullptr;
 }
 void BattleEffects::updateEffects(float) {}
+void BattleEffects::initStars() {}
 void BattleEffects::drawPlanetOutlines() {}
 void BattleEffects::renderGlow() {}
 void BattleEffects::cameraMoved(const engine::Point&) {}

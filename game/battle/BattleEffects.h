@@ -36,6 +36,8 @@ public:
     // shadows cleared, explosions, the star field, the shadow frame, the
     // trails (when the trail quality is above 0), the planet glow uniforms.
     virtual void updateEffects(float dt);
+    // Fleet positioning begins: the star field lays out its stars.
+    virtual void initStars();
     // Every tick after the physics wait.
     virtual void drawPlanetOutlines();
     // The star's light for the shadows, at the sun's battle position (whole

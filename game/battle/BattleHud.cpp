@@ -1,5 +1,6 @@
 #include "game/battle/BattleHud.h"
 
+#include "engine/platform/KeyCodes.h"
 #include "game/battle/BattleGlobals.h"
 #include "game/battle/GameLayer.h"
 
@@ -40,6 +41,18 @@ GameObject* BattleHud::hoveredPart(float& highlight) const {
 engine::RgbaColorF BattleHud::guardColor() const {
     return {0.0f, 1.0f, 0.0f, 1.0f};
 }
+engine::Node* BattleHud::pausedLabel() const {
+    return nullptr;
+}
+engine::Node* BattleHud::pressEnterLabel() const {
+    return nullptr;
+}
+engine::Node* BattleHud::startPrompt() const {
+    return nullptr;
+}
+engine::Node* BattleHud::fleetPositioningNode(int) const {
+    return nullptr;
+}
 void BattleHud::handleKeyPressed(int) {}
 void BattleHud::handleKeyReleased(int) {}
 void BattleHud::handleLeftMousePressed() {}
@@ -68,6 +81,12 @@ bool PlainBattleHud::init() {
     }
     registerMouseLayer();
     return true;
+}
+
+void PlainBattleHud::handleKeyPressed(int key) {
+    if (key == engine::KeyEnter && currentGameLayer != nullptr) {
+        currentGameLayer->startBattle();
+    }
 }
 
 }  // namespace game

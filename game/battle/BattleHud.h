@@ -20,6 +20,7 @@
 #include "engine/scene/Layer.h"
 
 namespace engine {
+class Node;
 class RenderTexture;
 }
 
@@ -71,6 +72,14 @@ public:
     virtual GameObject* hoveredPart(float& highlight) const;
     virtual engine::RgbaColorF guardColor() const;
 
+    // The HUD's nodes the battle shows, hides and blinks: the "paused" and
+    // "press enter" labels, the start prompt and the three fleet-positioning
+    // nodes (index 0 to 2). Null where the HUD has none.
+    virtual engine::Node* pausedLabel() const;
+    virtual engine::Node* pressEnterLabel() const;
+    virtual engine::Node* startPrompt() const;
+    virtual engine::Node* fleetPositioningNode(int index) const;
+
     // The replay of the battle input queue.
     virtual void handleKeyPressed(int key);
     virtual void handleKeyReleased(int key);
@@ -95,6 +104,9 @@ public:
     static PlainBattleHud* create();
     bool init() override;
     engine::Layer* hudLayer() override { return this; }
+    // Without the HUD's start prompt, Enter starts the battle after fleet
+    // positioning.
+    void handleKeyPressed(int key) override;
 };
 
 }  // namespace game

@@ -95,6 +95,10 @@ struct BattleServices {
     // tells it how the battle ended). Empty: the battle stays (logged).
     std::function<engine::Scene*()> createScoreScene;
 
+    // The first battle's tutorial: the tutorial panel gets its start button
+    // and opens on the battle slides. Empty: no tutorial.
+    std::function<void(GameLayer& layer)> openBattleTutorial;
+
     // The star system of the coming battle. Empty: a system without objects or queens.
     std::function<BattleSystem()> describeSystem;
     // The battle units the set-up deploys that the unit kinds make: a queen

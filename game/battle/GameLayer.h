@@ -153,6 +153,18 @@ public:
     // Ticks after the set-up (dt < 0.083): the loading screen fades and the
     // battle freezes for fleet positioning.
     void updateLoadingFade();
+    // The first of those ticks: the battle freezes (unless it is decided
+    // already), the camera glides to the mothership, the HUD shows the
+    // fleet-positioning nodes and, in the first conquest battle, the tutorial.
+    void beginFleetPositioning();
+    // The player starts the battle from fleet positioning: it runs again,
+    // the ships stay on their spots for one more second, particles and the
+    // battle sounds go on. Nothing unless the battle is frozen and undecided.
+    void startBattle();
+    // The blink of the HUD's "paused" and "press enter" labels; stopping
+    // leaves both transparent.
+    void startPausedBlink();
+    void stopPausedBlink();
     void checkBattleEnd();
     void manageQueenSwarms();
     void updateGuardPoints();

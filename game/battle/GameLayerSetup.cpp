@@ -363,22 +363,7 @@ void GameLayer::warpShipsTo(float x, float y) {
 
 void GameLayer::updateLoadingFade() {
     if (loadingFadeStart <= 0.0f) {
-        loadingFadeStart = gameTime;
-        battleStartGameTime = gameTime;
-        if (victoryTime <= 0.0f && defeatTime <= 0.0f) {
-            BattleState = battleStateFrozen;
-            if (engine::Director* director = engine::Director::current()) {
-                director->particlesPaused = true;
-            }
-            if (AudioManager* audio = AudioManager::current()) {
-                audio->pauseBattleGroups(true);
-            }
-        }
-        if (GameObject* flagship = getMotherShip()) {
-            startCameraGlide(flagship->getPosition(), 0.5f);
-        }
-        logMessage("GAMELAYER FIRST TICK CALLED: %f", static_cast<double>(gameTime));
-        clearPanKeys();
+        beginFleetPositioning();
         return;
     }
     engine::Node* loading = battleScene != nullptr ? battleScene->findChildByTag(LoadingScreenTag) : nullptr;

@@ -51,6 +51,11 @@ void reviveObject(GameObject& object, Point position, float angle) {
     }
     object.setPositionAndAngle(position, angle);
     object.aliveTime = 0.0f;
+    // Nothing of the former life carries over: the missiles that chased it,
+    // and what the physics pass queued for it before it died.
+    object.incomingMissiles = 0;
+    object.requests.clear();
+    object.hitQueue.clear();
 }
 
 void ObjectPool::add(GameObject* object) {

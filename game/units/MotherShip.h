@@ -82,6 +82,9 @@ public:
     float shieldMaximum = 0.0f;
     float shieldRecharge = 0.0f;
     float shieldEmptyTime = -1.0f;
+    // The outline ring's animation counter; fleet positioning starts it at 0
+    // with the ring transparent.
+    int32_t outlineRingCounter = 0;
 
     engine::Sprite* deathFlash() const { return deathFlash_; }
     engine::Sprite* outlineRing() const { return outlineRing_; }

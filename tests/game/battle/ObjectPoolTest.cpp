@@ -108,6 +108,22 @@ TEST_F(ObjectPoolTest, SwarmShipsAreRevivedOnlyForTheirStrain) {
     EXPECT_EQ(heavy.unitsSpawned, 1);
 }
 
+TEST_F(ObjectPoolTest, ARevivedSwarmShipStartsWithoutItsFormerLifesChasersAndRequests) {
+    game::EnemyStrain light;
+    pool.makeEnemyShip = [this](game::EnemyStrain* strain, Point) {
+        return unit(game::UNIT_ENEMY_RECON_SHIP, strain);
+    };
+    game::AIObject* ship = pool.acquireEnemyShip(&light, Point());
+    ship->incomingMissiles = 3;
+    ship->queueRequest({game::ObjectRequestKind::Kill});
+    ship->hitQueue.push_back(ship);
+    ship->isDead = true;
+    ASSERT_EQ(pool.acquireEnemyShip(&light, Point(5.0f, 5.0f)), ship);
+    EXPECT_EQ(ship->incomingMissiles, 0);
+    EXPECT_TRUE(ship->requests.empty());
+    EXPECT_TRUE(ship->hitQueue.empty());
+}
+
 TEST_F(ObjectPoolTest, BulletsByKindAndSide) {
     pool.makeBullet = [this](const game::BulletOrder& order) {
         const bool friendly = order.shooter == nullptr || order.shooter->unitType != game::UNIT_ENEMY_QUEEN;
