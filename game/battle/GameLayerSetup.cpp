@@ -64,13 +64,6 @@ constexpr float planetMargin = 2000.0f;
 constexpr float sidestepProbe = 3000.0f;
 // The warp-in glides each ship to its spot over this long (game time).
 constexpr float warpSeconds = 0.5f;
-
-// `v` turned about the origin by `degrees` (counter-clockwise in battle coordinates).
-Point rotatedDegrees(Point v, float degrees) {
-    Point out;
-    v.rotateAroundPivot(degrees * 3.14159265f / 180.0f, out, Point());
-    return out;
-}
 constexpr float loadingFadeSeconds = 1.0f;
 
 void setNodeOpacity(engine::Node* node, uint8_t opacity) {

@@ -22,6 +22,18 @@ namespace {
 constexpr float onceASecond = 1.0f;
 constexpr float rallyDistance = 10000.0f;
 
+// The mean of the positions added to it.
+struct PositionMean {
+    Point total;
+    int count = 0;
+
+    void add(Point p) {
+        total = total + p;
+        ++count;
+    }
+    Point mean() const { return total * (1.0f / static_cast<float>(count)); }
+};
+
 bool isLiveSwarmShip(const AIObject* unit) {
     return !isObjectGone(unit) && unit->unitType == UNIT_ENEMY_RECON_SHIP;
 }
@@ -45,23 +57,17 @@ void gatherQueenShips(const std::vector<GameObject*>& objects, const std::vector
         }
     }
     for (BattleQueen* queen : queens) {
-        struct Sum {
-            Point total;
-            int count = 0;
-        };
-        std::map<int32_t, Sum> sums;
+        std::map<int32_t, PositionMean> sums;
         for (AIObject* unit : queen->guardShips) {
             const auto* ship = dynamic_cast<const EnemyShip*>(unit);
             if (ship == nullptr || isObjectGone(ship) || !ship->joinsStrainCentre()) {
                 continue;
             }
-            Sum& sum = sums[ship->strainId];
-            sum.total = sum.total + ship->getPosition();
-            ++sum.count;
+            sums[ship->strainId].add(ship->getPosition());
         }
         queen->strainCentres.clear();
         for (const auto& [strainId, sum] : sums) {
-            queen->strainCentres[strainId] = sum.total * (1.0f / static_cast<float>(sum.count));
+            queen->strainCentres[strainId] = sum.mean();
         }
     }
 }
@@ -121,12 +127,8 @@ void GameLayer::updateGuardPoints() {
         return;
     }
     if (pool != nullptr) {
-        struct Escorts {
-            Point total;
-            int count = 0;
-        };
         // By object id, so the order of the pass does not hang on addresses.
-        std::map<int32_t, std::pair<GameObject*, Escorts>> escorted;
+        std::map<int32_t, std::pair<GameObject*, PositionMean>> escorted;
         for (AIObject* unit : pool->enemyShips) {
             const auto* ship = dynamic_cast<const SpaceShip*>(unit);
             if (ship == nullptr || isObjectGone(ship) || isObjectGone(ship->escortTarget)) {
@@ -134,12 +136,11 @@ void GameLayer::updateGuardPoints() {
             }
             auto& [object, escorts] = escorted[ship->escortTarget->objectId];
             object = ship->escortTarget;
-            escorts.total = escorts.total + ship->getPosition();
-            ++escorts.count;
+            escorts.add(ship->getPosition());
         }
         for (auto& [id, entry] : escorted) {
             GameObject* object = entry.first;
-            const Point centre = entry.second.total * (1.0f / static_cast<float>(entry.second.count));
+            const Point centre = entry.second.mean();
             const Point at = object->getPosition();
             object->rallyPoint = at + normalizedVector(centre - at) * rallyDistance;
         }

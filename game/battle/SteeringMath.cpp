@@ -61,6 +61,19 @@ Point turnVectorToward(Point a, Point b, float degrees) {
     return {a.x * c - a.y * s, a.x * s + a.y * c};
 }
 
+Point rotatedDegrees(Point v, float degrees) {
+    Point out;
+    v.rotateAroundPivot(degrees * pi / 180.0f, out, Point());
+    return out;
+}
+
+Point turnedClockwise(Point local, float degrees) {
+    const float r = degrees / degreesPerRadian;
+    const float c = std::cos(r);
+    const float s = std::sin(r);
+    return {local.x * c + local.y * s, -local.x * s + local.y * c};
+}
+
 float wrapDegrees(float degrees) {
     float wrapped = std::fmod(degrees, 360.0f);
     if (wrapped > 180.0f) {

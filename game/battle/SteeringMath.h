@@ -10,6 +10,10 @@
 
 namespace game {
 
+// The float constants of the battle's angle arithmetic.
+inline constexpr float pi = 3.14159265f;
+inline constexpr float degreesPerRadian = 57.29577951f;
+
 // Distances for the per-tick loops (a plain square root, not hypot).
 inline float squaredDistance(engine::Point a, engine::Point b) {
     const float dx = a.x - b.x;
@@ -35,6 +39,13 @@ float angleBetweenDegrees(engine::Point a, engine::Point b);
 // `a` rotated about the origin by `degrees` towards `b` (the side of the cross
 // product a x b; counter-clockwise when it is positive).
 engine::Point turnVectorToward(engine::Point a, engine::Point b, float degrees);
+// `v` turned about the origin by `degrees`, counter-clockwise for a positive
+// angle (engine::Point::rotateAroundPivot).
+engine::Point rotatedDegrees(engine::Point v, float degrees);
+// A point given in a frame turned `degrees` clockwise (+y forward, the
+// battle's heading convention), in the unturned frame; (0, 1) gives the
+// heading's direction.
+engine::Point turnedClockwise(engine::Point local, float degrees);
 // The angle wrapped into (-180, 180].
 float wrapDegrees(float degrees);
 // The node transform of an unscaled sprite at `position` turned to `heading`

@@ -26,7 +26,6 @@ using engine::Point;
 
 namespace {
 
-constexpr float pi = 3.14159265358979f;
 constexpr float queenSpacing = 7000.0f;
 constexpr float startSpacing = 8500.0f;
 constexpr float attackSpacing = 7000.0f;
@@ -35,13 +34,6 @@ constexpr float moonClearance = 4000.0f;
 // A crowded start point is moved on at most this often, then kept.
 constexpr int startTries = 1000;
 constexpr float steeringPush = 100.0f;
-
-// `v` turned counter-clockwise by `degrees`.
-Point rotated(Point v, float degrees) {
-    Point out;
-    v.rotateAroundPivot(degrees * pi / 180.0f, out, Point());
-    return out;
-}
 
 float cross(Point a, Point b) { return a.x * b.y - a.y * b.x; }
 
@@ -170,7 +162,7 @@ Point EnemyQueen::chooseAttackPosition(GameObject* planet, const std::vector<Poi
     for (; tries < attackPointTries && path.empty(); ++tries) {
         sign = -sign;
         step += 2.0f;
-        a = centre + rotated(w0, sign * step) * (targetSize + reach);
+        a = centre + rotatedDegrees(w0, sign * step) * (targetSize + reach);
         const bool rejected = std::any_of(others.begin(), others.end(), [&](const EnemyQueen* q) {
             if (distanceBetween(q->attackPosition, a) < attackSpacing) {
                 return true;

@@ -38,7 +38,6 @@ using engine::Point;
 
 namespace {
 
-constexpr float pi = 3.14159265f;
 constexpr float fadeInSeconds = 0.5f;
 constexpr int bodyZOrder = 6;
 constexpr float launchTurnRate = 90.0f;
@@ -568,23 +567,23 @@ int32_t EnemyShip::markSwarmGroup(EnemyShip* ship, int32_t id) {
     if (ship == nullptr || ship->swarmMarked) {
         return id;
     }
-    std::vector<EnemyShip*> pending{ship};
-    ship->swarmMarked = true;
-    while (!pending.empty()) {
-        EnemyShip* current = pending.back();
-        pending.pop_back();
-        current->swarmGroupId = id;
-        for (int32_t i = 0; i < current->contactCount; ++i) {
-            EnemyShip* linked = asEnemyShip(current->contacts[static_cast<std::size_t>(i)].object);
-            // A link older than a revival may point to another strain's ship.
-            if (linked == nullptr || linked->swarmMarked || isObjectGone(linked) ||
-                linked->strainId != current->strainId) {
-                continue;
+    std::vector<GameObject*> reached;
+    walkLinkedSwarm(
+        ship,
+        [ship, id](GameObject& each) {
+            auto* enemy = dynamic_cast<EnemyShip*>(&each);
+            if (enemy == nullptr || enemy->swarmMarked) {
+                return false;
             }
-            linked->swarmMarked = true;
-            pending.push_back(linked);
-        }
-    }
+            // A link older than a revival may point to another strain's ship.
+            if (enemy != ship && (isObjectGone(enemy) || enemy->strainId != ship->strainId)) {
+                return false;
+            }
+            enemy->swarmMarked = true;
+            enemy->swarmGroupId = id;
+            return true;
+        },
+        reached);
     return id;
 }
 

@@ -14,9 +14,9 @@
 //
 // Swarms: a ship's swarm links are its AIObject contacts (at most four ships
 // of the same strain nearby). markSwarmGroup numbers the connected swarms
-// and collectSwarm gathers one (the battle's swarm walk, SwarmWalk.h, with
-// the ships' own visited marks); both use an explicit stack,
-// so a chain of any length costs no call depth.
+// and collectSwarm gathers one, both with the battle's swarm walk
+// (SwarmWalk.h) and the ships' own marks, so a chain of any length costs no
+// call depth.
 
 #include <cstdint>
 #include <memory>

@@ -17,6 +17,7 @@
 #include "game/battle/PowerLinePulse.h"
 #include "game/battle/ShipDesign.h"
 #include "game/battle/ShipDesignPart.h"
+#include "game/battle/SteeringMath.h"
 #include "game/catalogue/DifficultyBalance.h"
 #include "game/shell/AudioManager.h"
 #include "game/shell/FleetSlot.h"
@@ -33,7 +34,6 @@ using engine::Point;
 
 namespace {
 
-constexpr float pi = 3.14159265f;
 constexpr float flashRise = 0.25f;
 constexpr float flashScale = 50.0f;
 constexpr int deathFlashZ = 1000;

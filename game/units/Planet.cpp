@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <numbers>
 
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -25,7 +26,6 @@ using engine::Point;
 
 namespace {
 
-constexpr double pi = 3.14159265358979323846;
 constexpr float spriteMargin = 50.0f;
 constexpr int zOrder = 2500;
 constexpr float effectReachFactor = 3.5f;
@@ -37,7 +37,7 @@ std::vector<Point> circleOutline(float radius, int count) {
     std::vector<Point> points;
     points.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
-        const double a = 2.0 * pi * i / count;
+        const double a = 2.0 * std::numbers::pi * i / count;
         points.emplace_back(radius + radius * static_cast<float>(std::cos(a)),
                             radius + radius * static_cast<float>(std::sin(a)));
     }
@@ -134,7 +134,7 @@ void Planet::noteColour() {
 
 void Planet::placeInOrbit(Point position) {
     if (!isSatellite && !isStar) {
-        orbitAngle = static_cast<float>(std::atan2(position.y, position.x) * 180.0 / pi);
+        orbitAngle = static_cast<float>(std::atan2(position.y, position.x) * 180.0 / std::numbers::pi);
         setPositionAndAngle(position, 0.0f);
         return;
     }

@@ -8,6 +8,7 @@
 #include "engine/scene/DrawNode.h"
 #include "game/battle/BattleGlobals.h"
 #include "game/battle/GameLayer.h"
+#include "game/battle/SteeringMath.h"
 #include "game/gui/ColorHelpers.h"
 #include "game/gui/Easing.h"
 #include "game/shell/GameSettings.h"
@@ -19,7 +20,6 @@ using engine::Point;
 
 namespace {
 
-constexpr float pi = 3.14159265f;
 constexpr int ringSegments = 60;
 constexpr int markerSegments = 30;
 constexpr float markerReach = 500.0f;

@@ -25,19 +25,11 @@ using engine::Point;
 
 namespace {
 
-constexpr float pi = 3.14159265358979f;
 constexpr float openDoorAngle = 45.0f;
 // Door frames: bottom left, bottom right, top left, top right.
 constexpr const char* doorFrames[4] = {"queen_door_bottom_left.png", "queen_door_bottom_right.png",
                                        "queen_door_top_left.png", "queen_door_top_right.png"};
 constexpr float doorSide[4][2] = {{-1.0f, -1.0f}, {1.0f, -1.0f}, {-1.0f, 1.0f}, {1.0f, 1.0f}};
-
-// `v` turned counter-clockwise by `degrees`.
-Point turned(Point v, float degrees) {
-    Point out;
-    v.rotateAroundPivot(degrees * pi / 180.0f, out, Point());
-    return out;
-}
 
 }  // namespace
 
@@ -157,7 +149,7 @@ bool QueenShipSpawner::spawnShip() {
     ship->home = queen;
     ship->target = queen->targetObject;
     const float spread = static_cast<float>(engine::gameRand()) / 364.0778f - spreadDegrees;
-    const Point v = turned(d, spread);
+    const Point v = rotatedDegrees(d, spread);
     ship->launchDirection = v;
     const float angle = std::fmod(450.0f - std::atan2(v.y, v.x) * 180.0f / pi, 360.0f);
     ship->setPositionAndAngle(p, angle);

@@ -27,8 +27,6 @@ using engine::Point;
 
 namespace {
 
-constexpr float degreesPerRadian = 57.29577951f;
-
 bool isPlayerTarget(int32_t type) {
     return type == UNIT_ENEMY_RECON_SHIP || type == UNIT_ENEMY_QUEEN;
 }
@@ -335,6 +333,36 @@ float ShipPart::turnTowards(float dt, float& rotation, Point current, Point aim)
     const bool clockwise = side < 0.0f || (side == 0.0f && c.x * a.x + c.y * a.y < 0.0f);
     rotation += (clockwise ? 1.0f : -1.0f) * speed * dt * weight;
     return error;
+}
+
+float ShipPart::mountHeading() const {
+    const float shipAngle = ship != nullptr ? ship->getAngle() : 0.0f;
+    return shipAngle + static_cast<float>(rotationDegrees);
+}
+
+Point ShipPart::headingOnMount(float headAngle) const {
+    return turnedClockwise(Point(0.0f, 1.0f), mountHeading() + headAngle);
+}
+
+float ShipPart::turnHead(float dt, float& headAngle, Point want, engine::Sprite* head) {
+    const float shipAngle = ship != nullptr ? ship->getAngle() : 0.0f;
+    float worldHead = mountHeading() + headAngle;
+    const float error = turnTowards(dt, worldHead, headingOnMount(headAngle), want);
+    headAngle = std::fmod(worldHead - shipAngle - static_cast<float>(rotationDegrees), 360.0f);
+    if (head != nullptr) {
+        head->setRotation(headAngle);
+    }
+    return error;
+}
+
+void ShipPart::applyWeaponEntry() {
+    if (spec == nullptr) {
+        return;
+    }
+    playerControlled = spec->player_controlled;
+    reloadTime = spec->fire_rate;
+    fieldOfView = spec->fov;
+    range = spec->range;
 }
 
 bool ShipPart::isOutOfReach(Point point) const {

@@ -131,6 +131,10 @@ public:
     // second, slowing within 5 degrees (15 for lasers); returns the error in
     // degrees before the turn.
     float turnTowards(float dt, float& rotation, engine::Point current, engine::Point aim) const;
+    // The heading of the mount: the ship's heading plus the part's rotation.
+    float mountHeading() const;
+    // The direction of a head turned `headAngle` degrees clockwise on the mount.
+    engine::Point headingOnMount(float headAngle) const;
     // Beyond range, or outside an arc narrower than 360 degrees.
     bool isOutOfReach(engine::Point point) const;
     // The world position of the queen's reactor nearest to this part; the
@@ -235,6 +239,13 @@ protected:
     // A command was given with `point` as its first target's position (the
     // laser aims its beam there); nothing here.
     virtual void setCommandAimPoint(engine::Point point);
+    // The weapon values every turret kind takes from its catalogue entry:
+    // who controls it, reload time, firing arc and range.
+    void applyWeaponEntry();
+    // Turns a turret's head toward the direction `want` (turnTowards), keeps
+    // its angle on the mount (degrees, within 360) in `headAngle` and turns
+    // `head`, when there is one, to it; returns the error before the turn.
+    float turnHead(float dt, float& headAngle, engine::Point want, engine::Sprite* head);
     // The catalogue entry's sprite of `layer` (0 to 4) from the run-time
     // sheets, tinted, on `parent` (the owner's sprite when null: then placed
     // at the mount point); listed in `sprites`. Null without sheets or frame.

@@ -39,12 +39,6 @@ Point toScreen(Point world) {
     return engine::pointApplyAffineTransform(world, currentGameLayer->localToWorldTransform());
 }
 
-Point turned(Point p, float degrees) {
-    Point out;
-    p.rotateAroundPivot(degrees / 57.29577951f, out, Point());
-    return out;
-}
-
 bool armourGroupBroken(const ShipPart& part) {
     return part.designPart != nullptr && part.designPart->groupHealthLive <= 0.0f;
 }
@@ -122,9 +116,9 @@ void ShipPart::drawCommandMarker(engine::DrawNode& node) {
         node.appendSegment(toScreen(from) + u * (radius * zoom),
                            targetScreen - u * (commandTarget->radius * 3.0f * zoom), a * 1.5f, commandGreen);
         const float r = std::min(commandTarget->radius * 3.0f * zoom * a, markerMaxSize);
-        const Point corner = turned(Point(0.0f, r), gameTime * 45.0f);
-        const Point triangle[3] = {targetScreen + corner, targetScreen + turned(corner, 120.0f),
-                                   targetScreen + turned(corner, -120.0f)};
+        const Point corner = rotatedDegrees(Point(0.0f, r), gameTime * 45.0f);
+        const Point triangle[3] = {targetScreen + corner, targetScreen + rotatedDegrees(corner, 120.0f),
+                                   targetScreen + rotatedDegrees(corner, -120.0f)};
         node.appendPolygon(triangle, 3, RgbaColorF{0.0f, 0.0f, 0.0f, 0.0f}, a * 2.0f, commandGreen);
     }
     if (elapsed >= commandMarkerSeconds) {

@@ -27,25 +27,15 @@ using engine::Point;
 
 namespace {
 
-constexpr float degreesPerRadian = 57.29577951f;
-constexpr float pi = 3.14159265f;
 // Where the flame's root sits in its picture, from the foot.
 constexpr float flameRoot = 0.05f;
-
-Point directionOf(float degreesClockwise) {
-    const float r = degreesClockwise / degreesPerRadian;
-    return Point(std::sin(r), std::cos(r));
-}
 
 }  // namespace
 
 TurretBasic::TurretBasic(SpaceShip* owner, const PartSpec* entry, Point mount, float rotation)
     : ShipPart(owner, entry, UNIT_SHIP_PART_TURRET_BASIC, mount, rotation) {
+    applyWeaponEntry();
     if (entry != nullptr) {
-        playerControlled = entry->player_controlled;
-        reloadTime = entry->fire_rate;
-        fieldOfView = entry->fov;
-        range = entry->range;
         bulletSpeed = entry->projectile_speed;
         damage = static_cast<int32_t>(entry->projectile_damage);
         bulletColour = entry->projectileColor;
@@ -114,8 +104,7 @@ float TurretBasic::headLength() const {
 }
 
 Point TurretBasic::headDirection() const {
-    const float shipAngle = ship != nullptr ? ship->getAngle() : 0.0f;
-    return directionOf(shipAngle + static_cast<float>(rotationDegrees) + headAngle);
+    return headingOnMount(headAngle);
 }
 
 Point TurretBasic::muzzlePoint() const {
@@ -142,14 +131,7 @@ void TurretBasic::aimAt(float dt, Point aim, GameObject& target, float& error) {
     leadPoint = aim + target.getVelocity() * t;
     const Point dir = normalizedVector(leadPoint - muzzle);
     flashPoint = muzzle;
-    const float shipAngle = ship != nullptr ? ship->getAngle() : 0.0f;
-    float worldHead = shipAngle + static_cast<float>(rotationDegrees) + headAngle;
-    error = turnTowards(dt, worldHead, headDirection(), dir);
-    headAngle = worldHead - shipAngle - static_cast<float>(rotationDegrees);
-    headAngle = std::fmod(headAngle, 360.0f);
-    if (headSprite_ != nullptr) {
-        headSprite_->setRotation(headAngle);
-    }
+    error = turnHead(dt, headAngle, dir, headSprite_);
 }
 
 void TurretBasic::update(float dt) {

@@ -26,35 +26,21 @@ using engine::Point;
 
 namespace {
 
-constexpr float degreesPerRadian = 57.29577951f;
-constexpr float pi = 3.14159265f;
 // What a beam stops at: asteroids, enemy ships, planets and queens (and the
 // shield bubbles the grid finds in front of such ships).
 const std::vector<int32_t> beamTargetTypes = {UNIT_ASTEROID, UNIT_ENEMY_RECON_SHIP, UNIT_PLANET, UNIT_ENEMY_QUEEN};
-
-// A point given in a frame turned `degrees` clockwise (+y forward), in the
-// unturned frame.
-Point turnedClockwise(Point local, float degrees) {
-    const float r = degrees / degreesPerRadian;
-    const float c = std::cos(r);
-    const float s = std::sin(r);
-    return Point(local.x * c + local.y * s, -local.x * s + local.y * c);
-}
 
 }  // namespace
 
 TurretLaser::TurretLaser(SpaceShip* owner, const PartSpec* entry, Point mount)
     : ShipPart(owner, entry, UNIT_SHIP_PART_TURRET_LASER, mount, 0.0f) {
     Point barrelAttach;
+    applyWeaponEntry();
     if (entry != nullptr) {
         beamSeconds = entry->beam_duration;
         damagePerSecond = entry->projectile_damage;
         beamColour = entry->projectileColor;
-        playerControlled = entry->player_controlled;
-        reloadTime = entry->fire_rate;
         chargeRegenDuration = entry->fire_rate > 0.0f ? entry->fire_rate : chargeRegenDuration;
-        range = entry->range;
-        fieldOfView = entry->fov;
         barrelAttach = entry->barrelAttachPoint;
     }
     commanded = true;
@@ -104,13 +90,11 @@ float TurretLaser::headLength() const {
 }
 
 Point TurretLaser::headDirection() const {
-    const float shipAngle = ship != nullptr ? ship->getAngle() : 0.0f;
-    return turnedClockwise(Point(0.0f, 1.0f), shipAngle + static_cast<float>(rotationDegrees) + headAngle);
+    return headingOnMount(headAngle);
 }
 
 Point TurretLaser::beamOrigin() const {
-    const float shipAngle = ship != nullptr ? ship->getAngle() : 0.0f;
-    const float world = shipAngle + static_cast<float>(rotationDegrees) + headAngle;
+    const float world = mountHeading() + headAngle;
     // On the head picture when there is one, else at the head's tip.
     const Point local = headSprite_ != nullptr ? beamOriginLocal_ - headCentre_ : Point(0.0f, headLength());
     return getWorldPosition() + turnedClockwise(local, world);
@@ -131,14 +115,7 @@ bool TurretLaser::isCharged() const {
 float TurretLaser::aimAt(float dt, Point aim) {
     const Point toAim = aim - getWorldPosition();
     const Point want = vectorLength(toAim) > 0.0f ? normalizedVector(toAim) : Point();
-    const float shipAngle = ship != nullptr ? ship->getAngle() : 0.0f;
-    float worldHead = shipAngle + static_cast<float>(rotationDegrees) + headAngle;
-    const float error = turnTowards(dt, worldHead, headDirection(), want);
-    headAngle = std::fmod(worldHead - shipAngle - static_cast<float>(rotationDegrees), 360.0f);
-    if (headSprite_ != nullptr) {
-        headSprite_->setRotation(headAngle);
-    }
-    return error;
+    return turnHead(dt, headAngle, want, headSprite_);
 }
 
 void TurretLaser::drawHudPass1(engine::DrawNode* first, engine::DrawNode* second) {

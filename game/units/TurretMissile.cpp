@@ -20,7 +20,6 @@ using engine::Point;
 
 namespace {
 
-constexpr float degreesPerRadian = 57.29577951f;
 // With the "mode" setting at 1 every launcher fires this many.
 constexpr int32_t modeSalvoSize = 8;
 
@@ -28,10 +27,8 @@ constexpr int32_t modeSalvoSize = 8;
 
 TurretMissile::TurretMissile(SpaceShip* owner, const PartSpec* entry, Point mount, float rotation)
     : ShipPart(owner, entry, UNIT_SHIP_PART_TURRET_MISSILE, mount, rotation) {
+    applyWeaponEntry();
     if (entry != nullptr) {
-        playerControlled = entry->player_controlled;
-        reloadTime = entry->fire_rate;
-        fieldOfView = entry->fov;
         salvoSize = entry->barrel_count;
         damage = static_cast<int32_t>(entry->projectile_damage);
     }
@@ -58,20 +55,12 @@ TurretMissile::TurretMissile(SpaceShip* owner, const PartSpec* entry, Point moun
 }
 
 Point TurretMissile::currentHeadDirection() const {
-    const float shipAngle = ship != nullptr ? ship->getAngle() : 0.0f;
-    return headingVector(shipAngle + static_cast<float>(rotationDegrees) + headAngle);
+    return headingOnMount(headAngle);
 }
 
 float TurretMissile::aimAt(float dt, Point aim) {
     const Point toAim = normalizedVector(aim - getWorldPosition());
-    const float shipAngle = ship != nullptr ? ship->getAngle() : 0.0f;
-    float worldHead = shipAngle + static_cast<float>(rotationDegrees) + headAngle;
-    const float error = turnTowards(dt, worldHead, currentHeadDirection(), toAim);
-    headAngle = std::fmod(worldHead - shipAngle - static_cast<float>(rotationDegrees), 360.0f);
-    if (headSprite_ != nullptr) {
-        headSprite_->setRotation(headAngle);
-    }
-    return error;
+    return turnHead(dt, headAngle, toAim, headSprite_);
 }
 
 bool TurretMissile::shipAtRest() const {

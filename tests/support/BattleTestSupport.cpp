@@ -145,6 +145,12 @@ void BattleTest::TearDown() {
     EXPECT_EQ(engine::Object::liveObjectCount(), engineObjectsAtStart_) << "engine objects leaked";
 }
 
+void BattleTest::run() {
+    tick();
+    tick();
+    game::BattleState = game::battleStateRunning;
+}
+
 void BattleTest::startBattle() {
     endBattle();
     auto world = std::make_unique<RecordingWorld>();

@@ -114,6 +114,8 @@ protected:
     // Runs the battle tick; the first call also runs the set-up tick.
     void tick(float dt = tickStep);
     void ticks(int count, float dt = tickStep);
+    // The set-up tick, the deployment tick, then the battle runs.
+    void run();
 
     game::GameLayer* layer_ = nullptr;
     RecordingWorld* world_ = nullptr;

@@ -29,13 +29,17 @@ void FixtureBattleGlTest::SetUp() {
     battle_fixture::registerSetupSystem(1, records);
 }
 
-void FixtureBattleGlTest::TearDown() {
+void FixtureBattleGlTest::releaseScene() {
     if (scene_ != nullptr) {
         scene_->cleanup();
         scene_->release();
         scene_ = nullptr;
         engine::AutoreleasePoolStack::instance()->currentPool()->clear();
     }
+}
+
+void FixtureBattleGlTest::TearDown() {
+    releaseScene();
     game::battleServices() = game::BattleServices{};
     player.reset();
     game::AudioManager::destroyInstance();

@@ -46,6 +46,8 @@ protected:
     // gone (the battle then stays frozen for fleet positioning). Null (a test
     // failure) when the scene cannot be made.
     game::GameLayer* startBattle();
+    // Cleans up and releases the scene, if one was made.
+    void releaseScene();
     // The drawn colour at a battle point.
     gui_test::Rgba8 colourAt(const std::vector<gui_test::Rgba8>& pixels, game::GameLayer* layer,
                              engine::Point battlePoint) const;

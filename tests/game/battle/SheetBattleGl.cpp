@@ -4,7 +4,6 @@
 #include <cmath>
 #include <filesystem>
 
-#include "engine/base/AutoreleasePool.h"
 #include "engine/platform/GamePath.h"
 #include "engine/render/Image.h"
 #include "game/battle/GameScene.h"
@@ -89,12 +88,7 @@ void SheetBattleGlTest::SetUp() {
 }
 
 void SheetBattleGlTest::TearDown() {
-    if (scene_ != nullptr) {
-        scene_->cleanup();
-        scene_->release();
-        scene_ = nullptr;
-        engine::AutoreleasePoolStack::instance()->currentPool()->clear();
-    }
+    releaseScene();
     game::clearShipModules();
     game::textureBankServices() = game::TextureBankServices{};
     game::TextureBank& bank = game::TextureBank::instance();

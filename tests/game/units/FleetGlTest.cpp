@@ -4,75 +4,28 @@
 // kept in the build folder.
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <memory>
 #include <vector>
 
-#include "../gui/DirectorGlFixture.h"
-#include "engine/base/AutoreleasePool.h"
+#include "FixtureBattleGl.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/ActionManager.h"
 #include "engine/scene/DrawNode.h"
 #include "game/battle/BattleGlobals.h"
-#include "game/battle/BattleServices.h"
 #include "game/battle/GameLayer.h"
 #include "game/battle/GameScene.h"
-#include "game/gui/LineSprites.h"
-#include "game/shell/AudioManager.h"
-#include "game/shell/SceneFactories.h"
 #include "game/units/MotherShip.h"
-#include "support/DesignFixture.h"
-#include "support/SetupBattle.h"
 
-using gui_test::DirectorGlTest;
 using gui_test::Rgba8;
 
 namespace {
 
 using engine::Point;
 
-constexpr float tickStep = 1.0f / 120.0f;
-
-class FleetGlTest : public DirectorGlTest {
+class FleetGlTest : public battle_gl_test::FixtureBattleGlTest {
 protected:
-    void SetUp() override {
-        width = 960;
-        height = 540;
-        DirectorGlTest::SetUp();
-        game::battleSeeding = {true, 1234u};
-        player = std::make_unique<design_fixture::DesignProfile>();
-        battle_fixture::saveFixtureFleet(*player);
-        battle_fixture::registerSetupSystem(1, records);
-    }
-
-    void TearDown() override {
-        if (scene_ != nullptr) {
-            scene_->cleanup();
-            scene_->release();
-            scene_ = nullptr;
-            engine::AutoreleasePoolStack::instance()->currentPool()->clear();
-        }
-        game::battleServices() = game::BattleServices{};
-        player.reset();
-        game::AudioManager::destroyInstance();
-        game::battleSeeding = game::BattleSeeding{};
-        game::releaseLineTextures();
-        DirectorGlTest::TearDown();
-    }
-
-    // The battle scene past its loading fade, running.
-    game::GameLayer* startBattle() {
-        scene_ = dynamic_cast<game::GameScene*>(game::createGameScene());
-        if (scene_ == nullptr) {
-            return nullptr;
-        }
-        scene_->retain();
-        scene_->updateContentTimer(1.1f);
-        game::GameLayer* layer = scene_->getGameLayer();
-        for (int i = 0; layer != nullptr && i < 133; ++i) {
-            layer->battleTick(tickStep);
-        }
-        // Past the fleet positioning.
+    // The fixture battle, past the fleet positioning and running.
+    game::GameLayer* startRunningBattle() {
+        game::GameLayer* layer = startBattle();
         game::BattleState = game::battleStateRunning;
         return layer;
     }
@@ -83,16 +36,12 @@ protected:
             layer.battleTick(tickStep);
         }
     }
-
-    std::unique_ptr<design_fixture::DesignProfile> player;
-    std::vector<std::unique_ptr<game::GalaxyQueen>> records;
-    game::GameScene* scene_ = nullptr;
 };
 
 }  // namespace
 
 TEST_F(FleetGlTest, RepairRingAndDeathFlash) {
-    game::GameLayer* layer = startBattle();
+    game::GameLayer* layer = startRunningBattle();
     ASSERT_NE(layer, nullptr);
     auto* mother = dynamic_cast<game::MotherShip*>(game::getMotherShip());
     ASSERT_NE(mother, nullptr);

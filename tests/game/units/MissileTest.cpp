@@ -58,11 +58,6 @@ protected:
         game::battleDecided = false;
         battle_test::BattleTest::TearDown();
     }
-    void run() {
-        tick();
-        tick();
-        game::BattleState = game::battleStateRunning;
-    }
     TestShip* enemy(Point at, float health = sturdy, int32_t type = game::UNIT_ENEMY_RECON_SHIP) {
         return new TestShip(*layer_, type, at, 0.0f, 100.0f, health);
     }

@@ -25,11 +25,6 @@ using module_test::TestShip;
 
 class ShieldArmourTest : public battle_test::BattleTest {
 protected:
-    void run() {
-        tick();
-        tick();
-        game::BattleState = game::battleStateRunning;
-    }
     game::ShieldEmitter* bubble(game::SpaceShip& ship, bool playerSide, float strength, float rate = 0.0f) {
         auto* emitter = new game::ShieldEmitter();
         emitter->ship = &ship;

@@ -39,13 +39,6 @@ protected:
         return new TestShip(*layer_, type, at, 0.0f, hull, health);
     }
 
-    // The set-up tick, the deployment tick, then the battle runs.
-    void run() {
-        tick();
-        tick();
-        game::BattleState = game::battleStateRunning;
-    }
-
     TestShip* ship = nullptr;
     game::PartSpec spec;
 };

@@ -51,11 +51,6 @@ protected:
         frames.clear();
         battle_test::BattleTest::TearDown();
     }
-    void run() {
-        tick();
-        tick();
-        game::BattleState = game::battleStateRunning;
-    }
     game::TurretBasic* gun(game::SpaceShip* on, float damage, float reload = 0.5f) {
         specs.push_back(
             std::make_unique<game::PartSpec>(module_test::gunSpec(damage, 2000.0f, reload, 5000.0f, 360.0f, true)));

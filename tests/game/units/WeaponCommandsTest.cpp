@@ -100,11 +100,6 @@ protected:
         messages->release();
         battle_test::BattleTest::TearDown();
     }
-    void run() {
-        tick();
-        tick();
-        game::BattleState = game::battleStateRunning;
-    }
     // A player ship at the origin facing +y with one heavy gun.
     game::TurretBasic* heavyGun() {
         ship = new TestShip(*layer_, game::UNIT_FIGHTER_SHIP, Point());
