@@ -154,21 +154,11 @@ void EnemyQueen::buildTurrets() {
     // The strain keeps its records in sprite coordinates; her modules sit
     // relative to her centre.
     const Point centre = spriteCentre();
+    partRecords_ = strain->designPartsAbout(centre);
     std::vector<ShipDesignPart*> records;
-    for (const std::unique_ptr<ShipDesignPart>& source : strain->designParts) {
-        auto copy = std::make_unique<ShipDesignPart>();
-        copy->unitType = source->unitType;
-        copy->partId = source->partId;
-        copy->position = source->position - centre;
-        copy->rotation = source->rotation;
-        copy->fieldOfView = source->fieldOfView;
-        copy->range = source->range;
-        copy->sizeCode = source->sizeCode;
-        copy->moduleSizeCode = source->moduleSizeCode;
-        copy->title = source->title;
+    for (const std::unique_ptr<ShipDesignPart>& copy : partRecords_) {
         records.push_back(copy.get());
         designParts.push_back(copy.get());
-        partRecords_.push_back(std::move(copy));
     }
     createPartObjects(records);
     const float range = enemyBalance().QUEEN_TURRET_RANGE_MIN;
@@ -200,14 +190,7 @@ void EnemyQueen::buildTurrets() {
     }
 }
 
-Point EnemyQueen::spriteCentre() const {
-    if (sprite != nullptr) {
-        const engine::Size size = sprite->getContentSize();
-        return Point(size.width * 0.5f, size.height * 0.5f);
-    }
-    // The unit texture's margin of 50 around the outline.
-    return outlineCentre + Point(50.0f, 50.0f);
-}
+Point EnemyQueen::spriteCentre() const { return strainSpriteCentre(*this); }
 
 Point EnemyQueen::spriteToBattle(Point spritePoint) const {
     const Point local = spritePoint - spriteCentre();

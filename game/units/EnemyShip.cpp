@@ -169,8 +169,10 @@ void EnemyShip::setUpTurrets() {
     if (strain == nullptr || strain->designParts.empty()) {
         return;
     }
+    // Modules mount about the ship's position, the middle of its sprite.
+    partRecords_ = strain->designPartsAbout(strainSpriteCentre(*this));
     designParts.clear();
-    for (const auto& record : strain->designParts) {
+    for (const auto& record : partRecords_) {
         designParts.push_back(record.get());
     }
     createPartObjects(designParts);
@@ -383,14 +385,21 @@ void EnemyShip::createEngineLook() {
     if (isSupply()) {
         trailWidth *= 2;
     }
+    // Trails mount about the ship's position like its modules; the engine
+    // picture sits on the sprite at the strain's engine position.
+    const Point centre = strainSpriteCentre(*this);
     if (strain != nullptr) {
-        createTrails(strain->enginePositions, heavy ? 8 : 10);
+        std::vector<Point> mounts;
+        for (const Point& at : strain->enginePositions) {
+            mounts.push_back(at - centre);
+        }
+        createTrails(mounts, heavy ? 8 : 10);
     }
     if (trails.empty() || engineSprite != nullptr) {
         return;
     }
-    engineSprite =
-        childSprite(sprite, "enemy_ship_engine.png", Point(0.5f, 1.0f), trails.front()->mount + Point(0.0f, 20.0f));
+    engineSprite = childSprite(sprite, "enemy_ship_engine.png", Point(0.5f, 1.0f),
+                               trails.front()->mount + centre + Point(0.0f, 20.0f));
     if (engineSprite != nullptr) {
         engineSprite->setColor(engineTint());
     }

@@ -19,6 +19,7 @@
 // call depth.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -150,6 +151,9 @@ private:
 
     float lastSupplyPathTime = 0.0f;
     float lastWaypointAdvance = 0.0f;
+    // The strain's turret records moved to the ship's centre (the strain
+    // keeps them in sprite coordinates); the modules point at them.
+    std::vector<std::unique_ptr<ShipDesignPart>> partRecords_;
 };
 
 // The pool's maker: a new ship of the strain (placed by the pool).

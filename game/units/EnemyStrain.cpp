@@ -6,6 +6,8 @@
 #include <cstdio>
 
 #include "engine/base/Log.h"
+#include "engine/render/Sprite.h"
+#include "game/battle/GameObject.h"
 #include "game/battle/ShipDesignPart.h"
 #include "game/catalogue/PartSpec.h"
 #include "game/catalogue/TechTree.h"
@@ -230,6 +232,33 @@ void EnemyStrain::buildDesignParts() {
         }
         designParts.push_back(std::move(part));
     }
+}
+
+std::vector<std::unique_ptr<ShipDesignPart>> EnemyStrain::designPartsAbout(Point centre) const {
+    std::vector<std::unique_ptr<ShipDesignPart>> copies;
+    for (const std::unique_ptr<ShipDesignPart>& source : designParts) {
+        auto copy = std::make_unique<ShipDesignPart>();
+        copy->unitType = source->unitType;
+        copy->partId = source->partId;
+        copy->position = source->position - centre;
+        copy->rotation = source->rotation;
+        copy->fieldOfView = source->fieldOfView;
+        copy->range = source->range;
+        copy->sizeCode = source->sizeCode;
+        copy->moduleSizeCode = source->moduleSizeCode;
+        copy->title = source->title;
+        copies.push_back(std::move(copy));
+    }
+    return copies;
+}
+
+Point strainSpriteCentre(const GameObject& unit) {
+    if (unit.sprite != nullptr) {
+        const engine::Size size = unit.sprite->getContentSize();
+        return Point(size.width * 0.5f, size.height * 0.5f);
+    }
+    // The unit texture's margin of 50 around the outline.
+    return unit.outlineCentre + Point(50.0f, 50.0f);
 }
 
 }  // namespace game

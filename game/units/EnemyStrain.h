@@ -29,6 +29,7 @@ class Value;
 
 namespace game {
 
+class GameObject;
 class ShipDesignPart;
 
 // The class of a child strain. A queen strain keeps its queen type (5 to 8)
@@ -88,6 +89,10 @@ public:
     // Turns the turret placements into design part records, once: a strain
     // that already has design parts keeps them.
     void buildDesignParts();
+    // Copies of designParts moved so that `centre`, a point of the strain's
+    // sprite, is their origin: the records a unit whose position stands at
+    // that point mounts its modules from.
+    std::vector<std::unique_ptr<ShipDesignPart>> designPartsAbout(engine::Point centre) const;
 
     // Identity within one run (process-wide counter); not stored.
     int32_t strainId = 0;
@@ -151,5 +156,10 @@ public:
     // Queen strains: the child strains generated for it, not owned; not stored.
     std::vector<EnemyStrain*> childStrains;
 };
+
+// The point of a strain unit's sprite coordinates its position stands for:
+// the middle of its sprite, or without one the middle of its outline plus the
+// unit texture's margin.
+engine::Point strainSpriteCentre(const GameObject& unit);
 
 }  // namespace game

@@ -19,10 +19,12 @@
 #include "engine/render/SpriteBatchNode.h"
 #include "engine/scene/DrawNode.h"
 #include "game/battle/BattleGlobals.h"
+#include "game/battle/BattleQueen.h"
 #include "game/battle/BattleServices.h"
 #include "game/battle/GameLayer.h"
 #include "game/battle/GameScene.h"
 #include "game/battle/ObjectPool.h"
+#include "game/battle/ShipDesignPart.h"
 #include "game/battle/SpaceShip.h"
 #include "game/battle/UnitSetup.h"
 #include "game/gui/NodeHelpers.h"
@@ -32,6 +34,7 @@
 #include "game/galaxy/GalaxyQueen.h"
 #include "game/units/ShipPart.h"
 #include "game/units/TurretBasic.h"
+#include "support/DesignFixture.h"
 #include "support/SetupBattle.h"
 
 using gui_test::Rgba8;
@@ -170,4 +173,49 @@ TEST_F(BattleSheetsGlTest, FirstFramesShowTheShipsFromTheSheets) {
     pixels = draw(scene_);
     savePng(pixels, "battle_sheets_queen_close.png");
     EXPECT_GT(brightness(colourAt(pixels, layer, queenAt)), 60) << "the queen close up";
+
+    // A heavy ship of her swarm close up: each module's picture stands where
+    // the module is mounted on the hull.
+    auto* queen = dynamic_cast<game::BattleQueen*>(game::liveQueens.front());
+    ASSERT_NE(queen, nullptr);
+    ASSERT_NE(queen->record, nullptr);
+    game::EnemyStrain* heavy = nullptr;
+    for (const auto& child : queen->record->childStrains) {
+        if (child->enemyClass == static_cast<int32_t>(game::EnemyClass::Heavy) && !child->turretPlacements.empty()) {
+            heavy = child.get();
+        }
+    }
+    ASSERT_NE(heavy, nullptr) << "the generated queen has a heavy strain with a gun";
+    // The fixture catalogue's gun in place of the game's enemy gun.
+    for (game::StrainPart& placement : heavy->turretPlacements) {
+        placement.partId = design_fixture::partLargeTurret;
+    }
+    heavy->designParts.clear();
+    heavy->buildDesignParts();
+    const Point shipAt = queenAt + Point(0.0f, 3000.0f);
+    auto* swarmShip = dynamic_cast<game::SpaceShip*>(game::objectPool->acquireEnemyShip(heavy, shipAt));
+    ASSERT_NE(swarmShip, nullptr);
+    ASSERT_NE(swarmShip->sprite, nullptr);
+    swarmShip->setPositionAndAngle(shipAt, 30.0f);
+    // Past its fade-in.
+    layer->setScale(1.2f);
+    for (int i = 0; i < 130; ++i) {
+        layer->battleTick(tickStep);
+    }
+    layer->centerViewOn(swarmShip->getPosition());
+    pixels = draw(scene_);
+    savePng(pixels, "battle_sheets_swarm_close.png");
+    // The gun's picture stands on the hull where the strain's placement (in
+    // sprite coordinates) puts it, and the gun fires from there.
+    ASSERT_EQ(swarmShip->parts.size(), heavy->turretPlacements.size());
+    const game::StrainPart& placement = heavy->turretPlacements.front();
+    const Point placed =
+        layer->toNodeSpace(swarmShip->sprite->toWorldSpace(Point(placement.x, placement.y)));
+    game::ShipPart* swarmGun = swarmShip->parts.front();
+    ASSERT_FALSE(swarmGun->sprites.empty());
+    engine::Sprite* base = swarmGun->sprites.front();
+    const Point drawn = layer->toNodeSpace(
+        base->toWorldSpace(Point(base->getContentSize().width * 0.5f, base->getContentSize().height * 0.5f)));
+    EXPECT_LT(drawn.distanceTo(placed), 1.0f);
+    EXPECT_LT(swarmGun->getWorldPosition().distanceTo(placed), 10.0f);
 }

@@ -155,7 +155,10 @@ TEST_F(BattleWeaponsGlTest, LasersMissilesAndGunsFightBesideThePlanet) {
     // The action close up: the beam burns between the laser and the queen.
     const Point from = laser->getWorldPosition();
     const Point to = queen->getPosition();
+    // One tick at this zoom, as the game's next frame does: the beam's width
+    // follows the zoom it is seen at.
     layer->setScale(0.15f);
+    layer->battleTick(tickStep);
     layer->centerViewOn((from + to) * 0.5f);
     std::vector<Rgba8> pixels = draw(scene_);
     savePng(pixels, "battle_weapons_close.png");
@@ -165,8 +168,11 @@ TEST_F(BattleWeaponsGlTest, LasersMissilesAndGunsFightBesideThePlanet) {
     }
     EXPECT_TRUE(beamed) << "the laser's beam on the queen";
 
-    // A missile of the salvo close up.
+    // A missile of the salvo close up, again a tick at its zoom (at the far
+    // zoom of the fight the beam's 5 pixels are hundreds of units).
     layer->setScale(0.8f);
+    layer->battleTick(tickStep);
+    ASSERT_FALSE(flying->isDead);
     layer->centerViewOn(flying->sprite->getPosition());
     pixels = draw(scene_);
     savePng(pixels, "battle_weapons_missile.png");

@@ -28,7 +28,9 @@
 #include "game/units/ShieldEmitter.h"
 #include "game/units/ShipPart.h"
 #include "game/units/TurretBasic.h"
+#include "game/units/ShipModules.h"
 #include "support/BattleTestSupport.h"
+#include "support/DesignFixture.h"
 #include "support/FixtureUnits.h"
 #include "support/LogCapture.h"
 
@@ -300,6 +302,41 @@ TEST_F(EnemyQueenTest, QueenWithoutReactorDiesFromHerFirstHit) {
     queen->takeDamage(1.0f, nullptr);
     EXPECT_TRUE(log.contains("ALL REACTORS ARE DEAD! -> queen is dead"));
     EXPECT_GE(queen->deathStart, 0.0f);
+}
+
+// Reactor, door and gun are given in her sprite's coordinates (the 400 x 400
+// hull plus the margin of 50: her position is the sprite's middle, (250,
+// 250)); turned a quarter clockwise at (1000, 0) each stands where her
+// picture shows it.
+TEST_F(EnemyQueenTest, ReactorDoorAndGunStandWhereHerSpriteShowsThem) {
+    design_fixture::DesignProfile player;
+    game::registerShipModules();
+    game::GalaxyQueen& galaxyRecord = record(5, {Child{}});
+    galaxyRecord.childStrains.front()->spawnPoint = Point(450.0f, 250.0f);
+    game::StrainPart gun;
+    gun.partId = design_fixture::partLargeTurret;
+    gun.x = 100.0f;
+    gun.y = 400.0f;
+    galaxyRecord.queenStrain->turretPlacements = {gun};
+    EnemyQueen* queen = queenAt(galaxyRecord, Point(1000.0f, 0.0f));
+    game::clearShipModules();
+    queen->setPositionAndAngle(Point(1000.0f, 0.0f), 90.0f);
+    ASSERT_EQ(queen->parts.size(), 1u);
+    ASSERT_EQ(queen->reactors.size(), 1u);
+    ASSERT_EQ(queen->spawners.size(), 1u);
+    const struct {
+        const char* what;
+        Point at;
+        Point expected;
+    } cases[] = {
+        {"reactor (250, 300)", queen->reactors.front()->getPosition(), Point(1050.0f, 0.0f)},
+        {"door (450, 250)", queen->spawners.front()->battlePosition(), Point(1000.0f, -200.0f)},
+        {"gun (100, 400)", queen->parts.front()->getWorldPosition(), Point(1150.0f, 150.0f)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_NEAR(c.at.x, c.expected.x, 0.05f) << c.what;
+        EXPECT_NEAR(c.at.y, c.expected.y, 0.05f) << c.what;
+    }
 }
 
 TEST_F(EnemyQueenTest, AttackersWidenTurretRangeAndAreForgotten) {

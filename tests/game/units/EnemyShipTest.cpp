@@ -14,9 +14,11 @@
 #include "engine/base/Log.h"
 #include "game/battle/BattleGlobals.h"
 #include "game/battle/BattleQueen.h"
+#include "game/battle/EngineTrail.h"
 #include "game/battle/GameLayer.h"
 #include "game/battle/MotionBody.h"
 #include "game/battle/ObjectPool.h"
+#include "game/battle/ShipDesignPart.h"
 #include "game/shell/UnitType.h"
 #include "game/units/Bullet.h"
 #include "game/units/EnemyShip.h"
@@ -190,6 +192,39 @@ TEST_F(EnemyShipTest, HeavyShipFightsWithTheStrainsGunAndNeverFiresItself) {
         step(*brute, 0.05f);
     }
     EXPECT_TRUE(game::objectPool->enemyBullets.empty());
+}
+
+// The strain gives its gun and engine in sprite coordinates (the hull's
+// box from (0, 0) to (80, 80) plus the texture's margin of 50); the ship
+// stands at the sprite's middle, (90, 90), and mounts both about it.
+TEST_F(EnemyShipTest, HeavyShipMountsItsGunAndTrailWhereTheStrainPlacesThem) {
+    design_fixture::DesignProfile player;
+    game::registerShipModules();
+    auto heavy = strainOf(EnemyShip::classHeavy);
+    game::StrainPart gun;
+    gun.partId = design_fixture::partLargeTurret;
+    gun.x = 120.0f;
+    gun.y = 70.0f;
+    heavy->turretPlacements = {gun};
+    heavy->buildDesignParts();
+    EnemyShip* brute = ship(*heavy, Point(500.0f, 300.0f));
+    game::clearShipModules();
+    ASSERT_NE(brute, nullptr);
+    ASSERT_EQ(brute->parts.size(), 1u);
+    const game::ShipPart& turret = *brute->parts.front();
+    EXPECT_NEAR(turret.mountPoint.x, 30.0f, 1e-3f);
+    EXPECT_NEAR(turret.mountPoint.y, -20.0f, 1e-3f);
+    EXPECT_NEAR(turret.getWorldPosition().x, 530.0f, 1e-2f);
+    EXPECT_NEAR(turret.getWorldPosition().y, 280.0f, 1e-2f);
+    // The strain's own records stay in sprite coordinates for the next ship.
+    EXPECT_EQ(heavy->designParts.front()->position, Point(120.0f, 70.0f));
+
+    for (int i = 0; i < 3; ++i) {
+        step(*brute, 0.05f);
+    }
+    ASSERT_EQ(brute->trails.size(), 1u);
+    EXPECT_NEAR(brute->trails.front()->mount.x, 0.0f, 1e-3f);
+    EXPECT_NEAR(brute->trails.front()->mount.y, -40.0f, 1e-3f);
 }
 
 TEST_F(EnemyShipTest, RammingDestroysTheShipAgainstPlayerShipsAndUpShields) {

@@ -11,6 +11,7 @@
 #include "engine/render/ParticleSystemQuad.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "engine/scene/DrawNode.h"
 #include "game/units/LaserBeamView.h"
 
 namespace {
@@ -75,6 +76,49 @@ TEST_F(LaserBeamGlTest, EachLaserDrawsItsBeamInItsOwnColour) {
     steps(30, 1.0f / 60.0f);
     drawFrame();
     EXPECT_EQ(window_->pixel(300, 180).g, window_->pixel(300, 300).g);
+}
+
+// A beam is light: over a lit hull it brightens its line and leaves the hull
+// beside its glow as it was, however wide the stretched quad is.
+TEST_F(LaserBeamGlTest, BeamOnlyAddsLightToWhatIsUnderIt) {
+    engine::SpriteFrameCache::instance()->addFramesFromFileWithTexture("bullets_and_flames.plist",
+                                                                       "bullets_and_flames.png");
+    std::unique_ptr<LaserBeamView> beam = LaserBeamView::create(*root_, false);
+    ASSERT_NE(beam, nullptr);
+    // A green hull under the middle of the window.
+    engine::DrawNode* hull = engine::DrawNode::create();
+    const Point corners[] = {Point(0.0f, 150.0f), Point(800.0f, 150.0f), Point(800.0f, 450.0f), Point(0.0f, 450.0f)};
+    hull->appendPolygon(corners, 4, engine::RgbaColorF{0.1f, 0.8f, 0.3f, 1.0f}, 0.0f,
+                        engine::RgbaColorF{0.0f, 0.0f, 0.0f, 0.0f});
+    root_->addChildWithZ(hull, -1);
+    steps(1, 1.0f / 60.0f);
+    drawFrame();
+    const testing_support::Rgba8 lit = window_->pixel(300, 300);
+
+    // A wide beam across the hull, as a close camera draws it.
+    BeamFrame frame;
+    frame.origin = Point(40.0f, 300.0f);
+    frame.end = Point(760.0f, 300.0f);
+    frame.thickness = 200.0f;
+    beam->show(frame);
+    beam->setShaderValues(1.0f, 0.5f, -1.0f);
+    steps(1, 1.0f / 60.0f);
+    drawFrame();
+    saveScreenshot("laser_beam_on_hull");
+    // Across the beam from its core to its quad's edge no channel gets darker.
+    for (int y = 300; y <= 400; y += 4) {
+        const testing_support::Rgba8 seen = window_->pixel(300, y);
+        EXPECT_GE(seen.r, lit.r) << "row " << y;
+        EXPECT_GE(seen.g, lit.g) << "row " << y;
+        EXPECT_GE(seen.b, lit.b) << "row " << y;
+    }
+    // Near the quad's long edge the hull shows as it was.
+    for (int y : {392, 396, 208, 204}) {
+        const testing_support::Rgba8 seen = window_->pixel(300, y);
+        EXPECT_NEAR(seen.r, lit.r, 3) << "row " << y;
+        EXPECT_NEAR(seen.g, lit.g, 3) << "row " << y;
+        EXPECT_NEAR(seen.b, lit.b, 3) << "row " << y;
+    }
 }
 
 }  // namespace
