@@ -94,9 +94,7 @@ TEST_F(BattleSheetsGlTest, FirstFramesShowTheShipsFromTheSheets) {
     // The fleet warped together as the player places it, framed so the ships read.
     const Point fleet = mother->getPosition();
     layer->warpShipsTo(fleet.x, fleet.y);
-    for (int i = 0; i < 70; ++i) {
-        layer->battleTick(tickStep);
-    }
+    runTicks(*layer, 70);
     battle_fixture::frameFleet(*layer, 700.0f, width, height);
     std::vector<Rgba8> pixels = draw(scene_);
     savePng(pixels, "battle_sheets_fleet.png");
@@ -124,9 +122,7 @@ TEST_F(BattleSheetsGlTest, FirstFramesShowTheShipsFromTheSheets) {
         }
     }
     ASSERT_NE(orb, nullptr);
-    for (int i = 0; i < 8; ++i) {
-        layer->battleTick(tickStep);
-    }
+    runTicks(*layer, 8);
     ASSERT_NE(orb->glowSprite, nullptr);
     EXPECT_GT(gun->flashScale, 0.0f) << "the flash lasts 0.35 s";
     layer->setScale(0.5f);
@@ -136,9 +132,7 @@ TEST_F(BattleSheetsGlTest, FirstFramesShowTheShipsFromTheSheets) {
     EXPECT_GT(brightness(colourAt(pixels, layer, gun->flashPoint + gun->headDirection() * 40.0f)), 300)
         << "the flash burns ahead of the muzzle";
     // A quarter second on, the trail has grown in behind the orb.
-    for (int i = 0; i < 25; ++i) {
-        layer->battleTick(tickStep);
-    }
+    runTicks(*layer, 25);
     layer->setScale(0.35f);
     layer->centerViewOn(orb->sprite->getPosition() - gun->headDirection() * 300.0f);
     pixels = draw(scene_);
@@ -148,13 +142,13 @@ TEST_F(BattleSheetsGlTest, FirstFramesShowTheShipsFromTheSheets) {
 
     // Far out the orb is too small to see: the HUD draws a dot for it.
     layer->setScale(0.02f);
-    layer->battleTick(tickStep);
+    runTicks(*layer, 1);
     EXPECT_LT(game::zoomLevel, 0.1f);
     engine::DrawNode* hud = engine::DrawNode::create();
     orb->drawHudPass1(hud, nullptr);
     EXPECT_GT(hud->vertexCount(), 0u);
     layer->setScale(0.5f);
-    layer->battleTick(tickStep);
+    runTicks(*layer, 1);
     engine::DrawNode* near = engine::DrawNode::create();
     orb->drawHudPass1(near, nullptr);
     EXPECT_EQ(near->vertexCount(), 0u) << "close up the orb shows itself";
@@ -199,9 +193,7 @@ TEST_F(BattleSheetsGlTest, FirstFramesShowTheShipsFromTheSheets) {
     swarmShip->setPositionAndAngle(shipAt, 30.0f);
     // Past its fade-in.
     layer->setScale(1.2f);
-    for (int i = 0; i < 130; ++i) {
-        layer->battleTick(tickStep);
-    }
+    runTicks(*layer, 130);
     layer->centerViewOn(swarmShip->getPosition());
     pixels = draw(scene_);
     savePng(pixels, "battle_sheets_swarm_close.png");

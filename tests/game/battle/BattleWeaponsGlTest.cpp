@@ -131,18 +131,14 @@ TEST_F(BattleWeaponsGlTest, LasersMissilesAndGunsFightBesideThePlanet) {
     // The fleet warps in beside the planet, the queen waits in reach ahead.
     const Point spot = planetAt + Point(-6000.0f, -4000.0f);
     layer->warpShipsTo(spot.x, spot.y);
-    for (int i = 0; i < 70; ++i) {
-        layer->battleTick(tickStep);
-    }
+    runTicks(*layer, 70);
     ASSERT_FALSE(game::liveQueens.empty());
     game::AIObject* queen = game::liveQueens.front();
     const Point ahead = mother->getPosition() + Point(4500.0f, 1500.0f);
     queen->setPositionAndAngle(ahead, 0.0f);
     queen->homePosition = ahead;
     game::BattleState = game::battleStateRunning;
-    for (int i = 0; i < 150; ++i) {
-        layer->battleTick(tickStep);
-    }
+    runTicks(*layer, 150);
     game::AIObject* flying = nullptr;
     for (game::AIObject* missile : game::objectPool->missiles) {
         if (!missile->isDead) {
@@ -158,7 +154,7 @@ TEST_F(BattleWeaponsGlTest, LasersMissilesAndGunsFightBesideThePlanet) {
     // One tick at this zoom, as the game's next frame does: the beam's width
     // follows the zoom it is seen at.
     layer->setScale(0.15f);
-    layer->battleTick(tickStep);
+    runTicks(*layer, 1);
     layer->centerViewOn((from + to) * 0.5f);
     std::vector<Rgba8> pixels = draw(scene_);
     savePng(pixels, "battle_weapons_close.png");
@@ -171,7 +167,7 @@ TEST_F(BattleWeaponsGlTest, LasersMissilesAndGunsFightBesideThePlanet) {
     // A missile of the salvo close up, again a tick at its zoom (at the far
     // zoom of the fight the beam's 5 pixels are hundreds of units).
     layer->setScale(0.8f);
-    layer->battleTick(tickStep);
+    runTicks(*layer, 1);
     ASSERT_FALSE(flying->isDead);
     layer->centerViewOn(flying->sprite->getPosition());
     pixels = draw(scene_);

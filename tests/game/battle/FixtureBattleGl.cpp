@@ -3,6 +3,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "game/battle/BattleGlobals.h"
 #include "game/battle/BattleServices.h"
+#include "game/battle/BattleWorkers.h"
 #include "game/battle/GameLayer.h"
 #include "game/battle/GameScene.h"
 #include "game/gui/LineSprites.h"
@@ -61,10 +62,15 @@ game::GameLayer* FixtureBattleGlTest::startBattle() {
     for (int i = 0; i < 20 && layer->setupPending; ++i) {
         layer->battleTick(tickStep);
     }
-    for (int i = 0; i < 130; ++i) {
-        layer->battleTick(tickStep);
-    }
+    runTicks(*layer, 130);
     return layer;
+}
+
+void FixtureBattleGlTest::runTicks(game::GameLayer& layer, int count) {
+    for (int i = 0; i < count; ++i) {
+        layer.battleTick(tickStep);
+    }
+    game::waitForPhysics();
 }
 
 gui_test::Rgba8 FixtureBattleGlTest::colourAt(const std::vector<gui_test::Rgba8>& pixels, game::GameLayer* layer,

@@ -46,6 +46,9 @@ protected:
     // gone (the battle then stays frozen for fleet positioning). Null (a test
     // failure) when the scene cannot be made.
     game::GameLayer* startBattle();
+    // Ticks the battle `count` times and returns once the last physics pass
+    // is done, so the test may move units or read bodies before it draws.
+    static void runTicks(game::GameLayer& layer, int count);
     // Cleans up and releases the scene, if one was made.
     void releaseScene();
     // The drawn colour at a battle point.

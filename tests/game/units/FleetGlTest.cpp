@@ -11,6 +11,7 @@
 #include "engine/scene/ActionManager.h"
 #include "engine/scene/DrawNode.h"
 #include "game/battle/BattleGlobals.h"
+#include "game/battle/BattleWorkers.h"
 #include "game/battle/GameLayer.h"
 #include "game/battle/GameScene.h"
 #include "game/units/MotherShip.h"
@@ -35,6 +36,7 @@ protected:
         for (int i = 0; i < 1200 && game::battleClock < until; ++i) {
             layer.battleTick(tickStep);
         }
+        game::waitForPhysics();
     }
 };
 
@@ -54,7 +56,7 @@ TEST_F(FleetGlTest, RepairRingAndDeathFlash) {
     layer->setScale(0.08f);
     layer->centerViewOn(mother->getPosition());
     // The tick copies the camera's scale for the overlay.
-    layer->battleTick(tickStep);
+    runTicks(*layer, 1);
     overlay->clearShapes();
     mother->drawHudPass2(overlay, overlay);
     std::vector<Rgba8> pixels = draw(scene_);
