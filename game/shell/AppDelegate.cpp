@@ -17,6 +17,7 @@
 #include "game/catalogue/DifficultyBalance.h"
 #include "game/catalogue/InitPartBalance.h"
 #include "game/catalogue/TechTree.h"
+#include "game/galaxy/GalaxyServices.h"
 #include "game/galaxy/QueenFactories.h"
 #include "game/graphics/PartGraphicsServices.h"
 #include "game/graphics/PerlinBattleNoise.h"
@@ -107,6 +108,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     registerWorldObjectServices();
     registerPartGraphics();
     registerGalaxyQueenServices();
+    registerGalaxyModelServices();
     registerQueenIconGraphics();
     initInterfaceColors();
     initInterfaceMetrics();
