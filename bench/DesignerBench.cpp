@@ -16,7 +16,7 @@ namespace {
 
 using engine::Point;
 
-// A broad hull over most of the area, 54 parts spread over its squares and
+// A hull over nearly the whole area, 54 parts spread over its squares and
 // two reactors near its ends.
 std::unique_ptr<game::DesignModel> mothership(engine::RandomGenerator& random) {
     game::DesignModelServices services;
@@ -24,8 +24,8 @@ std::unique_ptr<game::DesignModel> mothership(engine::RandomGenerator& random) {
     services.random = &random;
     auto model = std::make_unique<game::DesignModel>(20, 26, services);
     const float axis = model->view().gridAnchor.x;
-    for (const Point& point : {Point(axis, 1640.0f), Point(axis - 420.0f, 1400.0f), Point(axis - 620.0f, 900.0f),
-                               Point(axis - 600.0f, 300.0f), Point(axis - 300.0f, 40.0f), Point(axis, 40.0f)}) {
+    for (const Point& point : {Point(axis, 1650.0f), Point(axis - 560.0f, 1560.0f), Point(axis - 630.0f, 900.0f),
+                               Point(axis - 620.0f, 60.0f), Point(axis, 20.0f)}) {
         model->appendOutlinePoint(point);
     }
     const std::vector<game::BuildSquare*> inside = model->grid().hullSquares();
@@ -59,6 +59,7 @@ void BM_RerouteEveryPowerLine(benchmark::State& state) {
     }
     state.counters["parts"] = static_cast<double>(model->parts().size());
     state.counters["inside_squares"] = static_cast<double>(model->grid().insideCount());
+    model.reset();
     engine::setLogMuted(false);
 }
 BENCHMARK(BM_RerouteEveryPowerLine)->Unit(benchmark::kMillisecond);
