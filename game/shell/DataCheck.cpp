@@ -324,7 +324,11 @@ const std::vector<std::string>& shippedPictures() {
         "circ_outline.png",
         "module_repair_symbol.png",
         "shieldsymbol.png",
-        "galaxy_warp_gate.png"};
+        "galaxy_warp_gate.png",
+        "galaxy_nuke.png",
+        "galaxy_defense_weapon_bullet.png",
+        "galaxy_drone.png",
+        "galaxy_queen_exp_sprite.png"};
     return pictures;
 }
 

@@ -4,24 +4,13 @@
 #include <cmath>
 #include <utility>
 
+#include "SymbolStyle.h"
+
 namespace guiart {
 
 namespace {
 
 constexpr float pi = 3.14159265f;
-constexpr float bodyAlpha = 0.42f;
-constexpr float rimWidth = 0.9f;
-
-Color withAlpha(float alpha) {
-    return Color{1.0f, 1.0f, 1.0f, alpha};
-}
-
-// The house style of a symbol: a translucent body inside a solid rim.
-void paintSymbol(Canvas& canvas, const Distance& shape, float body = bodyAlpha, float rim = rimWidth) {
-    canvas.paint(shape, withAlpha(body));
-    canvas.paint(outlineOf(shape, rim), white);
-}
-
 using Points = std::vector<std::pair<float, float>>;
 
 Points starPoints(float cx, float cy, float outer, float inner, int tips, float turn) {
