@@ -27,6 +27,9 @@ const std::vector<Target>& targets() {
         {"zip_member", zipMember},
         {"audio_file", audioFile},
         {"galaxy_file", galaxyFile},
+        {"queens_file", queensFile},
+        {"resource_ships_file", resourceShipsFile},
+        {"drones_file", dronesFile},
     };
     return all;
 }

@@ -46,5 +46,8 @@ int ztxFile(const uint8_t* data, std::size_t size);
 int zipMember(const uint8_t* data, std::size_t size);
 int audioFile(const uint8_t* data, std::size_t size);
 int galaxyFile(const uint8_t* data, std::size_t size);
+int queensFile(const uint8_t* data, std::size_t size);
+int resourceShipsFile(const uint8_t* data, std::size_t size);
+int dronesFile(const uint8_t* data, std::size_t size);
 
 }  // namespace fuzz
