@@ -4,6 +4,7 @@
 #include "game/catalogue/TechTree.h"
 #include "game/galaxy/GalaxyServices.h"
 #include "game/galaxy/QueenFactories.h"
+#include "game/galaxy/SystemBattle.h"
 #include "game/graphics/PartGraphicsServices.h"
 #include "game/graphics/PerlinBattleNoise.h"
 #include "game/graphics/TextureBankBattle.h"
@@ -26,6 +27,7 @@ void registerGameServices() {
     registerPartGraphics();
     registerGalaxyQueenServices();
     registerGalaxyModelServices();
+    registerGalaxyBattleServices();
     registerQueenIconGraphics();
     registerFleetMarker();
 }
