@@ -1,4 +1,5 @@
-// Screenshots of the start-up logo and the title windows at 1920 x 1080, left
+// Screenshots of the start-up logo, the title windows and a transition between
+// two of them at 1920 x 1080, left
 // in the test's build folder (menu_*.png) to be looked at: text inside its
 // frames, sliders showing their values, the tooltip whole.
 #include <gtest/gtest.h>
@@ -69,7 +70,9 @@ TEST_F(MenuScreenshotTest, LogoMainMenuOptionsAndCredits) {
     shoot("menu_main");
 
     game::showMenuWindow(scene, game::MenuWindowOptions, 0.75f);
-    run(1.0f, frame);
+    run(0.3f, frame);
+    shoot("menu_transition");  // options coming in behind the scan front, the main menu going
+    run(0.7f, frame);
     auto* options = dynamic_cast<game::OptionsMenu*>(scene->getWindow(game::MenuWindowOptions));
     ASSERT_NE(options, nullptr);
     options->volumeDialog->update(3.0f);  // past its load of the stored volumes
