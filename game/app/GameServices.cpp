@@ -3,6 +3,7 @@
 #include "game/app/TestBattle.h"
 #include "game/battle/ShipDesignServices.h"
 #include "game/catalogue/TechTree.h"
+#include "game/galaxy/GalaxyServices.h"
 #include "game/galaxy/QueenFactories.h"
 #include "game/graphics/PartGraphicsServices.h"
 #include "game/graphics/PerlinBattleNoise.h"
@@ -27,6 +28,7 @@ void registerGameServices() {
     registerWorldObjectServices();
     registerPartGraphics();
     registerGalaxyQueenServices();
+    registerGalaxyModelServices();
     registerQueenIconGraphics();
     registerFleetMarker();
     registerMenuServices();
