@@ -4,6 +4,7 @@
 #include "engine/base/Random.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/TransitionFade.h"
 #include "game/app/SceneFactories.h"
 #include "game/galaxy/GalaxyData.h"
 #include "game/galaxy/GalaxyGeneration.h"
@@ -23,6 +24,7 @@ namespace {
 const engine::Point testBattleGalaxyPosition{-999999.0f, -999999.0f};
 constexpr int testGalaxyRadius = 15000;
 constexpr int32_t destroyMission = 4;
+constexpr float testBattleFadeSeconds = 1.0f;
 
 std::size_t moonsOf(const StarSystemData& system) {
     return system.planets.empty() ? 0 : system.planets.front().moons.size();
@@ -113,7 +115,13 @@ bool startTestBattle() {
         logMessage("ERROR! THE BATTLE SCENE COULD NOT BE MADE");
         return false;
     }
-    engine::Director::instance()->runWithScene(scene);
+    // From the start-mode selection a scene is running already.
+    engine::Director* director = engine::Director::instance();
+    if (director->getRunningScene() != nullptr) {
+        director->replaceScene(engine::TransitionFade::create(testBattleFadeSeconds, scene));
+    } else {
+        director->runWithScene(scene);
+    }
     return true;
 }
 

@@ -45,6 +45,7 @@ int gzipFile(const uint8_t* data, std::size_t size);
 int ztxFile(const uint8_t* data, std::size_t size);
 int zipMember(const uint8_t* data, std::size_t size);
 int audioFile(const uint8_t* data, std::size_t size);
+int creditsFile(const uint8_t* data, std::size_t size);
 int galaxyFile(const uint8_t* data, std::size_t size);
 int queensFile(const uint8_t* data, std::size_t size);
 int resourceShipsFile(const uint8_t* data, std::size_t size);
