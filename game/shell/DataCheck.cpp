@@ -274,7 +274,8 @@ const std::vector<std::string>& shippedShaderFiles() {
                                                      "ship_texture_clipper_mask.fsh",
                                                      "turret_gradient_shader.fsh",
                                                      "reactor_gradient_shader.fsh",
-                                                     "beam_shader.fsh"};
+                                                     "beam_shader.fsh",
+                                                     "ship_poly_fill.fsh"};
     return shaders;
 }
 
@@ -324,7 +325,9 @@ const std::vector<std::string>& shippedPictures() {
         "circ_outline.png",
         "module_repair_symbol.png",
         "shieldsymbol.png",
-        "galaxy_warp_gate.png"};
+        "galaxy_warp_gate.png",
+        "builder_grid_bg.png",
+        "tutorial_arrow.png"};
     return pictures;
 }
 
