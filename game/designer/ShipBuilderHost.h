@@ -49,6 +49,11 @@ struct ShipBuilderHost {
     // A node showing a placed part, drawn over the grid at the part's
     // place; null draws the part as plain squares.
     std::function<engine::Node*(const ShipDesignPart& part)> placedPartNode;
+    // A switch of the designer's switch panel is set to match a key ('x'
+    // the snap switch 44, 'm' the mirror switch 51).
+    std::function<void(int tag, bool on)> setSwitch;
+    // A part was placed (the part selector lets go of it).
+    std::function<void(const ShipDesignPart& part)> partCreated;
     // The design's figures changed (the specs counters).
     std::function<void()> figuresChanged;
     // The shown class changed (the palette, the specs panel).
