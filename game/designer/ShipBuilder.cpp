@@ -181,12 +181,12 @@ void ShipBuilder::buildModel() {
     actions.showInfoMessage = [this](const std::string& text, float seconds, int sound) {
         showInfoMessage(text, seconds, sound);
     };
-    actions.showMenuWindow = [this](int windowId, float seconds) {
+    actions.showMenuWindow = [this](int shownId, float seconds) {
         MainMenuManager* scene = menuManager != nullptr ? menuManager : currentMenuManager;
         if (scene != nullptr) {
-            showMenuWindow(scene, windowId, seconds);
+            showMenuWindow(scene, shownId, seconds);
         } else {
-            engine::logMessage("SHIP BUILDER HAS NO MENU SCENE TO SHOW WINDOW %d", windowId);
+            engine::logMessage("SHIP BUILDER HAS NO MENU SCENE TO SHOW WINDOW %d", shownId);
         }
     };
     actions.windowHiding = [this] { return hideStartedAt > 0.0f; };
