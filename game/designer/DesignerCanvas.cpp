@@ -118,9 +118,12 @@ bool DesignerCanvas::init() {
         background_->setScaleX(size_.width / std::max(picture.width, 1.0f));
         background_->setScaleY(size_.height / std::max(picture.height, 1.0f));
     }
-    arrow_ = createSprite("build_direction_arrow.png", Point(0.5f, 0.0f), Point(), nullptr, noZOrder, 0.5f);
+    // The arrow picture points right; turned a quarter it stands on its tail
+    // above the build area, pointing the way the ship flies.
+    arrow_ = createSprite("build_direction_arrow.png", Point(0.0f, 0.5f), Point(), nullptr, noZOrder, 0.5f);
     if (arrow_ != nullptr) {
         arrow_->retain();
+        arrow_->setRotation(-90.0f);
         arrow_->setColor(engine::RgbColor{41, 234, 255});
     }
 

@@ -14,6 +14,7 @@
 #include "game/catalogue/PartSize.h"
 #include "game/designer/DesignModel.h"
 #include "game/designer/DesignSlotTable.h"
+#include "game/designer/OutlineGeometry.h"
 #include "game/designer/ShieldCoverage.h"
 #include "game/designer/ShipBuilderHost.h"
 #include "game/designer/ShipDesignValidator.h"
@@ -269,6 +270,7 @@ void DesignerController::update(float dt, const DesignerFrameInput& input) {
     updateZoom();
     model_.updateMovingOutlinePoint(mouse_, previousMouse_);
     updatePointLabels();
+    updateAddPreview();
     shieldOutline_.clear();
     if (shieldDisplay_ && !shieldLinks().empty()) {
         std::vector<Point> hull;
@@ -429,6 +431,21 @@ void DesignerController::updateHoverRing(const PalettePart* heldPart) {
         host_.showPartInfo(shown);
     }
     shownInfoPart_ = shown;
+}
+
+void DesignerController::updateAddPreview() {
+    addPreviewTooClose_ = false;
+    if (!addPending_) {
+        return;
+    }
+    const DesignerView& view = model_.view();
+    Point screen = model_.outline().snapToGrid ? model_.snapToGridCorner(mouse_) : mouse_;
+    if (screen.x > view.axisScreenX()) {
+        screen = view.mirrorScreen(screen);
+    }
+    std::vector<Point> previewed = model_.outline().leftShape;
+    previewed.push_back(view.toGrid(screen));
+    addPreviewTooClose_ = !outlineKeepsClearance(previewed);
 }
 
 void DesignerController::updatePointLabels() {

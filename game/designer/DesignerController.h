@@ -140,6 +140,9 @@ public:
     // Adding a point: 'e' is down (and since when, window clock).
     bool addPending() const { return addPending_; }
     float addPendingTime() const { return addPendingTime_; }
+    // The point being added would come closer than 50 to an edge of the
+    // half outline (or an edge to it, to another point).
+    bool addPreviewTooClose() const { return addPreviewTooClose_; }
     // The next 'e' release adds nothing (a palette part was held, or a
     // rotation began); the next left release clears it.
     bool swallowNextAdd() const { return swallowNextAdd_; }
@@ -209,6 +212,7 @@ private:
     void updateCursorTarget(const PalettePart* held);
     void updateHoverRing(const PalettePart* held);
     void updatePointLabels();
+    void updateAddPreview();
 
     DesignModel& model_;
     ShipDesignValidator& validator_;
@@ -229,6 +233,7 @@ private:
     bool addPending_ = false;
     float addPendingTime_ = 0.0f;
     bool swallowNextAdd_ = false;
+    bool addPreviewTooClose_ = false;
     float lastAddedTime_ = -1.0f;
     engine::Point lastAddedPoint_;
 

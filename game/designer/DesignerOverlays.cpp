@@ -118,11 +118,13 @@ void DesignerCanvas::drawAddPointPreview(const Frame& frame) {
             overlay_->appendCircleOutline(mirroredOnScreen(view, hit), pulse, 2.0f, 60, premultiplied(red));
         }
     }
+    // The new edges: green, orange when the point would crowd the outline.
     const float width = 2.0f * std::min(frame.windowClock - controller.addPendingTime(), 0.1f) / 0.1f;
+    const RgbaColorF edges = premultiplied(controller.addPreviewTooClose() ? RgbaColorF{1.0f, 0.5f, 0.0f, 1.0f} : green);
     if (width > 0.0f) {
-        overlay_->appendSegment(mm, toP, width, premultiplied(green));
-        overlay_->appendSegment(m, toN, width, premultiplied(green));
-        overlay_->appendSegment(mm, m, width, premultiplied(green));
+        overlay_->appendSegment(mm, toP, width, edges);
+        overlay_->appendSegment(m, toN, width, edges);
+        overlay_->appendSegment(mm, m, width, edges);
     }
 }
 

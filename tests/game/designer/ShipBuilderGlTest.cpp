@@ -20,6 +20,7 @@
 #include "game/menus/MenuClock.h"
 #include "game/menus/MenuWindowId.h"
 #include "game/menus/MenuWindowMakers.h"
+#include "game/shell/ColorSchemeTable.h"
 #include "game/shell/GameSettings.h"
 #include "game/shell/PlayerProfile.h"
 #include "support/DesignerScenario.h"
@@ -46,6 +47,7 @@ protected:
         profile().frigateMaxHeight = 10;
         profile().partCountLimitMother = 80;
         game::GameSettings::instance().validityCheck = true;
+        profile().colorScheme = game::ColorSchemeTable::build()[0];
         game::registerDesignerWindow();
         window_ = dynamic_cast<ShipBuilder*>(game::makeMenuWindow(game::MenuWindowShipDesigner));
         ASSERT_NE(window_, nullptr);
