@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/platform/KeyCodes.h"
 #include "engine/render/LabelBMFont.h"
 #include "engine/render/Sprite.h"
 #include "game/battle/ShipDesignPart.h"
@@ -14,8 +15,10 @@
 #include "game/designer/ShipBuilder.h"
 #include "game/designer/ValidatorLabels.h"
 #include "game/gui/ColorHelpers.h"
+#include "game/gui/MouseCursor.h"
 #include "game/menus/MainMenuManager.h"
 #include "game/shell/GameModes.h"
+#include "game/shell/GameState.h"
 #include "game/shell/PlayerProfile.h"
 
 namespace game {
@@ -47,6 +50,12 @@ void ShipBuilder::updateWindow(float dt) {
     if (live) {
         if (host_.updateTutorial) {
             host_.updateTutorial(dt);
+        }
+        // Panning shows the pan symbol in place of the arrow.
+        const auto space = keyPressTimes.find(engine::KeySpace);
+        if (MouseCursor* cursor = GameState::instance().mouseCursor;
+            cursor != nullptr && space != keyPressTimes.end() && space->second > 0.0f) {
+            cursor->panRequested = true;
         }
         updateProfileTime(dt);
     }
