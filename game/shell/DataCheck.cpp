@@ -286,6 +286,7 @@ const std::vector<std::string>& shippedShaderFiles() {
                                                      "turret_gradient_shader.fsh",
                                                      "reactor_gradient_shader.fsh",
                                                      "beam_shader.fsh",
+                                                     "ship_poly_fill.fsh",
                                                      "menu_transition_shader.fsh",
                                                      "game_bg_fog.fsh",
                                                      "title_effect_shader.fsh"};
@@ -343,6 +344,8 @@ const std::vector<std::string>& shippedPictures() {
         "galaxy_defense_weapon_bullet.png",
         "galaxy_drone.png",
         "galaxy_queen_exp_sprite.png",
+        "builder_grid_bg.png",
+        "tutorial_arrow.png",
         "KemvorLogoEntCentTriang_50pc.png",
         "tessary_title.png",
         "menu_back_arrow_neutral.png",
