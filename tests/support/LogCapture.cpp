@@ -19,4 +19,14 @@ bool LogCapture::contains(const std::string& fragment) const {
     return false;
 }
 
+int LogCapture::count(const std::string& fragment) const {
+    int found = 0;
+    for (const std::string& line : lines_) {
+        if (line.find(fragment) != std::string::npos) {
+            ++found;
+        }
+    }
+    return found;
+}
+
 }  // namespace testing_support

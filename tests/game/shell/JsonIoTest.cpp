@@ -229,3 +229,31 @@ TEST(JsonIoTest, InvalidUtf8BytesSurviveASaveAndReloadUnchanged) {
     EXPECT_EQ(writeJsonString(Json::Value("\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80\x7f")),
               "\"\\u00e9\\u20ac\\ud83d\\ude00\x7f\"\n");
 }
+
+TEST(JsonIoTest, NumbersHeldToARangeBecomeTheNearerEndWithOneLogLine) {
+    Json::Value root;
+    ASSERT_TRUE(parseJson(R"({"in" : 5, "low" : -7, "high" : 2e8, "huge" : 1e300, "text" : "9", "real" : 3.9,
+                              "big" : 18446744073709551615, "points" : [1, 2, 1e30, -1e30, 3, "x", 5]})",
+                          root));
+    LogCapture capture;
+    EXPECT_EQ(jsonFloatWithin(root, "in", 0.0f, 10.0f), 5.0f);
+    EXPECT_EQ(jsonFloatWithin(root, "low", 0.0f, 10.0f), 0.0f);
+    EXPECT_EQ(jsonFloatWithin(root, "high", 0.0f, 360.0f), 360.0f);
+    EXPECT_EQ(jsonFloatWithin(root, "huge", 0.0f, 360.0f), 360.0f);
+    EXPECT_EQ(jsonFloatWithin(root, "text", 0.0f, 10.0f, 4.0f), 4.0f);
+    EXPECT_EQ(jsonFloatWithin(root, "missing", 0.0f, 10.0f, 4.0f), 4.0f);
+    EXPECT_EQ(jsonIntWithin(root, "in", 0, 64), 5);
+    EXPECT_EQ(jsonIntWithin(root, "real", 0, 64), 3);
+    EXPECT_EQ(jsonIntWithin(root, "big", 0, 64), 64);
+    EXPECT_EQ(jsonIntWithin(root, "low", 0, 64), 0);
+    EXPECT_EQ(jsonIntWithin(root, "huge", 0, 64), 64);
+    EXPECT_EQ(jsonIntWithin(root, "text", 0, 64, 9), 9);
+    EXPECT_EQ(capture.count("HELD TO"), 6);
+    EXPECT_TRUE(capture.contains("VALUE \"high\" 2e+08 OUTSIDE 0 TO 360: HELD TO 360"));
+
+    const std::optional<std::vector<engine::Point>> points = jsonPointPairsWithin(root, "points", 100.0f);
+    ASSERT_TRUE(points.has_value());
+    EXPECT_EQ(*points, (std::vector<engine::Point>{{1.0f, 2.0f}, {100.0f, -100.0f}, {5.0f, 0.0f}}));
+    EXPECT_EQ(capture.count("points: 2 COORDINATES OUTSIDE -100 TO 100: HELD TO THE RANGE"), 1);
+    EXPECT_TRUE(capture.contains("points: POINT 2 IS NOT A PAIR OF NUMBERS"));
+}
