@@ -140,7 +140,14 @@ PartSpec* TechTree::readPartSpec(const Json::Value& object) {
 
     for (int layer = 0; layer < partSpriteLayerCount; ++layer) {
         const std::string key = "part_sprite_" + std::to_string(layer);
-        part.part_sprite[static_cast<std::size_t>(layer)] = jsonString(object, key.c_str());
+        std::string name = jsonString(object, key.c_str());
+        // Pictures are named relative to the game folder; a name that would
+        // lead out of it (absolute, or through "..") is refused.
+        if (!name.empty() && !engine::isNameInsideFolder(name)) {
+            logMessage("PART PICTURE NAME REFUSED, NOT INSIDE THE GAME FOLDER: %s", name.c_str());
+            name.clear();
+        }
+        part.part_sprite[static_cast<std::size_t>(layer)] = std::move(name);
     }
     part.description = jsonString(object, "description");
     part.part_name = jsonString(object, "part_name");

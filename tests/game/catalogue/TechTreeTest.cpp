@@ -326,6 +326,30 @@ TEST_F(TechTreeTest, AbsurdNumbersAreHeldToWhatTheGameCanUse) {
     EXPECT_EQ(gun->shape.size(), 3u);
 }
 
+TEST_F(TechTreeTest, PictureNamesThatLeadOutOfTheGameFolderAreRefused) {
+    writeTreeFile(R"({
+        "tech_tree" : {
+            "SHIP_PART_0" : { "part_num" : 0, "unit_type" : 14,
+                              "part_sprite_0" : "../../outside/secret.png",
+                              "part_sprite_1" : "/etc/passwd",
+                              "part_sprite_2" : "PLAYERS//Ada//PART_SPRITES//..//..//..//x.png",
+                              "part_sprite_3" : "PLAYERS//Ada//PART_SPRITES//gun.png",
+                              "part_sprite_4" : "QUEEN_PARTS/QUEEN_TURRET_TURRET.png" }
+        },
+        "part_id_count" : 1
+    })");
+    LogCapture capture;
+    auto tree = loadedTree();
+    const PartSpec* part = tree->findPartSpec(0);
+    ASSERT_NE(part, nullptr);
+    EXPECT_EQ(part->part_sprite[0], "");
+    EXPECT_EQ(part->part_sprite[1], "");
+    EXPECT_EQ(part->part_sprite[2], "");
+    EXPECT_EQ(part->part_sprite[3], "PLAYERS//Ada//PART_SPRITES//gun.png");
+    EXPECT_EQ(part->part_sprite[4], "QUEEN_PARTS/QUEEN_TURRET_TURRET.png");
+    EXPECT_EQ(capture.count("PART PICTURE NAME REFUSED, NOT INSIDE THE GAME FOLDER"), 3);
+}
+
 TEST_F(TechTreeTest, TheWriterNamesSizesRoundsScoresAndWritesOnlyFiniteNumbers) {
     auto tree = std::make_unique<TechTree>(*profile);
     LogCapture capture;
