@@ -20,6 +20,11 @@ bool readWholeFile(const std::string& path, std::string& text);
 // False when any step failed; the temporary file is then removed.
 bool writeFileAtomically(const std::string& path, std::string_view data);
 
+// Removes what interrupted atomic writes left in `folder`: its regular files
+// named "<file>.tmp" (not those of sub-folders), each logged. Called as the
+// game opens a folder it writes that way; returns how many went.
+int removeInterruptedWrites(const std::string& folder);
+
 // Flushes a file or folder to disk; false when it cannot be opened or synced.
 bool syncPath(const std::string& path);
 

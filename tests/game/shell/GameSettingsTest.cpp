@@ -285,4 +285,20 @@ TEST_F(GameSettingsTest, SixteenDigitRealsAreSavedAndReadBack) {
     EXPECT_FLOAT_EQ(again.volumeSfx, 1e15f);
 }
 
+TEST_F(GameSettingsTest, ALeftoverOfAnInterruptedSaveIsRemovedWhenTheSettingsAreRead) {
+    writeConf("{}");
+    folder.write("PLAYERS/conf.cfg.tmp", "{ \"res_w\" : 19");
+    folder.write("PLAYERS/ACHIEVEMENTS.json.tmp", "{");
+    folder.write("PLAYERS/notes.txt", "kept");
+    folder.write("PLAYERS/Ada/Ada.plr.tmp", "left to the profile");
+    LogCapture capture;
+    GameSettings settings;
+    ASSERT_TRUE(settings.load());
+    EXPECT_FALSE(std::filesystem::exists(folder.file("PLAYERS/conf.cfg.tmp")));
+    EXPECT_FALSE(std::filesystem::exists(folder.file("PLAYERS/ACHIEVEMENTS.json.tmp")));
+    EXPECT_TRUE(std::filesystem::exists(folder.file("PLAYERS/notes.txt")));
+    EXPECT_TRUE(std::filesystem::exists(folder.file("PLAYERS/Ada/Ada.plr.tmp"))) << "only the settings' own folder";
+    EXPECT_EQ(capture.count("LEFTOVER OF AN INTERRUPTED WRITE REMOVED"), 2);
+}
+
 }  // namespace
