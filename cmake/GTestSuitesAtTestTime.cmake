@@ -50,8 +50,13 @@ if(NOT EXISTS "${suite_list_file}" OR "${suite_program}" IS_NEWER_THAN "${suite_
     set(weight 4)
   endif()
   set(script "")
+  # A suite named "...RunTest" starts the real program in each case: its
+  # cases cost tens of seconds each, so it starts among the first.
   macro(add_suite_test name filter cases)
     math(EXPR cost "${cases} * ${weight}")
+    if("${name}" MATCHES "RunTest$")
+      math(EXPR cost "${cost} * 25")
+    endif()
     string(APPEND script
       "add_test([==[${name}]==] [==[${suite_runner}]==] [==[${suite_program}]==] [==[--gtest_filter=${filter}]==])\n"
       "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${suite_working_directory}]==]"

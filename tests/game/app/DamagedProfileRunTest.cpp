@@ -1,10 +1,12 @@
 // The real program started into its test battle over a damaged profile.
 // A profile of the test battle is written as the game writes it (the player
 // file, a part catalogue, a mothership and a destroyer design, then one clean
-// run adds the sprite sheets and queen icons), each of its files is damaged
-// in the ways a disk, a crash or a hostile hand damages them, and the
-// program runs its battle for 120 ticks over it: it must end by itself,
-// without a sanitizer report, having logged the damage it met.
+// run adds the sprite sheets and queen icons), its files are damaged in the
+// ways a disk, a crash or a hostile hand damages them, and the program runs
+// its battle for 120 ticks over each damage: it must end by itself, without
+// a sanitizer report, having logged the damage it met. Three suites (the
+// player file; the unit files; conf.cfg), so that CTest runs them side by
+// side.
 #include <gtest/gtest.h>
 
 #include <json/value.h>
@@ -246,6 +248,7 @@ void writeProfile(const std::string& folder) {
 
 // ---- runs ----------------------------------------------------------------
 
+
 struct GameRun {
     testing_support::ProgramRun result;
     int ticks = -1;
@@ -283,6 +286,30 @@ void writeFile(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
 }
 
+std::string profileFile(const std::string& name) {
+    return std::string("PLAYERS/") + player + "/" + name;
+}
+
+// Files one run damages, all the same way. The values of the spared keys are
+// left whole, so that what they lead to meets the damage too (the catalogue's
+// part numbers, the designs' parts).
+struct DamagedFile {
+    std::string path;
+    Kind kind;
+    std::vector<std::string> spared;
+};
+
+bool unreadable(Damage d) {
+    return d == Damage::Empty || d == Damage::Truncated || d == Damage::RandomBytes || d == Damage::InfiniteNumbers;
+}
+
+const Damage everyDamage[] = {Damage::Empty,      Damage::Truncated,       Damage::RandomBytes,
+                              Damage::WrongTypes, Damage::InfiniteNumbers, Damage::SixteenDigitReals};
+
+// A game folder of the build's assets with a profile of the test battle
+// written as the game writes it and one clean run over it (which adds the
+// sprite sheets and queen icons); then the program over each damage of the
+// files a test names.
 class DamagedProfileRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -307,158 +334,140 @@ protected:
                                       "\"" + std::string(key) + "\" : " + value);
         }
         written_.write("PLAYERS/conf.cfg", conf);
+
+        writeProfile(written_.path());
+        if (HasFatalFailure()) {
+            return;
+        }
+        // The clean run writes the sheets and the queen icons, and is itself sound.
+        const GameRun clean = runGame(written_.path());
+        ASSERT_EQ(clean.result.exitCode, 0) << clean.result.output;
+        ASSERT_FALSE(sanitizerReported(clean.result.output)) << clean.result.output;
+        ASSERT_GE(clean.ticks, battleTicks) << clean.result.output;
+        ASSERT_NE(clean.result.output.find("LOADED MOTHERSHIP WITH NAME: mother_ship_1"), std::string::npos)
+            << clean.result.output;
+        for (const auto& entry : fs::directory_iterator(written_.file(profileFile("QUEEN_ICONS")))) {
+            icons_.push_back(fs::relative(entry.path(), written_.path()).string());
+        }
+        ASSERT_FALSE(icons_.empty());
+        ASSERT_TRUE(fs::exists(written_.file(profileFile("BATCH.plist"))));
     }
 
-    std::string profileFile(const std::string& name) const {
-        return std::string("PLAYERS/") + player + "/" + name;
-    }
-
-    testing_support::TempDir written_;
-};
-
-}  // namespace
-
-TEST_F(DamagedProfileRunTest, EveryFileDamagedEveryWayStillStartsTheBattleAndLogsTheDamage) {
-    writeProfile(written_.path());
-    if (HasFatalFailure()) {
-        return;
-    }
-    // The clean run writes the sheets and the queen icons, and is itself sound.
-    const GameRun clean = runGame(written_.path());
-    ASSERT_EQ(clean.result.exitCode, 0) << clean.result.output;
-    ASSERT_FALSE(sanitizerReported(clean.result.output)) << clean.result.output;
-    ASSERT_GE(clean.ticks, battleTicks) << clean.result.output;
-    ASSERT_NE(clean.result.output.find("LOADED MOTHERSHIP WITH NAME: mother_ship_1"), std::string::npos)
-        << clean.result.output;
-    std::vector<std::string> icons;
-    for (const auto& entry : fs::directory_iterator(written_.file(profileFile("QUEEN_ICONS")))) {
-        icons.push_back(fs::relative(entry.path(), written_.path()).string());
-    }
-    ASSERT_FALSE(icons.empty());
-    ASSERT_TRUE(fs::exists(written_.file(profileFile("BATCH.plist"))));
-
-    // Which files one run damages, how, and what the log must say of it.
-    // Values of the spared keys are left whole, so that what they lead to
-    // meets the damage too (the catalogue's part numbers, the designs' parts).
-    struct File {
-        std::string path;
-        Kind kind;
-        std::vector<std::string> spared;
-    };
-    struct Group {
-        const char* name;
-        std::vector<File> files;
-        // Per damage, lines the log must hold; none: the program refuses to
-        // run (a conf.cfg that is no JSON), which it must say, ending by itself.
-        std::function<std::vector<std::string>(Damage)> logged;
-    };
-    const auto unreadable = [](Damage d) {
-        return d == Damage::Empty || d == Damage::Truncated || d == Damage::RandomBytes || d == Damage::InfiniteNumbers;
-    };
-    std::vector<File> unitFiles = {{profileFile("TECH_TREE.json"), Kind::Json, {"part_num"}},
-                                   {profileFile("SHIPS/mother_ship_1.json"), Kind::Json, {"part_type"}},
-                                   {profileFile("SHIPS/frigate_ship_1.json"), Kind::Json, {"part_type"}},
-                                   {profileFile("BATCH.plist"), Kind::Plist, {}},
-                                   {profileFile("BATCH_ENEMY.plist"), Kind::Plist, {}},
-                                   {profileFile("BATCH.png"), Kind::Picture, {}},
-                                   {profileFile("BATCH_ENEMY.png"), Kind::Picture, {}}};
-    for (const std::string& icon : icons) {
-        unitFiles.push_back({icon, Kind::Picture, {}});
-    }
-    const std::vector<Group> groups = {
-        {"player file",
-         {{profileFile("TEST_BATTLE.plr"), Kind::Json, {}}},
-         [&](Damage d) -> std::vector<std::string> {
-             if (unreadable(d)) {
-                 return {"ERROR IN LOADING PLAYER FILE!"};
-             }
-             return {"PLAYER FILE VALUE \"seed\" HAS THE WRONG TYPE OR RANGE"};
-         }},
-        // The battle rebuilds its sheets (checked below) and draws its queens
-        // and their icons anew: the damage of those files is never read.
-        {"catalogue, designs, sprite sheets and queen icons", unitFiles,
-         [&](Damage d) -> std::vector<std::string> {
-             if (unreadable(d)) {
-                 return {"ERROR IN PARSING PARTS SPEC JSON", "ERROR IN PARSING SHIP SHAPE JSON"};
-             }
-             if (d == Damage::WrongTypes) {
-                 return {"PART SIZE ENUM ERROR", "outline: POINT 0 IS NOT A PAIR OF NUMBERS"};
-             }
-             return {"VALUE \"mass\" 1.23457e+15 OUTSIDE 0 TO 1e+07: HELD TO 1e+07", "outline: 10 COORDINATES OUTSIDE",
-                     "VALUE \"part_rotation\" 1.23457e+15 OUTSIDE -3600 TO 3600"};
-         }},
-        {"conf.cfg",
-         {{"PLAYERS/conf.cfg", Kind::Json, {"boot_to_game"}}},
-         [&](Damage d) -> std::vector<std::string> {
-             if (unreadable(d)) {
-                 return {};
-             }
-             return {"\"res_w\" IS NOT AN INTEGER"};
-         }},
-    };
-    const Damage damages[] = {Damage::Empty,      Damage::Truncated,       Damage::RandomBytes,
-                              Damage::WrongTypes, Damage::InfiniteNumbers, Damage::SixteenDigitReals};
-
-    struct Case {
-        std::string name;
-        std::unique_ptr<testing_support::TempDir> folder;
-        std::vector<std::string> logged;
-        bool unitFiles = false;
-    };
-    std::vector<Case> cases;
-    for (const Group& group : groups) {
-        for (const Damage damage : damages) {
-            Case c;
-            c.name = std::string(group.name) + " " + nameOf(damage);
-            c.folder = std::make_unique<testing_support::TempDir>();
+    // The files damaged each way in a copy of the written profile, and the
+    // program run over each copy, two at a time (each run is a whole start-up
+    // under the sanitizers). `logged` gives the lines the log must hold for a
+    // damage; none: the program refuses to run, which it must say, ending by
+    // itself.
+    void runOverEveryDamage(const std::vector<DamagedFile>& files,
+                            const std::function<std::vector<std::string>(Damage)>& logged) {
+        struct Case {
+            const char* damage;
+            std::unique_ptr<testing_support::TempDir> folder;
+            std::vector<std::string> logged;
+        };
+        std::vector<Case> cases;
+        for (const Damage damage : everyDamage) {
+            Case c{nameOf(damage), std::make_unique<testing_support::TempDir>(), logged(damage)};
             fs::copy(written_.path(), c.folder->path(), fs::copy_options::recursive);
-            for (const File& file : group.files) {
+            for (const DamagedFile& file : files) {
                 const std::string path = c.folder->file(file.path);
                 writeFile(path, damaged(readFile(path), file.kind, damage, file.spared));
             }
-            c.logged = group.logged(damage);
-            c.unitFiles = group.files.size() > 1;
             cases.push_back(std::move(c));
         }
-    }
+        std::vector<GameRun> runs(cases.size());
+        for (std::size_t first = 0; first < cases.size(); first += 2) {
+            std::vector<std::future<GameRun>> pending;
+            for (std::size_t i = first; i < std::min(first + 2, cases.size()); ++i) {
+                pending.push_back(std::async(std::launch::async, runGame, cases[i].folder->path()));
+            }
+            for (std::size_t i = 0; i < pending.size(); ++i) {
+                runs[first + i] = pending[i].get();
+            }
+        }
 
-    // Two programs at a time: each run is a whole start-up under the sanitizers.
-    std::vector<GameRun> runs(cases.size());
-    for (std::size_t first = 0; first < cases.size(); first += 2) {
-        std::vector<std::future<GameRun>> pending;
-        for (std::size_t i = first; i < std::min(first + 2, cases.size()); ++i) {
-            pending.push_back(std::async(std::launch::async, runGame, cases[i].folder->path()));
-        }
-        for (std::size_t i = 0; i < pending.size(); ++i) {
-            runs[first + i] = pending[i].get();
-        }
-    }
-
-    for (std::size_t i = 0; i < cases.size(); ++i) {
-        const Case& c = cases[i];
-        const GameRun& run = runs[i];
-        SCOPED_TRACE(c.name);
-        const std::string& output = run.result.output;
-        EXPECT_NE(run.result.exitCode, 124) << "the program hung:\n" << output;
-        EXPECT_NE(run.result.exitCode, -1) << "the program did not end by itself:\n" << output;
-        EXPECT_FALSE(sanitizerReported(output)) << output;
-        if (c.logged.empty()) {
-            // A conf.cfg that is no JSON: reported, and the program ends.
-            EXPECT_NE(output.find("Your conf.cfg file is not valid JSON-file!"), std::string::npos) << output;
-            continue;
-        }
-        EXPECT_EQ(run.result.exitCode, 0) << output;
-        EXPECT_GE(run.ticks, battleTicks) << output;
-        for (const std::string& line : c.logged) {
-            EXPECT_NE(output.find(line), std::string::npos) << "not logged: " << line << "\n" << output;
-        }
-        if (c.unitFiles) {
-            // The sheets and icons the battle made replace the damaged ones.
-            const std::string sheet = readFile(c.folder->file(profileFile("BATCH.plist")));
-            EXPECT_NE(sheet.find("<key>frames</key>"), std::string::npos) << sheet.substr(0, 200);
-            for (const std::string& picture : {profileFile("BATCH.png"), profileFile("BATCH_ENEMY.png")}) {
-                EXPECT_EQ(readFile(c.folder->file(picture)).substr(0, 4), "\x89PNG") << picture;
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            const Case& c = cases[i];
+            const GameRun& run = runs[i];
+            SCOPED_TRACE(c.damage);
+            const std::string& output = run.result.output;
+            EXPECT_NE(run.result.exitCode, 124) << "the program hung:\n" << output;
+            EXPECT_NE(run.result.exitCode, -1) << "the program did not end by itself:\n" << output;
+            EXPECT_FALSE(sanitizerReported(output)) << output;
+            if (c.logged.empty()) {
+                // A conf.cfg that is no JSON: reported, and the program ends.
+                EXPECT_NE(output.find("Your conf.cfg file is not valid JSON-file!"), std::string::npos) << output;
+                continue;
+            }
+            EXPECT_EQ(run.result.exitCode, 0) << output;
+            EXPECT_GE(run.ticks, battleTicks) << output;
+            for (const std::string& line : c.logged) {
+                EXPECT_NE(output.find(line), std::string::npos) << "not logged: " << line << "\n" << output;
+            }
+            if (files.size() > 1) {
+                // The sheets the battle built replace the damaged ones.
+                const std::string sheet = readFile(c.folder->file(profileFile("BATCH.plist")));
+                EXPECT_NE(sheet.find("<key>frames</key>"), std::string::npos) << sheet.substr(0, 200);
+                for (const std::string& picture : {profileFile("BATCH.png"), profileFile("BATCH_ENEMY.png")}) {
+                    EXPECT_EQ(readFile(c.folder->file(picture)).substr(0, 4), "\x89PNG") << picture;
+                }
             }
         }
     }
+
+    testing_support::TempDir written_;
+    std::vector<std::string> icons_;
+};
+
+// One suite each, so that CTest runs them side by side.
+using DamagedPlayerFileRunTest = DamagedProfileRunTest;
+using DamagedUnitFilesRunTest = DamagedProfileRunTest;
+using DamagedSettingsRunTest = DamagedProfileRunTest;
+
+}  // namespace
+
+TEST_F(DamagedPlayerFileRunTest, TheBattleStartsOverEveryDamageAndTheLoadLogsIt) {
+    runOverEveryDamage({{profileFile("TEST_BATTLE.plr"), Kind::Json, {}}}, [](Damage d) -> std::vector<std::string> {
+        if (unreadable(d)) {
+            return {"ERROR IN LOADING PLAYER FILE!"};
+        }
+        return {"PLAYER FILE VALUE \"seed\" HAS THE WRONG TYPE OR RANGE"};
+    });
+}
+
+// The catalogue, the designs, the sprite sheets and the queen icons, all at
+// once. The battle rebuilds its sheets (their replacement is checked) and
+// draws its queens and their icons anew: the damage of those files is never
+// read at start.
+TEST_F(DamagedUnitFilesRunTest, TheBattleStartsOverEveryDamageAndTheReadersLogIt) {
+    std::vector<DamagedFile> files = {{profileFile("TECH_TREE.json"), Kind::Json, {"part_num"}},
+                                      {profileFile("SHIPS/mother_ship_1.json"), Kind::Json, {"part_type"}},
+                                      {profileFile("SHIPS/frigate_ship_1.json"), Kind::Json, {"part_type"}},
+                                      {profileFile("BATCH.plist"), Kind::Plist, {}},
+                                      {profileFile("BATCH_ENEMY.plist"), Kind::Plist, {}},
+                                      {profileFile("BATCH.png"), Kind::Picture, {}},
+                                      {profileFile("BATCH_ENEMY.png"), Kind::Picture, {}}};
+    for (const std::string& icon : icons_) {
+        files.push_back({icon, Kind::Picture, {}});
+    }
+    runOverEveryDamage(files, [](Damage d) -> std::vector<std::string> {
+        if (unreadable(d)) {
+            return {"ERROR IN PARSING PARTS SPEC JSON", "ERROR IN PARSING SHIP SHAPE JSON"};
+        }
+        if (d == Damage::WrongTypes) {
+            return {"PART SIZE ENUM ERROR", "outline: POINT 0 IS NOT A PAIR OF NUMBERS"};
+        }
+        return {"VALUE \"mass\" 1.23457e+15 OUTSIDE 0 TO 1e+07: HELD TO 1e+07", "outline: 10 COORDINATES OUTSIDE",
+                "VALUE \"part_rotation\" 1.23457e+15 OUTSIDE -3600 TO 3600"};
+    });
+}
+
+TEST_F(DamagedSettingsRunTest, AnUnreadableFileStopsTheProgramWithAMessageOtherDamageIsLogged) {
+    // The switch into the test battle is spared, so that the battle runs.
+    runOverEveryDamage({{"PLAYERS/conf.cfg", Kind::Json, {"boot_to_game"}}}, [](Damage d) -> std::vector<std::string> {
+        if (unreadable(d)) {
+            return {};
+        }
+        return {"\"res_w\" IS NOT AN INTEGER"};
+    });
 }
