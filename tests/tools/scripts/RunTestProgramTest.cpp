@@ -3,37 +3,13 @@
 // case passed gets one rerun, said in the output; everything else is passed
 // on as the program left it.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <string>
 
+#include "support/ProgramRun.h"
 #include "support/TempDir.h"
 
 namespace {
-
-struct ScriptRun {
-    std::string output;
-    int exitCode = -1;
-};
-
-// A plain run of the command (testing_support::runProgram has a rerun rule
-// of its own, which must not mix in here).
-ScriptRun runOnce(const std::string& command) {
-    ScriptRun run;
-    std::FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr) {
-        return run;
-    }
-    char buffer[4096];
-    std::size_t read = 0;
-    while ((read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        run.output.append(buffer, read);
-    }
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
 
 int occurrences(const std::string& text, const std::string& what) {
     int count = 0;
@@ -75,7 +51,9 @@ TEST(RunTestProgramTest, OnlyATracerFaultAfterEveryCasePassedIsRunOnceMore) {
         dir.write("program.sh", "echo run >> '" + dir.file("runs") + "'\n"
                                 "if [ \"$(wc -l < '" + dir.file("runs") + "')\" -eq 1 ]; then " + c.first + "; fi\n" +
                                 c.later + "\n");
-        const ScriptRun run = runOnce("'" TESSARY_TEST_RUNNER "' sh '" + dir.file("program.sh") + "'");
+        // Once: runProgram's own rerun rule must not mix in.
+        const testing_support::ProgramRun run =
+            testing_support::runProgramOnce("'" TESSARY_TEST_RUNNER "' sh '" + dir.file("program.sh") + "'");
         EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
         EXPECT_EQ(occurrences(dir.read("runs"), "run"), c.runs) << run.output;
         EXPECT_EQ(occurrences(run.output, "RERUN: "), c.runs - 1) << run.output;
