@@ -25,6 +25,12 @@ bool writeFileAtomically(const std::string& path, std::string_view data);
 // game opens a folder it writes that way; returns how many went.
 int removeInterruptedWrites(const std::string& folder);
 
+// Writes a file plainly, without a temporary file or a flush: only for the
+// staging folder of a save set, whose files are flushed together and then
+// committed at once (game/shell/SaveSetSwitch.h), so that a torn file there is
+// never used. Passes the step "staged-write" first. False on any failure.
+bool writeStagedFile(const std::string& path, std::string_view data);
+
 // Flushes a file or folder to disk; false when it cannot be opened or synced.
 bool syncPath(const std::string& path);
 

@@ -2,6 +2,7 @@
 
 #include "game/battle/ShipDesignServices.h"
 #include "game/catalogue/TechTree.h"
+#include "game/galaxy/GalaxyServices.h"
 #include "game/galaxy/QueenFactories.h"
 #include "game/graphics/PartGraphicsServices.h"
 #include "game/graphics/PerlinBattleNoise.h"
@@ -24,6 +25,7 @@ void registerGameServices() {
     registerWorldObjectServices();
     registerPartGraphics();
     registerGalaxyQueenServices();
+    registerGalaxyModelServices();
     registerQueenIconGraphics();
     registerFleetMarker();
 }

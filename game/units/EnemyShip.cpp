@@ -22,6 +22,7 @@
 #include "game/battle/SteeringMath.h"
 #include "game/battle/SwarmWalk.h"
 #include "game/battle/UnitSetup.h"
+#include "game/battle/UnitTypePredicates.h"
 #include "game/shell/ColorScheme.h"
 #include "game/shell/ColorSchemeTable.h"
 #include "game/shell/UnitType.h"
@@ -54,20 +55,6 @@ constexpr float waypointSeconds = 0.5f;
 constexpr int32_t enemyEngineScheme = 1001;
 const Point spriteMargin{50.0f, 50.0f};
 const engine::RgbColor lightShotColour{255, 255, 0};
-
-bool rams(int32_t type) {
-    switch (type) {
-        case UNIT_MOTHER_SHIP:
-        case UNIT_FIGHTER_SHIP:
-        case UNIT_FRIGATE_SHIP:
-        case 31:
-        case UNIT_ESCAPE_SHIP:
-        case UNIT_PROTECTION_POINT:
-            return true;
-        default:
-            return false;
-    }
-}
 
 engine::RgbColor engineTint() {
     const ColorScheme* scheme = ColorSchemeTable::build().find(enemyEngineScheme);
@@ -123,17 +110,14 @@ EnemyShip::EnemyShip(EnemyStrain* shipStrain) {
         look.color = strain->color;
     }
     setupUnitData(*this, false, &look, textureFileName);
-    randomFactor = 1.5f - static_cast<float>(engine::gameRand()) / 65534.0f;
     setUpBody(strainSpeed);
 
     for (int32_t type : {UNIT_ENEMY_RECON_SHIP, UNIT_ENEMY_BULLET, UNIT_ENEMY_QUEEN}) {
         ignoreCollisionWith[static_cast<std::size_t>(type)] = 1;
     }
-    for (int32_t type : std::initializer_list<int32_t>{UNIT_PLANET, UNIT_ASTEROID, UNIT_MISSILE_FRIENDLY, 31,
-                                                       UNIT_CAPTURE_POINT, UNIT_ESCAPE_SHIP, UNIT_PROTECTION_POINT}) {
-        avoidTypes[static_cast<std::size_t>(type)] = 1;
-    }
-    targetTypes = {UNIT_MOTHER_SHIP, UNIT_FRIGATE_SHIP, UNIT_FIGHTER_SHIP, 3, 4, 25, UNIT_PROTECTION_POINT, 23, 24};
+    switchOnAvoidTypes();
+    targetTypes = {UNIT_MOTHER_SHIP,    UNIT_FRIGATE_SHIP,     UNIT_FIGHTER_SHIP,   UNIT_RECON_SHIP, UNIT_BOMBER_SHIP,
+                   UNIT_PLAYER_SIDE_25, UNIT_PROTECTION_POINT, UNIT_PLAYER_SIDE_23, UNIT_WARP_GATE};
 
     if (sprite != nullptr) {
         sprite->setOpacity(0);
@@ -233,14 +217,6 @@ void EnemyShip::update(float dt) {
     const float fade = std::min(aliveTime, 1.0f);
     if (sprite != nullptr && aliveTime < 2.0f) {
         sprite->setOpacity(static_cast<uint8_t>(static_cast<int>(fade * 255.0f) & 0xff));
-    }
-    lastTarget = target;
-    glowLevel = 0.0f;
-    if (glowInStamp > 0.0f) {
-        glowLevel = std::min(battleClock - glowInStamp, 2.0f) * 0.5f;
-    }
-    if (glowOutStamp > 0.0f) {
-        glowLevel = 1.0f - std::min(battleClock - glowOutStamp, 2.0f) * 0.5f;
     }
     aimTurretSprite();
     if (currentGameLayer != nullptr && currentGameLayer->allEnemiesOnMothership) {
@@ -419,7 +395,7 @@ void EnemyShip::fireAtTarget() {
     order.shooter = this;
     order.damage = lightShotDamage;
     order.color = lightShotColour;
-    order.kind = 0;
+    order.kind = bulletKindSmall;
     order.velocity = d * lightShotSpeed;
     order.aimPoint = target->getPosition();
     order.position = here + d * radius;
@@ -433,7 +409,7 @@ void EnemyShip::onBulletCollision(GameObject* partner) {
     if (partner == nullptr || isObjectGone(this)) {
         return;
     }
-    if (rams(partner->unitType)) {
+    if (isPlayerShipType(partner->unitType)) {
         kill();
         if (AIObject* rammed = partner->asAIObject()) {
             rammed->takeDamage(rammingDamage, this);
@@ -516,13 +492,18 @@ void EnemyShip::onLeaveBattle() {
     }
 }
 
-void EnemyShip::restoreHealth() {
-    health = maxHealth;
-    for (int32_t type :
-         std::initializer_list<int32_t>{UNIT_MOTHER_SHIP, UNIT_FIGHTER_SHIP, UNIT_FRIGATE_SHIP, UNIT_ASTEROID,
-                                        UNIT_PLANET, UNIT_MISSILE_FRIENDLY, UNIT_ENEMY_QUEEN, 31}) {
+void EnemyShip::switchOnAvoidTypes() {
+    for (int32_t type : std::initializer_list<int32_t>{UNIT_MOTHER_SHIP, UNIT_FIGHTER_SHIP, UNIT_FRIGATE_SHIP,
+                                                       UNIT_ASTEROID, UNIT_PLANET, UNIT_MISSILE_FRIENDLY,
+                                                       UNIT_ENEMY_QUEEN, UNIT_ALLIED_SHIP, UNIT_CAPTURE_POINT,
+                                                       UNIT_ESCAPE_SHIP, UNIT_PROTECTION_POINT}) {
         avoidTypes[static_cast<std::size_t>(type)] = 1;
     }
+}
+
+void EnemyShip::restoreHealth() {
+    health = maxHealth;
+    switchOnAvoidTypes();
     neighbourCount = 0;
     contactCount = 0;
     aliveTime = 0.0f;

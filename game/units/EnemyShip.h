@@ -111,8 +111,6 @@ public:
     float attackRange = 0.0f;
     // The unit types the ship reacts to.
     std::vector<int32_t> targetTypes;
-    // 1.0 to 1.5, drawn at construction.
-    float randomFactor = 1.0f;
     float lastShotTime = 0.0f;
     // Swarm bookkeeping of the battle layer.
     bool swarmMarked = false;
@@ -122,12 +120,6 @@ public:
     // The queen's bay that launched the ship; it counts the ship while it lives.
     QueenShipSpawner* spawner = nullptr;
     GameObject* supplyQueen = nullptr;
-    // Read by the battle's glow effect.
-    engine::RgbColor glowColor{245, 55, 12};
-    float glowLevel = 0.0f;
-    float glowInStamp = 0.0f;
-    float glowOutStamp = 0.0f;
-    GameObject* lastTarget = nullptr;
     // Seconds between trail samples (the trail renderer's).
     float trailSampleInterval = 0.04f;
     engine::Sprite* turretSprite = nullptr;
@@ -138,6 +130,10 @@ protected:
     void onLeaveBattle() override;
 
 private:
+    // The types the neighbour scan keeps clear of, from construction and
+    // again on every revival: the player's ships and the queens, planets,
+    // asteroids, missiles, capture and escape points.
+    void switchOnAvoidTypes();
     void setUpBody(float strainSpeed);
     void setUpTurrets();
     void aimTurretSprite();

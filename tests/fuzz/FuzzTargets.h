@@ -49,5 +49,6 @@ int achievementStore(const uint8_t* data, std::size_t size);
 int techTreeSheet(const uint8_t* data, std::size_t size);
 int designBattle(const uint8_t* data, std::size_t size);
 int queenGeneration(const uint8_t* data, std::size_t size);
+int galaxyFile(const uint8_t* data, std::size_t size);
 
 }  // namespace fuzz

@@ -22,9 +22,7 @@ bool LogCapture::contains(const std::string& fragment) const {
 int LogCapture::count(const std::string& fragment) const {
     int found = 0;
     for (const std::string& line : lines_) {
-        if (line.find(fragment) != std::string::npos) {
-            ++found;
-        }
+        found += line.find(fragment) != std::string::npos ? 1 : 0;
     }
     return found;
 }
