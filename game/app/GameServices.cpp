@@ -1,5 +1,6 @@
 #include "game/app/GameServices.h"
 
+#include "game/app/TestBattle.h"
 #include "game/battle/ShipDesignServices.h"
 #include "game/catalogue/TechTree.h"
 #include "game/galaxy/GalaxyServices.h"
@@ -7,6 +8,8 @@
 #include "game/graphics/PartGraphicsServices.h"
 #include "game/graphics/PerlinBattleNoise.h"
 #include "game/graphics/TextureBankBattle.h"
+#include "game/menus/GameDemoScene.h"
+#include "game/menus/MenuServices.h"
 #include "game/shell/FleetMarker.h"
 #include "game/units/EnemyQueen.h"
 #include "game/units/QueenIcon.h"
@@ -28,6 +31,8 @@ void registerGameServices() {
     registerGalaxyModelServices();
     registerQueenIconGraphics();
     registerFleetMarker();
+    registerMenuServices();
+    setTestBattleStarter([] { startTestBattle(); });
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <json/value.h>
 
 #include <string>
+#include <utility>
 
 #include "engine/base/Log.h"
 #include "engine/platform/GamePath.h"
@@ -57,7 +58,7 @@ Json::Value GalaxyData::document() {
     for (float rim : rims) {
         rimList.append(static_cast<double>(rim));
     }
-    galaxy["rims"] = rimList;
+    galaxy["rims"] = std::move(rimList);
     pointOfInterestCount = 0;
     for (std::size_t i = 0; i < systems.size(); ++i) {
         if (systems[i]->poiPriority > 0) {
@@ -69,12 +70,12 @@ Json::Value GalaxyData::document() {
         Json::Value point(Json::objectValue);
         point["pos_x"] = static_cast<double>(endPoints[i].x);
         point["pos_y"] = static_cast<double>(endPoints[i].y);
-        galaxy[numbered("game_end_point_", static_cast<int>(i))] = point;
+        galaxy[numbered("game_end_point_", static_cast<int>(i))] = std::move(point);
     }
     galaxy["num_of_end_points"] = static_cast<Json::UInt>(endPoints.size());
     galaxy["num_of_pois"] = pointOfInterestCount;
     Json::Value root(Json::objectValue);
-    root["galaxy"] = galaxy;
+    root["galaxy"] = std::move(galaxy);
     return root;
 }
 

@@ -3,6 +3,7 @@
 #include <json/value.h>
 
 #include <string>
+#include <utility>
 
 #include "engine/base/Log.h"
 #include "game/galaxy/GalaxyLimits.h"
@@ -67,14 +68,14 @@ void PlanetData::writeJson(Json::Value& parent, int index) const {
             points.append(jsonReal(p.x));
             points.append(jsonReal(p.y));
         }
-        body["asteroid_pos"] = points;
+        body["asteroid_pos"] = std::move(points);
         Json::Value types(Json::arrayValue);
         for (int32_t type : asteroidTypes) {
             types.append(type);
         }
-        body["asteroid_type"] = types;
+        body["asteroid_type"] = std::move(types);
     }
-    parent[bodyKey(index)] = body;
+    parent[bodyKey(index)] = std::move(body);
 }
 
 PlanetData PlanetData::readJson(const Json::Value& body, int* problems) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "engine/base/Log.h"
 #include "game/galaxy/StarSystemData.h"
@@ -94,14 +95,14 @@ Json::Value starSystemJson(const StarSystemData& s) {
         for (int32_t type : s.hiveQueenTypes) {
             types.append(type);
         }
-        o["hive_queen_types"] = types;
+        o["hive_queen_types"] = std::move(types);
     }
     if (!s.neighbours.empty()) {
         Json::Value ids(Json::arrayValue);
         for (const StarSystemData* neighbour : s.neighbours) {
             ids.append(neighbour->systemId);
         }
-        o["neighbour_systems"] = ids;
+        o["neighbour_systems"] = std::move(ids);
     }
     if (!s.protectionPoints.empty()) {
         Json::Value points(Json::arrayValue);
@@ -109,7 +110,7 @@ Json::Value starSystemJson(const StarSystemData& s) {
             points.append(jsonReal(p.x));
             points.append(jsonReal(p.y));
         }
-        o["protection_points"] = points;
+        o["protection_points"] = std::move(points);
     }
     o["planet_protection_time"] = s.planetProtectionTime;
     for (std::size_t j = 0; j < s.planets.size(); ++j) {

@@ -30,6 +30,7 @@ const std::vector<Target>& targets() {
         {"tech_tree_sheet", techTreeSheet},
         {"design_battle", designBattle},
         {"queen_generation", queenGeneration},
+        {"credits_file", creditsFile},
         {"galaxy_file", galaxyFile},
     };
     return all;
