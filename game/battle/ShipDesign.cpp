@@ -268,7 +268,10 @@ bool ShipDesign::readDocument(const Json::Value& root, bool importing, const Tec
     uint8_t* channels[3] = {&color.r, &color.g, &color.b};
     for (Json::ArrayIndex c = 0; c < 3 && c < colour.size(); ++c) {
         if (colour[c].isNumeric() && std::isfinite(colour[c].asDouble())) {
-            *channels[c] = static_cast<uint8_t>(static_cast<int64_t>(colour[c].asDouble()) & 0xff);
+            // Channels wrap as the classic reader did (300 is 44, -1 is 255);
+            // a channel of any size is held first so the wrap stays defined.
+            const float channel = clampedFileValue(colour[c].asDouble(), -maxUnitStatistic, maxUnitStatistic, "color");
+            *channels[c] = static_cast<uint8_t>(static_cast<int64_t>(channel) & 0xff);
         } else {
             logMessage("SHIP COLOR VALUE %u IS NOT A NUMBER", static_cast<unsigned>(c));
         }

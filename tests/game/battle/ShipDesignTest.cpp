@@ -226,6 +226,10 @@ TEST_F(ShipDesignTest, AbsurdNumbersAreHeldToWhatABattleCanUse) {
         ship["offset"] = Json::Value(Json::arrayValue);
         ship["offset"].append(1.0e12);
         ship["offset"].append(4.0);
+        ship["color"] = Json::Value(Json::arrayValue);
+        for (double v : {40.0, 1.6e109, 220.0}) {
+            ship["color"].append(v);
+        }
         Json::Value& part = ship["parts"]["part_1"];
         part["pos"][0] = 64.0e7;
         part["part_rotation"] = 1.0e15;
@@ -247,7 +251,10 @@ TEST_F(ShipDesignTest, AbsurdNumbersAreHeldToWhatABattleCanUse) {
     EXPECT_EQ(design.parts[1]->rotation, 3600.0f);
     EXPECT_EQ(design.parts[1]->groupHealthStored, 1.0e7f);
     EXPECT_EQ(design.parts[1]->powerLine, (std::vector<Point>{{0, 0}, {20000, 5}}));
-    EXPECT_EQ(log.count("HELD TO"), 6);
+    EXPECT_EQ(design.color.r, 40);
+    EXPECT_EQ(design.color.g, static_cast<int>(10000000 & 0xff)) << "held to 1e7, then wrapped";
+    EXPECT_EQ(design.color.b, 220);
+    EXPECT_EQ(log.count("HELD TO"), 7);
     EXPECT_TRUE(log.contains("outline: 5 COORDINATES OUTSIDE -20000 TO 20000: HELD TO THE RANGE"));
 }
 
