@@ -1,0 +1,269 @@
+// The turn flow played on a fake clock of 1/60 s frames: the phases' timing,
+// the queen that blocks a warp, the refusals, the after-turn step, the first
+// queens of a new campaign, the auto-save clock, resource ships and a galaxy
+// that failed to load.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GalaxyTestSupport.h"
+#include "RecordingMapHost.h"
+#include "game/galaxy/GalaxyResourceShip.h"
+#include "game/galaxy/GalaxyTurnFlow.h"
+#include "support/LogCapture.h"
+
+using game::GalaxyQueen;
+using game::GalaxyTurnFlow;
+using game::StarSystemData;
+using galaxy_test::addSystem;
+using galaxy_test::link;
+using testing_support::LogCapture;
+
+namespace {
+
+constexpr float frame = 1.0f / 60.0f;
+
+// The map stand-in hands its object calls to the turn flow, as the map window does.
+class FlowHost : public galaxy_test::RecordingMapHost {
+public:
+    FlowHost(game::GalaxyData* galaxy, GalaxyTurnFlow& flow) : RecordingMapHost(galaxy), flow_(flow) {}
+    void addMapObject(game::GalaxyObject& object) override { flow_.addMapObject(object); }
+    void removeMapObject(game::GalaxyObject& object) override { flow_.removeMapObject(object); }
+    bool isOnMap(int32_t objectId) const override { return flow_.isOnMap(objectId); }
+    void createResourceShip(StarSystemData& system) override { flow_.createResourceShip(system); }
+
+private:
+    GalaxyTurnFlow& flow_;
+};
+
+class TurnFlowTest : public galaxy_test::GalaxyRulesTest {
+protected:
+    void SetUp() override {
+        GalaxyRulesTest::SetUp();
+        home = makeHome(addSystem(*galaxy, 0.0f, 0.0f));
+        east = addSystem(*galaxy, 1500.0f, 0.0f);
+        link(home, east);
+        player->galaxyPosition = {330.0f, 0.0f};
+        player->turnCount = 2;
+        player->turnCap = 50;
+        flow = std::make_unique<GalaxyTurnFlow>();
+        host = std::make_unique<FlowHost>(galaxy.get(), *flow);
+        flow->seams.startWarp = [this] { ++warpsStarted; };
+        flow->seams.showResearchTip = [this] { ++tips; };
+        flow->seams.autoSave = [this] { saves.push_back(flow->windowClock); };
+    }
+    void TearDown() override {
+        host.reset();
+        flow.reset();
+        GalaxyRulesTest::TearDown();
+    }
+    void bind() { ASSERT_TRUE(flow->bind(*galaxy, *player)); }
+    // Frames until the turn ends (at most `limit` seconds); the menuClock
+    // times at which the queen and player phases ended are kept.
+    void playTurn(float limit = 10.0f) {
+        const float start = game::menuClock;
+        queenEnd = playerEnd = -1.0f;
+        while (flow->turnPlaying() && game::menuClock - start < limit) {
+            game::menuClock += frame;
+            flow->update(frame);
+            if (queenEnd < 0.0f && flow->queenPhaseStart == -1.0f) {
+                queenEnd = game::menuClock - start;
+            }
+            if (playerEnd < 0.0f && flow->playerPhaseStart == -1.0f) {
+                playerEnd = game::menuClock - start;
+            }
+        }
+    }
+
+    StarSystemData* home = nullptr;
+    StarSystemData* east = nullptr;
+    std::unique_ptr<GalaxyTurnFlow> flow;
+    std::unique_ptr<FlowHost> host;
+    int warpsStarted = 0;
+    int tips = 0;
+    std::vector<float> saves;
+    float queenEnd = -1.0f;
+    float playerEnd = -1.0f;
+};
+
+TEST_F(TurnFlowTest, ATurnWithoutWarpOrShipsPlaysOneSecondOfQueensAndTwoOfPlayer) {
+    bind();
+    game::difficultyBalance().MIN_RESEARCH_POINT_PER_TURN = 4.0f;
+    game::difficultyBalance().MAX_RESEARCH_POINT_PER_TURN = 4.0f;
+    const float research = player->researchPoints;
+    LogCapture log;
+    ASSERT_TRUE(flow->endTurn());
+    EXPECT_FALSE(flow->turnFinished);
+    EXPECT_EQ(player->turnCount, 3);
+    EXPECT_TRUE(log.contains("CURRENT TURN DURATION: 1.000000"));
+    EXPECT_FALSE(flow->endTurn()) << "a second end turn while one plays";
+    EXPECT_EQ(player->turnCount, 3);
+    playTurn();
+    EXPECT_FALSE(flow->turnPlaying());
+    EXPECT_NEAR(queenEnd, 1.0f, 1.5f * frame);
+    EXPECT_NEAR(playerEnd, 3.0f, 2.5f * frame);
+    EXPECT_TRUE(log.contains("NO RESOURCE SHIPS!"));
+    EXPECT_TRUE(log.contains("ALL TURN END"));
+    EXPECT_TRUE(flow->turnFinished);
+    EXPECT_EQ(warpsStarted, 1) << "the player phase always asks for the prepared warp";
+    EXPECT_FLOAT_EQ(player->researchPoints, research + 4.0f);
+}
+
+TEST_F(TurnFlowTest, OnlyAQueenThereBeforeThisTurnBlocksTheWarp) {
+    struct Case {
+        bool arrivedThisTurn;
+        bool blocked;
+    };
+    for (const Case& c : {Case{true, false}, Case{false, true}}) {
+        SCOPED_TRACE(c.arrivedThisTurn ? "arrived this turn" : "there before");
+        host.reset();
+        flow = std::make_unique<GalaxyTurnFlow>();
+        flow->seams.startWarp = [this] { ++warpsStarted; };
+        host = std::make_unique<FlowHost>(galaxy.get(), *flow);
+        player->galaxyPosition = east->position + engine::Point{330.0f, 0.0f};
+        for (GalaxyQueen* queen : std::vector<GalaxyQueen*>(galaxy->queens)) {
+            galaxy->detach(*queen);
+            delete queen;
+        }
+        bind();
+        GalaxyQueen* queen = queenAt(east);
+        queen->arrivedAtTargetTurn = c.arrivedThisTurn ? player->turnCount + 1 : player->turnCount;
+        flow->warpTarget = home;
+        flow->warpFuelCost = 3.0f;
+        const float fuel = player->fuelAmount;
+        warpsStarted = 0;
+        ASSERT_TRUE(flow->endTurn());
+        playTurn();
+        EXPECT_EQ(warpsStarted, c.blocked ? 0 : 1);
+        EXPECT_EQ(host->messages.size(), c.blocked ? 1u : 0u);
+        if (c.blocked) {
+            EXPECT_EQ(host->messages[0].first, "warp is blocked by occupying queen");
+            EXPECT_NEAR(playerEnd, queenEnd, 1.5f * frame) << "a blocked player phase ends at once";
+        }
+        EXPECT_EQ(flow->warpTarget, nullptr);
+        EXPECT_FLOAT_EQ(player->fuelAmount, fuel);
+    }
+}
+
+TEST_F(TurnFlowTest, RefusalsChangeNothingAndAGalaxyWithoutHomePlaysNoTurn) {
+    bind();
+    player->turnCount = 50;
+    EXPECT_FALSE(flow->endTurn());
+    EXPECT_EQ(player->turnCount, 50);
+    EXPECT_EQ(host->messages.back().first, "turn cap reached");
+    player->turnCap = 51;
+    EXPECT_TRUE(flow->endTurn());
+    EXPECT_EQ(player->turnCount, 51);
+    playTurn();
+
+    player->turnCap = 60;
+    player->gameFailed = true;
+    EXPECT_FALSE(flow->endTurn());
+    EXPECT_EQ(host->messages.back().first, "game failed");
+
+    game::GalaxyData empty;
+    GalaxyTurnFlow unbound;
+    EXPECT_FALSE(unbound.bind(empty, *player));
+    EXPECT_FALSE(unbound.endTurn());
+    unbound.update(400.0f);
+    EXPECT_FALSE(unbound.turnPlaying());
+}
+
+TEST_F(TurnFlowTest, TheResearchTipComesOnlyAtTurnFifteenWithNothingResearched) {
+    bind();
+    for (int turn = 13; turn <= 16; ++turn) {
+        player->turnCount = turn - 1;
+        ASSERT_TRUE(flow->endTurn());
+        playTurn();
+    }
+    EXPECT_EQ(tips, 1);
+    player->statistics[game::StatPartsResearched] = 1.0f;
+    player->turnCount = 14;
+    ASSERT_TRUE(flow->endTurn());
+    playTurn();
+    EXPECT_EQ(tips, 1);
+}
+
+TEST_F(TurnFlowTest, AutoSavesAtThreeHundredSecondsAndEveryThreeHundredButNeverMidTurn) {
+    bind();
+    flow->update(299.0f);
+    EXPECT_TRUE(saves.empty());
+    flow->update(2.0f);
+    ASSERT_EQ(saves.size(), 1u);
+    EXPECT_FLOAT_EQ(saves[0], 301.0f);
+    ASSERT_TRUE(flow->endTurn());
+    flow->update(300.5f);
+    EXPECT_EQ(saves.size(), 1u) << "a turn is playing";
+    playTurn();
+    ASSERT_EQ(saves.size(), 2u);
+    flow->update(250.0f);
+    EXPECT_EQ(saves.size(), 2u);
+    flow->update(60.0f);
+    EXPECT_EQ(saves.size(), 3u);
+}
+
+TEST_F(TurnFlowTest, FirstQueensOnlyInANewCampaignOnePerWholeDistance) {
+    StarSystemData* near = addSystem(*galaxy, 800.0f, 0.0f);
+    StarSystemData* sameDistance = addSystem(*galaxy, 0.0f, 800.4f);
+    StarSystemData* far = addSystem(*galaxy, -2000.0f, 0.0f);
+    for (StarSystemData* system : {near, sameDistance, far}) {
+        system->maxMetalExtraction = 100.0f;
+        link(home, system);
+    }
+    player->turnCount = 2;
+    bind();
+    EXPECT_TRUE(galaxy->queens.empty()) << "turn 2 is no new campaign";
+
+    host.reset();
+    flow = std::make_unique<GalaxyTurnFlow>();
+    host = std::make_unique<FlowHost>(galaxy.get(), *flow);
+    player->turnCount = 1;
+    bind();
+    ASSERT_EQ(galaxy->queens.size(), 2u);
+    std::vector<StarSystemData*> at;
+    for (const GalaxyQueen* queen : galaxy->queens) {
+        at.push_back(queen->currentSystem);
+        EXPECT_EQ(queen->arrivedAtTargetTurn, 1);
+        EXPECT_TRUE(flow->isOnMap(queen->objectId));
+    }
+    EXPECT_EQ(at, (std::vector<StarSystemData*>{sameDistance, far}));
+
+    host.reset();
+    flow = std::make_unique<GalaxyTurnFlow>();
+    host = std::make_unique<FlowHost>(galaxy.get(), *flow);
+    bind();
+    EXPECT_EQ(galaxy->queens.size(), 2u) << "queens exist already";
+}
+
+TEST_F(TurnFlowTest, ResourceShipsOnlyForExtractionFortsOneAtATime) {
+    bind();
+    east->fortificationType = game::FortificationExtraction;
+    east->extractionState = 50.0f;
+    east->maxMetalExtraction = 200.0f;
+    east->maxFuelExtraction = 4.0f;
+    StarSystemData* defended = addSystem(*galaxy, 0.0f, 1500.0f);
+    defended->fortificationType = game::FortificationDefence;
+
+    LogCapture log;
+    flow->createResourceShip(*defended);
+    EXPECT_TRUE(log.contains("SYSTEM IS NOT FORTIFIED SO NO RESOURCE SHIP CANT BE CREATED!"));
+    flow->createResourceShip(*east);
+    flow->createResourceShip(*east);
+    EXPECT_TRUE(log.contains("ERROR! SYSTEM ALREADY HAS A RESOURCE SHIP!"));
+    ASSERT_EQ(galaxy->resourceShips.size(), 1u);
+    const game::GalaxyResourceShip* ship = galaxy->resourceShips[0];
+    EXPECT_FLOAT_EQ(ship->resourceAmount, 100.0f);
+    EXPECT_FLOAT_EQ(ship->fuelAmount, 2.0f);
+    EXPECT_EQ(east->resourceShip, ship);
+    EXPECT_TRUE(flow->isOnMap(ship->objectId));
+
+    // A ship flagged removed leaves map and model at the next sweep.
+    galaxy->resourceShips[0]->removed = true;
+    flow->sweepRemoved();
+    EXPECT_TRUE(galaxy->resourceShips.empty());
+    EXPECT_EQ(east->resourceShip, nullptr);
+    EXPECT_EQ(flow->mapObjects.size(), galaxy->systems.size() - 1);
+}
+
+}  // namespace
