@@ -3,6 +3,7 @@
 // queens of a new campaign, the auto-save clock, resource ships and a galaxy
 // that failed to load.
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,8 @@
 #include "RecordingMapHost.h"
 #include "game/galaxy/GalaxyResourceShip.h"
 #include "game/galaxy/GalaxyTurnFlow.h"
+#include "game/galaxy/PlayerWarp.h"
+#include "game/gui/PolylineGeometry.h"
 #include "support/LogCapture.h"
 
 using game::GalaxyQueen;
@@ -55,6 +58,7 @@ protected:
     }
     void TearDown() override {
         host.reset();
+        warp.reset();
         flow.reset();
         GalaxyRulesTest::TearDown();
     }
@@ -67,6 +71,9 @@ protected:
         while (flow->turnPlaying() && game::menuClock - start < limit) {
             game::menuClock += frame;
             flow->update(frame);
+            if (warp) {
+                warp->update();
+            }
             if (queenEnd < 0.0f && flow->queenPhaseStart == -1.0f) {
                 queenEnd = game::menuClock - start;
             }
@@ -80,6 +87,7 @@ protected:
     StarSystemData* east = nullptr;
     std::unique_ptr<GalaxyTurnFlow> flow;
     std::unique_ptr<FlowHost> host;
+    std::unique_ptr<game::PlayerWarp> warp;
     int warpsStarted = 0;
     int tips = 0;
     std::vector<float> saves;
@@ -264,6 +272,86 @@ TEST_F(TurnFlowTest, ResourceShipsOnlyForExtractionFortsOneAtATime) {
     EXPECT_TRUE(galaxy->resourceShips.empty());
     EXPECT_EQ(east->resourceShip, nullptr);
     EXPECT_EQ(flow->mapObjects.size(), galaxy->systems.size() - 1);
+}
+
+TEST_F(TurnFlowTest, TheFleetFliesToItsNeighbourIn195SecondsOfThePlayerPhase) {
+    StarSystemData* north = addSystem(*galaxy, 1500.0f, 1500.0f);
+    link(east, north);
+    bind();
+    warp = std::make_unique<game::PlayerWarp>(*flow);
+    flow->seams.startWarp = [this] { warp->startWarp(); };
+    game::difficultyBalance().MIN_RESEARCH_POINT_PER_WARP = 2.0f;
+    game::difficultyBalance().MAX_RESEARCH_POINT_PER_WARP = 2.0f;
+    const float fuel = player->fuelAmount;
+    const float research = player->researchPoints;
+
+    ASSERT_TRUE(warp->selectWarpTarget(east));
+    EXPECT_EQ(warp->routeSystems, (std::vector<StarSystemData*>{home, east}));
+    ASSERT_TRUE(flow->endTurn());
+    LogCapture log;
+    float flightTime = -1.0f;
+    float start = -1.0f;
+    while (flow->turnPlaying()) {
+        game::menuClock += frame;
+        flow->update(frame);
+        if (start < 0.0f && flow->moveStartTime > 0.0f) {
+            start = flow->moveStartTime;
+        }
+        warp->update();
+        if (flightTime < 0.0f && start > 0.0f && flow->moveStartTime < 0.0f) {
+            flightTime = flow->windowClock - start;
+        }
+    }
+    EXPECT_NEAR(flightTime, 1.95f, 1.5f * frame);
+    // The flight ends at the end of the smoothed path, beside the system.
+    const engine::Point end = game::pointAlongPolyline(warp->pathPoints, 1.0f);
+    EXPECT_NEAR(player->galaxyPosition.x, end.x, 0.01f);
+    EXPECT_NEAR(player->galaxyPosition.y, end.y, 0.01f);
+    EXPECT_LT(std::hypot(end.x - east->position.x, end.y - east->position.y), 260.0f);
+    EXPECT_EQ(flow->currentSystem, east);
+    EXPECT_EQ(player->previousSystemId, home->systemId);
+    EXPECT_EQ(player->arrivalTurn, player->turnCount);
+    EXPECT_FLOAT_EQ(player->fuelAmount, fuel) << "warps spend no fuel";
+    EXPECT_GE(player->researchPoints, research + 2.0f);
+
+    // Within a second of the arrival no target is taken; after it one is.
+    EXPECT_FALSE(warp->selectWarpTarget(north));
+    flow->windowClock += 1.1f;
+    warp->update();
+    EXPECT_TRUE(warp->selectWarpTarget(north));
+}
+
+TEST_F(TurnFlowTest, AWarpOfThreeJumpsIsRefusedAndTheFleetDoesNotTurn) {
+    StarSystemData* second = addSystem(*galaxy, 3000.0f, 0.0f);
+    StarSystemData* third = addSystem(*galaxy, 4500.0f, 0.0f);
+    link(east, second);
+    link(second, third);
+    bind();
+    warp = std::make_unique<game::PlayerWarp>(*flow);
+    player->fleetMarkerRotation = 45.0f;
+    EXPECT_FALSE(warp->selectWarpTarget(third));
+    EXPECT_EQ(host->messages.back().first, "mothership can warp only TWO systems per turn!");
+    EXPECT_EQ(flow->warpTarget, nullptr);
+    EXPECT_FLOAT_EQ(flow->turnToTargetStart, -1.0f);
+    flow->windowClock += 1.0f;
+    warp->update();
+    EXPECT_FLOAT_EQ(player->fleetMarkerRotation, 45.0f);
+    EXPECT_TRUE(warp->selectWarpTarget(second)) << "two jumps are allowed";
+    EXPECT_EQ(warp->routeSystems.size(), 3u);
+}
+
+TEST_F(TurnFlowTest, TheFleetParksBesideTheWidestGapOrTowardsItselfAtAnEnd) {
+    // A system with one neighbour: 330 from its centre, on the fleet's side.
+    StarSystemData* end = addSystem(*galaxy, 0.0f, -3000.0f);
+    link(home, end);
+    const engine::Point single = game::PlayerWarp::arrivalPoint(*end, {0.0f, 0.0f});
+    EXPECT_NEAR(single.x, 0.0f, 1e-3f);
+    EXPECT_NEAR(single.y, -3000.0f + 330.0f, 1e-3f);
+    // Home links east (+x) and end (-y): the widest gap is the 270 degrees
+    // from end round to east, so the fleet parks along the link to end.
+    const engine::Point beside = game::PlayerWarp::arrivalPoint(*home, {0.0f, 0.0f});
+    EXPECT_NEAR(beside.x, -80.0f, 1e-3f);
+    EXPECT_NEAR(beside.y, -330.0f, 1e-3f);
 }
 
 }  // namespace
