@@ -323,13 +323,17 @@ void GalaxyTurnFlow::update(float dt) {
         return;
     }
     logMessage(autoSaveTime == 0.0f ? "INITIAL AUTO SAVE: %f" : "AUTO SAVE: %f", static_cast<double>(windowClock));
+    saveCampaign();
+    autoSaveTime = windowClock;
+}
+
+void GalaxyTurnFlow::saveCampaign() {
     if (seams.autoSave) {
         seams.autoSave();
-    } else {
+    } else if (galaxy_ != nullptr) {
         player_->save();
         galaxy_->saveAll(*player_);
     }
-    autoSaveTime = windowClock;
 }
 
 void GalaxyTurnFlow::addMapObject(GalaxyObject& object) {

@@ -78,6 +78,8 @@ public:
     void removeMapObject(GalaxyObject& object);
     bool isOnMap(int32_t objectId) const;
     void createResourceShip(StarSystemData& system);
+    // Saves the profile, then the galaxy set (the auto-save seam when set).
+    void saveCampaign();
     // Removes every map object flagged removed.
     void sweepRemoved();
 

@@ -10,6 +10,7 @@
 
 #include "GalaxyTestSupport.h"
 #include "RecordingMapHost.h"
+#include "game/galaxy/BattleReturn.h"
 #include "game/galaxy/GalaxyResourceShip.h"
 #include "game/galaxy/GalaxyTurnFlow.h"
 #include "game/galaxy/PlayerWarp.h"
@@ -352,6 +353,57 @@ TEST_F(TurnFlowTest, TheFleetParksBesideTheWidestGapOrTowardsItselfAtAnEnd) {
     const engine::Point beside = game::PlayerWarp::arrivalPoint(*home, {0.0f, 0.0f});
     EXPECT_NEAR(beside.x, -80.0f, 1e-3f);
     EXPECT_NEAR(beside.y, -330.0f, 1e-3f);
+}
+
+TEST_F(TurnFlowTest, AfterABattleFuelAndMetalArriveOnceAndOnlyAMapRetreatCostsExperience) {
+    bind();
+    warp = std::make_unique<game::PlayerWarp>(*flow);
+    game::difficultyBalance().RETREAT_XP_COST = -40.0f;
+    int saved = 0;
+    flow->seams.autoSave = [&saved] { ++saved; };
+    player->fuelAmount = 10.0f;
+    player->resourceAmount = 100.0f;
+    player->pendingFuel = 3.0f;
+    player->pendingResources = 120.0f;
+    const float fuel = player->fuelAmount;
+    const float metal = player->resourceAmount;
+    EXPECT_FALSE(game::afterBattle(*flow, *warp));
+    EXPECT_FALSE(game::afterBattle(*flow, *warp));
+    EXPECT_FLOAT_EQ(player->fuelAmount, fuel + 3.0f);
+    EXPECT_FLOAT_EQ(player->resourceAmount, metal + 120.0f);
+    EXPECT_EQ(saved, 2);
+
+    // Forced by the battle: the fleet flies straight off, no experience cost.
+    player->pendingXp = 0.0f;
+    player->retreated = true;
+    player->previousSystemId = east->systemId;
+    EXPECT_TRUE(game::afterBattle(*flow, *warp));
+    EXPECT_FALSE(player->retreated);
+    EXPECT_FLOAT_EQ(player->pendingXp, 0.0f);
+    EXPECT_EQ(flow->warpTarget, east);
+    EXPECT_TRUE(warp->straightMove);
+    EXPECT_TRUE(warp->flying());
+
+    // Chosen on the map: the cost.
+    game::retreatTo(*flow, *warp, *east);
+    EXPECT_FLOAT_EQ(player->pendingXp, -40.0f);
+}
+
+TEST_F(TurnFlowTest, ARetreatNeedsANeighbourAndAnUnknownPreviousSystemFallsBackToOne) {
+    StarSystemData* lonely = addSystem(*galaxy, -5000.0f, 0.0f);
+    bind();
+    const std::size_t ids = galaxy->idMap.size();
+    player->previousSystemId = 9999;
+    EXPECT_EQ(game::chooseRetreatSystem(*flow), east) << "home's only neighbour";
+    EXPECT_EQ(galaxy->idMap.size(), ids);
+
+    flow->currentSystem = lonely;
+    warp = std::make_unique<game::PlayerWarp>(*flow);
+    player->retreated = true;
+    LogCapture log;
+    EXPECT_FALSE(game::afterBattle(*flow, *warp));
+    EXPECT_TRUE(log.contains("NO SYSTEM TO RETREAT TO"));
+    EXPECT_EQ(flow->warpTarget, nullptr);
 }
 
 }  // namespace
