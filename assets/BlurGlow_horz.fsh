@@ -1,8 +1,6 @@
-// Horizontal half of the ship designer's glow: the hull outline, shield arcs,
-// power lines and build-area frame drawn at half the screen's size are
-// spread along x by a 13-tap gaussian with taps pixel_size apart (1 / the
-// half-size target's width), each tap taking one and a half texels so the
-// glow reaches well past the thick lines. Premultiplied in and out.
+// Horizontal half of the battle glow's outline blur, at half the screen: a
+// 9-tap gaussian along x over the wide outlines, bullet dots, shield lines
+// and the god-ray light. Premultiplied in and out.
 #ifdef GL_ES
 precision mediump float;
 #endif
@@ -13,9 +11,9 @@ uniform float pixel_size;
 
 void main()
 {
-    float weights[7] = float[7](0.1370, 0.1296, 0.1098, 0.0832, 0.0563, 0.0341, 0.0185);
+    float weights[5] = float[5](0.2270, 0.1945, 0.1216, 0.0540, 0.0162);
     vec4 sum = texture2D(U_Texture0, v_texCoord) * weights[0];
-    for (int i = 1; i < 7; ++i) {
+    for (int i = 1; i < 5; ++i) {
         vec2 offset = vec2(float(i) * 1.5 * pixel_size, 0.0);
         sum += texture2D(U_Texture0, v_texCoord + offset) * weights[i];
         sum += texture2D(U_Texture0, v_texCoord - offset) * weights[i];
