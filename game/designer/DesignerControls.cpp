@@ -144,8 +144,7 @@ bool DesignerControls::buildSpecs() {
         counter->setVisible(shown);
     }
     counters_[Mass]->colorRange = bars.mass;
-    // The pulse of pulsePowerBalance colours the power balance.
-    counters_[PowerBalance]->colorRange = -1.0f;
+    counters_[PowerBalance]->colorRange = bars.powerBalance;
     counters_[VertexCount]->colorRange = 128.0f;
     counters_[VertexCount]->duration = 0.25f;
     counters_[Mobility]->colorRange = 100.0f;
@@ -383,20 +382,6 @@ void DesignerControls::showFigures(const DesignFigures& figures, int halfOutline
     target(Armour, figures.health);
     target(PowerBalance, figures.powerBalance);
     target(Price, figures.price);
-}
-
-void DesignerControls::pulsePowerBalance(float powerBalance, float gameClock) {
-    engine::LabelBMFont* value = counters_[PowerBalance] != nullptr ? counters_[PowerBalance]->valueLabel : nullptr;
-    if (value == nullptr) {
-        return;
-    }
-    if (powerBalance < 0.0f) {
-        value->setColor(engine::RgbColor{255, 0, 0});
-        value->setOpacity(static_cast<uint8_t>(100.0f + 77.5f * (std::sin(2.5f * gameClock) + 1.0f)));
-    } else {
-        value->setColor(engine::RgbColor{0, 255, 0});
-        value->setOpacity(255);
-    }
 }
 
 }  // namespace game

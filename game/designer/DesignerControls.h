@@ -78,9 +78,6 @@ public:
     // The targets of the counters from the design's figures; the vertex
     // count is 2 x the half outline's points - 1.
     void showFigures(const DesignFigures& figures, int halfOutlinePoints);
-    // The power-balance value pulses red while the balance is negative and
-    // stays green otherwise (game clock in seconds).
-    void pulsePowerBalance(float powerBalance, float gameClock);
 
     LabelCounter* counter(Counter which) const { return counters_[which]; }
     GuiSwitch* designerSwitch(int tag) const;
