@@ -290,7 +290,9 @@ void PartRotator::drawSector(Point centre, float radius, float heading, float fo
     }
     const auto count = static_cast<uint32_t>(points.size());
     if (host_.fillNode != nullptr) {
-        host_.fillNode->appendPolygon(points.data(), count, RgbaColorF{0.0f, 1.0f, 0.0f, 0.2f * strength}, 0.0f,
+        // Premultiplied, as the draw nodes blend.
+        const float alpha = 0.2f * std::clamp(strength, 0.0f, 1.0f);
+        host_.fillNode->appendPolygon(points.data(), count, RgbaColorF{0.0f, alpha, 0.0f, alpha}, 0.0f,
                                       RgbaColorF{0.0f, 0.0f, 0.0f, 0.0f});
     }
     if (host_.outlineNode != nullptr) {
