@@ -129,9 +129,19 @@ protected:
     std::string text(ShipPartInfoPanel::Row row) const {
         return panels_->partInfo()->label(row)->getLabelText();
     }
+    // One long frame: slides, counters and fades reach their ends without
+    // drawing the window frame by frame.
+    void settle(float seconds) {
+        menuClock += seconds;
+        step(seconds);
+        if (onFrame) {
+            onFrame(seconds);
+        }
+        drainPool();
+    }
     // The player presses a palette button and keeps it held.
     void hold(GuiWidget* button) {
-        advance(0.6f);
+        settle(0.6f);
         const engine::Size size = button->getContentSize();
         moveMouse(button->toWorldSpace(Point(size.width / 2.0f, size.height / 2.0f)));
         advance(2.0f * frame);
@@ -196,7 +206,7 @@ TEST_F(DesignerPanelsGlTest, PaletteLaysOutACategoryInPagesOfEighteenByFootprint
     EXPECT_EQ(panels_->partInfo()->shownPart(), 200) << "the first usable large engine";
 
     palette.showCategory(178);
-    advance(0.6f);
+    settle(0.6f);
     EXPECT_EQ(palette.pageCount(), 2);
     std::vector<std::vector<GuiBuilderPartButton*>> rows = shownRows(palette, UNIT_SHIP_PART_TURRET_BASIC);
     ASSERT_EQ(rows.size(), 6u);
@@ -219,7 +229,7 @@ TEST_F(DesignerPanelsGlTest, PaletteLaysOutACategoryInPagesOfEighteenByFootprint
     ASSERT_NE(palette.nextPageButton(), nullptr);
     EXPECT_TRUE(palette.nextPageButton()->isVisible());
     palette.widgetEvent(ShipPartsPanel::nextPageTag, 1003, palette.nextPageButton());
-    advance(0.6f);
+    settle(0.6f);
     rows = shownRows(palette, UNIT_SHIP_PART_TURRET_BASIC);
     ASSERT_EQ(rows.size(), 1u);
     ASSERT_EQ(rows[0].size(), 2u);
@@ -228,7 +238,7 @@ TEST_F(DesignerPanelsGlTest, PaletteLaysOutACategoryInPagesOfEighteenByFootprint
 
     // A destroyer may not carry them: placed, but disabled; back on the mothership they work.
     ASSERT_TRUE(window_->setShipClass(2, false));
-    advance(0.6f);
+    settle(0.6f);
     rows = shownRows(palette, UNIT_SHIP_PART_TURRET_BASIC);
     ASSERT_EQ(rows.size(), 1u);
     for (GuiBuilderPartButton* button : rows[0]) {
@@ -260,7 +270,7 @@ TEST_F(DesignerPanelsGlTest, PaletteLaysOutACategoryInPagesOfEighteenByFootprint
     EXPECT_FALSE(palette.buttonFor(300)->isVisible());
     palette.showCategory(178);
     palette.showPage(1);
-    advance(0.6f);
+    settle(0.6f);
     rows = shownRows(palette, UNIT_SHIP_PART_TURRET_BASIC);
     ASSERT_FALSE(rows.empty());
     EXPECT_EQ(rows[0][0]->partId(), 300);
@@ -298,7 +308,7 @@ TEST_F(DesignerPanelsGlTest, PartButtonsCarryTheirIconsLayersAndDragIcon) {
     ASSERT_TRUE(engine->isHeld());
     model.view().zoom = 0.5f;
     moveMouse(Point(700.0f, 500.0f));
-    advance(frame);
+    advance(2.0f * frame);
     const Point pointer = window_->mousePosition;
     EXPECT_EQ(engine->largeIcon()->getOpacity(), 255);
     EXPECT_FLOAT_EQ(engine->largeIcon()->getPositionX(), pointer.x);
@@ -635,7 +645,6 @@ TEST_F(DesignerPanelsGlTest, CategorySwitchesAndPartInformationKeepUpWithTwoHund
     EXPECT_LT(switchMs, 2.0);
     EXPECT_LT(showMs, 2.0);
 #endif
-    advance(0.6f);
 }
 
 TEST_F(DesignerPanelsGlTest, TheWindowWithAGeneratedCatalogue) {
@@ -694,11 +703,12 @@ TEST_F(DesignerPanelsGlTest, TheWindowWithAGeneratedCatalogue) {
         }
     }
     ASSERT_NE(gun, nullptr);
-    advance(0.1f);
+    settle(0.1f);
     window_->mousePosition = model.view().toScreen(gun->position + Point(0.0f, 300.0f));
     window_->host().beginRotation(*gun);
     window_->mousePosition = model.view().toScreen(gun->position + Point(300.0f, 300.0f));
-    advance(1.25f);
+    settle(1.2f);
+    advance(3.0f * frame);
     drawFrame();
     saveScreenshot("designer_panels");
 
