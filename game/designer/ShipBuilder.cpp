@@ -13,6 +13,8 @@
 #include "engine/render/Sprite.h"
 #include "game/catalogue/ResearchPanelHost.h"
 #include "game/catalogue/TechTreePanel.h"
+#include "game/designer/DesignFiles.h"
+#include "game/designer/DesignImages.h"
 #include "game/designer/DesignModel.h"
 #include "game/designer/DesignerCanvas.h"
 #include "game/designer/DesignerController.h"
@@ -53,7 +55,9 @@ void registerDesignerWindow() {
 ShipBuilder::ShipBuilder() { currentShipBuilder = this; }
 
 ShipBuilder::~ShipBuilder() {
-    // The model tells the controller about the parts it lets go of.
+    // Imports let go of the editor first; the model tells the controller
+    // about the parts it lets go of.
+    files_.reset();
     model_.reset();
     controller_.reset();
     if (currentShipBuilder == this) {
@@ -88,6 +92,7 @@ bool ShipBuilder::init() {
     profile_ = GameState::instance().profile;
 
     buildModel();
+    buildFiles();
     canvas_ = DesignerCanvas::create(getContentSize());
     if (canvas_ == nullptr) {
         return false;
@@ -200,6 +205,65 @@ void ShipBuilder::buildModel() {
                                                        keyPressTimes);
 }
 
+void ShipBuilder::buildFiles() {
+    DesignFilesHost filesHost;
+    filesHost.showInfoMessage = [this](const std::string& text, float seconds, int sound) {
+        showInfoMessage(text, seconds, sound);
+    };
+    filesHost.playSound = [](int soundId) { playInterfaceSound(static_cast<SoundId>(soundId)); };
+    filesHost.validate = [this] {
+        controller_->validate(true);
+        return validator_.valid();
+    };
+    filesHost.writeImages = [](const ShipDesign& design, PlayerProfile* profile) {
+        return writeDesignImages(design, profile);
+    };
+    filesHost.designShown = [this] { centreShownDesign(); };
+    filesHost.createDesignSlots = [this] {
+        if (host_.createDesignSlots) {
+            host_.createDesignSlots();
+        }
+    };
+    filesHost.refreshDesignSlots = [this] {
+        if (host_.refreshDesignSlots) {
+            host_.refreshDesignSlots();
+        }
+    };
+    filesHost.refreshFleetImages = [this](int32_t unitType, int32_t slot) {
+        if (host_.refreshFleetImages) {
+            host_.refreshFleetImages(unitType, slot);
+        }
+    };
+    filesHost.recommendedSpecsMissing = [this] {
+        return host_.recommendedSpecsMissing ? host_.recommendedSpecsMissing() : false;
+    };
+    filesHost.queueTip = [this](int type, float seconds, const std::string& title, const std::string& text) {
+        if (host_.queueTip) {
+            host_.queueTip(type, seconds, title, text);
+        }
+    };
+    files_ = std::make_unique<DesignFiles>(*model_, profile_, [] { return menuClock; }, std::move(filesHost));
+    host_.constructShip = [this] { files_->constructShipForPlayer(); };
+    host_.reloadSavedDesign = [this](int32_t shipClass, int32_t slot) { files_->reloadSavedDesign(shipClass, slot); };
+    host_.showDesign = [this](ShipDesign& design) { files_->showDesign(design); };
+}
+
+void ShipBuilder::openForPlayer(PlayerProfile& profile) {
+    profile_ = &profile;
+    applyColorScheme(profile.colorScheme);
+    files_->openForPlayer(profile);
+}
+
+void ShipBuilder::centreShownDesign() {
+    if (!isShown) {
+        return;
+    }
+    DesignerView& view = model_->view();
+    const Point centre = view.toScreen(model_->outline().centroid);
+    view.panOffset = view.panOffset + Point(view.screenSize.width * 0.5f - centre.x,
+                                            view.screenSize.height * 0.5f - centre.y);
+}
+
 void ShipBuilder::buildLabels() {
     const engine::Size size = getContentSize();
     validatorLabels_ = std::make_unique<ValidatorLabels>(this, size);
@@ -273,6 +337,9 @@ void ShipBuilder::addPanel(engine::Node* panel) {
 
 void ShipBuilder::applyColorScheme(const ColorScheme& scheme) {
     colors_ = designerColorsFrom(scheme);
+    if (files_ != nullptr) {
+        files_->setHullColour(scheme.colors[1]);
+    }
     if (canvas_ != nullptr) {
         canvas_->setColors(colors_);
     }
@@ -313,6 +380,7 @@ void ShipBuilder::hideConfirmDialog() {
     if (confirmDialog_ != nullptr) {
         confirmSlide_.hide(confirmDialog_, 0.5f);
     }
+    model_->clearUnsavedChanges();
 }
 
 float ShipBuilder::gameClock() const { return menuClock; }

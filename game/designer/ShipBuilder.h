@@ -43,6 +43,7 @@ class Sprite;
 namespace game {
 
 class ConfirmDialog;
+class DesignFiles;
 class DesignModel;
 class DesignerCanvas;
 class DesignerController;
@@ -112,12 +113,17 @@ public:
     void setTutorialArrows(engine::Sprite* helpArrow, engine::Sprite* researchArrow);
     void setCommandButtons(engine::Node* helpButton, engine::Node* researchButton);
     // The construct confirmation ("do you want to construct this ship?").
+    // Hiding it drops the unsaved-changes mark.
     void showConfirmDialog();
     void hideConfirmDialog();
+    // Fills the slot table from the profile's saved designs and shows its
+    // mothership (the galaxy loading calls it).
+    void openForPlayer(PlayerProfile& profile);
 
     ShipBuilderHost& host() { return host_; }
     DesignModel& model() { return *model_; }
     DesignerController& controller() { return *controller_; }
+    DesignFiles& files() { return *files_; }
     ShipDesignValidator& validator() { return validator_; }
     DesignerCanvas* canvas() const { return canvas_; }
     TechTreePanel* researchPanel() const { return researchPanel_; }
@@ -136,6 +142,10 @@ public:
 
 private:
     void buildModel();
+    void buildFiles();
+    // A design was put into the editor: with the window shown, the view
+    // moves so the hull is centred.
+    void centreShownDesign();
     void buildLabels();
     void buildPanels();
     // The window takes the player's input now.
@@ -156,6 +166,7 @@ private:
     ShipDesignValidator validator_;
     std::unique_ptr<DesignModel> model_;
     std::unique_ptr<DesignerController> controller_;
+    std::unique_ptr<DesignFiles> files_;
     std::unique_ptr<ValidatorLabels> validatorLabels_;
     DesignerColors colors_;
     DesignerCanvas* canvas_ = nullptr;

@@ -44,6 +44,7 @@ bool AchievementStore::init(const std::string& path) {
 
 bool AchievementStore::requestCurrentStats() {
     achieved_.clear();
+    counters_.clear();
     for (const char* name : achievementNames) {
         achieved_[name] = false;
     }
@@ -62,6 +63,13 @@ bool AchievementStore::requestCurrentStats() {
     for (auto& [name, value] : achieved_) {
         value = jsonBool(achievements, name.c_str(), false);
     }
+    const Json::Value& counters = jsonObject(root, "counters");
+    for (const auto& [name, value] : achieved_) {
+        const int count = jsonInt(counters, name.c_str(), 0);
+        if (count > 0) {
+            counters_[name] = count;
+        }
+    }
     return true;
 }
 
@@ -72,6 +80,7 @@ bool AchievementStore::resetAllStats() {
     for (auto& entry : achieved_) {
         entry.second = false;
     }
+    counters_.clear();
     return storeStats();
 }
 
@@ -103,7 +112,28 @@ bool AchievementStore::storeStats() {
     for (const auto& [name, value] : achieved_) {
         root["achievements"][name] = value;
     }
+    for (const auto& [name, count] : counters_) {
+        root["counters"][name] = count;
+    }
     return writeJsonFile(path_, root);
+}
+
+int AchievementStore::counter(const std::string& name) const {
+    auto it = counters_.find(name);
+    return it != counters_.end() ? it->second : 0;
+}
+
+int AchievementStore::addToCounter(const std::string& name, int amount) {
+    if (!isKnownAchievement(name)) {
+        logMessage("UNKNOWN ACHIEVEMENT COUNTER: %s", name.c_str());
+        return 0;
+    }
+    int& count = counters_[name];
+    count += amount;
+    if (available_ && !storeStats()) {
+        logMessage("ACHIEVEMENT COUNTER %s COULD NOT BE STORED", name.c_str());
+    }
+    return count;
 }
 
 }  // namespace game
