@@ -18,6 +18,8 @@
 #include "game/designer/DesignModel.h"
 #include "game/designer/DesignerCanvas.h"
 #include "game/designer/DesignerController.h"
+#include "game/designer/ShipClassSelector.h"
+#include "game/designer/ShipImportPanel.h"
 #include "game/designer/ValidatorLabels.h"
 #include "game/gui/ConfirmDialog.h"
 #include "game/gui/GuiButton.h"
@@ -252,6 +254,9 @@ void ShipBuilder::openForPlayer(PlayerProfile& profile) {
     profile_ = &profile;
     applyColorScheme(profile.colorScheme);
     files_->openForPlayer(profile);
+    if (classSelector_ != nullptr) {
+        classSelector_->setShipClass(0);
+    }
 }
 
 void ShipBuilder::centreShownDesign() {
@@ -315,6 +320,8 @@ void ShipBuilder::buildPanels() {
         addPanel(researchPanel_);
     }
     const engine::Size size = getContentSize();
+    buildClassSelector();
+    buildImportPanel();
     confirmDialog_ = ConfirmDialog::create(this, "do you want to construct this ship?");
     if (confirmDialog_ != nullptr) {
         const float x = (size.width - confirmDialog_->getWidth()) * 0.5f;
@@ -322,6 +329,52 @@ void ShipBuilder::buildPanels() {
         confirmDialog_->setPosition(confirmSlide_.hiddenPosition());
         addChildWithZ(confirmDialog_, 20);
     }
+}
+
+void ShipBuilder::buildClassSelector() {
+    classSelector_ = ShipClassSelector::create(*this);
+    if (classSelector_ == nullptr) {
+        engine::logMessage("THE CLASS SELECTOR COULD NOT BE BUILT");
+        return;
+    }
+    // Top left, the slot list unfolding downwards.
+    const engine::Size size = getContentSize();
+    classSelector_->setPosition(Point(30.0f, size.height - 190.0f));
+    addPanel(classSelector_);
+    host_.classSelectorEvent = [this](int tag, int code, engine::Node* sender) {
+        classSelector_->widgetEvent(tag, code, sender);
+    };
+    host_.createDesignSlots = [this] { classSelector_->createDesignSlotButtons(); };
+    host_.refreshDesignSlots = [this] { classSelector_->refreshDesignSlots(); };
+}
+
+void ShipBuilder::buildImportPanel() {
+    importPanel_ = ShipImportPanel::create(*this);
+    if (importPanel_ == nullptr) {
+        engine::logMessage("THE IMPORT PANEL COULD NOT BE BUILT");
+        return;
+    }
+    addChildWithZ(importPanel_, 15);
+    addBlurWindow(importPanel_);
+    host_.showImportPanel = [this] { importPanel_->show(); };
+    host_.hideImportPanel = [this] { importPanel_->hide(); };
+    host_.importPanelShown = [this] { return importPanel_->isShown(); };
+    host_.updateImport = [this](float) {
+        importPanel_->updatePreview();
+        if (files_->updateImport()) {
+            importPanel_->removeImportedEntry();
+        }
+    };
+}
+
+void ShipBuilder::askSaveCurrentDesign() {
+    if (confirmDialog_ == nullptr) {
+        return;
+    }
+    if (engine::LabelBMFont* question = confirmDialog_->getQuestionLabel()) {
+        question->setLabelText("Save current design?");
+    }
+    showConfirmDialog();
 }
 
 void ShipBuilder::addPanel(engine::Node* panel) {

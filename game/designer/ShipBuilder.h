@@ -48,6 +48,8 @@ class DesignModel;
 class DesignerCanvas;
 class DesignerController;
 class PlayerProfile;
+class ShipClassSelector;
+class ShipImportPanel;
 class TechTreePanel;
 class ValidatorLabels;
 struct ColorScheme;
@@ -116,9 +118,14 @@ public:
     // Hiding it drops the unsaved-changes mark.
     void showConfirmDialog();
     void hideConfirmDialog();
+    // The confirmation asks "Save current design?" (and keeps asking so);
+    // the class selector shows it when unsaved changes stand in its way.
+    void askSaveCurrentDesign();
     // Fills the slot table from the profile's saved designs and shows its
     // mothership (the galaxy loading calls it).
     void openForPlayer(PlayerProfile& profile);
+    ShipClassSelector* classSelector() const { return classSelector_; }
+    ShipImportPanel* importPanel() const { return importPanel_; }
 
     ShipBuilderHost& host() { return host_; }
     DesignModel& model() { return *model_; }
@@ -143,6 +150,8 @@ public:
 private:
     void buildModel();
     void buildFiles();
+    void buildClassSelector();
+    void buildImportPanel();
     // A design was put into the editor: with the window shown, the view
     // moves so the hull is centred.
     void centreShownDesign();
@@ -172,6 +181,8 @@ private:
     DesignerCanvas* canvas_ = nullptr;
     TechTreePanel* researchPanel_ = nullptr;
     ConfirmDialog* confirmDialog_ = nullptr;
+    ShipClassSelector* classSelector_ = nullptr;
+    ShipImportPanel* importPanel_ = nullptr;
     engine::Node* resourcePanel_ = nullptr;
     engine::LabelBMFont* upgradeLabel_ = nullptr;
     engine::LabelBMFont* constructionCaption_ = nullptr;

@@ -12,10 +12,12 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace engine {
 class Node;
-}
+class Sprite;
+}  // namespace engine
 
 namespace game {
 
@@ -82,6 +84,10 @@ struct ShipBuilderHost {
     // known (again after every save), and their pictures refreshed.
     std::function<void()> createDesignSlots;
     std::function<void()> refreshDesignSlots;
+    // The pictures the fleet's ship collection shows for a class's design
+    // slots, in slot order (the mothership's for 0, the destroyers' for 2;
+    // not owned; null entries keep their button's picture).
+    std::function<std::vector<engine::Sprite*>(int32_t shipClass)> designSlotImages;
     // The fleet panels show the new picture of a unit type's slot (the fleet
     // manager's ship pictures and the ship collection's design button).
     std::function<void(int32_t unitType, int32_t slot)> refreshFleetImages;

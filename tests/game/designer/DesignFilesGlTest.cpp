@@ -6,6 +6,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,10 +20,16 @@
 #include "game/battle/ShipDesignPart.h"
 #include "game/designer/DesignFiles.h"
 #include "game/designer/DesignModel.h"
+#include "game/designer/DesignerController.h"
+#include "game/designer/ExampleDesigns.h"
+#include "game/catalogue/PartSize.h"
+#include "game/designer/ShipImportPanel.h"
+#include "game/gui/GuiButton.h"
 #include "game/menus/MenuClock.h"
 #include "game/shell/JsonIo.h"
 #include "game/shell/PlayerProfile.h"
 #include "support/DesignerScenario.h"
+#include "support/DesignFixture.h"
 #include "support/FileStepInjector.h"
 
 namespace {
@@ -121,6 +129,100 @@ TEST_F(DesignFilesGlTest, AFailureAtAnyFileOfASaveLeavesEveryFileReadable) {
             EXPECT_TRUE(listed.loadFromFile(false, "mother_ship_" + std::to_string(slot.asInt()), &profile()));
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DesignFilesGlTest, TheImportPanelPagesAndHandsOverTheChosenDesign) {
+    buildMothership();
+    ASSERT_TRUE(window_->files().constructShipForPlayer());
+    for (int slot = 2; slot <= 7; ++slot) {
+        std::filesystem::copy_file(shipFile("mother_ship_1.json"), shipFile("mother_ship_" + std::to_string(slot) + ".json"));
+    }
+    game::ShipImportPanel* panel = window_->importPanel();
+    ASSERT_NE(panel, nullptr);
+    window_->host().showImportPanel();
+    EXPECT_TRUE(panel->isShown());
+    ASSERT_EQ(panel->entries().size(), 6u) << "slots 1 to 6; slot 7 is not a slot";
+    EXPECT_EQ(panel->pageCount(), 2);
+    EXPECT_EQ(panel->pageLabel()->getLabelText(), "1/2");
+    const auto release = [panel](int tag, engine::Node* sender) { panel->widgetEvent(tag, 1003, sender); };
+    release(game::ShipImportPanel::previousPageTag, nullptr);
+    EXPECT_EQ(panel->currentPage(), 0);
+    release(game::ShipImportPanel::nextPageTag, nullptr);
+    release(game::ShipImportPanel::nextPageTag, nullptr);
+    EXPECT_EQ(panel->currentPage(), 1);
+    EXPECT_TRUE(panel->entries()[5].button->isVisible());
+    EXPECT_FALSE(panel->entries()[0].button->isVisible());
+
+    // Without a choice nothing is imported; a choice is previewed.
+    release(game::ShipImportPanel::importTag, nullptr);
+    EXPECT_EQ(window_->files().pendingImport(), nullptr);
+    window_->mousePosition = Point(-500.0f, -500.0f);
+    release(game::ShipImportPanel::firstEntryTag + 5, panel->entries()[5].button);
+    panel->updatePreview();
+    EXPECT_EQ(panel->previewedDesign(), panel->entries()[5].design.get());
+    EXPECT_EQ(panel->partCountLabel()->getLabelText(), "56");
+
+    // Two imports before the first lands: the first is dropped.
+    release(game::ShipImportPanel::importTag, nullptr);
+    EXPECT_NE(window_->files().pendingImport(), nullptr);
+    window_->host().showImportPanel();
+    release(game::ShipImportPanel::firstEntryTag + 1, panel->entries()[1].button);
+    release(game::ShipImportPanel::importTag, nullptr);
+    const game::ShipDesign* chosen = window_->files().pendingImport();
+    window_->model().removePartAt(window_->model().parts().front()->position);
+    advance(0.5f);
+    EXPECT_EQ(window_->files().pendingImport(), chosen);
+    advance(0.7f);
+    EXPECT_EQ(window_->files().pendingImport(), nullptr);
+    EXPECT_EQ(window_->model().shownDesign(), chosen);
+    EXPECT_EQ(window_->model().parts().size(), 56u);
+    EXPECT_EQ(panel->entries().size(), 5u) << "the imported entry leaves the list";
+}
+
+}  // namespace
+
+namespace {
+
+// The example mothership given to a player who has none, opened in the
+// designer with every panel there is: the screenshot to look at.
+TEST_F(DesignFilesGlTest, TheExampleMothershipInTheDesigner) {
+    std::filesystem::create_directories(folder_.file("BALANCE"));
+    const std::string example = folder_.file("BALANCE/EXAMPLE_MOTHERSHIP.json");
+    std::filesystem::copy_file(std::string(TESSARY_ASSETS_DIR) + "/BALANCE/EXAMPLE_MOTHERSHIP.json", example);
+    // Catalogue entries of the kinds and sizes the example uses.
+    Json::Value root;
+    ASSERT_TRUE(game::readJsonFile(example, root));
+    int32_t number = 60;
+    std::set<std::pair<int, int>> kinds;
+    for (const Json::Value& part : root["ship"]["parts"]) {
+        const std::pair<int, int> kind{part["part_unit_type"].asInt(), part["part_size_as_int_enum"].asInt()};
+        if (kinds.insert(kind).second) {
+            design_fixture::addCatalogueEntry(*profile().techTree, number++, kind.first,
+                                              std::string(game::partSizeName(kind.second)).c_str(),
+                                              part["part_score"].asFloat(), 90.0f, 1500.0f);
+        }
+    }
+    profile().motherShipMaxWidth = 12;
+    profile().motherShipMaxHeight = 14;
+    ASSERT_TRUE(game::giveExampleMothership(profile()));
+    EXPECT_EQ(profile().motherShipsDesigned, std::vector<int32_t>{1});
+    EXPECT_EQ(pictureSize("players_ship.png"), std::pair(166, 166)) << "the fleet flies it";
+
+    game::menuClock = 30.0f;
+    window_->openForPlayer(profile());
+    game::DesignModel& model = window_->model();
+    EXPECT_EQ(model.parts().size(), root["ship"]["parts"].size());
+    window_->controller().validate(true);
+    EXPECT_TRUE(window_->validator().valid()) << ::testing::PrintToString(window_->validator().errorLines());
+    model.view().zoom = 0.6f;
+    model.view().panOffset = Point(960.0f, 540.0f);
+    advance(1.0f);
+    drawFrame();
+    saveScreenshot("ship_builder_example_mothership");
 }
 
 }  // namespace
