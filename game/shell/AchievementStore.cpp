@@ -2,6 +2,7 @@
 
 #include <json/value.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <sys/stat.h>
 
@@ -14,6 +15,7 @@ namespace game {
 using engine::logMessage;
 
 namespace {
+constexpr int maxCount = 1000000000;
 const char* const achievementNames[] = {"ENGINEER", "BUILDER", "RESEARCHER", "CONQUEROR", "VETERAN"};
 
 bool fileExists(const std::string& path) {
@@ -65,7 +67,8 @@ bool AchievementStore::requestCurrentStats() {
     }
     const Json::Value& counters = jsonObject(root, "counters");
     for (const auto& [name, value] : achieved_) {
-        const int count = jsonInt(counters, name.c_str(), 0);
+        // A count is held far below the integer limit, so that it can grow.
+        const int count = std::min(jsonInt(counters, name.c_str(), 0), maxCount);
         if (count > 0) {
             counters_[name] = count;
         }
@@ -129,7 +132,7 @@ int AchievementStore::addToCounter(const std::string& name, int amount) {
         return 0;
     }
     int& count = counters_[name];
-    count += amount;
+    count = std::clamp(count + std::clamp(amount, -maxCount, maxCount), 0, maxCount);
     if (available_ && !storeStats()) {
         logMessage("ACHIEVEMENT COUNTER %s COULD NOT BE STORED", name.c_str());
     }

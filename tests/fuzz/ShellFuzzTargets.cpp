@@ -1,5 +1,6 @@
 // The game shell's files: conf.cfg, the player file, a save slot's player
-// file, the part catalogue, the balance files and a ship design.
+// file, the part catalogue, the balance files, a ship design and the
+// achievement store.
 
 #include <filesystem>
 
@@ -13,6 +14,7 @@
 #include "game/catalogue/TechTree.h"
 #include "game/designer/DesignConversion.h"
 #include "game/designer/DesignModel.h"
+#include "game/shell/AchievementStore.h"
 #include "game/shell/GameSettings.h"
 #include "game/shell/PlayerProfile.h"
 #include "game/shell/SaveSlots.h"
@@ -179,6 +181,31 @@ int shipDesign(const uint8_t* data, std::size_t size) {
         throughTheDesigner(profile, imported);
     }
     profile.techTree = nullptr;
+    return 0;
+}
+
+int achievementStore(const uint8_t* data, std::size_t size) {
+    prepare();
+    useGameFolder("achievement_store");
+    const std::string path = writeScratchFile("PLAYERS/ACHIEVEMENTS.json", data, size);
+    game::AchievementStore& store = game::AchievementStore::instance();
+    if (!store.init(path)) {
+        return 0;
+    }
+    bool achieved = false;
+    for (const char* name : {"ENGINEER", "BUILDER", "RESEARCHER", "CONQUEROR", "VETERAN", "UNKNOWN"}) {
+        store.getAchievement(name, achieved);
+    }
+    store.setAchievement("BUILDER");
+    const int count = store.addToCounter("ENGINEER");
+    if (store.storeStats()) {
+        // What the store wrote, it reads back: the achievement set stays set,
+        // the counter keeps its count.
+        if (!store.requestCurrentStats() || !store.getAchievement("BUILDER", achieved) || !achieved ||
+            store.counter("ENGINEER") != count) {
+            std::abort();
+        }
+    }
     return 0;
 }
 
