@@ -19,8 +19,9 @@ std::string exampleDesignPath(int32_t shipClass) {
 }
 
 bool giveExampleMothership(PlayerProfile& profile) {
+    // A profile that names its mothership, or lists a slot 1 design, has one.
     const auto& listed = profile.motherShipsDesigned;
-    if (std::find(listed.begin(), listed.end(), 1) != listed.end()) {
+    if (profile.currentShipName.size() >= 4 || std::find(listed.begin(), listed.end(), 1) != listed.end()) {
         return true;
     }
     ShipDesign design;

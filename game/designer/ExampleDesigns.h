@@ -16,10 +16,11 @@ class PlayerProfile;
 // The game-folder path of a class's example design (0 the mothership).
 std::string exampleDesignPath(int32_t shipClass);
 
-// When the profile lists no mothership design in slot 1: the example
+// When the profile names no mothership (its current ship name) and lists no
+// mothership design in slot 1: the example
 // mothership is imported into the profile's catalogue, saved as its
 // "mother_ship_1" with pictures, listed, and made the fleet's mothership.
-// True when the profile has a mothership design in slot 1 afterwards.
+// True when the profile has a mothership afterwards.
 bool giveExampleMothership(PlayerProfile& profile);
 
 }  // namespace game
