@@ -355,9 +355,10 @@ void ShipBuilder::buildClassSelector() {
         engine::logMessage("THE CLASS SELECTOR COULD NOT BE BUILT");
         return;
     }
-    // Top left, the slot list unfolding downwards.
+    // At the top, right of the parts palette and its category buttons, the
+    // slot list unfolding downwards beside them.
     const engine::Size size = getContentSize();
-    classSelector_->setPosition(Point(30.0f, size.height - 190.0f));
+    classSelector_->setPosition(Point(300.0f, size.height - 150.0f));
     addPanel(classSelector_);
     host_.classSelectorEvent = [this](int tag, int code, engine::Node* sender) {
         classSelector_->widgetEvent(tag, code, sender);
