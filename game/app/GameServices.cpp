@@ -8,6 +8,7 @@
 #include "game/graphics/PartGraphicsServices.h"
 #include "game/graphics/PerlinBattleNoise.h"
 #include "game/graphics/TextureBankBattle.h"
+#include "game/hud/BattleStarField.h"
 #include "game/menus/GameDemoScene.h"
 #include "game/menus/MenuServices.h"
 #include "game/shell/FleetMarker.h"
@@ -32,6 +33,7 @@ void registerGameServices() {
     registerQueenIconGraphics();
     registerFleetMarker();
     registerMenuServices();
+    registerStarFieldEffects();
     setTestBattleStarter([] { startTestBattle(); });
 }
 

@@ -55,4 +55,9 @@ bool isPointInsideNode(engine::Node* node, float worldX, float worldY);
 // only the background. Autoreleased, not yet added anywhere.
 engine::Sprite* createLoadingScreen(const std::string& text);
 
+// Lets go of every cached picture: the sprite-frame cache is made anew and
+// every texture leaves the texture cache (those still shown live on with
+// their sprites). Scenes call it between the battle and the menus.
+void clearImageCaches();
+
 }  // namespace game

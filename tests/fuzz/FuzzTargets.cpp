@@ -27,6 +27,7 @@ const std::vector<Target>& targets() {
         {"zip_member", zipMember},
         {"audio_file", audioFile},
         {"credits_file", creditsFile},
+        {"fleet_record", fleetRecord},
         {"galaxy_file", galaxyFile},
     };
     return all;

@@ -46,6 +46,7 @@ int ztxFile(const uint8_t* data, std::size_t size);
 int zipMember(const uint8_t* data, std::size_t size);
 int audioFile(const uint8_t* data, std::size_t size);
 int creditsFile(const uint8_t* data, std::size_t size);
+int fleetRecord(const uint8_t* data, std::size_t size);
 int galaxyFile(const uint8_t* data, std::size_t size);
 
 }  // namespace fuzz
