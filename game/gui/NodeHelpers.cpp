@@ -173,6 +173,14 @@ engine::Sprite* createLoadingScreen(const std::string& text) {
 
 namespace game {
 
+void fitLabelToWidth(engine::LabelBMFont* label, float width, float fullScale) {
+    if (label == nullptr) {
+        return;
+    }
+    const float textWidth = label->getContentSize().width * fullScale;
+    label->setScale(textWidth > width && textWidth > 0.0f ? fullScale * width / textWidth : fullScale);
+}
+
 void clearImageCaches() {
     engine::SpriteFrameCache::releaseInstance();
     engine::SpriteFrameCache::instance()->removeUnusedFrames();

@@ -148,8 +148,13 @@ void CharacterCreator::scanPlayers() {
         }
     }
     closeDirectory(&listing);
-    // The system's order is no order at all; the row reads alphabetically.
-    std::sort(kept.begin(), kept.end());
+    // The system's order is no order at all; the row reads alphabetically,
+    // whatever the case of the folder names.
+    std::sort(kept.begin(), kept.end(), [](const std::string& a, const std::string& b) {
+        const std::string la = lowerCased(a);
+        const std::string lb = lowerCased(b);
+        return la != lb ? la < lb : a < b;
+    });
 
     for (const std::string& name : kept) {
         if (entryByName.count(lowerCased(name)) != 0) {

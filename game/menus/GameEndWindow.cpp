@@ -118,6 +118,7 @@ bool GameEndWindow::init() {
     menu->setPosition(Point(0.0f, 0.0f));
     panel->addChild(menu);
     mainMenu->setLabel("main menu", "futurism_24p.fnt", 1.0f);
+    fitLabelToWidth(mainMenu->getLabel(), mainMenu->getContentSize().width - 20.0f);
     mainMenu->setAnchorPoint(Point(0.5f, 0.0f));
     mainMenu->setPosition(Point(pw / 2.0f, 40.0f));
     menu->addWidget(mainMenu);

@@ -36,6 +36,15 @@ std::function<uint32_t()>& restartClock() {
 
 uint32_t wallClock() { return restartClock() ? restartClock()() : engine::tickCount(); }
 
+std::function<engine::Scene*()>& battleMaker() {
+    static std::function<engine::Scene*()> maker;
+    return maker;
+}
+
+engine::Scene* makeBattleScene() {
+    return battleMaker() ? battleMaker()() : static_cast<engine::Scene*>(GameScene::create());
+}
+
 void addLoadingScreen(engine::Scene* scene) {
     if (engine::Sprite* loading = createLoadingScreen("loading")) {
         scene->addChild(loading);
@@ -121,7 +130,7 @@ void GameToGalaxyTransitionScene::returnToGalaxy() {
 }
 
 void GameToGalaxyTransitionScene::startBattle() {
-    GameScene* battle = GameScene::create();
+    engine::Scene* battle = makeBattleScene();
     transitionToBattle = false;
     if (battle == nullptr) {
         logMessage("ERROR! THE BATTLE SCENE COULD NOT BE MADE");
@@ -154,7 +163,7 @@ void RestartScene::draw() {
         return;
     }
     done = true;
-    GameScene* battle = GameScene::create();
+    engine::Scene* battle = makeBattleScene();
     if (battle == nullptr) {
         logMessage("ERROR! THE BATTLE SCENE COULD NOT BE MADE");
         return;
@@ -163,5 +172,7 @@ void RestartScene::draw() {
 }
 
 void RestartScene::setClock(std::function<uint32_t()> clock) { restartClock() = std::move(clock); }
+
+void setBattleSceneMaker(std::function<engine::Scene*()> maker) { battleMaker() = std::move(maker); }
 
 }  // namespace game

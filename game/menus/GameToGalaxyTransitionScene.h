@@ -72,4 +72,8 @@ public:
 // cannot be made.
 engine::Scene* fadeToGalaxyMenu();
 
+// What the transition and restart scenes start as the battle: the battle
+// scene (GameScene::create) unless a test names another; empty: the default.
+void setBattleSceneMaker(std::function<engine::Scene*()> maker);
+
 }  // namespace game

@@ -17,6 +17,8 @@ constexpr float rowWidth = 100.0f;
 constexpr float rowHeight = 50.0f;
 constexpr int valueZ = 20;
 constexpr int frameZ = 5;
+// The value stays inside its frame, clear of the rounded ends.
+constexpr float valueFitWidth = rowWidth - 14.0f;
 constexpr engine::RgbColor green{0, 255, 0};
 
 }  // namespace
@@ -57,6 +59,7 @@ bool StatsNode::init() {
 void StatsNode::setStat(const std::string& title, float value, float newDelay, float newDuration) {
     titleLabel->setLabelText(title);
     valueLabel->setLabelText("0");
+    fitLabelToWidth(valueLabel, valueFitWidth);
     valueLabel->setColor(green);
     alignToPixels(valueLabel);
     targetValue = value;
@@ -89,6 +92,7 @@ void StatsNode::updateCount() {
     // Beyond what any statistic reaches; keeps the conversion defined.
     const auto n = static_cast<int64_t>(std::min(counted, 9.0e15));
     valueLabel->setLabelText(countText(n));
+    fitLabelToWidth(valueLabel, valueFitWidth);
     alignToPixels(valueLabel);
 }
 
