@@ -10,6 +10,7 @@
 #include "game/graphics/PartGraphicsServices.h"
 #include "game/graphics/PerlinBattleNoise.h"
 #include "game/graphics/TextureBankBattle.h"
+#include "game/hud/BattleStarField.h"
 #include "game/menus/GameDemoScene.h"
 #include "game/menus/MenuServices.h"
 #include "game/shell/FleetMarker.h"
@@ -36,6 +37,7 @@ void registerGameServices() {
     registerFleetMarker();
     registerMenuServices();
     registerDesignerWindow();
+    registerStarFieldEffects();
     setTestBattleStarter([] { startTestBattle(); });
 }
 

@@ -6,6 +6,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionFade.h"
 #include "game/app/SceneFactories.h"
+#include "game/designer/ExampleDesigns.h"
 #include "game/galaxy/GalaxyData.h"
 #include "game/galaxy/GalaxyGeneration.h"
 #include "game/galaxy/QueenFactories.h"
@@ -108,6 +109,8 @@ bool startTestBattle() {
     profile->seed = seed;
     logMessage("CREATING GALAXY WITH SEED: %d", seed);
     prepareTestBattleGalaxy(*profile, seed);
+    // A profile that never designed a mothership flies the example one.
+    giveExampleMothership(*profile);
     profile->loadShips();
 
     engine::Scene* scene = createGameScene();

@@ -34,6 +34,9 @@ struct BattleSystem {
     // panel's total), filled by createBattleObjects; 0 without an objective,
     // when the panel has no ratio to show.
     float missionObjectiveHealth = 0.0f;
+    // The colour of the gas clouds behind the battle (the system's
+    // background colour id, 0 to 4).
+    int32_t gasCloudColorId = 0;
 };
 
 }  // namespace game

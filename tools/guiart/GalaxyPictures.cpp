@@ -9,7 +9,7 @@ namespace guiart {
 
 namespace {
 
-constexpr float pi = 3.14159265f;
+constexpr float pi = symbolPi;
 
 // A soft white light of the shape under the picture.
 void addGlow(Canvas& canvas, const Distance& shape, float sigma, float strength) {
