@@ -5,6 +5,7 @@
 #include "game/catalogue/TechTree.h"
 #include "game/designer/ShipBuilder.h"
 #include "game/galaxy/GalaxyServices.h"
+#include "game/galaxy/GalaxyViewWindow.h"
 #include "game/galaxy/QueenFactories.h"
 #include "game/galaxy/SystemBattle.h"
 #include "game/graphics/PartGraphicsServices.h"
@@ -37,6 +38,7 @@ void registerGameServices() {
     registerFleetMarker();
     registerMenuServices();
     registerDesignerWindow();
+    registerGalaxyWindows();
     registerStarFieldEffects();
     setTestBattleStarter([] { startTestBattle(); });
 }

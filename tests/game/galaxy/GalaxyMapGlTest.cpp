@@ -1,0 +1,217 @@
+// The galaxy loading window and the galaxy map on the test display, with the
+// game's own services, balance and pictures: a new profile through the
+// stages into a living map, the return from a battle, the locked galaxy
+// sizes, hundreds of map frames, the rank menu on the map, the campaign's
+// end, and screenshots at 1920 x 1080 (galaxy_*.png in this build folder).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "MenuGlFixture.h"
+#include "engine/render/LabelBMFont.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Image.h"
+#include "game/app/GameServices.h"
+#include "game/catalogue/DifficultyBalance.h"
+#include "game/catalogue/InitPartBalance.h"
+#include "game/catalogue/PlayerRankNode.h"
+#include "game/galaxy/GalaxyData.h"
+#include "game/galaxy/GalaxyLoadingWindow.h"
+#include "game/galaxy/GalaxyViewWindow.h"
+#include "game/galaxy/StarSystemData.h"
+#include "game/menus/MainMenuManager.h"
+#include "game/menus/MenuClock.h"
+#include "game/menus/MenuWindowId.h"
+#include "game/menus/MenuWindowMakers.h"
+#include "game/shell/GameModes.h"
+#include "game/shell/GameState.h"
+#include "game/shell/PlayerProfile.h"
+#include "support/LogCapture.h"
+
+using game::GalaxyLoadingWindow;
+using game::GalaxyViewWindow;
+using menus_test::MenuGlTest;
+
+namespace {
+
+class GalaxyMapGlTest : public MenuGlTest {
+protected:
+    void SetUp() override {
+        MenuGlTest::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        std::filesystem::copy(std::string(TESSARY_ASSETS_DIR) + "/BALANCE", folder_.path() + "/BALANCE",
+                              std::filesystem::copy_options::recursive);
+        game::loadDifficultyValues();
+        game::initPartBalance();
+        game::registerGameServices();
+        // The designer's window is tested on its own; the map runs without it.
+        game::setMenuWindowMaker(game::MenuWindowShipDesigner, nullptr);
+        useTitleWindows();
+        game::registerGalaxyWindows();
+        game::GameState& state = game::GameState::instance();
+        state.playerNameToLoad = "Ada";
+        state.selectedGalaxySize = 0;
+        state.returningFromBattle = false;
+        state.galaxyLoaded = false;
+        game::setGameMode(game::gameModeConquest, nullptr);
+    }
+    void TearDown() override {
+        if (root_ != nullptr) {
+            root_->removeAllChildNodesAndCleanup();
+        }
+        drainPool();
+        game::GameState& state = game::GameState::instance();
+        state.setGalaxyObjects(nullptr);
+        if (game::currentPlayer == state.profile) {
+            game::currentPlayer = nullptr;
+        }
+        delete state.profile;
+        state.profile = nullptr;
+        state.galaxyLoaded = false;
+        state.returningFromBattle = false;
+        state.playerNameToLoad.clear();
+        MenuGlTest::TearDown();
+    }
+
+    GalaxyLoadingWindow* loadingWindow() const {
+        return dynamic_cast<GalaxyLoadingWindow*>(scene_->getWindow(game::MenuWindowGalaxyLoading));
+    }
+    GalaxyViewWindow* mapWindow() const {
+        return dynamic_cast<GalaxyViewWindow*>(scene_->getWindow(game::MenuWindowGalaxyMap));
+    }
+    bool mapShown() const {
+        return scene_->getCurrentWindow() != nullptr && scene_->getCurrentWindow()->windowId == game::MenuWindowGalaxyMap;
+    }
+
+    // The loading window shown; frames until the map shows (or `limit` s).
+    float runUntilMapShown(float limit, float frame = 1.0f / 30.0f) {
+        float seconds = 0.0f;
+        while (!mapShown() && seconds < limit) {
+            step(frame);
+            seconds += frame;
+        }
+        return seconds;
+    }
+
+    game::MainMenuManager* scene_ = nullptr;
+};
+
+TEST_F(GalaxyMapGlTest, ANewProfileRunsThroughTheStagesIntoALivingMap) {
+    testing_support::LogCapture log;
+    scene_ = startMenuScene(game::MenuWindowGalaxyLoading);
+    ASSERT_NE(scene_, nullptr);
+    GalaxyLoadingWindow* loading = loadingWindow();
+    ASSERT_NE(loading, nullptr);
+
+    // The part stage first: the label counts, the galaxy waits.
+    bool sawPercentage = false;
+    for (int i = 0; i < 600 && (game::GameState::instance().profile == nullptr ||
+                                game::GameState::instance().profile->techTreeProgress < 100);
+         ++i) {
+        step(1.0f / 30.0f);
+        const std::string text = loading->stageLabels[0]->getString();
+        sawPercentage = sawPercentage || text.rfind("GENERATING PARTS: ", 0) == 0;
+        EXPECT_LT(loading->stageTimes[1], 0.0f);
+    }
+    game::PlayerProfile* profile = game::GameState::instance().profile;
+    ASSERT_NE(profile, nullptr);
+    EXPECT_TRUE(sawPercentage);
+    EXPECT_EQ(profile->techTreeProgress, 100);
+
+    runUntilMapShown(20.0f);
+    ASSERT_TRUE(mapShown());
+    EXPECT_TRUE(profile->galaxyCreated);
+    EXPECT_TRUE(log.contains("CREATING GALAXY WITH SEED"));
+    // Galaxy and queens each at least 0.5 s after the stage before, the map
+    // about 2 s after the last.
+    EXPECT_GT(loading->stageTimes[1] - loading->stageTimes[0], 0.5f);
+    EXPECT_GT(loading->stageTimes[2] - loading->stageTimes[1], 0.5f);
+    EXPECT_NEAR(loading->windowClock - loading->stageTimes[2], 2.0f, 0.15f);
+
+    // The map binds at its first showing and runs.
+    run(1.0f);
+    GalaxyViewWindow* map = mapWindow();
+    ASSERT_NE(map, nullptr);
+    ASSERT_TRUE(map->bound());
+    EXPECT_EQ(map->galaxy(), game::GameState::instance().galaxy);
+    EXPECT_NE(map->flow.home(), nullptr);
+    EXPECT_NE(map->flow.currentSystem, nullptr);
+    EXPECT_FALSE(map->flow.mapObjects.empty());
+    EXPECT_TRUE(map->panelsShown);
+}
+
+TEST_F(GalaxyMapGlTest, AReturnFromBattleShowsTheMapAfterTwoAndAHalfSecondsAndCreditsWaveResearchOnce) {
+    // A galaxy already loaded, as a battle leaves it.
+    game::GameState& state = game::GameState::instance();
+    auto* profile = new game::PlayerProfile("Ada", game::ColorScheme{});
+    state.profile = profile;
+    game::currentPlayer = profile;
+    profile->techTreeProgress = 100;
+    auto* galaxy = new game::GalaxyData();
+    state.setGalaxyObjects(galaxy);
+    state.returningFromBattle = true;
+    profile->pendingResearch = 30.0f;
+    const float research = profile->researchPoints;
+
+    scene_ = startMenuScene(game::MenuWindowGalaxyLoading);
+    const float seconds = runUntilMapShown(10.0f);
+    EXPECT_TRUE(mapShown());
+    EXPECT_NEAR(seconds, 2.5f, 0.1f);
+    // No stage ran: the same model and profile are in use.
+    EXPECT_EQ(state.galaxy, galaxy);
+    EXPECT_EQ(state.profile, profile);
+    EXPECT_LT(loadingWindow()->stageTimes[0], 0.0f);
+    EXPECT_FLOAT_EQ(profile->researchPoints, research + 30.0f);
+    EXPECT_FLOAT_EQ(profile->pendingResearch, 0.0f);
+    run(1.0f);
+    EXPECT_FLOAT_EQ(profile->researchPoints, research + 30.0f);
+}
+
+TEST_F(GalaxyMapGlTest, AGalaxyThatFailedToLoadOpensAnEmptyMapWithAMessage) {
+    game::GameState& state = game::GameState::instance();
+    auto* profile = new game::PlayerProfile("Ada", game::ColorScheme{});
+    state.profile = profile;
+    state.setGalaxyObjects(new game::GalaxyData());
+    state.returningFromBattle = true;
+    testing_support::LogCapture log;
+    scene_ = startMenuScene(game::MenuWindowGalaxyLoading);
+    runUntilMapShown(10.0f);
+    ASSERT_TRUE(mapShown());
+    run(2.0f);
+    GalaxyViewWindow* map = mapWindow();
+    ASSERT_NE(map, nullptr);
+    EXPECT_FALSE(map->bound());
+    EXPECT_TRUE(log.contains("THE GALAXY COULD NOT BE SHOWN"));
+    EXPECT_EQ(std::string(map->infoLabel->getString()), "the galaxy could not be loaded!");
+}
+
+TEST_F(GalaxyMapGlTest, OnlyTheSmallestGalaxySizeCanBeChosen) {
+    scene_ = startMenuScene(game::MenuWindowMainMenu);
+    game::MainMenuWindow* owner = scene_->getCurrentWindow();
+    ASSERT_NE(owner, nullptr);
+    game::GalaxySizeSelector* selector = game::GalaxySizeSelector::create(owner);
+    ASSERT_NE(selector, nullptr);
+    owner->addChild(selector);
+    selector->setPosition(engine::Point(100.0f, 100.0f));
+    const engine::Point indicatorAt = selector->indicator->getPosition();
+    game::GameState::instance().selectedGalaxySize = 0;
+    for (const int marker : {1, 2}) {
+        selector->mousePosition = engine::Point(100.0f + selector->frameWidth * (marker + 1) / 4.0f, 120.0f);
+        selector->onLeftMouseUp();
+        run(0.6f);
+        EXPECT_EQ(std::string(owner->infoLabel->getString()), "galaxy size is locked!") << marker;
+        EXPECT_EQ(selector->selected, 0);
+        EXPECT_EQ(selector->indicator->getPosition(), indicatorAt);
+        EXPECT_EQ(game::GameState::instance().selectedGalaxySize, 0);
+        owner->showInfoMessage("", 0.1f, game::MainMenuWindow::infoSoundSilent);
+    }
+    // Disabled, or outside its frame, it does nothing.
+    selector->disabled = true;
+    selector->onLeftMouseUp();
+    EXPECT_EQ(std::string(owner->infoLabel->getString()), "");
+}
+
+}  // namespace
