@@ -18,6 +18,7 @@
 #include "engine/scene/DrawNode.h"
 #include "game/catalogue/DifficultyBalance.h"
 #include "game/galaxy/GalaxyData.h"
+#include "game/galaxy/GalaxyGeometry.h"
 #include "game/galaxy/GalaxyMapRules.h"
 #include "game/galaxy/GalaxyQueen.h"
 #include "game/galaxy/GalaxyResourceShip.h"
@@ -61,12 +62,6 @@ const RgbaColorF white{1.0f, 1.0f, 1.0f, 1.0f};
 RgbaColorF withAlpha(RgbaColorF colour, float alpha) {
     colour.a = alpha;
     return colour;
-}
-
-Point rotated(Point p, float angleDegrees) {
-    const float c = std::cos(angleDegrees * degrees);
-    const float s = std::sin(angleDegrees * degrees);
-    return Point(p.x * c - p.y * s, p.x * s + p.y * c);
 }
 
 float length(Point p) { return std::hypot(p.x, p.y); }
@@ -127,7 +122,7 @@ void GalaxyViewWindow::initDecorPolygons() {
         std::vector<Point> copy;
         copy.reserve(band.size());
         for (const Point& p : band) {
-            copy.push_back(rotated(p, 90.0f * static_cast<float>(k)));
+            copy.push_back(rotatedDegrees(p, 90.0f * static_cast<float>(k)));
         }
         decorPolygons.push_back(std::move(copy));
     }
@@ -167,6 +162,11 @@ void GalaxyViewWindow::drawMapFrame(float dt) {
         object->drawMap(drawNodes[1], drawNodes[0]);
     }
 
+    if (!renderTargets) {
+        drawRouteOverlay(dt);
+        drawAlertRing();
+        return;
+    }
     mapTexture->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
     drawRouteOverlay(dt);
     drawAlertRing();
@@ -291,6 +291,9 @@ void GalaxyViewWindow::drawStarMapOverlay() {
         }
     }
 
+    if (!renderTargets) {
+        return;
+    }
     starMapTexture->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
     starMapNode->visit();
     drawNodes[3]->visit();
@@ -338,6 +341,9 @@ void GalaxyViewWindow::drawMapOverlay() {
     overlayNode->appendCircleOutline(fleet, fleetMarkerRadius, 1.5f, 60, interfaceColour);
     (void)z;
 
+    if (!renderTargets) {
+        return;
+    }
     horizontalBlur->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
     overlayNode->visit();
     for (GalaxyQueen* queen : galaxy()->queens) {
@@ -410,7 +416,7 @@ void GalaxyViewWindow::drawRouteOverlay(float dt) {
         main->appendPolyline(screen.data(), static_cast<uint32_t>(screen.size()), 1.5f, interfaceColour, true);
     }
     for (int angle = 0; angle <= 360; angle += 5) {
-        const Point u = rotated(Point(1.0f, 0.0f), static_cast<float>(angle));
+        const Point u = rotatedDegrees(Point(1.0f, 0.0f), static_cast<float>(angle));
         main->appendSegment(camera.toScreen(u * rim), camera.toScreen(u * (rim - rimTickDepth)), 1.5f,
                             interfaceColour);
     }
@@ -454,7 +460,9 @@ void GalaxyViewWindow::drawRouteOverlay(float dt) {
         selectIndicator->setScale(std::max(0.3f, z + 5.0f * (1.0f - s)));
         selectIndicator->setOpacity(static_cast<uint8_t>(255.0f * s));
         selectIndicator->setPosition(camera.toScreen(flow.warpTarget->position));
-        selectIndicator->visit();
+        if (renderTargets) {
+            selectIndicator->visit();
+        }
     }
     if (selectIndicator != nullptr) {
         selectIndicator->setRotation(90.0f * menuClock);
@@ -478,7 +486,7 @@ void GalaxyViewWindow::drawRouteOverlay(float dt) {
     std::vector<Point> rimPolygon;
     rimPolygon.reserve(60);
     for (int i = 0; i < 60; ++i) {
-        rimPolygon.push_back(origin + rotated(Point(rim * z, 0.0f), 6.0f * static_cast<float>(i)));
+        rimPolygon.push_back(origin + rotatedDegrees(Point(rim * z, 0.0f), 6.0f * static_cast<float>(i)));
     }
     const float w = static_cast<float>(engine::designWidth);
     const float h = static_cast<float>(engine::designHeight);
@@ -506,7 +514,7 @@ void GalaxyViewWindow::drawAlertRing() {
     const float s = smootherstep(std::fmod(menuClock, 2.0f) / 2.0f);
     const float z = camera.zoom;
     const Point centre = camera.toScreen(system->position) +
-                         rotated(planet.position * (mapUnitsPerBattleUnit * 1.5f * z), planet.mapAngle);
+                         rotatedDegrees(planet.position * (mapUnitsPerBattleUnit * 1.5f * z), planet.mapAngle);
     drawNodes[1]->appendCircleOutline(centre, planet.radius * mapUnitsPerBattleUnit * z * 20.0f * s, 2.0f, 60,
                                       RgbaColorF{1.0f, 0.0f, 0.0f, 0.7f - 0.7f * s});
 }

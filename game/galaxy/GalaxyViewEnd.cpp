@@ -50,6 +50,18 @@ void moveAfter(engine::Node* node, float delay, Point target, float seconds = 1.
 
 }  // namespace
 
+float GalaxyViewWindow::endShockwaveRadius() const {
+    // Out to the farthest queen from home and 1000 further, at least 4000.
+    float farthest = 0.0f;
+    if (const StarSystemData* home = flow.home(); home != nullptr) {
+        for (const GalaxyQueen* queen : galaxy()->queens) {
+            const Point d = queen->position - home->position;
+            farthest = std::max(farthest, std::hypot(d.x, d.y));
+        }
+    }
+    return std::max(farthest + 1000.0f, 4000.0f);
+}
+
 bool GalaxyViewWindow::checkGameEnd() {
     const PlayerProfile& profile = *player();
     switch (gameEndVerdict(profile, !galaxy()->queens.empty())) {
@@ -119,28 +131,21 @@ void GalaxyViewWindow::showVictoryScreen() {
         const float titleY = endTitle->getPosition().y - 15.0f;
         const float half = endTitle->getContentSize().width / 2.0f;
         for (std::size_t i = 0; i < endDecors.size(); ++i) {
-            engine::Sprite* decor = createSprite("game_end_title_decors.png", Point(i == 0 ? 0.0f : 1.0f, 0.5f),
+            // Each decor grows outward from its side of the title.
+            engine::Sprite* decor = createSprite("game_end_title_decors.png", Point(i == 0 ? 1.0f : 0.0f, 0.5f),
                                                  Point(w / 2.0f, titleY), this, 10, 0.55f);
             if (decor == nullptr) {
                 continue;
             }
             decor->setColor(engine::RgbColor{255, 255, 0});
             decor->setVerticalFlip(true);
-            decor->setHorizontalFlip(i == 1);
+            decor->setHorizontalFlip(i == 0);
             endDecors[i] = decor;
             const float x = i == 0 ? w / 2.0f - half - 20.0f : w / 2.0f + half + 20.0f;
             moveAfter(decor, 1.65f, Point(x, titleY), 2.0f);
         }
     }
-    // The shockwave of the end runs out to the farthest queen.
-    float farthest = 0.0f;
-    if (StarSystemData* home = flow.home(); home != nullptr) {
-        for (const GalaxyQueen* queen : galaxy()->queens) {
-            const Point d = queen->position - home->position;
-            farthest = std::max(farthest, std::hypot(d.x, d.y));
-        }
-    }
-    endViewRadius = std::max(farthest + 1000.0f, 4000.0f);
+    endViewRadius = endShockwaveRadius();
 
     const float subtitleY = endSubtitle != nullptr ? endSubtitle->getPosition().y : designH() / 2.0f - 70.0f;
     endGameButton = makeEndButton(endGameTag, "end game", Point(0.5f, 0.5f), Point(w / 2.0f, -120.0f));
@@ -192,14 +197,7 @@ void GalaxyViewWindow::showDefeatScreen() {
     profile.gameFailed = true;
     flow.gameEndState = 0;
     // The end's shockwave stops where a victory's would.
-    float farthest = 0.0f;
-    if (StarSystemData* home = flow.home(); home != nullptr) {
-        for (const GalaxyQueen* queen : galaxy()->queens) {
-            const Point d = queen->position - home->position;
-            farthest = std::max(farthest, std::hypot(d.x, d.y));
-        }
-    }
-    endViewRadius = std::max(farthest + 1000.0f, 4000.0f);
+    endViewRadius = endShockwaveRadius();
 }
 
 }  // namespace game

@@ -243,6 +243,9 @@ public:
     engine::Sprite* resourceShipMarker = nullptr;
     std::array<engine::Sprite*, 3> statusSymbols{};
     std::array<engine::LabelBMFont*, 3> statusLabels{};
+    // False builds every frame's shapes without rendering them into the map
+    // texture (the benchmark of the frame's own work).
+    bool renderTargets = true;
     float routeLineFactor = 1.0f;
     float fleetMarkerRadius = 15.0f;
     float shockwaveRadius = 0.0f;
@@ -290,6 +293,7 @@ private:
     void buildEndTitle(const char* title, const char* subtitle, float subtitleDrop);
     GuiButton* makeEndButton(int tag, const char* text, engine::Point anchor, engine::Point position);
     engine::Point fleetScreenPosition() const;
+    float endShockwaveRadius() const;
     void refreshMapView();
 
     // Shown and hidden places of the sliding nodes the window moves.

@@ -11,6 +11,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/DrawNode.h"
 #include "game/galaxy/GalaxyData.h"
+#include "game/galaxy/GalaxyGeometry.h"
 #include "game/galaxy/GalaxyMapHost.h"
 #include "game/galaxy/GalaxyMapRules.h"
 #include "game/galaxy/GalaxyViewWindow.h"
@@ -27,14 +28,6 @@ using engine::Point;
 using engine::RgbaColorF;
 
 namespace {
-
-constexpr float degrees = 3.14159265f / 180.0f;
-
-Point rotated(Point p, float angleDegrees) {
-    const float c = std::cos(angleDegrees * degrees);
-    const float s = std::sin(angleDegrees * degrees);
-    return Point(p.x * c - p.y * s, p.x * s + p.y * c);
-}
 
 RgbaColorF bodyColour(const BodyColour& colour, float alpha = 1.0f) {
     return RgbaColorF{colour.r / 255.0f, colour.g / 255.0f, colour.b / 255.0f, alpha};
@@ -56,7 +49,7 @@ void drawSchematic(StarSystemData& system, const GalaxyMapView& view, engine::Dr
         main->appendArc(at, systemRingRadius * z, 30, 0.0f, 1.0f, 1.5f, RgbaColorF{1.0f, 0.0f, 0.0f, 1.0f}, true);
     }
     for (PlanetData& planet : system.planets) {
-        const Point v = rotated(planet.position * (mapUnitsPerBattleUnit * z * 1.5f), planet.mapAngle);
+        const Point v = rotatedDegrees(planet.position * (mapUnitsPerBattleUnit * z * 1.5f), planet.mapAngle);
         if (orbits != nullptr) {
             orbits->appendCircleOutline(at, std::hypot(v.x, v.y), 1.2f * a, 27, RgbaColorF{1.0f, 1.0f, 1.0f, 1.0f});
         }
@@ -65,7 +58,7 @@ void drawSchematic(StarSystemData& system, const GalaxyMapView& view, engine::Dr
         planet.mapAngle += planet.rotationSpeed * 0.025f;
         system.screenPosition = at + v;
         for (const PlanetData& moon : planet.moons) {
-            const Point m = rotated(moon.position * (mapUnitsPerBattleUnit * z * 1.5f * 1.35f), planet.mapAngle);
+            const Point m = rotatedDegrees(moon.position * (mapUnitsPerBattleUnit * z * 1.5f * 1.35f), planet.mapAngle);
             main->appendDot(at + m, moon.radius * mapUnitsPerBattleUnit * z * 4.0f * 1.2f * 2.0f * a,
                             bodyColour(planet.planetColour));
         }
@@ -137,11 +130,11 @@ void StarSystemData::drawOverlay(engine::DrawNode* overlay) {
     overlay->appendDot(at, j + a * std::max(3.0f, sunRadius * mapUnitsPerBattleUnit * z * 1.5f) * 1.5f,
                        bodyColour(sunColour));
     for (const PlanetData& planet : planets) {
-        const Point v = rotated(planet.position * (mapUnitsPerBattleUnit * z * 1.5f), planet.mapAngle);
+        const Point v = rotatedDegrees(planet.position * (mapUnitsPerBattleUnit * z * 1.5f), planet.mapAngle);
         overlay->appendDot(at + v, planet.radius * mapUnitsPerBattleUnit * z * 4.0f * 1.2f * a,
                            bodyColour(planet.planetColour));
         for (const PlanetData& moon : planet.moons) {
-            const Point m = rotated(moon.position * (mapUnitsPerBattleUnit * z * 1.5f * 1.35f), planet.mapAngle);
+            const Point m = rotatedDegrees(moon.position * (mapUnitsPerBattleUnit * z * 1.5f * 1.35f), planet.mapAngle);
             overlay->appendDot(at + m, moon.radius * mapUnitsPerBattleUnit * z * 4.0f * 1.2f * 2.0f * a,
                                bodyColour(planet.planetColour));
         }

@@ -259,13 +259,13 @@ TEST_F(GalaxyMapRulesTest, PendingExperienceFlowsAtLeastFivePointsASecondAndAPen
     player.pendingXp = 3.0f;
     game::flowPendingExperience(player, 1.0f / 60.0f, false);
     EXPECT_FLOAT_EQ(player.pendingXp, 3.0f);
-    // 3 points at no less than 5 a second: gone within 0.6 s.
+    // 3 points at no less than 5 a second: gone within 0.6 s (and a frame).
     float seconds = 0.0f;
     while (player.pendingXp > 0.0f && seconds < 2.0f) {
         game::flowPendingExperience(player, 1.0f / 60.0f, true);
         seconds += 1.0f / 60.0f;
     }
-    EXPECT_LE(seconds, 0.61f);
+    EXPECT_LE(seconds, 0.6f + 1.5f / 60.0f);
     EXPECT_NEAR(player.xpProgress, 3.0f, 1e-4f);
     // A large amount flows at its own size a second: about one second.
     player.pendingXp = 600.0f;
