@@ -58,13 +58,11 @@ float designH() { return static_cast<float>(engine::designHeight); }
 
 }  // namespace
 
-template <typename T>
-T* GalaxyViewWindow::keep(T* node) {
+void GalaxyViewWindow::keepNode(engine::Node* node) {
     if (node != nullptr) {
         node->retain();
         retained_.push_back(node);
     }
-    return node;
 }
 
 GalaxyViewWindow* GalaxyViewWindow::create() {

@@ -308,8 +308,12 @@ private:
     // Nodes drawn into the map texture by hand (not children): one
     // reference each, released by the destructor.
     std::vector<engine::Node*> retained_;
+    void keepNode(engine::Node* node);
     template <typename T>
-    T* keep(T* node);
+    T* keep(T* node) {
+        keepNode(node);
+        return node;
+    }
 };
 
 // The galaxy map window in use, or null.

@@ -153,7 +153,10 @@ protected:
     game::MainMenuManager* scene_ = nullptr;
 };
 
-TEST_F(GalaxyMapGlTest, ANewProfileRunsThroughTheStagesIntoALivingMap) {
+// The loading window's runs, a suite of their own so that they run beside the map's.
+class GalaxyLoadingGlTest : public GalaxyMapGlTest {};
+
+TEST_F(GalaxyLoadingGlTest, ANewProfileRunsThroughTheStagesIntoALivingMap) {
     // The catalogue keeps its two part decor pictures for the process.
     skipLeakCheck_ = true;
     testing_support::LogCapture log;
@@ -199,7 +202,7 @@ TEST_F(GalaxyMapGlTest, ANewProfileRunsThroughTheStagesIntoALivingMap) {
     EXPECT_TRUE(map->panelsShown);
 }
 
-TEST_F(GalaxyMapGlTest, AReturnFromBattleShowsTheMapAfterTwoAndAHalfSecondsAndCreditsWaveResearchOnce) {
+TEST_F(GalaxyLoadingGlTest, AReturnFromBattleShowsTheMapAfterTwoAndAHalfSecondsAndCreditsWaveResearchOnce) {
     // A galaxy already loaded, as a battle leaves it.
     game::GameState& state = game::GameState::instance();
     auto* profile = new game::PlayerProfile("Ada", game::ColorScheme{});
@@ -226,7 +229,7 @@ TEST_F(GalaxyMapGlTest, AReturnFromBattleShowsTheMapAfterTwoAndAHalfSecondsAndCr
     EXPECT_FLOAT_EQ(profile->researchPoints, research + 30.0f);
 }
 
-TEST_F(GalaxyMapGlTest, AGalaxyThatFailedToLoadOpensAnEmptyMapWithAMessage) {
+TEST_F(GalaxyLoadingGlTest, AGalaxyThatFailedToLoadOpensAnEmptyMapWithAMessage) {
     game::GameState& state = game::GameState::instance();
     auto* profile = new game::PlayerProfile("Ada", game::ColorScheme{});
     state.profile = profile;
@@ -244,7 +247,7 @@ TEST_F(GalaxyMapGlTest, AGalaxyThatFailedToLoadOpensAnEmptyMapWithAMessage) {
     EXPECT_EQ(std::string(map->infoLabel->getLabelText()), "the galaxy could not be loaded!");
 }
 
-TEST_F(GalaxyMapGlTest, OnlyTheSmallestGalaxySizeCanBeChosen) {
+TEST_F(GalaxyLoadingGlTest, OnlyTheSmallestGalaxySizeCanBeChosen) {
     scene_ = startMenuScene(game::MenuWindowMainMenu);
     game::MainMenuWindow* owner = scene_->getCurrentWindow();
     ASSERT_NE(owner, nullptr);
