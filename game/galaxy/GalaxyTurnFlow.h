@@ -38,7 +38,9 @@ public:
         std::function<void()> runQueenStrategy;
         // Starts the prepared warp at the start of the player phase.
         std::function<void()> startWarp;
-        // Counts the fleet slots' builds down after a turn.
+        // Counts the fleet slots' builds down after a turn. Empty: the
+        // rule alone (updateShipBuilding, FleetBuilding.h); the fleet panel
+        // sets it to that rule followed by its labels' refresh.
         std::function<void()> updateShipBuilding;
         // Offers the battle at the fleet's system.
         std::function<void()> showBattlePrompt;
