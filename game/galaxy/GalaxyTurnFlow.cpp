@@ -339,6 +339,12 @@ void GalaxyTurnFlow::saveCampaign() {
     }
 }
 
+void GalaxyTurnFlow::updateMapObjects(float dt) {
+    for (std::size_t i = 0; i < mapObjects.size(); ++i) {
+        mapObjects[i]->update(dt);
+    }
+}
+
 void GalaxyTurnFlow::addMapObject(GalaxyObject& object) {
     if (!isOnMap(object.objectId)) {
         mapObjects.push_back(&object);

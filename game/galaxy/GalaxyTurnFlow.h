@@ -75,6 +75,10 @@ public:
     void update(float dt);
     bool turnPlaying() const { return turnStartTime > 0.0f; }
 
+    // Every map object's update, in list order (an object added meanwhile
+    // is updated too): the map's frame runs it after `update`.
+    void updateMapObjects(float dt);
+
     void addMapObject(GalaxyObject& object);
     // Takes the object off the map and out of the model, and deletes it.
     void removeMapObject(GalaxyObject& object);
