@@ -14,13 +14,18 @@
 // the budget: 12.5% (1,042 us) at 1,000 ships, 25% (2,083 us) at 2,000.
 // over_budget counts the ticks whose main+physics took longer than a whole
 // tick. rss_MB is the process's peak resident size so far (the cases run
-// from the smallest up). The phase columns are means per tick.
+// from the smallest up). The phase columns are means per tick. cpu_* is the
+// whole tick (main, physics and path, one thread in synchronous mode) in the
+// thread's own CPU time: on a busy machine it leaves out the time the thread
+// waited for a core, which the wall-clock columns count.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -40,7 +45,12 @@ using battle_fixture::BattleFixture;
 using battle_fixture::FixtureScenario;
 using game::BattlePhase;
 
-constexpr int battleSeconds = 60;
+// TESSARY_BENCH_SECONDS shortens the battle (for profiling runs).
+int battleSecondsToRun() {
+    const char* seconds = std::getenv("TESSARY_BENCH_SECONDS");
+    const int wanted = seconds != nullptr ? std::atoi(seconds) : 0;
+    return wanted > 0 ? wanted : 60;
+}
 constexpr int ticksPerSecond = 120;
 constexpr double tickMicroseconds = 1e6 / ticksPerSecond;
 
@@ -48,7 +58,14 @@ struct TickSample {
     double main = 0.0;
     double physics = 0.0;
     double path = 0.0;
+    double cpu = 0.0;
 };
+
+double threadCpuMicroseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+}
 
 double percentile(std::vector<double> values, double p) {
     if (values.empty()) {
@@ -87,6 +104,7 @@ void BM_Battle(benchmark::State& state) {
     scenario.destroyers = 5;
     scenario.queens = 2;
     scenario.synchronous = true;
+    const int battleSeconds = battleSecondsToRun();
     const int ticks = battleSeconds * ticksPerSecond;
     game::BattleProfile profile;
     std::vector<TickSample> samples;
@@ -110,7 +128,9 @@ void BM_Battle(benchmark::State& state) {
             const int64_t physicsBefore =
                 totalOf(profile, {BattlePhase::PhysicsSubSteps, BattlePhase::Outlines, BattlePhase::CollisionPass});
             const int64_t pathBefore = profile.total(BattlePhase::PathPass);
+            const double cpuBefore = threadCpuMicroseconds();
             fixture->tick();
+            const double cpu = threadCpuMicroseconds() - cpuBefore;
             const double tick = static_cast<double>(profile.total(BattlePhase::Tick) - tickBefore) / 1000.0;
             const double physics = static_cast<double>(totalOf(profile, {BattlePhase::PhysicsSubSteps,
                                                                          BattlePhase::Outlines,
@@ -118,7 +138,7 @@ void BM_Battle(benchmark::State& state) {
                                                        physicsBefore) /
                                    1000.0;
             const double path = static_cast<double>(profile.total(BattlePhase::PathPass) - pathBefore) / 1000.0;
-            samples.push_back({tick - physics - path, physics, path});
+            samples.push_back({tick - physics - path, physics, path, cpu});
             pairs += fixture->grid().lastPass().pairsTested;
             cells += fixture->grid().lastPass().cellsUsed;
         }
@@ -136,8 +156,10 @@ void BM_Battle(benchmark::State& state) {
     std::vector<double> physics;
     std::vector<double> path;
     std::vector<double> waited;
+    std::vector<double> cpu;
     int overBudget = 0;
     for (const TickSample& s : samples) {
+        cpu.push_back(s.cpu);
         main.push_back(s.main);
         physics.push_back(s.physics);
         path.push_back(s.path);
@@ -148,6 +170,7 @@ void BM_Battle(benchmark::State& state) {
     reportSpread(state, "physics", physics);
     reportSpread(state, "path", path);
     reportSpread(state, "main+physics", waited);
+    reportSpread(state, "cpu", cpu);
     const auto perTick = [&](BattlePhase phase) { return static_cast<double>(profile.total(phase)) / 1000.0 / ticks; };
     state.counters["budget_%"] = 100.0 * percentile(waited, 0.5) / tickMicroseconds;
     state.counters["over_budget"] = overBudget;
@@ -158,6 +181,7 @@ void BM_Battle(benchmark::State& state) {
     state.counters["outlines_us"] = perTick(BattlePhase::Outlines);
     state.counters["collide_us"] = perTick(BattlePhase::CollisionPass);
     state.counters["views_us"] = perTick(BattlePhase::SpriteViews) + perTick(BattlePhase::WorldOutlines);
+    state.counters["queens_us"] = perTick(BattlePhase::QueenPasses);
     state.counters["pairs/pass"] = static_cast<double>(pairs) / ticks;
     state.counters["cells/pass"] = static_cast<double>(cells) / ticks;
     state.counters["searches/s"] = static_cast<double>(searches) / battleSeconds;

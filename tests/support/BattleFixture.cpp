@@ -39,6 +39,8 @@ constexpr float pi = 3.14159265f;
 constexpr float goldenAngle = 137.50776f;
 constexpr float swarmInnerRadius = 6000.0f;
 constexpr float swarmSpacing = 300.0f;
+// The first wave's age: past the launch push and the free turns.
+constexpr float flownInSeconds = 5.0f;
 // The queens come from beyond the planet; the fleet waits on the planet's
 // near side, so the swarm reaches it within seconds.
 const Point planetAt(60000.0f, 0.0f);
@@ -159,6 +161,10 @@ void BattleFixture::start() {
     launchSwarm();
     poolBullets();
     launched_ = true;
+    // The first wave's first update (its trails, its first tick) is part of
+    // the set-up, not of the battle the caller runs.
+    tick();
+    game::waitForPhysics();
 }
 
 void BattleFixture::launchSwarm() {
@@ -180,6 +186,7 @@ void BattleFixture::launchSwarm() {
         game::AIObject* ship = game::objectPool->enemyShips.back();
         ship->setPositionAndAngle(fleet + out * r, game::headingOfVector(out * -1.0f));
         ship->launchDirection = out * -1.0f;
+        ship->aliveTime = flownInSeconds;
     }
     // From here on the bays release only what the fixture asks for.
     for (game::QueenShipSpawner* bay : bays_) {

@@ -8,8 +8,8 @@
 // a moon, and generated queens (their types 5, 8, 6, 7 in turn, from the
 // shipped enemy ranges and shapes) deployed as EnemyQueens. Their bays
 // release the swarm: the fixture keeps `swarmShips` of them flying. The
-// first wave starts around the fleet (as if it had flown in: one ship per
-// 300 x 300 units, from 6,000 out), and the bays release ships again as
+// first wave starts around the fleet as if it had flown in (one ship per 300
+// x 300 units, from 6,000 out, 5 s old), and the bays release ships again as
 // they die (at most ten a tick), which fly in from the queens. Bullets are
 // pooled up front.
 //
@@ -67,7 +67,8 @@ public:
     BattleFixture& operator=(const BattleFixture&) = delete;
 
     // The set-up and loading-fade ticks and the wait for their physics pass;
-    // then the swarm is launched and the battle runs (state 0).
+    // then the swarm is launched, one tick settles it, and the battle runs
+    // (state 0).
     void start();
     void tick(float dt = tickStep);
     // The ticks; then waits for the last physics pass, so that what the pass

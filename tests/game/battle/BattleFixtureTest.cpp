@@ -145,9 +145,8 @@ TEST(BattleFixtureTest, SeededBattleRepeatsTickByTick) {
     EXPECT_EQ(engine::Object::liveObjectCount(), engineObjects) << "engine objects leaked";
     EXPECT_EQ(game::GameObject::liveCount(), 0);
 
-    // The two loading ticks run before the swarm is out; every tick after
-    // them is hashed.
-    ASSERT_EQ(first.hashes.size(), static_cast<std::size_t>(ticks + 2));
+    // The two loading ticks and the settling tick of the start are hashed too.
+    ASSERT_EQ(first.hashes.size(), static_cast<std::size_t>(ticks + 3));
     EXPECT_EQ(first.hashes, second.hashes);
     EXPECT_EQ(first.kills, second.kills);
 
@@ -171,4 +170,19 @@ TEST(BattleFixtureTest, ThreadedBattleKeepsTheInvariantsAndPlansPaths) {
     EXPECT_EQ(run.asymmetricContacts, 0);
     EXPECT_GT(run.contacts, 0);
     EXPECT_GT(run.searches, 0);
+}
+
+// The scans that many units run each tick take shortcuts (the object rosters,
+// the think batch's swarm index); with them off the scans walk every object.
+// A crowded battle runs the same either way, tick by tick.
+TEST(BattleFixtureTest, ScanShortcutsChangeNothing) {
+    FixtureScenario scenario;
+    scenario.swarmShips = 240;
+    const int ticks = 8 * ticksPerSecond;
+    const BattleRun quick = runBattle(scenario, ticks);
+    game::battleScanShortcuts = false;
+    const BattleRun walked = runBattle(scenario, ticks);
+    game::battleScanShortcuts = true;
+    EXPECT_GT(quick.contacts, 0);
+    EXPECT_EQ(quick.hashes, walked.hashes);
 }
