@@ -161,6 +161,18 @@ void AIObject::steerEnemyShip(const PhysicsMoment& moment) {
 
 void AIObject::applyNeighbourSeparation() {
     const Point position = motionBody->position;
+    // The neighbours lie all over memory: ask for each one's object, then
+    // for its body, before the sums read them, so the loads overlap instead
+    // of waiting one after the other.
+    for (int32_t i = 0; i < neighbourCount; ++i) {
+        __builtin_prefetch(neighbours[static_cast<std::size_t>(i)].object);
+    }
+    for (int32_t i = 0; i < neighbourCount; ++i) {
+        const MotionBody* body = neighbours[static_cast<std::size_t>(i)].object->motionBody;
+        if (body != nullptr) {
+            __builtin_prefetch(&body->position);
+        }
+    }
     Point sum;
     for (int32_t i = 0; i < neighbourCount; ++i) {
         const Neighbour& neighbour = neighbours[static_cast<std::size_t>(i)];

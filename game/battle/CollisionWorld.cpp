@@ -130,7 +130,21 @@ void CollisionWorld::physicsSubStep(float dt, int32_t battleState) {
     if (battleState != battleStateRunning) {
         return;
     }
-    for (MotionBody* body : bodies_) {
+    // The bodies, their owners and the owners' routes lie all over memory:
+    // a few bodies ahead, ask for the body, then its owner, then the route,
+    // so that each is on its way before its step reads it.
+    const std::size_t count = bodies_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + 6 < count) {
+            __builtin_prefetch(bodies_[i + 6]);
+        }
+        if (i + 4 < count && isActive(*bodies_[i + 4])) {
+            __builtin_prefetch(&bodies_[i + 4]->owner->waypoints);
+        }
+        if (i + 2 < count && isActive(*bodies_[i + 2])) {
+            __builtin_prefetch(bodies_[i + 2]->owner->waypoints.data());
+        }
+        MotionBody* body = bodies_[i];
         if (!isActive(*body)) {
             continue;
         }
