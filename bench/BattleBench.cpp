@@ -31,11 +31,14 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "game/battle/AIObject.h"
+#include "game/battle/BattleGlobals.h"
 #include "game/battle/BattleProfile.h"
 #include "game/battle/CollisionQuadGrid.h"
 #include "game/battle/GameLayer.h"
 #include "game/battle/GameObject.h"
 #include "game/battle/MotionBody.h"
+#include "game/battle/ObjectPool.h"
 #include "game/battle/PathFinder.h"
 #include "support/BattleFixture.h"
 
@@ -66,6 +69,27 @@ double threadCpuMicroseconds() {
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
 }
+
+struct Crowding {
+    int64_t ships = 0;
+    int64_t neighbours = 0;
+    int64_t contacts = 0;
+
+    void sample() {
+        if (game::objectPool == nullptr) {
+            return;
+        }
+        for (const game::AIObject* ship : game::objectPool->enemyShips) {
+            if (!game::isObjectGone(ship)) {
+                ++ships;
+                neighbours += ship->neighbourCount;
+                contacts += ship->contactCount;
+            }
+        }
+    }
+    double meanNeighbours() const { return ships > 0 ? static_cast<double>(neighbours) / static_cast<double>(ships) : 0.0; }
+    double meanContacts() const { return ships > 0 ? static_cast<double>(contacts) / static_cast<double>(ships) : 0.0; }
+};
 
 double percentile(std::vector<double> values, double p) {
     if (values.empty()) {
@@ -112,6 +136,9 @@ void BM_Battle(benchmark::State& state) {
     int64_t cells = 0;
     int32_t liveAtEnd = 0;
     int64_t searches = 0;
+    // How crowded the swarm is: its ships' neighbour and contact lists,
+    // sampled every 30 ticks (outside the tick's own figures).
+    Crowding crowding;
     for (auto _ : state) {
         state.PauseTiming();
         auto fixture = std::make_unique<BattleFixture>(scenario);
@@ -141,6 +168,9 @@ void BM_Battle(benchmark::State& state) {
             samples.push_back({tick - physics - path, physics, path, cpu});
             pairs += fixture->grid().lastPass().pairsTested;
             cells += fixture->grid().lastPass().cellsUsed;
+            if (i % 30 == 0) {
+                crowding.sample();
+            }
         }
 
         state.PauseTiming();
@@ -186,6 +216,11 @@ void BM_Battle(benchmark::State& state) {
     state.counters["cells/pass"] = static_cast<double>(cells) / ticks;
     state.counters["searches/s"] = static_cast<double>(searches) / battleSeconds;
     state.counters["swarm_alive"] = static_cast<double>(liveAtEnd);
+    state.counters["neighbours/ship"] = crowding.meanNeighbours();
+    state.counters["contacts/ship"] = crowding.meanContacts();
+    // Where the worst tick fell (0: the first after the start).
+    state.counters["worst_tick"] = static_cast<double>(
+        std::max_element(waited.begin(), waited.end()) - waited.begin());
 }
 BENCHMARK(BM_Battle)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
