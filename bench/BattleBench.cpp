@@ -13,8 +13,9 @@
 // frame waits for (the path thread is never waited for), to be compared with
 // the budget: 12.5% (1,042 us) at 1,000 ships, 25% (2,083 us) at 2,000.
 // over_budget counts the ticks whose main+physics took longer than a whole
-// tick. rss_MB is the process's peak resident size so far (the cases run
-// from the smallest up). The phase columns are means per tick. cpu_* is the
+// tick (cpu_over_budget: whose whole tick took more CPU time than that).
+// rss_MB is the process's peak resident size so far (the cases run from the
+// smallest up). The phase columns are means per tick. cpu_* is the
 // whole tick (main, physics and path, one thread in synchronous mode) in the
 // thread's own CPU time: on a busy machine it leaves out the time the thread
 // waited for a core, which the wall-clock columns count.
@@ -188,7 +189,9 @@ void BM_Battle(benchmark::State& state) {
     std::vector<double> waited;
     std::vector<double> cpu;
     int overBudget = 0;
+    int cpuOverBudget = 0;
     for (const TickSample& s : samples) {
+        cpuOverBudget += s.cpu > tickMicroseconds ? 1 : 0;
         cpu.push_back(s.cpu);
         main.push_back(s.main);
         physics.push_back(s.physics);
@@ -204,6 +207,7 @@ void BM_Battle(benchmark::State& state) {
     const auto perTick = [&](BattlePhase phase) { return static_cast<double>(profile.total(phase)) / 1000.0 / ticks; };
     state.counters["budget_%"] = 100.0 * percentile(waited, 0.5) / tickMicroseconds;
     state.counters["over_budget"] = overBudget;
+    state.counters["cpu_over_budget"] = cpuOverBudget;
     state.counters["rss_MB"] = peakResidentMegabytes();
     state.counters["objects_us"] = perTick(BattlePhase::ObjectPass);
     state.counters["think_us"] = perTick(BattlePhase::ThinkBatch);
