@@ -30,6 +30,9 @@ struct BattleSystem {
     engine::Point fleetPosition;
     // Minutes before the defended planet falls on its own; 0 or less: never.
     float planetProtectionMinutes = 0.0f;
+    // The colour of the gas clouds behind the battle (the system's
+    // background colour id, 0 to 4).
+    int32_t gasCloudColorId = 0;
 };
 
 }  // namespace game

@@ -175,6 +175,9 @@ public:
     void quitToMainMenu();
     void leaveToGalaxy();
     void restartBattle();
+    // The campaign is complete: the battle leaves to the end scene
+    // (battleServices().createGameEndScene) through a 2 s fade.
+    void completeGame();
     // Stops the battle and both workers and ends the program's loop.
     void quitToDesktop();
 
@@ -273,14 +276,15 @@ private:
     int countQueensWithSupply() const;
     // Every ship within twice the star's radius of the star takes starDamage.
     void damageShipsNearStar();
-    void leaveTo(engine::Scene* next, const char* what);
+    void leaveTo(engine::Scene* next, const char* what, float fadeSeconds = 1.0f);
     // The end title and the black curtain (on the layer's scene, when there is one).
     void showEndTitle(const char* text);
     static void playEndSound(int sound);
     static constexpr int defeatSound = 50;
     static constexpr int victorySound = 51;
     // Stops the battle and leaves to the scene the factory makes.
-    void leaveBattle(const std::function<engine::Scene*()>& createNext, const char* what);
+    void leaveBattle(const std::function<engine::Scene*()>& createNext, const char* what,
+                     float fadeSeconds = 1.0f);
     // State 2, and the shutdown time when not yet set.
     void stopBattle();
     // Joins the workers when this battle started them.

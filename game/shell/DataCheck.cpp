@@ -349,6 +349,7 @@ const std::vector<std::string>& shippedPictures() {
         "menu_back_arrow_neutral.png",
         "menu_back_arrow_active.png",
         "build_direction_arrow.png",
+        "color_picker_indicator.png",
         "blend_test_2.png",
         "cloud_small_1.png",
         "gas_cloud_0_blurred.png",

@@ -1,0 +1,71 @@
+#pragma once
+// The star field of a battle (StarsLayer) as the battle's effects run it:
+// made with the battle's other effect nodes, laid out when fleet positioning
+// begins, rendered every tick and scrolled with every camera move; a zoom
+// leaves it alone. The battle learns its star system only at its first tick,
+// after the effects exist, so the clouds take the system's colour when the
+// stars are laid out.
+//
+// BattleStarField is the piece an effects object holds; StarFieldEffects is
+// an effects object with the star field alone, registered as
+// battleServices().createEffects while no fuller set of effects is.
+//
+// Ownership: the star field holds a reference to its layer until it is
+// deleted with the battle. Main thread only.
+
+#include <memory>
+
+#include "engine/base/Geometry.h"
+#include "engine/base/RefPtr.h"
+#include "game/battle/BattleEffects.h"
+
+namespace engine {
+class Node;
+}
+
+namespace game {
+
+class GameLayer;
+class StarsLayer;
+
+class BattleStarField {
+public:
+    // Sets the star-field globals for a battle and makes the layer.
+    explicit BattleStarField(const GameLayer& layer);
+    ~BattleStarField();
+    BattleStarField(const BattleStarField&) = delete;
+    BattleStarField& operator=(const BattleStarField&) = delete;
+
+    // The layer for the scene to add (null when it could not be made).
+    engine::Node* node() const;
+    StarsLayer* stars() const { return stars_.get(); }
+
+    void initStars();
+    void update(float dt);
+    void cameraMoved(const engine::Point& displacement);
+
+private:
+    const GameLayer& layer_;
+    engine::RefPtr<StarsLayer> stars_;
+};
+
+class StarFieldEffects : public BattleEffects {
+public:
+    explicit StarFieldEffects(const GameLayer& layer) : starField_(layer) {}
+
+    engine::Node* effectNode(EffectNode which) override;
+    void updateEffects(float dt) override;
+    void initStars() override;
+    void cameraMoved(const engine::Point& displacement) override;
+
+    BattleStarField& starField() { return starField_; }
+
+private:
+    BattleStarField starField_;
+};
+
+// Sets battleServices().createEffects to make StarFieldEffects, unless an
+// effects maker is registered already.
+void registerStarFieldEffects();
+
+}  // namespace game
