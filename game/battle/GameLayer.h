@@ -38,6 +38,8 @@
 #include "game/battle/BattleSystem.h"
 #include "game/battle/CapturePoint.h"
 #include "game/battle/ManipulationLayer.h"
+#include "game/battle/ObjectRosters.h"
+#include "game/battle/SwarmIndex.h"
 #include "game/shell/BattleAudioView.h"
 
 namespace engine {
@@ -190,6 +192,10 @@ public:
     std::unique_ptr<BattleEffects> effects;
     // Owned: every battle object in creation order.
     std::vector<GameObject*> objects;
+    // Shorter lists of `objects` for the many-unit scans (ObjectRosters.h).
+    ObjectRosters rosters;
+    // Where the swarm ships stand while the think batch runs; null otherwise.
+    const SwarmIndex* activeSwarmIndex() const { return swarmIndexActive_ ? &swarmIndex_ : nullptr; }
     std::vector<GameObject*> planets;
     // (ticks waited, object), deleted on the second visit.
     std::vector<std::pair<int32_t, GameObject*>> deferredDeletes;
@@ -287,6 +293,8 @@ private:
     std::unique_ptr<CollisionWorld> world_;
     bool memoryReleased_ = false;
     int32_t firstObjectId_ = 0;
+    SwarmIndex swarmIndex_;
+    bool swarmIndexActive_ = false;
 };
 
 // The running battle's flagship; null without a battle.

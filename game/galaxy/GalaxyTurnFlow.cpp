@@ -6,6 +6,7 @@
 
 #include "engine/base/Log.h"
 #include "game/catalogue/DifficultyBalance.h"
+#include "game/galaxy/FleetBuilding.h"
 #include "game/galaxy/GalaxyData.h"
 #include "game/galaxy/GalaxyMapHost.h"
 #include "game/galaxy/GalaxyObject.h"
@@ -291,6 +292,8 @@ void GalaxyTurnFlow::afterTurn() {
     turnFinished = true;
     if (seams.updateShipBuilding) {
         seams.updateShipBuilding();
+    } else {
+        updateShipBuilding(*player_);
     }
     if (currentSystem != nullptr && gameEndState == -1 &&
         std::any_of(currentSystem->queens.begin(), currentSystem->queens.end(),
@@ -333,6 +336,12 @@ void GalaxyTurnFlow::saveCampaign() {
     } else if (galaxy_ != nullptr) {
         player_->save();
         galaxy_->saveAll(*player_);
+    }
+}
+
+void GalaxyTurnFlow::updateMapObjects(float dt) {
+    for (std::size_t i = 0; i < mapObjects.size(); ++i) {
+        mapObjects[i]->update(dt);
     }
 }
 

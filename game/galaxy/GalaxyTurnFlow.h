@@ -38,7 +38,9 @@ public:
         std::function<void()> runQueenStrategy;
         // Starts the prepared warp at the start of the player phase.
         std::function<void()> startWarp;
-        // Counts the fleet slots' builds down after a turn.
+        // Counts the fleet slots' builds down after a turn. Empty: the
+        // rule alone (updateShipBuilding, FleetBuilding.h); the fleet panel
+        // sets it to that rule followed by its labels' refresh.
         std::function<void()> updateShipBuilding;
         // Offers the battle at the fleet's system.
         std::function<void()> showBattlePrompt;
@@ -72,6 +74,10 @@ public:
     // auto-save on the window clock (advanced by dt).
     void update(float dt);
     bool turnPlaying() const { return turnStartTime > 0.0f; }
+
+    // Every map object's update, in list order (an object added meanwhile
+    // is updated too): the map's frame runs it after `update`.
+    void updateMapObjects(float dt);
 
     void addMapObject(GalaxyObject& object);
     // Takes the object off the map and out of the model, and deletes it.

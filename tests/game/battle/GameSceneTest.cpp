@@ -18,6 +18,7 @@
 #include "game/battle/BattleGlobals.h"
 #include "game/battle/BattleHud.h"
 #include "game/battle/BattleWorkers.h"
+#include "game/battle/CollisionQuadGrid.h"
 #include "game/battle/CollisionWorld.h"
 #include "game/battle/GameLayer.h"
 #include "game/battle/GameObject.h"
@@ -193,7 +194,9 @@ TEST_F(GameSceneTest, BattleFadesItsLoadingScreenAndDrawsItsUnitsWhereTheirBodie
     picture->setScale(2.0f);
     ticks(layer, 2);
     game::waitForPhysics();
-    const engine::Point corner = marker->motionBody->collisionOutline[2];
+    auto* grid = dynamic_cast<game::CollisionQuadGrid*>(layer->getCollisionWorld());
+    ASSERT_NE(grid, nullptr);
+    const engine::Point corner = grid->placedOutline(*marker->motionBody)[2];
     EXPECT_NEAR(corner.x, -276.0f, 1e-2f);
     EXPECT_NEAR(corner.y, 126.0f, 1e-2f);
     const engine::Point onScreen = engine::pointApplyAffineTransform(corner, layer->localToWorldTransform());

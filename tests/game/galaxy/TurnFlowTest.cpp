@@ -3,6 +3,7 @@
 // queens of a new campaign, the auto-save clock, resource ships and a galaxy
 // that failed to load.
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 #include "GalaxyTestSupport.h"
 #include "RecordingMapHost.h"
 #include "game/galaxy/BattleReturn.h"
+#include "game/galaxy/FleetBuilding.h"
 #include "game/galaxy/GalaxyResourceShip.h"
 #include "game/galaxy/GalaxyTurnFlow.h"
 #include "game/galaxy/PlayerWarp.h"
@@ -72,6 +74,7 @@ protected:
         while (flow->turnPlaying() && game::menuClock - start < limit) {
             game::menuClock += frame;
             flow->update(frame);
+            flow->updateMapObjects(frame);
             if (warp) {
                 warp->update();
             }
@@ -404,6 +407,97 @@ TEST_F(TurnFlowTest, ARetreatNeedsANeighbourAndAnUnknownPreviousSystemFallsBackT
     EXPECT_FALSE(game::afterBattle(*flow, *warp));
     EXPECT_TRUE(log.contains("NO SYSTEM TO RETREAT TO"));
     EXPECT_EQ(flow->warpTarget, nullptr);
+}
+
+// Six systems: the fleet beside east flies on to far; an extraction fort at
+// mine, one link from home, sends its cargo home; a queen that came home
+// earlier damages the home stock; a destroyer build of three turns runs.
+TEST_F(TurnFlowTest, OneTurnOnASixSystemGalaxyAndABuildOfThreeTurns) {
+    StarSystemData* far = addSystem(*galaxy, 3000.0f, 0.0f);
+    StarSystemData* mine = addSystem(*galaxy, 0.0f, 1500.0f);
+    StarSystemData* west = addSystem(*galaxy, -1500.0f, 0.0f);
+    StarSystemData* south = addSystem(*galaxy, 0.0f, -1500.0f);
+    link(east, far);
+    for (StarSystemData* system : {mine, west, south}) {
+        link(home, system);
+    }
+    mine->fortificationType = game::FortificationExtraction;
+    mine->conquerState = 2;
+    mine->extractionState = 50.0f;
+    mine->maxMetalExtraction = 200.0f;
+    player->galaxyPosition = east->position + engine::Point{330.0f, 0.0f};
+    player->resourceCap = 100000;
+    player->resourceAmount = 1000.0f;
+    player->homeSystemResources = 5000.0f;
+    game::GalaxyQueen* intruder = queenAt(home, 250.0f);
+    intruder->arrivedAtTargetTurn = player->turnCount;
+    bind();
+    ASSERT_EQ(flow->currentSystem, east);
+    flow->createResourceShip(*mine);
+    ASSERT_EQ(galaxy->resourceShips.size(), 1u);
+    warp = std::make_unique<game::PlayerWarp>(*flow);
+    flow->seams.startWarp = [this] { warp->startWarp(); };
+    std::vector<std::string> completions;
+    game::profileServices().galaxyViewMessage = [&completions](const std::string& text, float, int sound) {
+        completions.push_back(text + " / " + std::to_string(sound));
+    };
+    game::DifficultyBalance& balance = game::difficultyBalance();
+    balance.MIN_RESEARCH_POINT_PER_TURN = balance.MAX_RESEARCH_POINT_PER_TURN = 5.0f;
+    balance.MIN_RESEARCH_POINT_PER_WARP = balance.MAX_RESEARCH_POINT_PER_WARP = 0.0f;
+    balance.GALAXY_QUEEN_KILL_RESEARCH_POINTS_MIN = balance.GALAXY_QUEEN_KILL_RESEARCH_POINTS_MAX = 7.0f;
+    player->currentShipName = "players_ship";
+    player->shipConstructSpeed = 100.0f;
+    const int32_t turns = game::buildTurnsForPrice(*player, -300.0f);
+    ASSERT_EQ(turns, 3);
+    player->startSlotConstruction(0, turns, -300.0f);
+    const game::FleetSlot& slot = player->fleetSlots.at(0);
+    EXPECT_EQ(slot.buildStartTurn, player->turnCount);
+    EXPECT_EQ(slot.buildDuration, 3) << "0 of 3 turns done";
+
+    const float research = player->researchPoints;
+    ASSERT_TRUE(warp->selectWarpTarget(far));
+    ASSERT_TRUE(flow->endTurn());
+    float flightStart = -1.0f;
+    float flightTime = -1.0f;
+    float stockAtDelivery = -1.0f;
+    while (flow->turnPlaying() && flow->windowClock < 20.0f) {
+        game::menuClock += frame;
+        flow->update(frame);
+        flow->updateMapObjects(frame);
+        warp->update();
+        if (flightStart < 0.0f && flow->moveStartTime > 0.0f) {
+            flightStart = flow->moveStartTime;
+        }
+        if (flightTime < 0.0f && flightStart > 0.0f && flow->moveStartTime < 0.0f) {
+            flightTime = flow->windowClock - flightStart;
+        }
+        if (stockAtDelivery < 0.0f && host->shipsArrived > 0) {
+            stockAtDelivery = player->homeSystemResources;
+        }
+    }
+    ASSERT_FALSE(flow->turnPlaying());
+    EXPECT_NEAR(flightTime, 1.95f, 1.5f * frame);
+    EXPECT_EQ(flow->currentSystem, far);
+
+    EXPECT_EQ(host->shipsArrived, 1) << "one hop from mine to home";
+    EXPECT_FLOAT_EQ(player->resourceAmount, 1100.0f);
+    EXPECT_FLOAT_EQ(stockAtDelivery, 5100.0f);
+    EXPECT_LT(player->homeDamageAmount, 0);
+    EXPECT_FLOAT_EQ(player->homeSystemResources, 5100.0f + static_cast<float>(player->homeDamageAmount));
+    EXPECT_EQ(player->queensReachedHome, 1);
+    const bool swept = std::find(galaxy->queens.begin(), galaxy->queens.end(), intruder) == galaxy->queens.end();
+    EXPECT_TRUE(swept || intruder->removed) << "the queen died at home";
+    EXPECT_FLOAT_EQ(player->researchPoints, research + 5.0f + 7.0f) << "the turn's research and the kill's";
+
+    EXPECT_EQ(slot.buildDuration, 2);
+    EXPECT_TRUE(completions.empty());
+    for (int turn = 2; turn <= 3; ++turn) {
+        ASSERT_TRUE(flow->endTurn());
+        playTurn();
+        EXPECT_EQ(player->isSlotUnderConstruction(0), turn < 3) << "after turn " << turn;
+    }
+    EXPECT_EQ(slot.healthRatio, 1.0f);
+    EXPECT_EQ(completions, std::vector<std::string>{"ship 1 complete / 20"});
 }
 
 }  // namespace
