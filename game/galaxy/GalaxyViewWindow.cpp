@@ -482,7 +482,6 @@ void GalaxyViewWindow::showWindow() {
         return;
     }
     firstActivationDone = true;
-    logMessage("GALAXYVIEW ACTIVATION FIRST TIME");
     bindGalaxy();
 }
 
@@ -494,15 +493,7 @@ void GalaxyViewWindow::bindGalaxy() {
         slideInPanels();
         return;
     }
-    if (StarSystemData* home = flow.home(); home != nullptr) {
-        logMessage("HOME SYSTEM SET AS: %s", home->name.c_str());
-    }
-    PlayerProfile& profile = *player();
-    if (profile.gameComplete || profile.gameFailed) {
-        logMessage("GALAXYVIEW ACTIVATED AND GAME ALREADY ENEDED! %d %d", profile.gameComplete ? 1 : 0,
-                   profile.gameFailed ? 1 : 0);
-        flow.gameEnded = true;
-    }
+    // The flow logged the home system and set the game-ended flag.
     if (rankNode != nullptr) {
         rankNode->refreshUpgradeRows();
     }
