@@ -268,12 +268,12 @@ FleetCommandResult FleetYard::scuttleShip() {
     if (record.healthRatio >= 0.0f) {
         profile_.addResources(static_cast<float>(currentValue));
     }
-    record.healthRatio = -1.0f;
-    record.buildStartTurn = -1;
-    record.buildDuration = -1;
-    record.buildCost = -1.0f;
-    record.shipFileName = "-";
-    record.shipIdString = "-";
+    // An empty slot of the same number; the open flag and the loaded design's id stay.
+    FleetSlot emptied;
+    emptied.open = record.open;
+    emptied.slotNumber = record.slotNumber;
+    emptied.shipObjectId = record.shipObjectId;
+    record = emptied;
     profile_.save();
     showSlot(shownSlot);
     return FleetCommandResult::Done;
