@@ -92,6 +92,10 @@ extern std::array<float, 10> flickerSeries;
 extern float warmUpFactorA;
 extern float warmUpFactorB;
 
+// The fleet's visibility while it warps out, 1 at the start of a battle: the
+// retreat panel lowers it, the mothership's glow outline follows it.
+extern float fleetFade;
+
 // Distance beyond a planet's radius that queens keep when they hold.
 extern float planetStandoffDistance;
 

@@ -22,6 +22,7 @@
 #include "game/graphics/PerlinBattleNoise.h"
 #include "game/graphics/TextureBankBattle.h"
 #include "game/gui/InterfaceColors.h"
+#include "game/hud/BattleEffectLayers.h"
 #include "game/gui/InterfaceMetrics.h"
 #include "game/shell/AudioManager.h"
 #include "game/shell/CrashReporter.h"
@@ -105,6 +106,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     registerShipModules();
     registerBattleQueens();
     registerWorldObjectServices();
+    registerBattleEffects();
     registerPartGraphics();
     registerGalaxyQueenServices();
     registerQueenIconGraphics();

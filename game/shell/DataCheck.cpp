@@ -274,7 +274,23 @@ const std::vector<std::string>& shippedShaderFiles() {
                                                      "ship_texture_clipper_mask.fsh",
                                                      "turret_gradient_shader.fsh",
                                                      "reactor_gradient_shader.fsh",
-                                                     "beam_shader.fsh"};
+                                                     "beam_shader.fsh",
+                                                     "BlurGlow_vert_trail.fsh",
+                                                     "BlurGlow_horz_trail.fsh",
+                                                     "BlurGlow_vert_planet.fsh",
+                                                     "BlurGlow_horz_planet.fsh",
+                                                     "planet_glow_shader_saturate.fsh",
+                                                     "planet_under_glow.fsh",
+                                                     "BlurGlow_vert.fsh",
+                                                     "BlurGlow_horz.fsh",
+                                                     "BlurGlow_vert_unit_fill.fsh",
+                                                     "BlurGlow_horz_unit_fill.fsh",
+                                                     "BlurGlow_vert_light_trails.fsh",
+                                                     "BlurGlow_horz_light_trails.fsh",
+                                                     "glow_fill_luminance.fsh",
+                                                     "Black.fsh",
+                                                     "GodRays.fsh",
+                                                     "Shadow.fsh"};
     return shaders;
 }
 
@@ -321,6 +337,11 @@ const std::vector<std::string>& shippedPictures() {
         "beam_hit_glow.png",
         "recource_beam_glow.png",
         "exp_queen_0.png",
+        "exp_sprite_1.png",
+        "exp_frigate_0.png",
+        "empty_512.png",
+        "sun_luminance.png",
+        "lighttexture.png",
         "circ_outline.png",
         "module_repair_symbol.png",
         "shieldsymbol.png",

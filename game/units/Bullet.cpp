@@ -60,6 +60,8 @@ Bullet::Bullet(const BulletOrder& order) {
     shooter = order.shooter;
     const bool friendly = shooter == nullptr || isPlayerSideType(shooter->unitType);
     unitType = friendly ? UNIT_FRIENDLY_BULLET : UNIT_ENEMY_BULLET;
+    glowEnabled = true;
+    dotSize = 8.0f + 6.0f * static_cast<float>(kind);
     if (friendly) {
         for (int32_t type : {0, 1, 2, 3, 4, 5, 31, 34}) {
             ignoreCollisionWith[static_cast<std::size_t>(type)] = 1;
@@ -350,7 +352,8 @@ void Bullet::onBulletCollision(GameObject* partner) {
         }
     }
     if (currentGameLayer != nullptr && currentGameLayer->effects != nullptr) {
-        currentGameLayer->effects->spawnExplosion(at, kind == 0 ? 1 : 2);
+        // A big bullet's hit plays its own sound (above).
+        currentGameLayer->effects->spawnExplosion(at, kind == 0 ? 1 : 2, kind > 0);
     }
     impactTime = battleClock;
     impactPoint = at;

@@ -104,6 +104,8 @@ EnemyShip* asEnemyShip(AIObject* object) {
 EnemyShip::EnemyShip(EnemyStrain* shipStrain) {
     strain = shipStrain;
     unitType = UNIT_ENEMY_RECON_SHIP;
+    glowEnabled = true;
+    secondColor = glowColor;
     aiMode = modeSwarmShip;
     awarenessRange = 1500.0f;
     chaseLimit = baseSearchRange;
@@ -235,7 +237,8 @@ void EnemyShip::update(float dt) {
         sprite->setOpacity(static_cast<uint8_t>(static_cast<int>(fade * 255.0f) & 0xff));
     }
     lastTarget = target;
-    glowLevel = 0.0f;
+    // How far the ship has come out: its fade-in, unless a glow stamp ramps it.
+    glowLevel = fade;
     if (glowInStamp > 0.0f) {
         glowLevel = std::min(battleClock - glowInStamp, 2.0f) * 0.5f;
     }
@@ -381,7 +384,7 @@ void EnemyShip::chooseSupplyQueen() {
 
 void EnemyShip::createEngineLook() {
     const bool heavy = isHeavy();
-    trailSampleInterval = heavy ? 0.1f : 0.04f;
+    trailScale = heavy ? 0.1f : 0.04f;
     if (isSupply()) {
         trailWidth *= 2;
     }

@@ -122,14 +122,13 @@ public:
     // The queen's bay that launched the ship; it counts the ship while it lives.
     QueenShipSpawner* spawner = nullptr;
     GameObject* supplyQueen = nullptr;
-    // Read by the battle's glow effect.
+    // Read by the battle's glow and trails: the colour the ship glows in and
+    // how far it has come out (0..1; its glow and trails widen with it).
     engine::RgbColor glowColor{245, 55, 12};
     float glowLevel = 0.0f;
     float glowInStamp = 0.0f;
     float glowOutStamp = 0.0f;
     GameObject* lastTarget = nullptr;
-    // Seconds between trail samples (the trail renderer's).
-    float trailSampleInterval = 0.04f;
     engine::Sprite* turretSprite = nullptr;
     engine::Sprite* engineSprite = nullptr;
 

@@ -1,0 +1,70 @@
+#pragma once
+// BattleEffectLayers is the battle's set of effects (BattleEffects): it makes
+// the effect nodes when the battle scene builds its content, hands each to
+// the scene to place (EffectNode), and runs their passes where the battle
+// tick calls them. What exists follows conf.cfg: the trails only with
+// "trail_quality" above 0; the shadow layer and glow layer always (each
+// building only the passes its switches ask for). The explosions are made in
+// the battle's first tick, once the run-time sheets are there.
+//
+// The star field belongs to the star-field layer, which plugs in here when
+// it exists; until then its node is none and its calls do nothing.
+//
+// Registered as battleServices().createEffects by registerBattleEffects.
+// Ownership: the battle layer owns this object; it retains every node it
+// made, so the nodes outlive the scene's children list until the battle is
+// released. Main thread only.
+
+#include <memory>
+
+#include "engine/base/RefPtr.h"
+#include "game/battle/BattleEffects.h"
+
+namespace game {
+
+class ExplosionSystem;
+class GameLayer;
+class GlowLayer;
+class GameScene;
+class PlanetGlow;
+class PlanetOutlineNode;
+class ShadowLayer;
+class ShipOutlineNode;
+class TrailsNode;
+
+class BattleEffectLayers : public BattleEffects {
+public:
+    BattleEffectLayers(GameScene* scene, GameLayer& layer);
+    ~BattleEffectLayers() override;
+
+    engine::Node* effectNode(EffectNode which) override;
+    void onFirstTick() override;
+    void updateEffects(float dt) override;
+    void drawPlanetOutlines() override;
+    void addStarLight(const engine::Point& at) override;
+    void renderGlow() override;
+    void spawnExplosion(const engine::Point& at, int kind, bool silent) override;
+
+    ExplosionSystem* explosions() const { return explosions_.get(); }
+    TrailsNode* trails() const { return trails_.get(); }
+    PlanetGlow* planetGlow() const { return planetGlow_.get(); }
+    PlanetOutlineNode* planetOutlines() const { return planetOutlines_.get(); }
+    ShadowLayer* shadows() const { return shadows_.get(); }
+    GlowLayer* glow() const { return glow_.get(); }
+
+private:
+    GameScene* scene_;
+    GameLayer& layer_;
+    std::unique_ptr<ExplosionSystem> explosions_;
+    engine::RefPtr<ShadowLayer> shadows_;
+    engine::RefPtr<GlowLayer> glow_;
+    engine::RefPtr<TrailsNode> trails_;
+    engine::RefPtr<ShipOutlineNode> shipOutlines_;
+    engine::RefPtr<PlanetOutlineNode> planetOutlines_;
+    engine::RefPtr<PlanetGlow> planetGlow_;
+};
+
+// battleServices().createEffects makes a BattleEffectLayers.
+void registerBattleEffects();
+
+}  // namespace game
