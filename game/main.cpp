@@ -1,11 +1,11 @@
-// The tessary executable: the start-up sequence lives in game/shell.
+// The tessary executable: the start-up sequence lives in game/app.
 #include <cstdint>
 
 #include <cstring>
 
 #include "engine/platform/MemoryTuning.h"
 #include "game/shell/DataCheck.h"
-#include "game/shell/ProgramEntry.h"
+#include "game/app/ProgramEntry.h"
 
 // Hybrid-graphics drivers on other platforms look for these to prefer the
 // discrete GPU; on Linux they are inert.

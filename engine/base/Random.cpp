@@ -7,4 +7,9 @@ RandomGenerator& threadRandom() {
     return generator;
 }
 
+RandomGenerator& visualRandom() {
+    thread_local RandomGenerator generator(0x5eedu);
+    return generator;
+}
+
 }  // namespace engine

@@ -4,7 +4,8 @@
 // gameRand/gameSrand use one generator per thread, seeded with 1 at start, so
 // galaxy and battle code that seeds it reproduces its results; fractions are
 // drawn as gameRand() / 32767. RandomGenerator is the same form as an object,
-// for code that carries its own seeded stream.
+// for code that carries its own seeded stream; visualRandom (below) is the
+// one such stream for looks and sounds.
 
 #include <cstdint>
 
@@ -42,5 +43,13 @@ inline int gameRand() { return threadRandom().next(); }
 inline void gameSrand(uint32_t seed) { threadRandom().seed(seed); }
 // gameRand() / 32767 as a float in [0, 1].
 inline float gameRandFraction() { return threadRandom().nextFraction(); }
+
+// The calling thread's stream for what only shows or sounds (particles, the
+// shaders' random uniform, sound variants and pitch, trail jitter). It is
+// seeded apart and never by the game, so that effects on or off, or a run
+// without window or sound, leave the game's own numbers as they are.
+RandomGenerator& visualRandom();
+inline int visualRand() { return visualRandom().next(); }
+inline float visualRandFraction() { return visualRandom().nextFraction(); }
 
 }  // namespace engine

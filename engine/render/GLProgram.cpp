@@ -374,7 +374,7 @@ void GLProgram::uploadBuiltinUniforms(const float projection[16], const float mo
     if (randomLocation != -1) {
         float random[4];
         for (float& value : random) {
-            value = gameRandFraction();
+            value = visualRandFraction();
         }
         if (updateUniformCache(randomLocation, random, sizeof random)) {
             GL_CHECK(glUniform4f(randomLocation, random[0], random[1], random[2], random[3]));

@@ -32,7 +32,7 @@ constexpr float radiansToDegrees = 57.29578f;
 constexpr uint32_t defaultTotalParticles = 150;
 
 // One draw of the game generator as a value in [-1, 1].
-float randomMinus1To1() { return gameRandFraction() * 2.0f - 1.0f; }
+float randomMinus1To1() { return visualRandFraction() * 2.0f - 1.0f; }
 
 float clamp01(float value) { return std::clamp(value, 0.0f, 1.0f); }
 

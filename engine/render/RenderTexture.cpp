@@ -151,8 +151,10 @@ bool RenderTexture::initWithSize(int width, int height, Texture2D::PixelFormat f
         return false;
     }
     setSprite(sprite);
-    // GL textures are bottom-up; what is drawn into them is premultiplied.
-    sprite->setScaleY(-1.0f);
+    // GL textures are bottom-up: the sprite samples its rows flipped, so a
+    // later setScale keeps the picture upright. What is drawn into them is
+    // premultiplied.
+    sprite->setVerticalFlip(true);
     sprite->setBlendFunc(BlendFunc{GL_ONE, GL_ONE_MINUS_SRC_ALPHA});
 
     GL_CHECK(glBindRenderbuffer(GL_RENDERBUFFER, static_cast<GLuint>(savedRenderbuffer)));

@@ -1,6 +1,8 @@
 #pragma once
 // RenderTexture is a node that owns an off-screen framebuffer with a texture
-// attached, and a sprite (its child) that shows that texture. Whatever is
+// attached, and a sprite (its child) that shows that texture upright (GL
+// keeps the rows bottom up: the sprite's vertical flip, which a setScale on
+// it leaves alone, turns them back). Whatever is
 // drawn between beginCapture and endCapture goes into the texture instead of
 // the window, at the same pixel positions it would take on screen; menus,
 // the HUD, blur and glow passes and every generated picture draw through one.

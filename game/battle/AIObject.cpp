@@ -27,11 +27,6 @@ constexpr float hitFlashSeconds = 0.5f;
 constexpr float travelSampleSeconds = 1.0f;
 constexpr float healthBarHeight = 6.0f;
 
-engine::RgbaColorF toColorF(const engine::RgbColor& c) {
-    return {static_cast<float>(c.r) / 255.0f, static_cast<float>(c.g) / 255.0f, static_cast<float>(c.b) / 255.0f,
-            1.0f};
-}
-
 }  // namespace
 
 AIObject::AIObject() = default;
@@ -138,7 +133,7 @@ void AIObject::updateHitFlash() {
 }
 
 void AIObject::drawHudPass1(engine::DrawNode* first, engine::DrawNode* second) {
-    if (unitType == UNIT_FRIGATE_SHIP || unitType == 31 || hitFlashActive) {
+    if (unitType == UNIT_FRIGATE_SHIP || unitType == UNIT_ALLIED_SHIP || hitFlashActive) {
         drawHealthBar(first, second);
     }
 }
@@ -155,12 +150,12 @@ void AIObject::drawHealthBar(engine::DrawNode* bar, engine::DrawNode* frame) {
     const float bottom = screen.y + radius * 1.6f * zoom;
     const float top = bottom + healthBarHeight;
     const Point filled[4] = {{left, bottom}, {left, top}, {left + fraction * width, top}, {left + fraction * width, bottom}};
-    const engine::RgbaColorF fill = toColorF(colorFromHsl(static_cast<int>(fraction * 120.0f), 100, 50));
+    const engine::RgbaColorF fill = floatColor(colorFromHsl(static_cast<int>(fraction * 120.0f), 100, 50));
     if (fraction > 0.0f) {
         bar->appendPolygon(filled, 4, fill, 0.0f, fill);
     }
     const Point outline[4] = {{left, bottom}, {left, top}, {left + width, top}, {left + width, bottom}};
-    frame->appendPolyline(outline, 4, 0.5f, toColorF(InterfaceColors::cyan), true);
+    frame->appendPolyline(outline, 4, 0.5f, floatColor(InterfaceColors::cyan), true);
 }
 
 void AIObject::physicsStep(float dt) {

@@ -7,11 +7,12 @@
 //
 // Steering modes (aiMode): 0 player ship, 5 swarm ship, 8 missile, 9 queen
 // (the queen's own updateMovement). Steering only adds forces; it runs in the
-// physics pass once per sub-step (physicsStep) and may also trim the unit's
-// waypoints and path, which are its steering state. What steering decides
-// that changes game state (a think out of turn, a kill, an explosion, trails
-// moved onto the ship) it queues as an ObjectRequest; serveRequest carries it
-// out on the main thread at the unit's next update.
+// physics pass once per sub-step (physicsStep). What steering decides that
+// changes game state (a think out of turn, a kill, an explosion, trails moved
+// onto the ship, a waypoint reached, a new face point) it queues as an
+// ObjectRequest; serveRequest carries it out on the main thread at the unit's
+// next update. Steering reads the route through routeView, so the requests
+// of one pass count in its later sub-steps.
 //
 // Target choice, contacts and neighbour scans (think, updateContacts,
 // scanNeighbours, checkTargetPlanet) and health changes run on the main
@@ -76,7 +77,7 @@ public:
     AIObject* asAIObject() override { return this; }
     const AIObject* asAIObject() const override { return this; }
 
-    // The health bar of destroyers, type 31 and units showing a hit flash.
+    // The health bar of destroyers, allied ships and units showing a hit flash.
     void drawHudPass1(engine::DrawNode* first, engine::DrawNode* second) override;
     // GameObject::update, the travel sample for the strain, the hit flash.
     void update(float dt) override;

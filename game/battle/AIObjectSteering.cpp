@@ -1,6 +1,6 @@
 // The steering behaviours of AIObject. They run in the physics pass, once per
-// sub-step, and only add forces to the unit's body (plus trimming the unit's
-// own waypoints and path); whatever else they decide goes out as a request.
+// sub-step, and only add forces to the unit's body; whatever else they decide
+// (waypoints reached included) goes out as a request.
 #include <algorithm>
 #include <cmath>
 
@@ -49,26 +49,32 @@ void AIObject::steerPlayerShip(const PhysicsMoment& moment) {
         return;
     }
     const Point position = motionBody->position;
-    if (waypoints.size() >= 2 && waypoints.front().distanceTo(position) < radius) {
-        waypoints.erase(waypoints.begin());
+    // The route as the requests of this pass leave it: a waypoint reached
+    // (or the route's end) goes to the main thread as a request.
+    const RouteView route = routeView();
+    std::size_t first = route.firstWaypoint;
+    std::size_t left = route.waypointsLeft(waypoints);
+    if (left >= 2 && waypoints[first].distanceTo(position) < radius) {
+        queueRequest({ObjectRequestKind::DropWaypoint, 0, waypoints[first]});
+        ++first;
+        --left;
     }
 
-    if (!pathPoints.empty() && pathReady) {
+    if (!route.pathCleared && !pathPoints.empty() && pathReady) {
         const Point lookAhead = position + normalizedVector(pathPoints.back() - position) * (radius + pathLookAhead);
         Point nearest;
         nearestPointOnPolyline(pathPoints.data(), static_cast<int>(pathPoints.size()), true, lookAhead, nearest);
         const Point direction = !isZero(nearest) ? normalizedVector(nearest - position) : pathPoints.front() - position;
         addForce(direction.x * playerPush, direction.y * playerPush);
-    } else if (!waypoints.empty()) {
-        const Point toWaypoint = waypoints.front() - position;
+    } else if (left > 0) {
+        const Point toWaypoint = waypoints[first] - position;
         addForce(toWaypoint.x * playerPush, toWaypoint.y * playerPush);
     }
 
-    if (waypoints.size() == 1) {
+    if (left == 1) {
         const float arrival = radius * (orderState == 0 || orderState == 1 ? 0.75f : 0.25f);
-        if (waypoints.front().distanceTo(position) < arrival) {
-            waypoints.clear();
-            pathPoints.clear();
+        if (waypoints[first].distanceTo(position) < arrival) {
+            queueRequest({ObjectRequestKind::EndRoute, 0, waypoints[first]});
         }
     }
 

@@ -47,6 +47,9 @@ public:
     // A supply ship arrived with `amount` per cent of its strain's units;
     // the queen kind takes them into its spawners. Nothing here.
     virtual void supply(float amount, GameObject* supplier);
+    // The supply she still has in the battle (the tick's supply check stops
+    // the enemies' supply behaviour once no queen has any); 0 here.
+    virtual float supplyValue() const { return 0.0f; }
 
 protected:
     // The galaxy record learns that the queen died in battle.

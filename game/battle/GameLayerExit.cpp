@@ -29,7 +29,7 @@
 #include "game/battle/BattleWorkers.h"
 #include "game/battle/GameLayer.h"
 #include "game/shell/GameState.h"
-#include "game/shell/SceneFactories.h"
+#include "game/battle/GameScene.h"
 
 namespace game {
 
@@ -237,7 +237,7 @@ void GameLayer::restartBattle() {
         director->removeMouseLayer(layer);
     }
     const auto& create = battleServices().createRestartScene;
-    leaveTo(create ? create() : createGameScene(), "RESTART");
+    leaveTo(create ? create() : GameScene::create(), "RESTART");
 }
 
 void GameLayer::quitToDesktop() {

@@ -155,17 +155,19 @@ void GameLayer::deployFleet() {
     }
     ShipDesign* motherDesign = profile->fleetShips.count(motherShipSlot) != 0 ? profile->fleetShips[motherShipSlot]
                                                                                : nullptr;
+    // Without a mothership design the destroyers still fly: they stand on
+    // their ring around the fleet position all the same.
     if (motherDesign == nullptr || motherDesign->parts.empty()) {
         logMessage("GAME LAYER SHIP DATA IS NULL");
-        return;
+    } else {
+        auto* mother = new MotherShip(motherDesign);
+        addPlayerShip(mother);
+        mother->playerShipIndex = static_cast<int32_t>(playerShips.size());
+        mother->homePosition = system.fleetPosition;
+        mother->setPositionAndAngle(system.fleetPosition, 0.0f);
+        logMessage("MOTHERSHIP POSITION SET TO %f %f", static_cast<double>(system.fleetPosition.x),
+                   static_cast<double>(system.fleetPosition.y));
     }
-    auto* mother = new MotherShip(motherDesign);
-    addPlayerShip(mother);
-    mother->playerShipIndex = static_cast<int32_t>(playerShips.size());
-    mother->homePosition = system.fleetPosition;
-    mother->setPositionAndAngle(system.fleetPosition, 0.0f);
-    logMessage("MOTHERSHIP POSITION SET TO %f %f", static_cast<double>(system.fleetPosition.x),
-               static_cast<double>(system.fleetPosition.y));
     for (int32_t k = 0; k < destroyerSlotCount; ++k) {
         const FleetSlot slot = profile->fleetSlots.count(k) != 0 ? profile->fleetSlots[k] : FleetSlot{};
         logMessage("CREATE FRIGATE SHIP FROM SLOT: %d  HEALTH_RATIO: %f  BUILD_START_TIME: %d", k,
@@ -192,6 +194,11 @@ void GameLayer::deployFleet() {
     logMessage("PLAYERS FLEET:");
     for (const AIObject* ship : playerShips) {
         logMessage("SHIP_OBJECT_ID: %d", ship->objectId);
+    }
+    // Nothing to fight with: the battle is lost before it starts.
+    if (playerShips.empty()) {
+        logMessage("PLAYER HAS NO SHIPS FOR THE BATTLE: DEFEAT");
+        triggerDefeat();
     }
 }
 
@@ -473,12 +480,28 @@ void GameLayer::blendWarpIn() {
 }
 
 int GameLayer::countQueensWithSupply() const {
-    // Queens report their supply here; a battle without them has none.
-    return 0;
+    return static_cast<int>(std::count_if(liveQueens.begin(), liveQueens.end(), [](const AIObject* unit) {
+        const auto* queen = dynamic_cast<const BattleQueen*>(unit);
+        return queen != nullptr && queen->supplyValue() != 0.0f;
+    }));
 }
 
 void GameLayer::damageShipsNearStar() {
-    // Player ships too close to the star take their damage here.
+    const BattlePlanet* star = sun != nullptr ? sun->asBattlePlanet() : nullptr;
+    if (star == nullptr) {
+        return;
+    }
+    // The star stands at the origin of the system.
+    const float reach = 2.0f * star->size;
+    for (AIObject* unit : playerShips) {
+        auto* ship = dynamic_cast<SpaceShip*>(unit);
+        if (ship == nullptr || isObjectGone(ship) || vectorLength(ship->getPosition()) >= reach) {
+            continue;
+        }
+        logMessage("SHIP IS TOO CLOSE TO STAR! : %f", static_cast<double>(gameTime));
+        ship->lastHitPoint = ship->getPosition();
+        ship->damageNearestAbsorberGroup(starDamage, nullptr);
+    }
 }
 
 Point queenCentroid;

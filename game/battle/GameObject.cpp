@@ -157,11 +157,60 @@ void GameObject::serveRequest(const ObjectRequest& request) {
     switch (request.kind) {
         case ObjectRequestKind::Kill: kill(); break;
         case ObjectRequestKind::Deactivate: deactivate(); break;
+        case ObjectRequestKind::DropWaypoint:
+            if (waypoints.size() >= 2 && waypoints.front() == request.point) {
+                waypoints.erase(waypoints.begin());
+            }
+            break;
+        case ObjectRequestKind::EndRoute:
+            if (waypoints.size() == 1 && waypoints.front() == request.point) {
+                waypoints.clear();
+                pathPoints.clear();
+            }
+            break;
+        case ObjectRequestKind::ClearWaypoints: waypoints.clear(); break;
+        case ObjectRequestKind::SetFacePoint:
+            facePoint = request.point;
+            if (motionBody != nullptr) {
+                motionBody->faceTurnDirection = 0;
+            }
+            break;
+        case ObjectRequestKind::FaceReached:
+            if (facePoint == request.point) {
+                facePoint = Point();
+                if (motionBody != nullptr) {
+                    motionBody->faceTurnDirection = 0;
+                }
+            }
+            break;
         case ObjectRequestKind::Explode:
         case ObjectRequestKind::Think:
         case ObjectRequestKind::MoveTrails:
         case ObjectRequestKind::UnitSpecific: break;
     }
+}
+
+GameObject::RouteView GameObject::routeView() const {
+    RouteView view;
+    view.facePoint = facePoint;
+    for (const ObjectRequest& request : requests) {
+        switch (request.kind) {
+            case ObjectRequestKind::DropWaypoint: ++view.firstWaypoint; break;
+            case ObjectRequestKind::EndRoute:
+                view.waypointsCleared = true;
+                view.pathCleared = true;
+                break;
+            case ObjectRequestKind::ClearWaypoints: view.waypointsCleared = true; break;
+            case ObjectRequestKind::SetFacePoint: view.facePoint = request.point; break;
+            case ObjectRequestKind::FaceReached:
+                if (view.facePoint == request.point) {
+                    view.facePoint = Point();
+                }
+                break;
+            default: break;
+        }
+    }
+    return view;
 }
 
 void GameObject::hashState(StateHasher& hasher) const {
@@ -309,7 +358,9 @@ void GameObject::unlinkGroupMember(GameObject* leader) {
 
 void GameObject::resetTargetPoints() {
     facePoint = Point();
-    faceTurnDirection = 0;
+    if (motionBody != nullptr) {
+        motionBody->faceTurnDirection = 0;
+    }
     if (isShipType(unitType)) {
         clearGuardPoint();
     }

@@ -27,6 +27,7 @@
 // GameObject::update.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -168,6 +169,21 @@ public:
     // points and 0.25 s each, spread along its outline; nothing otherwise.
     void spawnOutlineCrawlers();
 
+    // The route and facing as the physics pass must see them: the fields
+    // with the route and facing requests still waiting applied (the pass
+    // never writes the fields themselves; see ObjectRequest.h).
+    struct RouteView {
+        // Waypoints from this index on are left; none when cleared.
+        std::size_t firstWaypoint = 0;
+        bool waypointsCleared = false;
+        bool pathCleared = false;
+        engine::Point facePoint;
+        std::size_t waypointsLeft(const std::vector<engine::Point>& all) const {
+            return waypointsCleared || firstWaypoint >= all.size() ? 0 : all.size() - firstWaypoint;
+        }
+    };
+    RouteView routeView() const;
+
     // Physics thread (while the main thread waits) or main thread.
     void queueRequest(const ObjectRequest& request) { requests.push_back(request); }
     // The collision pass: the partner joins the hit queue, the point is kept.
@@ -212,9 +228,9 @@ public:
     std::array<int32_t, UNITS_SIZE> ignoreCollisionWith{};
     // Indexed by UNIT_TYPE: the neighbour scan considers that type.
     std::array<int32_t, UNITS_SIZE> avoidTypes{};
-    // The point the body turns to while it stands still; (0, 0) = none.
+    // The point the body turns to while it stands still; (0, 0) = none. The
+    // way it is turning is the body's (MotionBody::faceTurnDirection).
     engine::Point facePoint;
-    int32_t faceTurnDirection = 0;
     // 5: no order.
     int32_t orderState = 5;
     bool forcedOrder = false;

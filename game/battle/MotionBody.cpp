@@ -182,13 +182,18 @@ void MotionBody::stepPlayerShip(float dt) {
         turnHeadingToward(headingOfVector(f), dt);
     }
 
-    const bool hasOrders = owner != nullptr && (!owner->waypoints.empty() || !owner->pathPoints.empty());
-    if (owner != nullptr && vectorLength(owner->facePoint) > 1.0f && vectorLength(v) < 5.0f && !hasOrders) {
-        const float difference = turnHeadingToward(headingOfVector(owner->facePoint - position), dt);
-        owner->faceTurnDirection = difference > 0.0f ? 1 : -1;
+    GameObject::RouteView route;
+    if (owner != nullptr) {
+        route = owner->routeView();
+    }
+    const bool hasWaypoints = owner != nullptr && route.waypointsLeft(owner->waypoints) > 0;
+    const bool hasOrders = hasWaypoints || (owner != nullptr && !route.pathCleared && !owner->pathPoints.empty());
+    if (owner != nullptr && vectorLength(route.facePoint) > 1.0f && vectorLength(v) < 5.0f && !hasOrders) {
+        const float difference = turnHeadingToward(headingOfVector(route.facePoint - position), dt);
+        faceTurnDirection = difference > 0.0f ? 1 : -1;
         if (std::fabs(difference) < 1.0f) {
-            owner->faceTurnDirection = 0;
-            owner->facePoint = Point();
+            faceTurnDirection = 0;
+            owner->queueRequest({ObjectRequestKind::FaceReached, 0, route.facePoint});
         }
     }
 
@@ -201,7 +206,7 @@ void MotionBody::stepPlayerShip(float dt) {
             v = Point();
         }
     }
-    if ((owner == nullptr || owner->waypoints.empty()) && forceLength == 0.0f) {
+    if (!hasWaypoints && forceLength == 0.0f) {
         v = v * braking;
         if (vectorLength(v) <= 5.0f) {
             v = Point();
@@ -240,12 +245,13 @@ void MotionBody::stepMissile(float dt) {
         v = scaledTo(v, speedLimit);
     }
     moveAlong(v, dt, true);
-    if (owner != nullptr && vectorLength(owner->facePoint) > 0.05f) {
-        const float difference = turnHeadingToward(headingOfVector(owner->facePoint - position), dt);
+    const Point face = owner != nullptr ? owner->routeView().facePoint : Point();
+    if (vectorLength(face) > 0.05f) {
+        const float difference = turnHeadingToward(headingOfVector(face - position), dt);
         heading = wrapHeading(heading);
         if (std::fabs(difference) < 1.0f) {
-            owner->faceTurnDirection = 0;
-            owner->facePoint = Point();
+            faceTurnDirection = 0;
+            owner->queueRequest({ObjectRequestKind::FaceReached, 0, face});
         }
     }
 }

@@ -16,7 +16,9 @@
 // Threads: the physics pass writes position, heading, velocity, force and the
 // collision outline while the main thread waits for it; the main thread reads
 // and writes the rest between that wait and the next hand-off (the tick
-// copies position and heading to the sprites). The physics pass never reads a
+// copies position and heading to the sprites). The owner's route and face
+// point are read through GameObject::routeView; a face point reached is a
+// request (ObjectRequestKind::FaceReached), never a write. The physics pass never reads a
 // node: what it needs of the owner's sprite and shield bubbles is the copy in
 // `spriteView` and `shieldViews`, written by the main thread just before each
 // hand-off (CollisionWorld::captureSpriteViews).
@@ -151,6 +153,8 @@ struct MotionBody {
     float bodyTime = 0.0f;
     // 0 missile, 1 player ship, 2 swarm ship, 5 queen; -1 none.
     int32_t movementMode = -1;
+    // -1, 0 or +1: the way the body is turning toward its owner's facePoint.
+    int32_t faceTurnDirection = 0;
     SpriteView spriteView;
     // The collision pass's own: cells this body was entered in this pass.
     int32_t passCells = 0;

@@ -183,7 +183,7 @@ GameObject* ObjectPool::acquireBullet(const BulletOrder& order) {
     const bool enemy = order.shooter != nullptr && (order.shooter->unitType == UNIT_ENEMY_RECON_SHIP ||
                                                     order.shooter->unitType == UNIT_ENEMY_QUEEN);
     std::vector<GameObject*>& list = enemy ? enemyBullets : friendlyBullets;
-    if (enemy && order.kind == 2) {
+    if (enemy && order.kind == bulletKindBig) {
         logMessage("ENEMY REQUESTED HUGE BULLET FROM POOL!");
     }
     for (GameObject* candidate : list) {

@@ -27,12 +27,17 @@ class EnemyStrain;
 class GameObject;
 
 // What a bullet is fired with.
+// Bullet kinds: the small bolt of the one-square guns, the normal shell, and
+// the big orb of the heavy guns and queens, whose hit grows into a blast.
+inline constexpr int32_t bulletKindSmall = 0;
+inline constexpr int32_t bulletKindNormal = 1;
+inline constexpr int32_t bulletKindBig = 2;
+
 struct BulletOrder {
     GameObject* shooter = nullptr;
     float damage = 0.0f;
     engine::RgbColor color{255, 255, 255};
-    // 2 is the largest.
-    int32_t kind = 0;
+    int32_t kind = bulletKindSmall;
     engine::Point velocity;
     engine::Point aimPoint;
     engine::Point position;

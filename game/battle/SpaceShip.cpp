@@ -41,7 +41,6 @@ const engine::RgbColor enemyTrailColor{255, 217, 64};
 const engine::RgbaColorF interfaceCyan{19.0f / 255.0f, 217.0f / 255.0f, 246.0f / 255.0f, 1.0f};
 
 // A player-side kind without a name of its own.
-constexpr int32_t unitKind31 = 31;
 
 bool isEnemySide(int32_t type) { return type == UNIT_ENEMY_RECON_SHIP || type == UNIT_ENEMY_QUEEN; }
 
@@ -91,7 +90,7 @@ void SpaceShip::createPartObjects(std::vector<ShipDesignPart*> records) {
                 module->targetKinds.push_back(UNIT_PLANET);
             }
             module->fieldOfView = 360.0f;
-        } else if (unitType == unitKind31) {
+        } else if (unitType == UNIT_ALLIED_SHIP) {
             module->commanded = false;
         }
         parts.push_back(module);
@@ -355,7 +354,7 @@ void SpaceShip::hashState(StateHasher& hasher) const {
 }
 
 void SpaceShip::drawHudPass1(engine::DrawNode* first, engine::DrawNode* second) {
-    if (unitType == UNIT_FRIGATE_SHIP || unitType == unitKind31 || hitFlashActive) {
+    if (unitType == UNIT_FRIGATE_SHIP || unitType == UNIT_ALLIED_SHIP || hitFlashActive) {
         AIObject::drawHudPass1(first, second);
     }
     if (first == nullptr || currentGameLayer == nullptr || waypoints.empty()) {

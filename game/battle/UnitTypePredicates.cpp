@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "game/shell/UnitType.h"
+
 namespace game {
 
 namespace {
@@ -14,19 +16,23 @@ bool listed(int32_t unitType, std::initializer_list<int32_t> codes) {
 }  // namespace
 
 bool isShipType(int32_t unitType) {
-    return listed(unitType, {0, 2, 3, 4, 5, 10, 22, 34, 36});
+    return listed(unitType, {UNIT_MOTHER_SHIP, UNIT_FIGHTER_SHIP, UNIT_RECON_SHIP, UNIT_BOMBER_SHIP, UNIT_FRIGATE_SHIP,
+                             UNIT_ENEMY_RECON_SHIP, UNIT_ENEMY_QUEEN, UNIT_ESCAPE_SHIP, UNIT_PROTECTION_POINT});
 }
 
 bool isPlayerSideType(int32_t unitType) {
-    return listed(unitType, {0, 2, 3, 4, 5, 23, 25, 26, 31, 34, 35, 36});
+    return listed(unitType, {UNIT_MOTHER_SHIP, UNIT_FIGHTER_SHIP, UNIT_RECON_SHIP, UNIT_BOMBER_SHIP, UNIT_FRIGATE_SHIP,
+                             UNIT_PLAYER_SIDE_23, UNIT_PLAYER_SIDE_25, UNIT_PLAYER_SIDE_26, UNIT_ALLIED_SHIP,
+                             UNIT_ESCAPE_SHIP, UNIT_ESCAPE_WARP_GATE, UNIT_PROTECTION_POINT});
 }
 
 bool isPlayerShipType(int32_t unitType) {
-    return listed(unitType, {0, 2, 5, 31, 34, 36});
+    return listed(unitType, {UNIT_MOTHER_SHIP, UNIT_FIGHTER_SHIP, UNIT_FRIGATE_SHIP, UNIT_ALLIED_SHIP, UNIT_ESCAPE_SHIP,
+                             UNIT_PROTECTION_POINT});
 }
 
 bool isBulletType(int32_t unitType) {
-    return unitType == 11 || unitType == 12;
+    return unitType == UNIT_FRIENDLY_BULLET || unitType == UNIT_ENEMY_BULLET;
 }
 
 }  // namespace game

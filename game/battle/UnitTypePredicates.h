@@ -1,7 +1,7 @@
 #pragma once
 // The four questions battle code asks of a UNIT_TYPE code: is it a ship, on
 // the player's side, a player ship, a bullet. Every code outside the lists
-// (unused ones and those past UNITS_SIZE included) answers false.
+// (those past UNITS_SIZE included) answers false. The lists by code:
 
 #include <cstdint>
 

@@ -289,7 +289,7 @@ void PartGenerationPanel::scrambleResult(float now) {
     }
     std::string text(7, ' ');
     for (char& c : text) {
-        c = scrambleCharacters[engine::gameRand() % static_cast<int>(sizeof scrambleCharacters)];
+        c = scrambleCharacters[engine::visualRand() % static_cast<int>(sizeof scrambleCharacters)];
     }
     resultLabel_->setLabelText(text);
     resultLabel_->setColor(yellow);

@@ -16,6 +16,7 @@
 #include "game/graphics/ShipDrawing.h"
 #include "game/graphics/TextureTools.h"
 #include "game/graphics/PolygonTools.h"
+#include "game/gui/ColorHelpers.h"
 #include "game/shell/ColorSchemeTable.h"
 #include "game/shell/GameSettings.h"
 #include "game/shell/GameState.h"
@@ -248,7 +249,7 @@ ShapeTexture renderShapeToTexture(const ShapeTextureRequest& request) {
                                         {-centre.x, 3.0f * centre.y},
                                         {3.0f * centre.x, 3.0f * centre.y},
                                         {3.0f * centre.x, -centre.y}};
-        engine::drawFilledPolygon(flood, 4, opaqueColor(request.color));
+        engine::drawFilledPolygon(flood, 4, floatColor(request.color));
         renderHexPattern(strainHexSpec(*request.strain, edge, std::nullopt, request.color, canvasCentre));
     }
     if (lines != nullptr) {
@@ -285,7 +286,7 @@ ShapeTexture renderShapeToTexture(const ShapeTextureRequest& request) {
     if (request.unitType == UNIT_ENEMY_RECON_SHIP || swarm) {
         border = borderNode(request.outline, 2.0f, engine::RgbaColorF{1.0f, 0.5f, 0.0f, 1.0f});
     } else if (request.design != nullptr && designGetsBorder(request.design->shipClass)) {
-        border = borderNode(request.outline, 3.0f, opaqueColor(scheme.colors[2]));
+        border = borderNode(request.outline, 3.0f, floatColor(scheme.colors[2]));
     }
     if (border != nullptr) {
         engine::bindTexture2DOnUnit(2, fill->getTexture()->getName());

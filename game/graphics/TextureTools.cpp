@@ -14,6 +14,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/scene/DrawNode.h"
 #include "game/graphics/GeneratedShaders.h"
+#include "game/gui/ColorHelpers.h"
 
 namespace game {
 
@@ -54,11 +55,6 @@ void logGpuMemoryState(const char* title, bool toFile) {
             log(std::string(q.name) + ": " + std::to_string(kilobytes / 1024) + " MB");
         }
     }
-}
-
-engine::RgbaColorF opaqueColor(engine::RgbColor color) {
-    return {static_cast<float>(color.r) / 255.0f, static_cast<float>(color.g) / 255.0f,
-            static_cast<float>(color.b) / 255.0f, 1.0f};
 }
 
 engine::RenderTexture* makeCanvas(int width, int height) {
@@ -166,7 +162,7 @@ engine::Sprite* renderInnerGlow(const std::vector<engine::Point>& points, engine
     engine::logMessage("inner_glow_width: %f", static_cast<double>(rimWidth));
     node->setPosition(engine::Point(0.0f, 0.0f));
     node->appendPolygon(points.data(), static_cast<uint32_t>(points.size()), engine::RgbaColorF{0.0f, 0.0f, 0.0f, 0.0f},
-                        rimWidth, opaqueColor(color));
+                        rimWidth, floatColor(color));
     captureNodes(rim, {node}, true);
 
     const auto fw = static_cast<float>(w);
@@ -195,7 +191,7 @@ void fillTrianglesInto(engine::RenderTexture* target, int margin, std::vector<Tr
     if (target == nullptr) {
         return;
     }
-    const engine::RgbaColorF fill = opaqueColor(color);
+    const engine::RgbaColorF fill = floatColor(color);
     const float shift = static_cast<float>(margin) / 2.0f;
     target->beginCapture();
     for (Triangle& triangle : triangles) {

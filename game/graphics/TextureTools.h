@@ -57,7 +57,4 @@ void copyTextureFlipped(engine::RenderTexture* source, engine::RenderTexture* ta
 // error (none on drivers without them). Through the log file when `toFile`.
 void logGpuMemoryState(const char* title, bool toFile);
 
-// The four floats of an opaque byte colour.
-engine::RgbaColorF opaqueColor(engine::RgbColor color);
-
 }  // namespace game

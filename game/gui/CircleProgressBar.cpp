@@ -79,8 +79,7 @@ void CircleProgressBar::setProgress(float value) {
     }
     ring_->clearShapes();
     barColor_ = colorFromHsl(static_cast<int>(value * 120.0f), 100, 50);
-    const engine::RgbaColorF color{static_cast<float>(barColor_.r) / 255.0f, static_cast<float>(barColor_.g) / 255.0f,
-                                   static_cast<float>(barColor_.b) / 255.0f, 1.0f};
+    const engine::RgbaColorF color = floatColor(barColor_);
     const float r = diameter_ / 2.0f;
     const float total = value * 360.0f;
     if (style == StyleArc) {

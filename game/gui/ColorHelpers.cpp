@@ -98,4 +98,9 @@ engine::RgbColor byteColor(const engine::RgbaColorF& color) {
             static_cast<uint8_t>(color.b * 255.0f)};
 }
 
+engine::RgbaColorF floatColor(const engine::RgbColor& color, float alpha) {
+    return {static_cast<float>(color.r) / 255.0f, static_cast<float>(color.g) / 255.0f,
+            static_cast<float>(color.b) / 255.0f, alpha};
+}
+
 }  // namespace game

@@ -29,6 +29,9 @@ uint8_t opacityFromFraction(float fraction);
 // A float colour's channels as bytes (each x 255, truncated); alpha dropped.
 engine::RgbColor byteColor(const engine::RgbaColorF& color);
 
+// A byte colour as floats (each / 255) with the given alpha.
+engine::RgbaColorF floatColor(const engine::RgbColor& color, float alpha = 1.0f);
+
 // One channel of colorFromHsl as a whole percentage, from the two
 // intermediate values and the channel's hue fraction t.
 int hueToChannelPercent(float temp1, float temp2, float t);

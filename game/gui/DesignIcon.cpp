@@ -11,6 +11,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/scene/DrawNode.h"
 #include "game/catalogue/PartSize.h"
+#include "game/gui/ColorHelpers.h"
 #include "game/gui/GuiDrawing.h"
 #include "game/gui/InterfaceColors.h"
 #include "game/gui/PolygonHelpers.h"
@@ -34,10 +35,6 @@ constexpr float iconPixels = 64.0f;
 // Single-square parts would vanish at icon scale; they are drawn larger.
 constexpr float singleSquareBoost = 2.5f;
 
-RgbaColorF floatColor(const engine::RgbColor& color) {
-    return {static_cast<float>(color.r) / 255.0f, static_cast<float>(color.g) / 255.0f,
-            static_cast<float>(color.b) / 255.0f, 1.0f};
-}
 
 RgbaColorF rimColor() {
     const PlayerProfile* profile = GameState::instance().profile;

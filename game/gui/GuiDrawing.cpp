@@ -9,6 +9,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/DrawNode.h"
+#include "game/gui/ColorHelpers.h"
 #include "game/gui/PolygonHelpers.h"
 
 namespace game {
@@ -17,10 +18,6 @@ namespace {
 
 constexpr engine::RgbaColorF transparent{0.0f, 0.0f, 0.0f, 0.0f};
 
-engine::RgbaColorF floatColor(const engine::RgbColor& color, float alpha) {
-    return {static_cast<float>(color.r) / 255.0f, static_cast<float>(color.g) / 255.0f,
-            static_cast<float>(color.b) / 255.0f, alpha};
-}
 
 // Draws the nodes into the target; a capture draws in window coordinates,
 // which keep their pixel positions in the target.

@@ -7,6 +7,7 @@
 #include "engine/scene/ActionColors.h"
 #include "engine/scene/ActionComposites.h"
 #include "engine/scene/ActionMoves.h"
+#include "game/gui/ColorHelpers.h"
 #include "game/gui/GuiDrawing.h"
 #include "game/gui/InterfaceColors.h"
 #include "game/gui/MoveToNonLinear.h"
@@ -17,10 +18,6 @@ namespace game {
 
 namespace {
 
-engine::RgbaColorF floatColor(const engine::RgbColor& color, float alpha) {
-    return {static_cast<float>(color.r) / 255.0f, static_cast<float>(color.g) / 255.0f,
-            static_cast<float>(color.b) / 255.0f, alpha};
-}
 
 constexpr engine::RgbColor lightGreen{0, 255, 0};
 constexpr engine::RgbColor lightRed{255, 0, 0};

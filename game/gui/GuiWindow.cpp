@@ -64,10 +64,6 @@ void main()
 }
 )";
 
-engine::RgbaColorF floatColor(const engine::RgbColor& colour, float alpha) {
-    return {static_cast<float>(colour.r) / 255.0f, static_cast<float>(colour.g) / 255.0f,
-            static_cast<float>(colour.b) / 255.0f, alpha};
-}
 
 // Draws between begin and end into the cleared target; window coordinates
 // keep their pixel positions in it.

@@ -9,6 +9,7 @@
 #include "engine/scene/ActionColors.h"
 #include "engine/scene/DrawNode.h"
 #include "engine/scene/Layer.h"
+#include "game/gui/ColorHelpers.h"
 #include "game/gui/InterfaceColors.h"
 #include "game/gui/PolygonHelpers.h"
 #include "game/shell/GameState.h"
@@ -200,9 +201,7 @@ void MouseCursor::placeTooltip() {
     const engine::RgbColor& amber = InterfaceColors::amber;
     outlineNode_->appendPolygon(tooltipOutline_.data(), count, engine::RgbaColorF{0.0f, 0.0f, 0.0f, 0.0f},
                                 1.5f * level,
-                                engine::RgbaColorF{static_cast<float>(amber.r) / 255.0f,
-                                                   static_cast<float>(amber.g) / 255.0f,
-                                                   static_cast<float>(amber.b) / 255.0f, 1.0f});
+                                floatColor(amber));
 }
 
 void MouseCursor::setRepairMode(bool on) {

@@ -32,11 +32,8 @@ bool ProgressBar::setup(int32_t horizontalFlag) {
     const int targetWidth = static_cast<int>(width + 8.0f);
     const int targetHeight = static_cast<int>(height + 8.0f);
     const engine::RgbColor& amber = InterfaceColors::amber;
-    const engine::RgbaColorF halfAmber{static_cast<float>(amber.r) / 255.0f * 0.5f,
-                                       static_cast<float>(amber.g) / 255.0f * 0.5f,
-                                       static_cast<float>(amber.b) / 255.0f * 0.5f, 0.5f};
-    const engine::RgbaColorF solidAmber{static_cast<float>(amber.r) / 255.0f, static_cast<float>(amber.g) / 255.0f,
-                                        static_cast<float>(amber.b) / 255.0f, 1.0f};
+    const engine::RgbaColorF solidAmber = floatColor(amber);
+    const engine::RgbaColorF halfAmber{solidAmber.r * 0.5f, solidAmber.g * 0.5f, solidAmber.b * 0.5f, 0.5f};
     engine::Sprite* background = renderPolygonSprite(points, targetWidth, targetHeight, halfAmber, 2.0f, solidAmber);
     engine::DrawNode* fill = engine::DrawNode::create();
     engine::LabelBMFont* value = engine::LabelBMFont::createWithWidth("100%", "futurism_16p.fnt", -1.0f, {});
@@ -125,8 +122,7 @@ void ProgressBar::update(float dt) {
     const float c = invertColor ? 1.0f - displayedValue : displayedValue;
     const int hue = hueRange > -1.0f ? static_cast<int>(c * hueRange) : static_cast<int>(c * 120.0f);
     const engine::RgbColor color = colorFromHsl(hue, 100, 50);
-    fillColor = engine::RgbaColorF{static_cast<float>(color.r) / 255.0f, static_cast<float>(color.g) / 255.0f,
-                                   static_cast<float>(color.b) / 255.0f, 0.7f};
+    fillColor = floatColor(color, 0.7f);
     const float r = (height - 8.0f) / 2.0f - 2.0f;
     const float length = displayedValue * ((width - 8.0f) - 2.0f * r);
     const float endRadius = std::min(length, r);

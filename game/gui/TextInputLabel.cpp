@@ -12,6 +12,7 @@
 #include "engine/render/LabelBMFont.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
+#include "game/gui/ColorHelpers.h"
 #include "game/gui/GuiWindow.h"
 #include "game/gui/InterfaceColors.h"
 
@@ -81,7 +82,7 @@ bool TextInputLabel::init(const std::string& fontFile, float scale, const engine
     const Point corners[4] = {Point(0.0f, 0.0f), Point(10.0f, 0.0f), Point(10.0f, h), Point(0.0f, h)};
     engine::setBlendFunction(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     engine::drawFilledPolygon(corners, 4,
-                              engine::RgbaColorF{colour.r / 255.0f, colour.g / 255.0f, colour.b / 255.0f, 1.0f});
+                              floatColor(colour));
     bar->endCapture();
     caret_ = engine::Sprite::createFromTexture(bar->getTexture());
     if (caret_ == nullptr) {

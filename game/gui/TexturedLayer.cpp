@@ -158,7 +158,10 @@ void TexturedLayer::initGuiBlur(engine::RenderTexture* source) {
 
     mergeTexture_->getSprite()->getTexture()->useLinearFiltering();
     mergeTexture_->setPosition(centre);
-    mergeTexture_->getSprite()->setVerticalFlip(true);
+    // The merge program reads the mask (the captured scene) at the sprite's
+    // own texture coordinates, rows as stored: the merge sprite samples
+    // unflipped, and the blurred picture goes into it upside down (below).
+    mergeTexture_->getSprite()->setVerticalFlip(false);
     addChildWithZ(mergeTexture_, -1);
 
     const int smallWidth = static_cast<int>(design.width / blurFactor_);
@@ -302,10 +305,11 @@ void TexturedLayer::renderGuiBlur() {
     const float savedScaleX = horizontal->getScaleX();
     const float savedScaleY = horizontal->getScaleY();
     horizontal->setPosition(engine::Point(design.width / 2.0f, design.height / 2.0f));
-    // A uniform scale also drops the sprite's own vertical flip: the merge
-    // texture holds the picture upside down, and its sprite flips it back.
     horizontal->setScale(blurFactor_);
+    // Upside down for the merge sprite, which samples unflipped.
+    horizontal->setVerticalFlip(false);
     horizontal->visit();
+    horizontal->setVerticalFlip(true);
     horizontal->setPosition(savedPosition);
     horizontal->setScaleX(savedScaleX);
     horizontal->setScaleY(savedScaleY);

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/GLStateCache.h"
 #include "engine/render/ParticleBatchNode.h"
@@ -29,7 +30,6 @@ constexpr int flashZ = 3000;
 constexpr int debrisZ = 3000;
 constexpr float flashRiseSeconds = 0.2f;
 constexpr float flashBrightSeconds = 0.25f;
-constexpr uint32_t debrisSeed = 0x5eed0e5u;
 // The shards are drawn this many times their picture's size.
 constexpr float debrisScale = 3.0f;
 // Hot metal: the white shards are tinted a glowing orange.
@@ -59,7 +59,7 @@ constexpr TypeLook looks[explosionTypeCount] = {
 }  // namespace
 
 ExplosionSystem::ExplosionSystem(GameLayer& layer, engine::GLProgram* shockwaveProgram)
-    : layer_(layer), program_(shockwaveProgram), random_(debrisSeed) {
+    : layer_(layer), program_(shockwaveProgram) {
     for (ExplosionType type : {EXPLOSION_SHIP, EXPLOSION_BULLET_HIT, EXPLOSION_LARGE, EXPLOSION_DESTROYER,
                                EXPLOSION_BIG_BULLET_HIT}) {
         const TypeLook& look = looks[type];
@@ -121,7 +121,7 @@ void ExplosionSystem::buildRecord(Explosion& record) {
             shard->setOpacity(0);
             debrisBatch->addChildWithZ(shard, debrisZ);
             record.debrisSprites.push_back(shard);
-            record.debrisSpeeds.push_back(static_cast<float>(20 + random_.next() % 10));
+            record.debrisSpeeds.push_back(static_cast<float>(20 + engine::visualRand() % 10));
         }
     }
     if (look.flashFile != nullptr) {

@@ -12,7 +12,7 @@
 // the battle layer's scene graph and go with it, so the destructor touches
 // none of them. Records animate only while the battle runs; shockwaves follow
 // battleClock, which stands still outside that state. Debris speeds come
-// from a generator of the system's own, never from the game's.
+// from the visual stream, never from the game's generator.
 //
 // The shockwave queue holds up to 20 waves but the post-process program reads
 // at most AAScene::maxShockwaves: the newest of them are uploaded. Without a
@@ -26,7 +26,6 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
-#include "engine/base/Random.h"
 
 namespace engine {
 class GLProgram;
@@ -116,7 +115,6 @@ private:
     std::array<std::size_t, explosionTypeCount> cursors_{};
     std::deque<Shockwave> shockwaves_;
     int32_t uploaded_ = 0;
-    engine::RandomGenerator random_;
 };
 
 }  // namespace game

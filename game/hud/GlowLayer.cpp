@@ -16,7 +16,7 @@
 #include "game/battle/OutlineCrawler.h"
 #include "game/battle/MotionBody.h"
 #include "game/graphics/PerlinNoise.h"
-#include "game/graphics/TextureTools.h"
+#include "game/gui/ColorHelpers.h"
 #include "game/hud/EffectTargets.h"
 #include "game/shell/GameSettings.h"
 #include "game/shell/UnitType.h"
@@ -238,7 +238,7 @@ void GlowLayer::drawLightTrails() {
             }
         }
         halfWidth = zoom > 0.039f ? std::max(halfWidth, 1.0f) : 1.0f;
-        const engine::RgbaColorF colour = opaqueColor(object->color);
+        const engine::RgbaColorF colour = floatColor(object->color);
         const engine::AffineTransform toScreen = object->sprite->localToWorldTransform();
         for (OutlineCrawler& crawler : object->outlineCrawlers) {
             crawler.advance(object->motionBody->localOutline, battleClock);

@@ -20,7 +20,7 @@
 #include "game/battle/MotionBody.h"
 #include "game/battle/SpaceShip.h"
 #include "game/battle/UnitTypePredicates.h"
-#include "game/graphics/TextureTools.h"
+#include "game/gui/ColorHelpers.h"
 #include "game/hud/EffectTargets.h"
 #include "game/hud/GlowLayer.h"
 #include "game/hud/ShadowLayer.h"
@@ -82,7 +82,7 @@ GlowShape shapeOf(const GameObject& object, float zoom, float s, float flicker) 
         }
         case UNIT_ENEMY_RECON_SHIP: {
             const auto* enemy = dynamic_cast<const EnemyShip*>(&object);
-            const float e = enemy != nullptr ? enemy->glowLevel : 1.0f;
+            const float e = enemy != nullptr ? enemy->emergence() : 1.0f;
             const float width = object.sprite != nullptr ? object.sprite->getContentSize().width : 0.0f;
             shape.wide = 5.0f * s + flicker / 2.0f;
             shape.wideMin = (flicker / 2.0f + 2.0f) * e, shape.wideMax = (flicker / 2.0f + 4.0f) * e;
@@ -168,7 +168,7 @@ void GlowLayer::drawObjectGlow(GameObject& object) {
     const float s = std::sin(zoom * halfPi);
     const float flicker = flickerA;
     const engine::RgbaColorF colour =
-        opaqueColor(object.unitType == UNIT_ENEMY_RECON_SHIP ? object.secondColor : object.color);
+        floatColor(object.unitType == UNIT_ENEMY_RECON_SHIP ? object.secondColor : object.color);
     const engine::AffineTransform toScreen = layer_->localToWorldTransform();
 
     if (isBulletType(object.unitType)) {
@@ -278,7 +278,7 @@ void GlowLayer::drawShieldOutlines() {
             continue;
         }
         const engine::RgbaColorF colour =
-            opaqueColor(ShipPart::schemeColor(ship->unitType == UNIT_ENEMY_QUEEN ? 44 : 43));
+            floatColor(ShipPart::schemeColor(ship->unitType == UNIT_ENEMY_QUEEN ? 44 : 43));
         const engine::AffineTransform toScreen = ship->sprite->localToWorldTransform();
         // Bubble outlines lie about the ship's origin (its sprite's anchor).
         const Point origin = ship->sprite->getAnchorPointInPoints();

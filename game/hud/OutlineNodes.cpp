@@ -7,7 +7,7 @@
 #include "game/battle/GameLayer.h"
 #include "game/battle/GameObject.h"
 #include "game/battle/MotionBody.h"
-#include "game/graphics/TextureTools.h"
+#include "game/gui/ColorHelpers.h"
 #include "game/hud/EffectTargets.h"
 #include "game/shell/UnitType.h"
 #include "game/units/Planet.h"
@@ -63,7 +63,7 @@ void drawPlanetOutline(engine::DrawNode& node, const Planet& planet, float zoom)
     if (n < 2) {
         return;
     }
-    const engine::RgbaColorF colour = opaqueColor(planet.colourB);
+    const engine::RgbaColorF colour = floatColor(planet.colourB);
     const float halfWidth = std::max(zoom * 14.0f * planet.textureScale / 18.0f, 1.0f);
     const engine::AffineTransform toScreen = planet.sprite->localToWorldTransform();
     auto screen = [&](std::size_t i) { return engine::pointApplyAffineTransform(outline[i], toScreen); };

@@ -15,7 +15,7 @@
 #include "game/battle/GameObject.h"
 #include "game/battle/MotionBody.h"
 #include "game/battle/SpaceShip.h"
-#include "game/graphics/TextureTools.h"
+#include "game/gui/ColorHelpers.h"
 #include "game/hud/EffectTargets.h"
 #include "game/shell/UnitType.h"
 #include "game/units/EnemyShip.h"
@@ -53,7 +53,7 @@ bool leavesTrails(int32_t unitType) {
 float trailFactor(const SpaceShip& ship) {
     if (ship.unitType == UNIT_ENEMY_RECON_SHIP) {
         if (const auto* enemy = dynamic_cast<const EnemyShip*>(&ship)) {
-            return enemy->glowLevel;
+            return enemy->emergence();
         }
     }
     if (ship.unitType == UNIT_MISSILE_FRIENDLY) {
@@ -179,7 +179,7 @@ void TrailsNode::drawTrail(SpaceShip& ship, const EngineTrail& trail, float base
     if (count < 2) {
         return;
     }
-    const engine::RgbaColorF colour = opaqueColor(trail.color);
+    const engine::RgbaColorF colour = floatColor(trail.color);
     const float zoom = layer_->getScale();
     int step = 1;
     if (enemy && zoom < 0.1f) {

@@ -260,7 +260,7 @@ SoundObject* AudioManager::playSound(SoundId soundId, AudioChannel channel, bool
         if (farZoomFactor <= 0.0f) {
             return nullptr;
         }
-        float r = static_cast<float>(engine::gameRand()) / 32767.0f;
+        float r = static_cast<float>(engine::visualRand()) / 32767.0f;
         id = r <= 0.33f ? 65 : (r < 0.66f ? 66 : 67);
     }
     const bool positional = x > 0.01f || y > 0.01f;
@@ -278,10 +278,10 @@ SoundObject* AudioManager::playSound(SoundId soundId, AudioChannel channel, bool
     static const float semitoneRatio = static_cast<float>(std::pow(2.0, 1.0 / 12.0));
     const int range = (id == 54 || id == 55) ? 5 : (isPointDefence(id) ? 2 : 0);
     const float semitones = static_cast<float>(-range) +
-                            static_cast<float>(engine::gameRand()) / (32767.0f / static_cast<float>(1 + range));
+                            static_cast<float>(engine::visualRand()) / (32767.0f / static_cast<float>(1 + range));
     voice.setFrequency(sound->defaultFrequency() * std::pow(semitoneRatio, semitones));
 
-    const float jitter = 0.9f + static_cast<float>(engine::gameRand()) / 163834.97f;
+    const float jitter = 0.9f + static_cast<float>(engine::visualRand()) / 163834.97f;
     const float base = baseVolume(static_cast<SoundId>(id));
     float volume = base * jitter;
     if (channel != AudioChannel::Hud) {

@@ -2,7 +2,10 @@
 // UNIT_TYPE is the integer kind of every battle object. Ship-part records,
 // ship designs, the designer and the battle all use these codes, and the names
 // (GameState::unitTypeNames) are the keys of the unit shapes in def_shapes.shp.
-// Codes 23 to 26 and 31 are unused.
+// Codes 23 to 26 and 31 have no entry in that name table; the battle's rules
+// still name them: 24 is the warp gate, 31 a ship on the player's side that
+// the player does not command, and 23, 25 and 26 player-side kinds that no
+// unit class makes but the side and target lists include.
 
 #include <cstdint>
 
@@ -32,10 +35,15 @@ enum UNIT_TYPE : int32_t {
     UNIT_ENEMY_NEST = 20,
     UNIT_SHIP_PART_TURRET_LASER = 21,
     UNIT_ENEMY_QUEEN = 22,
+    UNIT_PLAYER_SIDE_23 = 23,
+    UNIT_WARP_GATE = 24,
+    UNIT_PLAYER_SIDE_25 = 25,
+    UNIT_PLAYER_SIDE_26 = 26,
     UNIT_SHIP_PART_RADAR = 27,
     UNIT_SHIP_PART_DAMAGE_ABSORBER = 28,
     UNIT_SHIP_PART_SHIELD_GENERATOR = 29,
     UNIT_SHIP_PART_SHIELD_EMITTER = 30,
+    UNIT_ALLIED_SHIP = 31,
     UNIT_QUEEN_REACTOR = 32,
     UNIT_CAPTURE_POINT = 33,
     UNIT_ESCAPE_SHIP = 34,

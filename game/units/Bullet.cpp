@@ -21,6 +21,7 @@
 #include "game/battle/UnitSetup.h"
 #include "game/battle/UnitTypePredicates.h"
 #include "game/catalogue/PartBalance.h"
+#include "game/gui/ColorHelpers.h"
 #include "game/shell/AudioManager.h"
 #include "game/units/EnemyStrain.h"
 #include "game/units/ShieldEmitter.h"
@@ -37,16 +38,11 @@ constexpr float bulletHalfSize = 6.0f;
 
 bool finite(Point p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
-// A random offset of up to 4 on each axis.
-float jitter() { return static_cast<float>(engine::gameRand()) / 4095.875f - 4.0f; }
+// The trail's looks (a random offset of up to 4 on each axis, the puffs'
+// turns) come from the visual stream, never from the game's generator.
+float jitter() { return static_cast<float>(engine::visualRand()) / 4095.875f - 4.0f; }
 
-// The puffs' turns are looks only and never touch the game's generator.
-engine::RandomGenerator& puffTurns() {
-    static engine::RandomGenerator generator(7u);
-    return generator;
-}
-
-float puffTurn() { return static_cast<float>(puffTurns().next()) / 91.01945f; }
+float puffTurn() { return static_cast<float>(engine::visualRand()) / 91.01945f; }
 
 // Frames of the layer's bullets-and-flames sheet.
 constexpr int effectSheet = 2;
@@ -55,7 +51,7 @@ constexpr float farZoom = 0.1f;
 }  // namespace
 
 Bullet::Bullet(const BulletOrder& order) {
-    kind = std::clamp(order.kind, 0, 2);
+    kind = std::clamp(order.kind, bulletKindSmall, bulletKindBig);
     damage = static_cast<int32_t>(order.damage);
     shooter = order.shooter;
     const bool friendly = shooter == nullptr || isPlayerSideType(shooter->unitType);
@@ -63,7 +59,8 @@ Bullet::Bullet(const BulletOrder& order) {
     glowEnabled = true;
     dotSize = 8.0f + 6.0f * static_cast<float>(kind);
     if (friendly) {
-        for (int32_t type : {0, 1, 2, 3, 4, 5, 31, 34}) {
+        for (int32_t type : {UNIT_MOTHER_SHIP, UNIT_RESOURCE_COLLECTOR_SHIP, UNIT_FIGHTER_SHIP, UNIT_RECON_SHIP,
+                             UNIT_BOMBER_SHIP, UNIT_FRIGATE_SHIP, UNIT_ALLIED_SHIP, UNIT_ESCAPE_SHIP}) {
             ignoreCollisionWith[static_cast<std::size_t>(type)] = 1;
         }
     } else {
@@ -72,7 +69,7 @@ Bullet::Bullet(const BulletOrder& order) {
     }
     ignoreCollisionWith[UNIT_FRIENDLY_BULLET] = 1;
     ignoreCollisionWith[UNIT_ENEMY_BULLET] = 1;
-    scaleFactor = kind == 2 ? 2.0f : 1.0f;
+    scaleFactor = kind == bulletKindBig ? 2.0f : 1.0f;
     radius = bulletHalfSize;
     applyColours();
     updateKillRadius();
@@ -80,11 +77,11 @@ Bullet::Bullet(const BulletOrder& order) {
 
 void Bullet::applyColours() {
     const bool friendly = unitType == UNIT_FRIENDLY_BULLET;
-    if (kind == 0) {
+    if (kind == bulletKindSmall) {
         color = friendly ? RgbColor{12, 250, 72} : RgbColor{255, 46, 46};
         trailIndex = -1;
     } else {
-        color = !friendly ? RgbColor{255, 46, 46} : (kind == 2 ? RgbColor{193, 255, 36} : RgbColor{255, 145, 0});
+        color = !friendly ? RgbColor{255, 46, 46} : (kind == bulletKindBig ? RgbColor{193, 255, 36} : RgbColor{255, 145, 0});
         trailIndex = 0;
     }
     if (sprite != nullptr) {
@@ -94,7 +91,7 @@ void Bullet::applyColours() {
 
 void Bullet::updateKillRadius() {
     killRadius = 0.0f;
-    if (kind != 2) {
+    if (kind != bulletKindBig) {
         return;
     }
     const PartBalance& balance = partBalance();
@@ -126,7 +123,7 @@ void Bullet::resetTrail() {
 void Bullet::createSprites() {
     GameLayer* layer = currentGameLayer;
     const auto& create = battleServices().createFrameSprite;
-    if (kind == 0 || layer == nullptr || !create) {
+    if (kind == bulletKindSmall || layer == nullptr || !create) {
         return;
     }
     engine::Sprite* orb = create(*layer, "big_bullet_white.png", effectSheet);
@@ -207,9 +204,7 @@ void Bullet::drawHudPass1(engine::DrawNode* first, engine::DrawNode*) {
     if (first == nullptr || zoomLevel >= farZoom || isObjectGone(this)) {
         return;
     }
-    const engine::RgbaColorF dot{static_cast<float>(color.r) / 255.0f, static_cast<float>(color.g) / 255.0f,
-                                 static_cast<float>(color.b) / 255.0f, 1.0f};
-    first->appendDot(getScreenPosition(), 1.0f, dot);
+    first->appendDot(getScreenPosition(), 1.0f, floatColor(color));
 }
 
 float Bullet::flightOpacity() const {
@@ -275,7 +270,7 @@ void Bullet::update(float dt) {
         glowSprite->setRotation(std::fmod(glowSprite->getRotation() + 360.0f * dt, 360.0f));
     }
     if (impactTime > 0.0f) {
-        if (kind == 0) {
+        if (kind == bulletKindSmall) {
             kill();
             return;
         }
@@ -319,14 +314,14 @@ void Bullet::onBulletCollision(GameObject* partner) {
     if (battleDecided || impactTime > 0.0f || isObjectGone(this) || isObjectGone(partner)) {
         return;
     }
-    if (shooter != nullptr && shooter->unitType == 31 && partner->unitType == 31) {
+    if (shooter != nullptr && shooter->unitType == UNIT_ALLIED_SHIP && partner->unitType == UNIT_ALLIED_SHIP) {
         return;
     }
     if (partner->unitType == UNIT_PLANET) {
         logMessage("BULLET PLANET CVOLLISION: %f", static_cast<double>(battleClock));
     }
     if (isShipType(partner->unitType)) {
-        if (kind == 0 && partner->unitType == UNIT_ENEMY_QUEEN) {
+        if (kind == bulletKindSmall && partner->unitType == UNIT_ENEMY_QUEEN) {
             return;
         }
         if (AIObject* unit = partner->asAIObject()) {
@@ -353,7 +348,7 @@ void Bullet::onBulletCollision(GameObject* partner) {
     }
     if (currentGameLayer != nullptr && currentGameLayer->effects != nullptr) {
         // A big bullet's hit plays its own sound (above).
-        currentGameLayer->effects->spawnExplosion(at, kind == 0 ? 1 : 2, kind > 0);
+        currentGameLayer->effects->spawnExplosion(at, kind == bulletKindSmall ? 1 : 2, kind != bulletKindSmall);
     }
     impactTime = battleClock;
     impactPoint = at;

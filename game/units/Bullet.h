@@ -1,19 +1,19 @@
 #pragma once
-// The projectile of the gun turrets, on both sides: kind 0 small (the
-// player's one-square guns), 1 normal, 2 big (heavy guns and queens; its hit
-// grows into a blast for a quarter of a second that hurts each swarm ship
-// inside it once). A bullet flies straight, lives until it hits or its
-// lifetime runs out, and then waits dead in the object pool, which fires it
-// again (ObjectPool::acquireBullet, rearmBullet).
+// The projectile of the gun turrets, on both sides, of one of the kinds of
+// ObjectPool.h: small (the player's one-square guns), normal, big (heavy
+// guns and queens; its hit grows into a blast for a quarter of a second that
+// hurts each swarm ship inside it once). A bullet flies straight, lives until
+// it hits or its lifetime runs out, and then waits dead in the object pool,
+// which fires it again (ObjectPool::acquireBullet, rearmBullet).
 //
 // Threads: physicsStep (physics pass) only moves the body; hits, damage,
 // sounds, explosions, the trail and the fading happen on the main thread.
 // The trail and the end fade are kept as values (trailPoints, opacity) and
-// copied onto sprites when the bullet has them: kinds 1 and 2 show a glowing
-// orb ("big_bullet_white.png" with "big_bullet_decor_glow.png") and 20 trail
-// puffs ("big_bullet_trail_white_0.png") from the layer's bullets-and-flames
-// sheet; kind 0 keeps its bolt. The batch owns the sprites; the bullet only
-// points to them.
+// copied onto sprites when the bullet has them: normal and big bullets show a
+// glowing orb ("big_bullet_white.png" with "big_bullet_decor_glow.png") and
+// 20 trail puffs ("big_bullet_trail_white_0.png") from the layer's
+// bullets-and-flames sheet; the small one keeps its bolt. The batch owns the
+// sprites; the bullet only points to them.
 
 #include <array>
 #include <cstdint>

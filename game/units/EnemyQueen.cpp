@@ -401,6 +401,16 @@ void EnemyQueen::supply(float amount, GameObject* supplier) {
     supplyTime = battleClock;
 }
 
+float EnemyQueen::supplyValue() const {
+    int64_t left = 0;
+    for (const std::unique_ptr<QueenShipSpawner>& bay : spawners) {
+        if (bay->isSupply && bay->strain != nullptr) {
+            left += std::max(bay->strain->batchSize - bay->released, 0) + bay->aliveCount;
+        }
+    }
+    return static_cast<float>(left);
+}
+
 void EnemyQueen::takeDamage(float amount, GameObject* attacker) {
     if (isObjectGone(this) || std::isnan(amount) || battleDecided) {
         return;

@@ -17,7 +17,7 @@
 // the kill at its end takes her out and marks her galaxy record destroyed
 // (BattleQueen::onKilled). Everything runs on the main thread except
 // updateMovement (physics thread), which writes only the body's force and
-// her facing point.
+// asks for her route and facing point to change (ObjectRequest).
 
 #include <cstdint>
 #include <map>
@@ -88,6 +88,9 @@ public:
     // A supply ship arrived: each spawner gets back `amount` percent of its
     // allowance.
     void supply(float amount, GameObject* supplier) override;
+    // The supply ships her supply bays may still release plus those of them
+    // alive now.
+    float supplyValue() const override;
 
     // A point of the queen's sprite (sprite coordinates) in battle
     // coordinates, through her position and heading.

@@ -13,6 +13,7 @@
 #include "game/battle/PathFinder.h"
 #include "game/battle/PhysicsMoment.h"
 #include "game/battle/SteeringMath.h"
+#include "game/battle/UnitTypePredicates.h"
 #include "game/galaxy/GalaxyQueen.h"
 #include "game/shell/UnitType.h"
 #include "game/units/EnemyBalance.h"
@@ -196,8 +197,7 @@ void EnemyQueen::refreshPath() {
         for (std::size_t i = 0; i < pathObstacles.size();) {
             const GameObject* object = pathObstacles[i].object;
             const int32_t type = object != nullptr ? object->unitType : -1;
-            if (type == UNIT_MOTHER_SHIP || type == UNIT_FIGHTER_SHIP || type == UNIT_FRIGATE_SHIP || type == 31 ||
-                type == UNIT_ESCAPE_SHIP || type == UNIT_PROTECTION_POINT) {
+            if (isPlayerShipType(type)) {
                 logMessage("REMOVED AVOIDANCE OBJECT FROM INDEX: %d", static_cast<int>(i));
                 pathObstacles.erase(pathObstacles.begin() + static_cast<std::ptrdiff_t>(i));
             } else {
@@ -255,14 +255,22 @@ void EnemyQueen::updateMovement(float) {
     }
     const Point here = getPosition();
     const bool stop = turretEngaged || distanceBetween(here, attackPosition) < awarenessRange;
-    if (!waypoints.empty() && (closeUnits.empty() || reserveExhausted) && !stop) {
-        const Point d = normalizedVector(waypoints.front() - here) * steeringPush;
+    // Route and facing change on the main thread: she asks for them.
+    const RouteView route = routeView();
+    if (route.waypointsLeft(waypoints) > 0 && (closeUnits.empty() || reserveExhausted) && !stop) {
+        const Point d = normalizedVector(waypoints[route.firstWaypoint] - here) * steeringPush;
         addForce(d.x, d.y);
-        resetTargetPoints();
+        if (route.facePoint != Point()) {
+            queueRequest({ObjectRequestKind::SetFacePoint, 0, Point()});
+        }
     } else {
         // Standing: no waypoint, so the body brakes and turns to face A.
-        waypoints.clear();
-        facePoint = attackPosition;
+        if (!waypoints.empty() && !route.waypointsCleared) {
+            queueRequest({ObjectRequestKind::ClearWaypoints});
+        }
+        if (route.facePoint != attackPosition) {
+            queueRequest({ObjectRequestKind::SetFacePoint, 0, attackPosition});
+        }
     }
 }
 

@@ -22,6 +22,7 @@
 #include "game/battle/SteeringMath.h"
 #include "game/battle/SwarmWalk.h"
 #include "game/battle/UnitSetup.h"
+#include "game/battle/UnitTypePredicates.h"
 #include "game/shell/ColorScheme.h"
 #include "game/shell/ColorSchemeTable.h"
 #include "game/shell/UnitType.h"
@@ -54,20 +55,6 @@ constexpr float waypointSeconds = 0.5f;
 constexpr int32_t enemyEngineScheme = 1001;
 const Point spriteMargin{50.0f, 50.0f};
 const engine::RgbColor lightShotColour{255, 255, 0};
-
-bool rams(int32_t type) {
-    switch (type) {
-        case UNIT_MOTHER_SHIP:
-        case UNIT_FIGHTER_SHIP:
-        case UNIT_FRIGATE_SHIP:
-        case 31:
-        case UNIT_ESCAPE_SHIP:
-        case UNIT_PROTECTION_POINT:
-            return true;
-        default:
-            return false;
-    }
-}
 
 engine::RgbColor engineTint() {
     const ColorScheme* scheme = ColorSchemeTable::build().find(enemyEngineScheme);
@@ -105,7 +92,8 @@ EnemyShip::EnemyShip(EnemyStrain* shipStrain) {
     strain = shipStrain;
     unitType = UNIT_ENEMY_RECON_SHIP;
     glowEnabled = true;
-    secondColor = glowColor;
+    // Swarm ships glow in their own fiery colour, whatever their strain's.
+    secondColor = engine::RgbColor{245, 55, 12};
     aiMode = modeSwarmShip;
     awarenessRange = 1500.0f;
     chaseLimit = baseSearchRange;
@@ -125,17 +113,14 @@ EnemyShip::EnemyShip(EnemyStrain* shipStrain) {
         look.color = strain->color;
     }
     setupUnitData(*this, false, &look, textureFileName);
-    randomFactor = 1.5f - static_cast<float>(engine::gameRand()) / 65534.0f;
     setUpBody(strainSpeed);
 
     for (int32_t type : {UNIT_ENEMY_RECON_SHIP, UNIT_ENEMY_BULLET, UNIT_ENEMY_QUEEN}) {
         ignoreCollisionWith[static_cast<std::size_t>(type)] = 1;
     }
-    for (int32_t type : std::initializer_list<int32_t>{UNIT_PLANET, UNIT_ASTEROID, UNIT_MISSILE_FRIENDLY, 31,
-                                                       UNIT_CAPTURE_POINT, UNIT_ESCAPE_SHIP, UNIT_PROTECTION_POINT}) {
-        avoidTypes[static_cast<std::size_t>(type)] = 1;
-    }
-    targetTypes = {UNIT_MOTHER_SHIP, UNIT_FRIGATE_SHIP, UNIT_FIGHTER_SHIP, 3, 4, 25, UNIT_PROTECTION_POINT, 23, 24};
+    switchOnAvoidTypes();
+    targetTypes = {UNIT_MOTHER_SHIP,    UNIT_FRIGATE_SHIP,     UNIT_FIGHTER_SHIP,   UNIT_RECON_SHIP, UNIT_BOMBER_SHIP,
+                   UNIT_PLAYER_SIDE_25, UNIT_PROTECTION_POINT, UNIT_PLAYER_SIDE_23, UNIT_WARP_GATE};
 
     if (sprite != nullptr) {
         sprite->setOpacity(0);
@@ -236,15 +221,6 @@ void EnemyShip::update(float dt) {
     if (sprite != nullptr && aliveTime < 2.0f) {
         sprite->setOpacity(static_cast<uint8_t>(static_cast<int>(fade * 255.0f) & 0xff));
     }
-    lastTarget = target;
-    // How far the ship has come out: its fade-in, unless a glow stamp ramps it.
-    glowLevel = fade;
-    if (glowInStamp > 0.0f) {
-        glowLevel = std::min(battleClock - glowInStamp, 2.0f) * 0.5f;
-    }
-    if (glowOutStamp > 0.0f) {
-        glowLevel = 1.0f - std::min(battleClock - glowOutStamp, 2.0f) * 0.5f;
-    }
     aimTurretSprite();
     if (currentGameLayer != nullptr && currentGameLayer->allEnemiesOnMothership) {
         chaseLimit = allOutSearchRange;
@@ -254,6 +230,8 @@ void EnemyShip::update(float dt) {
         createEngineLook();
     }
 }
+
+float EnemyShip::emergence() const { return std::clamp(aliveTime, 0.0f, 1.0f); }
 
 void EnemyShip::aimTurretSprite() {
     if (turretSprite == nullptr || sprite == nullptr || isObjectGone(target) || target->unitType == UNIT_PLANET) {
@@ -422,7 +400,7 @@ void EnemyShip::fireAtTarget() {
     order.shooter = this;
     order.damage = lightShotDamage;
     order.color = lightShotColour;
-    order.kind = 0;
+    order.kind = bulletKindSmall;
     order.velocity = d * lightShotSpeed;
     order.aimPoint = target->getPosition();
     order.position = here + d * radius;
@@ -436,7 +414,7 @@ void EnemyShip::onBulletCollision(GameObject* partner) {
     if (partner == nullptr || isObjectGone(this)) {
         return;
     }
-    if (rams(partner->unitType)) {
+    if (isPlayerShipType(partner->unitType)) {
         kill();
         if (AIObject* rammed = partner->asAIObject()) {
             rammed->takeDamage(rammingDamage, this);
@@ -519,13 +497,18 @@ void EnemyShip::onLeaveBattle() {
     }
 }
 
-void EnemyShip::restoreHealth() {
-    health = maxHealth;
-    for (int32_t type :
-         std::initializer_list<int32_t>{UNIT_MOTHER_SHIP, UNIT_FIGHTER_SHIP, UNIT_FRIGATE_SHIP, UNIT_ASTEROID,
-                                        UNIT_PLANET, UNIT_MISSILE_FRIENDLY, UNIT_ENEMY_QUEEN, 31}) {
+void EnemyShip::switchOnAvoidTypes() {
+    for (int32_t type : std::initializer_list<int32_t>{UNIT_MOTHER_SHIP, UNIT_FIGHTER_SHIP, UNIT_FRIGATE_SHIP,
+                                                       UNIT_ASTEROID, UNIT_PLANET, UNIT_MISSILE_FRIENDLY,
+                                                       UNIT_ENEMY_QUEEN, UNIT_ALLIED_SHIP, UNIT_CAPTURE_POINT,
+                                                       UNIT_ESCAPE_SHIP, UNIT_PROTECTION_POINT}) {
         avoidTypes[static_cast<std::size_t>(type)] = 1;
     }
+}
+
+void EnemyShip::restoreHealth() {
+    health = maxHealth;
+    switchOnAvoidTypes();
     neighbourCount = 0;
     contactCount = 0;
     aliveTime = 0.0f;

@@ -111,8 +111,6 @@ public:
     float attackRange = 0.0f;
     // The unit types the ship reacts to.
     std::vector<int32_t> targetTypes;
-    // 1.0 to 1.5, drawn at construction.
-    float randomFactor = 1.0f;
     float lastShotTime = 0.0f;
     // Swarm bookkeeping of the battle layer.
     bool swarmMarked = false;
@@ -122,13 +120,9 @@ public:
     // The queen's bay that launched the ship; it counts the ship while it lives.
     QueenShipSpawner* spawner = nullptr;
     GameObject* supplyQueen = nullptr;
-    // Read by the battle's glow and trails: the colour the ship glows in and
-    // how far it has come out (0..1; its glow and trails widen with it).
-    engine::RgbColor glowColor{245, 55, 12};
-    float glowLevel = 0.0f;
-    float glowInStamp = 0.0f;
-    float glowOutStamp = 0.0f;
-    GameObject* lastTarget = nullptr;
+    // How far the ship has come out, 0..1: its fade-in over its first
+    // second (its glow and trails widen with it).
+    float emergence() const;
     engine::Sprite* turretSprite = nullptr;
     engine::Sprite* engineSprite = nullptr;
 
@@ -137,6 +131,10 @@ protected:
     void onLeaveBattle() override;
 
 private:
+    // The types the neighbour scan keeps clear of, from construction and
+    // again on every revival: the player's ships and the queens, planets,
+    // asteroids, missiles, capture and escape points.
+    void switchOnAvoidTypes();
     void setUpBody(float strainSpeed);
     void setUpTurrets();
     void aimTurretSprite();

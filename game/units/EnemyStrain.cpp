@@ -41,6 +41,13 @@ StrainPartLookup& partLookup() {
 
 Json::Value real(float value) { return Json::Value(static_cast<double>(value)); }
 
+// A flag written as a boolean and read as a number: true when not 0 (0.5 as
+// well); a boolean reads as itself.
+bool readFlagNumber(const Json::Value& object, const char* key) {
+    const Json::Value& value = object[key];
+    return value.isBool() ? value.asBool() : jsonDouble(object, key) != 0.0;
+}
+
 // Appends (x, y) when the x key holds a number; a wrong type is logged.
 void appendPosition(const Json::Value& object, const char* xKey, const char* yKey, std::vector<Point>& positions) {
     const Json::Value& x = object[xKey];
@@ -167,7 +174,7 @@ void EnemyStrain::readJson(const Json::Value& object) {
     deaths = jsonInt(object, "total_deaths");
     totalLifeTime = jsonFloat(object, "total_life_time");
     unitsSpawned = jsonInt(object, "total_number_of_units");
-    markedForExtinction = jsonBool(object, "MARKED_FOR_EXTINCTION");
+    markedForExtinction = readFlagNumber(object, "MARKED_FOR_EXTINCTION");
     numberOfSpawnPoints = jsonInt(object, "NUMBER_OF_SPAWN_POINTS");
     batchSize = jsonInt(object, "BATCH_SIZE");
     batchInterval = jsonFloat(object, "BATCH_INTERVAL");

@@ -14,6 +14,7 @@
 #include "game/galaxy/GalaxyQueen.h"
 #include "game/graphics/PolygonCentroid.h"
 #include "game/graphics/PolygonTools.h"
+#include "game/gui/ColorHelpers.h"
 #include "game/gui/PolygonHelpers.h"
 #include "game/gui/Triangulation.h"
 #include "game/units/EnemyBalance.h"
@@ -39,10 +40,6 @@ QueenIconRenderer& iconRenderer() {
     return renderer;
 }
 
-engine::RgbaColorF opaque(engine::RgbColor color) {
-    return {static_cast<float>(color.r) / 255.0f, static_cast<float>(color.g) / 255.0f,
-            static_cast<float>(color.b) / 255.0f, 1.0f};
-}
 
 // How far a span [low, high] moves to lie within [margin, size - margin].
 float inwardShift(float low, float high, float margin, float size) {
@@ -117,8 +114,8 @@ bool queenIconLayout(const GalaxyQueen& queen, QueenIconLayout& layout) {
         }
     }
     layout.dotRadius = strain->strainScore < 30.0f ? 2.0f : 3.0f;
-    layout.fill = opaque(strain->color);
-    layout.border = queen.queenType == 7 || queen.queenType == 8 ? opaque(engine::RgbColor{240, 186, 10}) : layout.fill;
+    layout.fill = floatColor(strain->color);
+    layout.border = queen.queenType == 7 || queen.queenType == 8 ? floatColor(engine::RgbColor{240, 186, 10}) : layout.fill;
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "game/battle/BattleGlobals.h"
 #include "game/battle/BattleQueen.h"
+#include "game/battle/ObjectPool.h"
 #include "game/battle/StateHasher.h"
 #include "game/shell/UnitType.h"
 
@@ -69,7 +70,7 @@ void ShieldEmitter::onBulletCollision(GameObject* partner) {
         return;
     }
     const auto damage = static_cast<float>(partner->bulletDamage());
-    if (partner->bulletKind() == 0) {
+    if (partner->bulletKind() == bulletKindSmall) {
         logMessage("CIW BULLET HIT QUEEN SHIELD -> NO DMG!");
         return;
     }

@@ -209,13 +209,13 @@ void TurretBasic::animateFlash() {
 }
 
 void TurretBasic::fireShot(Point velocity, Point muzzle, Point aimPoint) {
-    int32_t kind = selectsOwnTargets ? 1 : bulletKind;
+    int32_t kind = selectsOwnTargets ? bulletKindNormal : bulletKind;
     const bool queen = ship != nullptr && ship->unitType == UNIT_ENEMY_QUEEN;
     const bool enemyShip = ship != nullptr && ship->unitType == UNIT_ENEMY_RECON_SHIP;
     if (AudioManager* audio = AudioManager::current()) {
         const Point at = getWorldPosition();
-        if (kind == 0) {
-            const float u = static_cast<float>(engine::gameRand()) / 32767.0f;
+        if (kind == bulletKindSmall) {
+            const float u = static_cast<float>(engine::visualRand()) / 32767.0f;
             const SoundId id =
                 u <= 0.33f ? SoundId::PointDefence : (u < 0.66f ? SoundId::PointDefence2 : SoundId::PointDefence3);
             audio->playSound(id, AudioChannel::Turrets, false, false, nullptr, at.x, at.y);
@@ -224,7 +224,7 @@ void TurretBasic::fireShot(Point velocity, Point muzzle, Point aimPoint) {
         }
     }
     if (isHeavyWeapon() || queen) {
-        kind = 2;
+        kind = bulletKindBig;
     }
     ++shotsFired;
     if (objectPool == nullptr) {

@@ -18,7 +18,6 @@ engine::Sprite* createMarkerSprite(const std::string& picture, int zOrder);
 
 class WarpGate : public GameObject {
 public:
-    static constexpr int32_t unitTypeWarpGate = 24;
     static constexpr float pictureRadius = 1000.0f;
 
     explicit WarpGate(engine::Point position);

@@ -309,6 +309,7 @@ void BattleFixture::deployQueens() {
 void BattleFixture::start() {
     tick();
     tick();
+    game::waitForPhysics();
     game::BattleState = game::battleStateRunning;
 }
 

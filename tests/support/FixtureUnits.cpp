@@ -248,6 +248,10 @@ void FixtureQueen::update(float dt) {
     if (isObjectGone(this) || context_.layer == nullptr) {
         return;
     }
+    const Point position = getPosition();
+    while (pathReady && !pathPoints.empty() && pathPoints.front().distanceTo(position) < radius) {
+        pathPoints.erase(pathPoints.begin());
+    }
     for (std::size_t i = 0; i < reactors.size(); ++i) {
         const float side = i % 2 == 0 ? -1.0f : 1.0f;
         const Point offset = game::headingVector(getAngle() + 90.0f * side) * (radius * 0.5f);
@@ -268,17 +272,21 @@ void FixtureQueen::update(float dt) {
 }
 
 void FixtureQueen::updateMovement(float) {
+    // The pass only reads the route: path points passed are skipped here and
+    // dropped by update, a waypoint reached is a request.
     const Point position = motionBody->position;
-    while (pathReady && !pathPoints.empty() && pathPoints.front().distanceTo(position) < radius) {
-        pathPoints.erase(pathPoints.begin());
+    std::size_t next = 0;
+    while (pathReady && next < pathPoints.size() && pathPoints[next].distanceTo(position) < radius) {
+        ++next;
     }
+    const RouteView route = routeView();
     Point goal;
-    if (pathReady && !pathPoints.empty()) {
-        goal = pathPoints.front();
-    } else if (!waypoints.empty()) {
-        goal = waypoints.front();
+    if (pathReady && next < pathPoints.size()) {
+        goal = pathPoints[next];
+    } else if (route.waypointsLeft(waypoints) > 0) {
+        goal = waypoints[route.firstWaypoint];
         if (goal.distanceTo(position) < radius) {
-            waypoints.clear();
+            queueRequest({game::ObjectRequestKind::ClearWaypoints});
             return;
         }
     } else {

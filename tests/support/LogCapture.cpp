@@ -19,4 +19,12 @@ bool LogCapture::contains(const std::string& fragment) const {
     return false;
 }
 
+int LogCapture::count(const std::string& fragment) const {
+    int found = 0;
+    for (const std::string& line : lines_) {
+        found += line.find(fragment) != std::string::npos ? 1 : 0;
+    }
+    return found;
+}
+
 }  // namespace testing_support

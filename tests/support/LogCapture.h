@@ -15,6 +15,8 @@ public:
 
     const std::vector<std::string>& lines() const { return lines_; }
     bool contains(const std::string& fragment) const;
+    // The lines holding the fragment.
+    int count(const std::string& fragment) const;
 
 private:
     std::vector<std::string> lines_;

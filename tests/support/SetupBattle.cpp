@@ -13,6 +13,8 @@
 #include "game/battle/ShipDesign.h"
 #include "game/battle/UnitSetup.h"
 #include "game/catalogue/DifficultyBalance.h"
+#include "game/catalogue/PartSpec.h"
+#include "game/catalogue/TechTree.h"
 #include "game/galaxy/QueenFactories.h"
 #include "game/shell/GameState.h"
 #include "game/shell/PlayerProfile.h"
@@ -85,6 +87,38 @@ void saveFixtureFleet(design_fixture::DesignProfile& player) {
     profile.loadShips();
 }
 
+void armMotherShip(design_fixture::DesignProfile& player, game::ShipDesign& mother) {
+    player.addEntry(swarmGunPart, game::UNIT_SHIP_PART_TURRET_BASIC, "PART_SIZE_ONE_SQUARE", 10.0f, 360.0f, 1500.0f);
+    player.addEntry(missileLauncherPart, game::UNIT_SHIP_PART_TURRET_MISSILE, "PART_SIZE_TWO_BY_TWO", 50.0f, 360.0f,
+                    6000.0f);
+    player.addEntry(laserPart, game::UNIT_SHIP_PART_TURRET_LASER, "PART_SIZE_ONE_SQUARE", 20.0f, 360.0f, 5000.0f);
+    game::PartSpec* launcher = player.catalogue().partSpec(missileLauncherPart);
+    launcher->barrel_count = 4;
+    launcher->fire_rate = 1.0f;
+    launcher->projectile_damage = 40.0f;
+    game::PartSpec* laser = player.catalogue().partSpec(laserPart);
+    laser->projectile_damage = 60.0f;
+    laser->beam_duration = 1.0f;
+    laser->fire_rate = 2.0f;
+    for (int32_t number : {swarmGunPart, int32_t{design_fixture::partSmallTurret}}) {
+        game::PartSpec* gun = player.catalogue().partSpec(number);
+        gun->projectile_speed = 2500.0f;
+        gun->projectile_damage = 30.0f;
+        gun->fire_rate = 0.5f;
+        gun->fov = 360.0f;
+    }
+    for (auto& part : mother.parts) {
+        if (part->partId == design_fixture::partLargeTurret) {
+            part->partId = missileLauncherPart;
+            part->unitType = game::UNIT_SHIP_PART_TURRET_MISSILE;
+        } else if (part->partId == design_fixture::partSmallTurret) {
+            part->partId = laserPart;
+            part->unitType = game::UNIT_SHIP_PART_TURRET_LASER;
+        }
+        part->fieldOfView = 360.0f;
+    }
+}
+
 std::vector<std::unique_ptr<game::GalaxyQueen>> generateSetupQueens(int queens) {
     static const std::string assets = TESSARY_SOURCE_ASSETS;
     static const game::EnemyShapeLibrary shapes(assets + "/enemy_shapes.shp");
@@ -155,6 +189,9 @@ SetupBattle::~SetupBattle() {
 void SetupBattle::start() {
     layer_->battleTick(tickStep);
     layer_->battleTick(tickStep);
+    // The second tick handed a pass to the physics thread: what the caller
+    // adds or reads next must not meet it.
+    game::waitForPhysics();
     game::BattleState = game::battleStateRunning;
     for (game::GameObject* object : layer_->planets) {
         auto* body = dynamic_cast<SetupPlanet*>(object);

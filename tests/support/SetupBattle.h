@@ -66,7 +66,8 @@ public:
     SetupBattle(const SetupBattle&) = delete;
     SetupBattle& operator=(const SetupBattle&) = delete;
 
-    // The set-up tick and the loading-fade tick; then the battle runs.
+    // The set-up tick and the loading-fade tick, and the wait for the physics
+    // pass the second one handed off; then the battle runs.
     void start();
     void runTicks(int count);
     // Ticks until battleClock passes `seconds` (at most `limit` ticks).
@@ -92,6 +93,16 @@ private:
 // Saves the fixture designs in the player's SHIPS folder, fills the fleet
 // slots (see above) and has the profile load its ships.
 void saveFixtureFleet(design_fixture::DesignProfile& player);
+// Catalogue numbers armMotherShip adds: the gun of heavy swarm ships, the
+// launcher, the laser.
+inline constexpr int32_t swarmGunPart = 0;
+inline constexpr int32_t missileLauncherPart = 7;
+inline constexpr int32_t laserPart = 8;
+// The mothership's big turret becomes a missile launcher (4 barrels, one
+// salvo a second), its small one a laser, every part of it fires all round;
+// the catalogue gains the three entries above, and the guns (the fixture's
+// small turret and the swarm's) shoot 30 every half second.
+void armMotherShip(design_fixture::DesignProfile& player, game::ShipDesign& mother);
 // The galaxy queens of the set-up's star system (see above).
 std::vector<std::unique_ptr<game::GalaxyQueen>> generateSetupQueens(int queens);
 // Registers the set-up's star system with `queens` generated queens (kept in

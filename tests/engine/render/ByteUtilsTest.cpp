@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <string>
 
 #include "ImageFixtures.h"
@@ -95,14 +96,15 @@ TEST(ByteUtilsTest, GzipAndZtxFiles) {
     }
 
     auto ztx = [&](const char* signature, uint16_t version, uint32_t length) {
-        Bytes file(signature, signature + 4);
-        const unsigned char header[12] = {0, 0, static_cast<unsigned char>(version >> 8),
-                                          static_cast<unsigned char>(version), 0, 0, 0, 0,
-                                          static_cast<unsigned char>(length >> 24),
-                                          static_cast<unsigned char>(length >> 16),
-                                          static_cast<unsigned char>(length >> 8),
-                                          static_cast<unsigned char>(length)};
-        file.insert(file.end(), header, header + 12);
+        // The signature, two bytes, the big-endian version, four bytes and
+        // the big-endian length, then the deflated data.
+        Bytes file(16, 0);
+        std::copy(signature, signature + 4, file.begin());
+        file[6] = static_cast<unsigned char>(version >> 8);
+        file[7] = static_cast<unsigned char>(version);
+        for (int i = 0; i < 4; ++i) {
+            file[static_cast<std::size_t>(12 + i)] = static_cast<unsigned char>(length >> (24 - 8 * i));
+        }
         Bytes packed = deflate(data, 15);
         file.insert(file.end(), packed.begin(), packed.end());
         return file;

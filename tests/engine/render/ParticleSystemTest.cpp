@@ -41,13 +41,13 @@ protected:
             AutoreleasePoolStack::instance()->push();
         }
         startObjects_ = Object::liveObjectCount();
-        gameSrand(1);
+        visualRandom().seed(1);
     }
     void TearDown() override {
         renderHooks() = RenderHooks();
         AutoreleasePoolStack::instance()->pop();
         EXPECT_EQ(Object::liveObjectCount(), startObjects_);
-        gameSrand(1);
+        visualRandom().seed(1);
     }
 
     // A gravity emitter with a fixed life and nothing random.
@@ -157,7 +157,8 @@ TEST_F(ParticleSystemTest, NewParticleDrawsItsRandomValuesInTheFixedOrder) {
     system->setEmissionRate(1.0f);
     system->setDuration(ParticleSystem::durationInfinity);
 
-    gameSrand(4242);
+    visualRandom().seed(4242);
+    gameSrand(7);
     RandomGenerator expected(4242);
     system->setVisible(false);  // emit without moving
     system->update(1.5f);
@@ -193,8 +194,10 @@ TEST_F(ParticleSystemTest, NewParticleDrawsItsRandomValuesInTheFixedOrder) {
     EXPECT_FLOAT_EQ(p.direction.y, std::sin(a) * speed);
     EXPECT_FLOAT_EQ(p.radialAccel, 7.0f + 1.0f * draw(expected));
     EXPECT_FLOAT_EQ(p.tangentialAccel, -3.0f + 2.0f * draw(expected));
-    // Nothing else was drawn: the game generator is where the replay left it.
-    EXPECT_EQ(threadRandom().state(), expected.state());
+    // Nothing else was drawn: the visual stream is where the replay left it,
+    // and the game's generator was not drawn from at all.
+    EXPECT_EQ(visualRandom().state(), expected.state());
+    EXPECT_EQ(threadRandom().state(), 7u);
 }
 
 TEST_F(ParticleSystemTest, DrawCountsDependOnEndSizeButNotOnEndRadius) {
@@ -220,14 +223,14 @@ TEST_F(ParticleSystemTest, DrawCountsDependOnEndSizeButNotOnEndRadius) {
         system->setEndSize(c.endSize);
         system->setStartRadius(40.0f);
         system->setEndRadius(c.endRadius);
-        gameSrand(99);
+        visualRandom().seed(99);
         RandomGenerator expected(99);
         for (int i = 0; i < c.draws; ++i) {
             expected.next();
         }
         system->update(1.5f);
         ASSERT_EQ(system->getParticleCount(), 1u);
-        EXPECT_EQ(threadRandom().state(), expected.state());
+        EXPECT_EQ(visualRandom().state(), expected.state());
         const Particle& p = system->particles()[0];
         if (c.endSize == ParticleSystem::startSizeEqualToEndSize) {
             EXPECT_EQ(p.deltaSize, 0.0f);

@@ -103,7 +103,8 @@ TEST_F(RenderTextureTest, TextureIsThePointSizeTimesTheContentScale) {
     EXPECT_EQ(plain->getTexture()->getPixelsWide(), 300u);
     EXPECT_EQ(plain->getTexture()->getPixelsHigh(), 200u);
     EXPECT_EQ(plain->getSprite()->getParent(), plain.get());
-    EXPECT_EQ(plain->getSprite()->getScaleY(), -1.0f);
+    EXPECT_TRUE(plain->getSprite()->isVerticalFlip());
+    EXPECT_EQ(plain->getSprite()->getScaleY(), 1.0f);
     EXPECT_EQ(plain->getSprite()->getBlendFunc(), (BlendFunc{GL_ONE, GL_ONE_MINUS_SRC_ALPHA}));
     EXPECT_FALSE(plain->autoDraw);
 

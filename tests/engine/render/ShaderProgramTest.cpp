@@ -151,11 +151,11 @@ TEST_F(ShaderProgramTest, BuiltinUniformsGoThroughTheCache) {
 
     const float projection[16] = {2, 0, 0, 0, 0, 3, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     const float modelView[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 5, 7, 0, 1};
-    gameSrand(11);
-    uint32_t randomState = threadRandom().state();
+    visualRandom().seed(11);
+    uint32_t randomState = visualRandom().state();
     useProgram(program->getProgramHandle());
     program->uploadBuiltinUniforms(projection, modelView, 2.0f);
-    EXPECT_EQ(threadRandom().state(), randomState) << "a program without U_Random01 draws no number";
+    EXPECT_EQ(visualRandom().state(), randomState) << "a program without U_Random01 draws no number";
 
     std::vector<float> mvp = uniformValues(program.get(), program->builtinLocation(UniformMVPMatrix), 16);
     EXPECT_FLOAT_EQ(mvp[0], 2.0f);
@@ -223,7 +223,7 @@ TEST_F(ShaderProgramTest, RandomUniformDrawsFourValuesFromTheGameGenerator) {
             p[i] = mv[i] = (i % 5 == 0) ? 1.0f : 0.0f;
         }
     };
-    gameSrand(42);
+    visualRandom().seed(42);
     RandomGenerator expected(42);
     useProgram(program->getProgramHandle());
     program->uploadBuiltinUniforms();

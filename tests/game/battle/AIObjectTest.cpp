@@ -270,11 +270,35 @@ TEST_F(AIObjectTest, PlayerShipFollowsItsPathByLookingAheadAlongIt) {
     ship->steerPlayerShip(started());
     EXPECT_EQ(ship->motionBody->force, Point(5000.0f * 200.0f, 5000.0f * 200.0f));
 
-    // Of two waypoints, the first is dropped once the ship is within its radius.
-    ship->waypoints = {Point(60.0f, 0.0f), Point(5000.0f, 0.0f)};
+}
+
+// The pass never writes the route: a waypoint reached is a request, which
+// its later sub-steps already count and the main thread carries out unless
+// a new order came in between.
+TEST_F(AIObjectTest, WaypointsReachedInThePassAreDroppedByTheMainThread) {
+    TestUnit* ship = playerShip(Point(0.0f, 0.0f), 100.0f);
+    const std::vector<Point> route = {Point(60.0f, 0.0f), Point(5000.0f, 0.0f)};
+    ship->waypoints = route;
     ship->steerPlayerShip(started());
-    ASSERT_EQ(ship->waypoints.size(), 1u);
-    EXPECT_EQ(ship->waypoints.front(), Point(5000.0f, 0.0f));
+    EXPECT_EQ(ship->waypoints, route) << "untouched by the pass";
+    EXPECT_EQ(ship->motionBody->force, Point(5000.0f * 200.0f, 0.0f)) << "already steers for the second";
+    ship->motionBody->force = Point();
+    ship->steerPlayerShip(started());
+    EXPECT_EQ(ship->requests.size(), 1u) << "one drop for one waypoint, however many sub-steps";
+    ship->serveRequests();
+    EXPECT_EQ(ship->waypoints, std::vector<Point>{Point(5000.0f, 0.0f)});
+
+    // An order given between the pass and the serve stays as given.
+    ship->waypoints = route;
+    ship->steerPlayerShip(started());
+    ship->waypoints = {Point(70.0f, 0.0f), Point(-900.0f, 0.0f)};
+    ship->serveRequests();
+    EXPECT_EQ(ship->waypoints.size(), 2u);
+    ship->waypoints.assign(1, Point(10.0f, 0.0f));
+    ship->steerPlayerShip(started());
+    ship->setMoveTarget(Point(-4000.0f, 0.0f), false);
+    ship->serveRequests();
+    EXPECT_EQ(ship->waypoints, std::vector<Point>{Point(-4000.0f, 0.0f)}) << "arrived at the old goal only";
 }
 
 TEST_F(AIObjectTest, MissileFollowsItsLaunchThenExplodesAndDiesAtItsGoal) {
@@ -316,6 +340,8 @@ TEST_F(AIObjectTest, PlayerShipStopsAtItsWaypointByOrderAndStaysPinnedBeforeTheS
         ship->waypoints.assign(1, Point(c.distance, 0.0f));
         ship->pathPoints.assign(1, Point(c.distance, 0.0f));
         ship->steerPlayerShip(started());
+        EXPECT_EQ(queued(*ship, ObjectRequestKind::EndRoute), c.arrived) << c.orderState << " " << c.distance;
+        ship->serveRequests();
         EXPECT_EQ(ship->waypoints.empty(), c.arrived) << c.orderState << " " << c.distance;
         EXPECT_EQ(ship->pathPoints.empty(), c.arrived) << c.orderState << " " << c.distance;
     }

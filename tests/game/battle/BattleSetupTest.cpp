@@ -1,16 +1,20 @@
 // A battle set up from the player's fleet, fought to its end, its damage
-// written back: the deployment, the hit routing to armour groups, the
-// victory with its rewards, the free-position search and the seed, the star
-// light and the fleet's warp-in.
+// written back: the deployment (also without a mothership, or without any
+// ship), the hit routing to armour groups, the victory with its rewards, the
+// free-position search and the seed, the star light and the fleet's warp-in,
+// and the tick's steps that need real ships and queens: the star's damage
+// and the queens' supply check.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
 #include "game/battle/AbsorberGroup.h"
 #include "game/battle/BattleEffects.h"
 #include "game/battle/BattleGlobals.h"
+#include "game/battle/BattleQueen.h"
 #include "game/battle/GameLayer.h"
 #include "game/battle/ShipDesign.h"
 #include "game/battle/ShipDesignPart.h"
@@ -20,8 +24,11 @@
 #include "game/shell/JsonIo.h"
 #include "game/shell/PlayerProfile.h"
 #include "game/shell/UnitType.h"
+#include "game/units/EnemyStrain.h"
 #include "game/units/FrigateShip.h"
+#include "game/units/EnemyQueen.h"
 #include "game/units/MotherShip.h"
+#include "game/units/QueenShipSpawner.h"
 #include "game/units/ShipPart.h"
 #include "support/DesignFixture.h"
 #include "support/LogCapture.h"
@@ -57,6 +64,15 @@ game::ShipPart* armourOfGroup(const game::SpaceShip& ship, int32_t group) {
         }
     }
     return nullptr;
+}
+
+// Takes the mothership's design away from the profile, as a profile that
+// never saved one has none.
+std::unique_ptr<game::ShipDesign> takeMotherDesign(SetupBattle& battle) {
+    auto& designs = battle.player().profile().fleetShips;
+    std::unique_ptr<game::ShipDesign> taken(designs[game::motherShipSlot]);
+    designs.erase(game::motherShipSlot);
+    return taken;
 }
 
 float groupHealth(const game::ShipDesign& design, int32_t group) {
@@ -245,6 +261,109 @@ TEST_F(BattleSetupTest, FreePositionSearch) {
     // Not a ship: its own position.
     game::freePositionDepth = 0;
     EXPECT_EQ(layer.findFreePosition(battle.planet, wanted), battle.planet->getPosition());
+}
+
+TEST_F(BattleSetupTest, DestroyersFlyWithoutAMothership) {
+    SetupBattle battle;
+    const std::unique_ptr<game::ShipDesign> mother = takeMotherDesign(battle);
+    testing_support::LogCapture log;
+    battle.start();
+    game::GameLayer& layer = battle.layer();
+    EXPECT_TRUE(log.contains("GAME LAYER SHIP DATA IS NULL"));
+    EXPECT_EQ(game::getMotherShip(), nullptr);
+    // The destroyers of slots 0 and 1 on their ring around the fleet position.
+    ASSERT_EQ(layer.playerShips.size(), 2u);
+    const Point fleet(40000.0f, -20000.0f);
+    for (std::size_t k = 0; k < 2; ++k) {
+        auto* frigate = dynamic_cast<game::FrigateShip*>(layer.playerShips[k]);
+        ASSERT_NE(frigate, nullptr);
+        EXPECT_EQ(frigate->fleetSlot, static_cast<int32_t>(k));
+        EXPECT_NEAR(frigate->homePosition.distanceTo(fleet), 9000.0f, 0.5f);
+    }
+    // The battle runs on; no defeat for a fleet that is there.
+    battle.runUntil(12.0f);
+    EXPECT_LE(layer.defeatTime, 0.0f);
+    EXPECT_FALSE(game::isObjectGone(layer.playerShips[0]));
+}
+
+TEST_F(BattleSetupTest, NoShipAtAllIsADefeatAtOnce) {
+    SetupBattle battle;
+    const std::unique_ptr<game::ShipDesign> mother = takeMotherDesign(battle);
+    for (auto& [number, slot] : battle.player().profile().fleetSlots) {
+        slot.healthRatio = 0.0f;
+    }
+    testing_support::LogCapture log;
+    battle.start();
+    game::GameLayer& layer = battle.layer();
+    EXPECT_TRUE(layer.playerShips.empty());
+    EXPECT_TRUE(log.contains("PLAYER HAS NO SHIPS FOR THE BATTLE: DEFEAT"));
+    EXPECT_GT(layer.defeatTime, 0.0f);
+    EXPECT_TRUE(game::battleDecided);
+    // The end check takes the battle to its defeat once its grace is over.
+    battle.runUntil(10.6f);
+    EXPECT_EQ(game::BattleState, game::battleStateLeavingDefeat);
+    EXPECT_EQ(game::battleOutcome, game::battleOutcomeDefeat);
+}
+
+// Every 3 s of battle time a ship closer to the star than twice its radius
+// takes 1,000,000 on its nearest armour group; the mothership has two groups,
+// so it is gone after the second time. A destroyer just outside keeps all.
+TEST_F(BattleSetupTest, TheStarBurnsShipsWithinTwiceItsRadius) {
+    SetupBattle battle;
+    battle.start();
+    game::GameLayer& layer = battle.layer();
+    ASSERT_EQ(layer.playerShips.size(), 3u);
+    const float starRadius = battle.sun->size;
+    game::AIObject* inside = layer.playerShips[0];
+    game::AIObject* outside = layer.playerShips[1];
+    // Held where they are put: no speed, no orders, nothing near them.
+    for (game::AIObject* ship : {inside, outside}) {
+        ship->homePosition = ship == inside ? Point(0.0f, 1.9f * starRadius) : Point(-2.1f * starRadius, 0.0f);
+        ship->setPositionAndAngle(ship->homePosition, 0.0f);
+    }
+    const float outsideHealth = outside->health;
+    testing_support::LogCapture log;
+    battle.runUntil(3.05f);
+    EXPECT_EQ(log.count("SHIP IS TOO CLOSE TO STAR!"), 1);
+    EXPECT_FALSE(game::isObjectGone(inside)) << "one group of two burnt";
+    EXPECT_LT(inside->health, inside->maxHealth);
+    battle.runUntil(6.1f);
+    EXPECT_EQ(log.count("SHIP IS TOO CLOSE TO STAR!"), 2);
+    EXPECT_TRUE(inside->isDead || inside->health <= 0.0f);
+    EXPECT_FLOAT_EQ(outside->health, outsideHealth);
+    EXPECT_FALSE(game::isObjectGone(outside));
+}
+
+// A queen has supply while her supply bays may still release supply ships or
+// some of theirs fly; the enemies' supply behaviour ends once none has.
+TEST_F(BattleSetupTest, SupplyBehaviourEndsWhenNoQueenHasSupplyLeft) {
+    // Queens of types 5 and 8: only the second has a supply strain.
+    SetupBattle battle(1234u, 2);
+    battle.start();
+    game::GameLayer& layer = battle.layer();
+    std::vector<game::EnemyQueen*> queens;
+    for (game::AIObject* unit : game::liveQueens) {
+        queens.push_back(dynamic_cast<game::EnemyQueen*>(unit));
+        ASSERT_NE(queens.back(), nullptr);
+    }
+    auto supplied = std::find_if(queens.begin(), queens.end(), [](const game::EnemyQueen* q) { return q->supplyValue() > 0.0f; });
+    ASSERT_NE(supplied, queens.end());
+    EXPECT_EQ(std::count_if(queens.begin(), queens.end(), [](const game::EnemyQueen* q) { return q->supplyValue() > 0.0f; }), 1);
+    battle.runUntil(2.5f);
+    EXPECT_FALSE(layer.enemySupplyDisabled) << "a queen with supply is alive";
+
+    // Her supply bays have released all they may and none of theirs flies.
+    for (const auto& bay : (*supplied)->spawners) {
+        if (bay->isSupply) {
+            bay->released = bay->strain->batchSize;
+            bay->aliveCount = 0;
+        }
+    }
+    EXPECT_EQ((*supplied)->supplyValue(), 0.0f);
+    testing_support::LogCapture log;
+    battle.runUntil(4.0f);
+    EXPECT_TRUE(layer.enemySupplyDisabled);
+    EXPECT_TRUE(log.contains("ENEMY SUPPLY BEHAVIOR DISABLED"));
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include "game/battle/GameScene.h"
 #include "game/gui/LineSprites.h"
 #include "game/shell/AudioManager.h"
-#include "game/shell/SceneFactories.h"
+#include "game/app/SceneFactories.h"
 #include "support/DesignFixture.h"
 #include "support/SetupBattle.h"
 

@@ -131,13 +131,13 @@ TEST_F(GameObjectTest, ResetTargetPointsClearsTheGuardPointOfShipsOnly) {
     auto* planet = new OrderedShip(&log_, "planet", game::UNIT_PLANET);
     layer_->addObject(ship);
     layer_->addObject(planet);
+    world_->addBody(ship)->faceTurnDirection = -1;
     for (OrderedShip* object : {ship, planet}) {
         object->facePoint = Point(1.0f, 1.0f);
-        object->faceTurnDirection = -1;
         object->resetTargetPoints();
         EXPECT_EQ(object->facePoint, Point());
-        EXPECT_EQ(object->faceTurnDirection, 0);
     }
+    EXPECT_EQ(ship->motionBody->faceTurnDirection, 0);
     EXPECT_EQ(ship->guardPointsCleared, 1);
     EXPECT_EQ(planet->guardPointsCleared, 0);
 }

@@ -24,7 +24,7 @@
 #include "game/gui/LineSprites.h"
 #include "game/gui/NodeHelpers.h"
 #include "game/shell/AudioManager.h"
-#include "game/shell/SceneFactories.h"
+#include "game/app/SceneFactories.h"
 #include "support/LogCapture.h"
 
 using gui_test::DirectorGlTest;

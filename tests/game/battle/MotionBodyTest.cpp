@@ -124,12 +124,17 @@ TEST_F(MotionBodyTest, StandingPlayerShipTurnsToItsFacePointAndForgetsIt) {
     body_.heading = 0.0f;
     owner_.facePoint = Point(100.0f, 0.0f);
     steps(5, 0.1f);
-    EXPECT_EQ(owner_.faceTurnDirection, 1);
+    EXPECT_EQ(body_.faceTurnDirection, 1);
     EXPECT_NEAR(body_.heading, 45.0f, 1e-3f);
     steps(30, 0.1f);
-    EXPECT_EQ(owner_.facePoint, Point());
-    EXPECT_EQ(owner_.faceTurnDirection, 0);
+    EXPECT_EQ(body_.faceTurnDirection, 0);
     EXPECT_NEAR(body_.heading, 90.0f, 1.0f);
+    // The pass asked for the point to go and turns no further; the main
+    // thread forgets it when it serves the request.
+    EXPECT_EQ(owner_.facePoint, Point(100.0f, 0.0f));
+    ASSERT_EQ(owner_.requests.size(), 1u);
+    owner_.serveRequests();
+    EXPECT_EQ(owner_.facePoint, Point());
 }
 
 TEST_F(MotionBodyTest, SwarmShipFliesAtItsLimitAndTurnsFreelyOnlyAtLaunch) {

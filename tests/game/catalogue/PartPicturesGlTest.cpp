@@ -1,12 +1,14 @@
 // The pictures of new parts on the test display: a whole new catalogue with
 // its layer pictures and icons (and a contact sheet of the icons, kept in the
-// build folder as part_icon_contact_sheet.png), one gun drawn twice from one
-// seed, and a part whose pictures cannot be written.
+// build folder as part_icon_contact_sheet.png, each large icon followed by
+// its small one), one gun drawn twice from one seed, the small icon the large
+// one scaled (upright), and a part whose pictures cannot be written.
 
 #include <gtest/gtest.h>
 #include <json/value.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -27,6 +29,7 @@
 #include "game/graphics/PartSpriteRenderer.h"
 #include "game/shell/GameState.h"
 #include "game/shell/JsonIo.h"
+#include "game/shell/UnitType.h"
 #include "support/LogCapture.h"
 
 using namespace game;
@@ -76,7 +79,7 @@ std::string fileBytes(const std::string& path) {
 }
 
 // Every icon scaled (nearest pixel) into a tile of its own, on the panels'
-// dark blue, in part number order, eight a row.
+// dark blue, in the order given, eight a row.
 void writeContactSheet(const std::vector<engine::Image*>& icons, const std::string& file) {
     constexpr int tile = 136;
     constexpr int inner = 128;
@@ -165,8 +168,11 @@ TEST_F(PartPicturesGlTest, ANewCatalogueHasEveryLayerPictureAndBothIconsOfEachPa
             ASSERT_NE(basePicture, nullptr);
             EXPECT_EQ(large->getWidth(), std::max(basePicture->getWidth(), basePicture->getHeight())) << key;
         }
+        // Large and small side by side on the sheet: the small one must read the same way up.
         icons.push_back(large.get());
+        icons.push_back(small.get());
         held.push_back(std::move(large));
+        held.push_back(std::move(small));
     }
     writeContactSheet(icons, "part_icon_contact_sheet.png");
     EXPECT_TRUE(fs::exists("part_icon_contact_sheet.png"));
@@ -252,4 +258,61 @@ TEST_F(PartPicturesGlTest, APartWhosePicturesCannotBeWrittenIsRefusedAndLeavesNo
     EXPECT_EQ(part.baseSprite.rfind("PLAYERS//EMPTY_PLAYER//PART_SPRITES//", 0), 0u);
     EXPECT_TRUE(fs::exists(generatedFile(part.coreSprite)));
     drainPool();
+}
+
+// A base picture lit only in its top quarter: the small icon shows it at the
+// top too, pixel for pixel the large icon taken every second pixel.
+TEST_F(PartPicturesGlTest, TheSmallIconIsTheLargeOneScaledNotFlipped) {
+    constexpr int side = 128;
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(side * side * 4), 0);
+    for (int y = 0; y < side / 4; ++y) {
+        for (int x = side / 8; x < side - side / 8; ++x) {
+            unsigned char* p = &pixels[static_cast<std::size_t>((y * side + x) * 4)];
+            p[0] = p[1] = p[2] = p[3] = 255;
+        }
+    }
+    fs::create_directories(gameFile("PLAYERS/Ada/PART_SPRITES"));
+    {
+        auto* base = new engine::Image();
+        ASSERT_TRUE(base->initWithRawData(pixels.data(), side, side));
+        EXPECT_TRUE(base->savePng(gameFile("PLAYERS/Ada/PART_SPRITES/upright_base.png")));
+        base->release();
+    }
+    PartIconOrder order;
+    order.sizePixels = side;
+    order.unitType = UNIT_SHIP_PART_DAMAGE_ABSORBER;
+    order.profile = &profile();
+    order.key = "SHIP_PART_77";
+    order.layers.fill("-");
+    order.layers[0] = "PLAYERS//Ada//PART_SPRITES//upright_base.png";
+    ASSERT_TRUE(renderPartIcons(order));
+    drainPool();
+
+    auto large = picture(partIconPath("Ada", order.key, false));
+    auto small = picture(partIconPath("Ada", order.key, true));
+    ASSERT_NE(large, nullptr);
+    ASSERT_NE(small, nullptr);
+    ASSERT_EQ(large->getWidth(), side);
+    ASSERT_EQ(small->getWidth(), 64);
+    const auto alpha = [](const engine::Image& image, int x, int y) {
+        const std::size_t channels = image.hasAlpha() ? 4 : 3;
+        const std::size_t at = static_cast<std::size_t>(y) * image.getWidth() + static_cast<std::size_t>(x);
+        return static_cast<int>(image.getData()[at * channels + channels - 1]);
+    };
+    EXPECT_EQ(alpha(*large, side / 2, 4), 255) << "the large icon is upright";
+    EXPECT_EQ(alpha(*large, side / 2, side - 4), 0);
+    int differing = 0;
+    for (int y = 0; y < 64; ++y) {
+        // Rows and columns at the lit quarter's edges may round either way.
+        if (std::abs(y - 16) <= 1) {
+            continue;
+        }
+        for (int x = 0; x < 64; ++x) {
+            if (std::abs(x - 8) <= 1 || std::abs(x - 56) <= 1) {
+                continue;
+            }
+            differing += std::abs(alpha(*small, x, y) - alpha(*large, 2 * x, 2 * y)) > 16 ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(differing, 0);
 }

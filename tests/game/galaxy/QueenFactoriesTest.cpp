@@ -12,7 +12,7 @@
 #include "game/shell/JsonIo.h"
 #include "game/shell/GameSettings.h"
 #include "game/shell/ProfileProgression.h"
-#include "game/shell/TestBattle.h"
+#include "game/app/TestBattle.h"
 #include "game/units/EnemyBalance.h"
 #include "game/units/EnemyShapeLibrary.h"
 #include "game/units/EnemyStrain.h"

@@ -379,14 +379,15 @@ protected:
         WidgetsGlTest::TearDown();
     }
 
-    // Plays started by `action`.
+    // Plays started by `action` (each draws pitch and volume from the
+    // visual stream).
     template <class Action>
     int playsDuring(Action action) {
-        engine::gameSrand(4242);
+        engine::visualRandom().seed(4242);
         action();
         engine::RandomGenerator replay(4242);
         for (int draws = 0; draws <= 20; ++draws) {
-            if (replay.state() == engine::threadRandom().state()) {
+            if (replay.state() == engine::visualRandom().state()) {
                 return draws / 2;
             }
             replay.next();

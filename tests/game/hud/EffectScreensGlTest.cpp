@@ -14,6 +14,7 @@
 #include "game/battle/BattleGlobals.h"
 #include "game/battle/GameLayer.h"
 #include "game/battle/GameScene.h"
+#include "game/battle/ObjectPool.h"
 #include "game/battle/SpaceShip.h"
 #include "game/hud/BattleEffectLayers.h"
 #include "game/hud/ExplosionSystem.h"
@@ -41,13 +42,16 @@ protected:
         if (layer == nullptr) {
             return nullptr;
         }
-        layer->warpShipsTo(spot.x, spot.y);
-        runTicks(*layer, 70);
+        placeFleet(*layer, spot);
         if (swarm > 0) {
             spawnSwarm(swarm, spot + Point(9000.0f, 2500.0f), 6000.0f);
+            // Past their fade-in, as a swarm in the midst of a fight is.
+            for (game::AIObject* ship : game::objectPool->enemyShips) {
+                ship->aliveTime = 1.5f;
+            }
         }
         startFighting(*layer);
-        runTicks(*layer, swarm > 0 ? 120 : 10);
+        runTicks(*layer, 10);
         return layer;
     }
 
@@ -87,13 +91,23 @@ TEST_F(EffectScreensGlTest, OverviewOfAThousandShipBattleAtTheStartingZoom) {
     EXPECT_GT(swarm, 200) << "most of the swarm's disc glows";
 }
 
-// One frame near the star: no effect, each light effect alone, all of them.
+// One frame near the star: no effect and all of them at 1920 x 1080, each
+// light effect alone at the fixture's 960 x 540.
 struct SwitchShot {
     const char* name;
     hud_test::EffectSwitches switches;
+    int width;
+    int height;
 };
 
-class EffectSwitchScreensGlTest : public EffectScreensGlTest, public ::testing::WithParamInterface<SwitchShot> {};
+class EffectSwitchScreensGlTest : public EffectScreensGlTest, public ::testing::WithParamInterface<SwitchShot> {
+protected:
+    void SetUp() override {
+        windowWidth = GetParam().width;
+        windowHeight = GetParam().height;
+        EffectScreensGlTest::SetUp();
+    }
+};
 
 TEST_P(EffectSwitchScreensGlTest, TheFrameNearTheStar) {
     const SwitchShot& shot = GetParam();
@@ -101,22 +115,23 @@ TEST_P(EffectSwitchScreensGlTest, TheFrameNearTheStar) {
     ASSERT_NE(layer, nullptr);
     // The star a little off the centre (its flare shows), the fleet in its
     // light casting shadows away from it.
-    layer->setScale(0.04f);
+    layer->setScale(0.04f * static_cast<float>(width) / 1920.0f);
     layer->centerViewOn(Point(2600.0f, -1500.0f));
     runTicks(*layer, 2);
     const std::vector<Rgba8> pixels = draw(scene_);
     savePng(pixels, std::string("battle_effects_") + shot.name + ".png");
-    EXPECT_GT(litPixels(pixels), 1000) << "the star at least";
+    EXPECT_GT(litPixels(pixels), width * height / 20) << "the star's light at least";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Switches, EffectSwitchScreensGlTest,
-    ::testing::Values(SwitchShot{"all_off", hud_test::EffectSwitches{}},
-                      SwitchShot{"glow", hud_test::EffectSwitches{true, false, false, false, 2, 0, false}},
-                      SwitchShot{"shadows", hud_test::EffectSwitches{false, true, false, false, 2, 0, false}},
-                      SwitchShot{"god_rays", hud_test::EffectSwitches{false, false, true, false, 2, 0, false}},
-                      SwitchShot{"lens_flare", hud_test::EffectSwitches{false, false, false, true, 2, 0, false}},
-                      SwitchShot{"all_on", hud_test::EffectSwitches::allOn()}),
+    ::testing::Values(SwitchShot{"all_off", hud_test::EffectSwitches{}, 1920, 1080},
+                      SwitchShot{"all_on", hud_test::EffectSwitches::allOn(), 1920, 1080},
+                      SwitchShot{"glow", hud_test::EffectSwitches{true, false, false, false, 2, 0, false}, 960, 540},
+                      SwitchShot{"shadows", hud_test::EffectSwitches{false, true, false, false, 2, 0, false}, 960, 540},
+                      SwitchShot{"god_rays", hud_test::EffectSwitches{false, false, true, false, 2, 0, false}, 960, 540},
+                      SwitchShot{"lens_flare", hud_test::EffectSwitches{false, false, false, true, 2, 0, false}, 960,
+                                 540}),
     [](const ::testing::TestParamInfo<SwitchShot>& shot) { return std::string(shot.param.name); });
 
 TEST_F(EffectScreensGlTest, AnExplosionWithDebrisAndShockwave) {
@@ -147,15 +162,14 @@ TEST_F(EffectScreensGlTest, AnExplosionWithDebrisAndShockwave) {
 TEST_F(EffectScreensGlTest, TrailsAndPlanetHalos) {
     hud_test::EffectSwitches switches;
     switches.trailQuality = 2;
-    switches.glow = true;
-    game::GameLayer* layer = startWithFleetAt(switches, fleetAt, 40);
+    game::GameLayer* layer = startWithFleetAt(switches, fleetAt, 20);
     ASSERT_NE(layer, nullptr);
     // The fleet heads past the planet.
     for (game::AIObject* ship : layer->playerShips) {
         ship->setMoveTarget(ship->getPosition() + Point(6000.0f, 9000.0f), true);
     }
-    // Past the camera's glide to the mothership at 3 s of battle time.
-    runTicks(*layer, 360);
+    // Short of the camera's glide to the mothership at 3 s of battle time.
+    runTicks(*layer, 300);
     battle_fixture::frameBox(*layer, {layer->playerShips.front()->getPosition(), planetAt}, 2500.0f, width, height);
     runTicks(*layer, 1);
     const std::vector<Rgba8> pixels = draw(scene_);

@@ -12,6 +12,7 @@
 #include "game/battle/BattleSystem.h"
 #include "game/battle/GameLayer.h"
 #include "game/battle/ObjectPool.h"
+#include "game/battle/SpaceShip.h"
 #include "game/galaxy/GalaxyQueen.h"
 #include "game/hud/BattleEffectLayers.h"
 #include "game/shell/GameSettings.h"
@@ -100,6 +101,16 @@ void EffectsBattleGlTest::spawnSwarm(int count, Point centre, float radius) cons
         ASSERT_NE(ship, nullptr);
         ship->setPositionAndAngle(at, 270.0f);
     }
+}
+
+void EffectsBattleGlTest::placeFleet(game::GameLayer& layer, Point spot) const {
+    layer.warpShipsTo(spot.x, spot.y);
+    for (game::AIObject* ship : layer.playerShips) {
+        if (auto* spaceShip = dynamic_cast<game::SpaceShip*>(ship)) {
+            spaceShip->warpStartTime = game::gameTime - 1.0f;
+        }
+    }
+    runTicks(layer, 2);
 }
 
 void EffectsBattleGlTest::startFighting(game::GameLayer& layer) {

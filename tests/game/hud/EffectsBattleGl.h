@@ -56,6 +56,9 @@ protected:
     // `count` swarm ships of the queen's first child strain in a disc of
     // `radius` about `centre`, turned towards the fleet.
     void spawnSwarm(int count, engine::Point centre, float radius) const;
+    // The fleet warped to the point as the player places it, the warp's
+    // half-second glide already over.
+    void placeFleet(game::GameLayer& layer, engine::Point spot) const;
     // The battle leaves its initial pause as the player starts it.
     static void startFighting(game::GameLayer& layer);
     // Only this object glows (the glow flag off on every other).

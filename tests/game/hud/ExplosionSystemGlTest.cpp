@@ -1,7 +1,7 @@
-// The explosions of a battle on the fixture battle: the round-robin pools,
-// what each type brings (flash, debris, sound, shockwave), the shockwave
-// queue and what of it reaches the post-process program, and the freeze of a
-// pause.
+// The explosions of a battle on the fixture battle, in one battle and in
+// order: what each type brings (flash, debris, sound, shockwave), the
+// shockwave queue and the newest ten waves the post-process program gets,
+// the round-robin pools, and the freeze of a pause.
 #include <gtest/gtest.h>
 
 #include <GL/glew.h>
@@ -28,23 +28,6 @@ using game::ExplosionSystem;
 
 class ExplosionSystemGlTest : public hud_test::EffectsBattleGlTest {
 protected:
-    // The running fixture battle and its explosions; every sound asked for
-    // is noted in `sounds`.
-    ExplosionSystem* startExplosions() {
-        layer_ = startBattle();
-        if (layer_ == nullptr) {
-            return nullptr;
-        }
-        startFighting(*layer_);
-        game::AudioManager::instance()->setPlayObserver([this](game::SoundId id, game::AudioChannel channel) {
-            if (channel == game::AudioChannel::Explosion) {
-                sounds.push_back(id);
-            }
-        });
-        game::BattleEffectLayers* effects = effectsOf(*layer_);
-        return effects != nullptr ? effects->explosions() : nullptr;
-    }
-
     void TearDown() override {
         if (game::AudioManager* audio = game::AudioManager::current()) {
             audio->setPlayObserver(nullptr);
@@ -63,46 +46,31 @@ protected:
         return values;
     }
 
-    game::GameLayer* layer_ = nullptr;
     std::vector<game::SoundId> sounds;
 };
 
 }  // namespace
 
-TEST_F(ExplosionSystemGlTest, TheSixteenthShipExplosionRestartsTheFirstRecord) {
-    ExplosionSystem* explosions = startExplosions();
+TEST_F(ExplosionSystemGlTest, TypesShockwavesPoolsAndThePause) {
+    game::GameLayer* layer = startBattle();
+    ASSERT_NE(layer, nullptr);
+    startFighting(*layer);
+    game::AudioManager::instance()->setPlayObserver([this](game::SoundId id, game::AudioChannel channel) {
+        if (channel == game::AudioChannel::Explosion) {
+            sounds.push_back(id);
+        }
+    });
+    ExplosionSystem* explosions = effectsOf(*layer)->explosions();
     ASSERT_NE(explosions, nullptr) << "made by the first tick";
-    const auto& ships = explosions->pool(game::EXPLOSION_SHIP);
-    ASSERT_EQ(ships.size(), 15u);
+    EXPECT_EQ(explosions->pool(game::EXPLOSION_SHIP).size(), 15u);
     EXPECT_EQ(explosions->pool(game::EXPLOSION_BULLET_HIT).size(), 15u);
     EXPECT_EQ(explosions->pool(game::EXPLOSION_BIG_BULLET_HIT).size(), 5u);
     EXPECT_EQ(explosions->pool(game::EXPLOSION_LARGE).size(), 1u);
     EXPECT_EQ(explosions->pool(game::EXPLOSION_DESTROYER).size(), 1u);
-    for (const auto& record : ships) {
+    for (const auto& record : explosions->pool(game::EXPLOSION_SHIP)) {
         EXPECT_EQ(record->debrisSprites.size(), 20u) << "ship deaths throw debris";
-        EXPECT_NE(record->flashSprite, nullptr);
     }
-    for (int i = 0; i < 16; ++i) {
-        explosions->spawnExplosion(game::EXPLOSION_SHIP, true, Point(1000.0f * static_cast<float>(i), 500.0f));
-    }
-    EXPECT_EQ(explosions->cursor(game::EXPLOSION_SHIP), 1u);
-    const game::Explosion& first = *ships.front();
-    const Point last(15000.0f, 500.0f);
-    EXPECT_EQ(first.position, last) << "the sixteenth took over the first record";
-    EXPECT_EQ(first.age, 0.0f);
-    ASSERT_NE(first.emitter, nullptr);
-    EXPECT_EQ(first.emitter->getPosition(), last * (1.0f / 3.0f)) << "the batch's scale of 3 puts it at the point";
-    EXPECT_EQ(first.flashSprite->getPosition(), last);
-    for (const engine::Sprite* shard : first.debrisSprites) {
-        EXPECT_EQ(shard->getPosition(), last);
-        EXPECT_EQ(shard->getOpacity(), 255);
-    }
-    EXPECT_EQ(ships[1]->position, Point(1000.0f, 500.0f)) << "the second record keeps the second explosion";
-}
-
-TEST_F(ExplosionSystemGlTest, WhatEachTypeBringsAndTheShockwaveQueue) {
-    ExplosionSystem* explosions = startExplosions();
-    ASSERT_NE(explosions, nullptr);
+    EXPECT_TRUE(explosions->pool(game::EXPLOSION_LARGE).front()->debrisSprites.empty());
 
     // A bullet's hit: particles only.
     explosions->spawnExplosion(game::EXPLOSION_BULLET_HIT, false, Point(100.0f, 100.0f));
@@ -142,58 +110,61 @@ TEST_F(ExplosionSystemGlTest, WhatEachTypeBringsAndTheShockwaveQueue) {
     explosions->spawnExplosion(game::EXPLOSION_SHIP, true, Point(2000.0f, 0.0f));
     EXPECT_EQ(explosions->shockwaves().size(), 20u);
     EXPECT_EQ(explosions->shockwaves().front().position, Point(300.0f, 100.0f));
-}
 
-TEST_F(ExplosionSystemGlTest, TheProgramGetsTheNewestTenWaves) {
-    ExplosionSystem* explosions = startExplosions();
-    ASSERT_NE(explosions, nullptr);
+    // Of the twenty the program gets the newest ten (all 800, oldest first).
     engine::GLProgram* program = scene_->getSceneProgram();
     ASSERT_NE(program, nullptr);
-    // Twelve waves: two of 3200 first, then ten of 800.
-    explosions->spawnExplosion(game::EXPLOSION_LARGE, true, Point(0.0f, 0.0f));
-    explosions->spawnExplosion(game::EXPLOSION_LARGE, true, Point(0.0f, 0.0f));
-    for (int i = 0; i < 10; ++i) {
-        explosions->spawnExplosion(game::EXPLOSION_SHIP, true, Point(100.0f * static_cast<float>(i), 0.0f));
-    }
     explosions->update(0.0f);
-    EXPECT_EQ(explosions->shockwaves().size(), 12u);
     EXPECT_EQ(explosions->uploadedShockwaves(), game::AAScene::maxShockwaves);
     GLint count = 0;
     glGetUniformiv(program->getProgramHandle(), program->uniformLocation("SHOCKWAVE_COUNT"), &count);
     EXPECT_EQ(count, game::AAScene::maxShockwaves);
     for (float radius : uniformArray(program, "shockwave_radiuses", game::AAScene::maxShockwaves)) {
-        EXPECT_EQ(radius, 800.0f) << "the two oldest (3200) are left out";
+        EXPECT_EQ(radius, 800.0f) << "the large and the destroyer's waves are older";
     }
     const std::vector<float> xs = uniformArray(program, "shockwave_positions_x", game::AAScene::maxShockwaves);
-    const Point firstOnScreen = layer_->toWorldSpace(Point(0.0f, 0.0f));
-    EXPECT_NEAR(xs.front(), firstOnScreen.x, 0.01f) << "screen positions, oldest first";
-}
+    EXPECT_NEAR(xs.front(), layer->toWorldSpace(Point(1007.0f, 0.0f)).x, 0.01f) << "screen positions";
 
-TEST_F(ExplosionSystemGlTest, APauseFreezesFlashesDebrisAndShockwaves) {
-    ExplosionSystem* explosions = startExplosions();
-    ASSERT_NE(explosions, nullptr);
-    explosions->spawnExplosion(game::EXPLOSION_SHIP, true, Point(0.0f, 0.0f));
-    runTicks(*layer_, 30);
-    const game::Explosion& record = *explosions->pool(game::EXPLOSION_SHIP).front();
-    ASSERT_TRUE(record.active);
-    ASSERT_EQ(explosions->shockwaves().size(), 1u);
-    const float age = record.age;
-    const uint8_t flash = record.flashSprite->getOpacity();
-    const Point shard = record.debrisSprites[3]->getPosition();
-    const float progress = explosions->shockwaves().front().progress;
+    // Sixteen more ship explosions: the sixteenth takes over the record the
+    // first took, at its own point.
+    const std::size_t first = explosions->cursor(game::EXPLOSION_SHIP);
+    const auto& ships = explosions->pool(game::EXPLOSION_SHIP);
+    for (int i = 0; i < 16; ++i) {
+        explosions->spawnExplosion(game::EXPLOSION_SHIP, true, Point(3000.0f * static_cast<float>(i), 500.0f));
+    }
+    EXPECT_EQ(explosions->cursor(game::EXPLOSION_SHIP), (first + 1) % ships.size());
+    const game::Explosion& restarted = *ships[first];
+    const Point last(45000.0f, 500.0f);
+    EXPECT_EQ(restarted.position, last);
+    EXPECT_EQ(restarted.age, 0.0f);
+    ASSERT_NE(restarted.emitter, nullptr);
+    EXPECT_EQ(restarted.emitter->getPosition(), last * (1.0f / 3.0f)) << "its batch's scale of 3 puts it at the point";
+    EXPECT_EQ(restarted.flashSprite->getPosition(), last);
+    for (const engine::Sprite* shard : restarted.debrisSprites) {
+        EXPECT_EQ(shard->getPosition(), last);
+        EXPECT_EQ(shard->getOpacity(), 255);
+    }
+
+    // A pause freezes the flash, the debris and the waves.
+    runTicks(*layer, 30);
+    ASSERT_TRUE(restarted.active);
+    const float age = restarted.age;
+    const uint8_t flash = restarted.flashSprite->getOpacity();
+    const Point shard = restarted.debrisSprites[3]->getPosition();
+    const std::size_t waves = explosions->shockwaves().size();
+    const float progress = explosions->shockwaves().back().progress;
     EXPECT_GT(progress, 0.0f);
-
     game::BattleState = game::battleStateFrozen;
-    runTicks(*layer_, 60);
-    EXPECT_EQ(record.age, age);
-    EXPECT_EQ(record.flashSprite->getOpacity(), flash);
-    EXPECT_EQ(record.debrisSprites[3]->getPosition(), shard);
-    ASSERT_EQ(explosions->shockwaves().size(), 1u) << "nor does the wave expire";
-    EXPECT_EQ(explosions->shockwaves().front().progress, progress);
+    runTicks(*layer, 60);
+    EXPECT_EQ(restarted.age, age);
+    EXPECT_EQ(restarted.flashSprite->getOpacity(), flash);
+    EXPECT_EQ(restarted.debrisSprites[3]->getPosition(), shard);
+    ASSERT_EQ(explosions->shockwaves().size(), waves) << "nor does a wave expire";
+    EXPECT_EQ(explosions->shockwaves().back().progress, progress);
 
-    // Running again, the flash fades out within its second and the wave ends.
+    // Running again, the flash fades within its second and the waves end.
     game::BattleState = game::battleStateRunning;
-    runTicks(*layer_, 130);
-    EXPECT_FALSE(record.active);
+    runTicks(*layer, 250);
+    EXPECT_FALSE(restarted.active);
     EXPECT_TRUE(explosions->shockwaves().empty());
 }

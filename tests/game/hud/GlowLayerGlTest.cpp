@@ -1,7 +1,8 @@
-// The glow layer on the fixture battle: empty with render_glow off, chains at
-// the far zoom of exactly 0.1, the bullets' least dot, the planets' ring,
-// shields only once the battle has started, the opacity the unit fill leaves
-// and the mothership's outline fading with the fleet.
+// The glow layer on the fixture battle, in one battle and in order: chains at
+// the far zoom of exactly 0.1, the bullets' least dot, the planets' ring, the
+// opacity the unit fill leaves, the mothership's outline fading with the
+// fleet, and shields only once the battle has started. With render_glow off
+// the layer stays empty (ShadowLayerGlTest's battle with every switch off).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -45,20 +46,12 @@ protected:
 
 }  // namespace
 
-TEST_F(GlowLayerGlTest, RenderGlowOffLeavesTheLayerEmpty) {
-    game::GameLayer* layer = startBattle();
-    ASSERT_NE(layer, nullptr);
-    game::GlowLayer* glow = effectsOf(*layer)->glow();
-    ASSERT_NE(glow, nullptr) << "made all the same";
-    EXPECT_EQ(glow->getParent(), scene_);
-    EXPECT_TRUE(glow->getChildren() == nullptr || glow->getChildren()->count() == 0);
-    EXPECT_EQ(glow->wideNode(), nullptr);
-}
-
-TEST_F(GlowLayerGlTest, AtZoomOneTenthTheFleetGetsChainsAndAboveItNoThinOutline) {
+TEST_F(GlowLayerGlTest, OutlinesDotsRingsFillAndShields) {
     game::GlowLayer* glow = startGlowing();
     ASSERT_NE(glow, nullptr);
     EXPECT_EQ(glow->getChildren()->count(), 5u) << "pattern, outline glow, fill glow, thin outlines, trail glow";
+
+    // At zoom 0.1 the fleet gets thin chains; above it no thin outline.
     game::AIObject* mother = layer_->playerShips.front();
     glowOnly(*layer_, mother);
     viewAt(0.1f, mother->getPosition());
@@ -70,15 +63,22 @@ TEST_F(GlowLayerGlTest, AtZoomOneTenthTheFleetGetsChainsAndAboveItNoThinOutline)
     glow->buildGlowOutlines();
     EXPECT_EQ(glow->thinNode()->vertexCount(), 0u) << "closer, player ships show no thin outline";
     EXPECT_GT(glow->wideNode()->vertexCount(), 0u);
-}
 
-TEST_F(GlowLayerGlTest, ABulletsDotIsNeverSmallerThanTwoPlusItsFlicker) {
-    game::GlowLayer* glow = startGlowing();
-    ASSERT_NE(glow, nullptr);
-    // Before the start: no shield outlines beside the dot.
+    // The mothership's outline fades with the fleet.
+    viewAt(0.5f, mother->getPosition());
+    glow->buildGlowOutlines();
+    auto [lowFull, highFull] = vertexBox(*glow->wideNode());
+    game::fleetFade = 0.1f;
+    glow->buildGlowOutlines();
+    auto [lowFaded, highFaded] = vertexBox(*glow->wideNode());
+    game::fleetFade = 1.0f;
+    EXPECT_LT(highFaded.x - lowFaded.x, highFull.x - lowFull.x);
+    EXPECT_GT(highFaded.x - lowFaded.x, 0.0f) << "the hull's outline is still there";
+
+    // A bullet's dot is never smaller than 2 plus its flicker.
     game::BulletOrder order;
     order.velocity = Point(300.0f, 0.0f);
-    order.position = layer_->playerShips.front()->getPosition() + Point(0.0f, 900.0f);
+    order.position = mother->getPosition() + Point(0.0f, 900.0f);
     game::GameObject* bullet = game::objectPool->acquireBullet(order);
     ASSERT_NE(bullet, nullptr);
     glowOnly(*layer_, bullet);
@@ -92,14 +92,10 @@ TEST_F(GlowLayerGlTest, ABulletsDotIsNeverSmallerThanTwoPlusItsFlicker) {
         EXPECT_NEAR((high.x - low.x) / 2.0f, expected, 0.6f) << zoom;
         EXPECT_GE((high.x - low.x) / 2.0f, 2.0f + flicker - 0.01f) << zoom;
     }
-}
 
-TEST_F(GlowLayerGlTest, PlanetsGetATwentyFivePointRingAndNoThinOutline) {
-    game::GlowLayer* glow = startGlowing();
-    ASSERT_NE(glow, nullptr);
+    // Planets: a ring of 25 points (a closed chain far out) and no thin outline.
     game::Planet* planet = body(*layer_, 1);
     glowOnly(*layer_, planet);
-    // Far out: a closed chain of 25 segments.
     viewAt(0.02f, planet->getPosition());
     glow->buildGlowOutlines();
     EXPECT_EQ(glow->thinNode()->vertexCount(), 0u);
@@ -108,8 +104,6 @@ TEST_F(GlowLayerGlTest, PlanetsGetATwentyFivePointRingAndNoThinOutline) {
     const float across = (high.x - low.x) / layer_->getScale();
     EXPECT_GT(across, 2.0f * planet->size) << "round the planet just beyond its size";
     EXPECT_LT(across, 2.0f * planet->size + 2000.0f);
-
-    // Closer: the ring's polygon, not the body's outline.
     viewAt(0.2f, planet->getPosition());
     glow->buildGlowOutlines();
     EXPECT_EQ(glow->thinNode()->vertexCount(), 0u);
@@ -121,14 +115,24 @@ TEST_F(GlowLayerGlTest, PlanetsGetATwentyFivePointRingAndNoThinOutline) {
     }
     ring->appendPolygon(points, game::GlowLayer::planetRingPoints, engine::RgbaColorF{0.0f, 0.0f, 0.0f, 0.0f}, 4.0f,
                         engine::RgbaColorF{1.0f, 1.0f, 1.0f, 1.0f});
-    EXPECT_EQ(glow->wideNode()->vertexCount(), ring->vertexCount());
-}
+    EXPECT_EQ(glow->wideNode()->vertexCount(), ring->vertexCount()) << "the ring's polygon, not the body's outline";
 
-TEST_F(GlowLayerGlTest, ShieldsGlowOnlyOnceTheBattleHasStarted) {
-    game::GlowLayer* glow = startGlowing();
-    ASSERT_NE(glow, nullptr);
-    auto* mother = dynamic_cast<game::SpaceShip*>(layer_->playerShips.front());
-    ASSERT_FALSE(mother->shieldEmitters.empty()) << "the fixture mothership carries a shield generator";
+    // The unit fill leaves the queens and the fleet's hulls as they were.
+    ASSERT_FALSE(game::liveQueens.empty());
+    engine::Sprite* queen = game::liveQueens.front()->sprite;
+    engine::Sprite* hull = mother->sprite;
+    ASSERT_NE(queen, nullptr);
+    ASSERT_NE(hull, nullptr);
+    queen->setOpacity(88);
+    hull->setOpacity(77);
+    glow->renderGlow();
+    EXPECT_EQ(queen->getOpacity(), 88);
+    EXPECT_EQ(hull->getOpacity(), 77);
+    hull->setOpacity(255);
+
+    // Shields glow only once the battle has started.
+    auto* flagship = dynamic_cast<game::SpaceShip*>(mother);
+    ASSERT_FALSE(flagship->shieldEmitters.empty()) << "the fixture mothership carries a shield generator";
     glowOnly(*layer_, nullptr);
     viewAt(0.5f, mother->getPosition());
     ASSERT_LE(layer_->battleStartTime, 0.0f);
@@ -139,35 +143,4 @@ TEST_F(GlowLayerGlTest, ShieldsGlowOnlyOnceTheBattleHasStarted) {
     glow->buildGlowOutlines();
     EXPECT_GT(glow->thinNode()->vertexCount(), 0u);
     EXPECT_GT(glow->wideNode()->vertexCount(), 0u);
-}
-
-TEST_F(GlowLayerGlTest, TheUnitFillLeavesQueensAndHullsAsTheyWere) {
-    game::GlowLayer* glow = startGlowing();
-    ASSERT_NE(glow, nullptr);
-    ASSERT_FALSE(game::liveQueens.empty());
-    engine::Sprite* queen = game::liveQueens.front()->sprite;
-    engine::Sprite* hull = layer_->playerShips.front()->sprite;
-    ASSERT_NE(queen, nullptr);
-    ASSERT_NE(hull, nullptr);
-    queen->setOpacity(88);
-    hull->setOpacity(77);
-    glow->renderGlow();
-    EXPECT_EQ(queen->getOpacity(), 88);
-    EXPECT_EQ(hull->getOpacity(), 77);
-}
-
-TEST_F(GlowLayerGlTest, TheMothershipsOutlineFadesWithTheFleet) {
-    game::GlowLayer* glow = startGlowing();
-    ASSERT_NE(glow, nullptr);
-    game::AIObject* mother = layer_->playerShips.front();
-    glowOnly(*layer_, mother);
-    viewAt(0.5f, mother->getPosition());
-    glow->buildGlowOutlines();
-    auto [lowFull, highFull] = vertexBox(*glow->wideNode());
-    game::fleetFade = 0.1f;
-    glow->buildGlowOutlines();
-    auto [lowFaded, highFaded] = vertexBox(*glow->wideNode());
-    game::fleetFade = 1.0f;
-    EXPECT_LT(highFaded.x - lowFaded.x, highFull.x - lowFull.x);
-    EXPECT_GT(highFaded.x - lowFaded.x, 0.0f) << "the hull's outline is still there";
 }

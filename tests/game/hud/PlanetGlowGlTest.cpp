@@ -1,7 +1,8 @@
-// The planets' halo, under-glow and outlines on the fixture battle: the
-// colours wait for the first second, the star has a halo but neither outline
-// nor under-glow, the under-glow's entries stay packed, moons widen the glow
-// and the outlines stay while the battle is stopped.
+// The planets' halo, under-glow and outlines on the fixture battle, in one
+// battle and in order: the star has a halo but neither outline nor
+// under-glow, the under-glow's entries stay packed and moons widen the glow,
+// the colours wait for the first second of battle, and the outlines stay
+// while the battle is stopped.
 #include <gtest/gtest.h>
 
 #include "EffectsBattleGl.h"
@@ -23,13 +24,66 @@ using PlanetGlowGlTest = hud_test::EffectsBattleGlTest;
 
 }  // namespace
 
-TEST_F(PlanetGlowGlTest, ColoursWaitForTheFirstSecondOfBattle) {
+TEST_F(PlanetGlowGlTest, HalosUnderGlowColoursAndOutlines) {
     game::GameLayer* layer = startBattle();
     ASSERT_NE(layer, nullptr);
-    game::PlanetGlow* glow = effectsOf(*layer)->planetGlow();
+    game::BattleEffectLayers* effects = effectsOf(*layer);
+    game::PlanetGlow* glow = effects->planetGlow();
     ASSERT_NE(glow, nullptr);
     ASSERT_NE(glow->underGlowTarget(), nullptr);
     EXPECT_EQ(glow->underGlowTarget()->getParent(), scene_) << "under the battle world";
+
+    // The star close up in the middle of the screen: drawn into the halo.
+    layer->setScale(0.5f);
+    layer->centerViewOn(Point(0.0f, 0.0f));
+    runTicks(*layer, 1);
+    Point star = layer->toWorldSpace(Point(0.0f, 0.0f));
+    engine::Image* halo = glow->glowTarget()->readBackImage(false);
+    ASSERT_NE(halo, nullptr);
+    const auto x = static_cast<std::size_t>(star.x / game::PlanetGlow::glowScale);
+    const auto y = static_cast<std::size_t>(star.y / game::PlanetGlow::glowScale);
+    EXPECT_GT(halo->getData()[(y * halo->getWidth() + x) * 4 + 3], 0) << "the star is drawn into the halo's source";
+    halo->release();
+
+    // Everything in view: no under-glow entry and no outline at the star.
+    layer->setScale(0.004f);
+    layer->centerViewOn(Point(0.0f, 0.0f));
+    runTicks(*layer, 2);
+    ASSERT_TRUE(body(*layer, 1)->onScreen);
+    star = layer->toWorldSpace(Point(0.0f, 0.0f));
+    const game::PlanetGlow::UnderGlow& under = glow->lastUnderGlow();
+    EXPECT_EQ(under.count, 3) << "the two planets and the moon";
+    for (int i = 0; i < under.count; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        EXPECT_GT(Point(under.x[k], under.y[k]).distanceTo(star), 50.0f);
+    }
+    const engine::DrawNode* outlines = effects->planetOutlines()->drawNode();
+    ASSERT_GT(outlines->vertexCount(), 0u);
+    for (uint32_t i = 0; i < outlines->vertexCount(); ++i) {
+        const engine::ShapeVertex& v = outlines->vertices()[i];
+        EXPECT_GT(Point(v.x, v.y).distanceTo(star), 50.0f) << "no outline round the star";
+    }
+
+    // A planet off screen leaves the entries of the others packed from 0.
+    game::Planet* planet = body(*layer, 1);
+    game::Planet* moon = body(*layer, 2);
+    game::Planet* far = body(*layer, 3);
+    planet->onScreen = false;
+    glow->updateUniforms();
+    ASSERT_EQ(glow->lastUnderGlow().count, 2);
+    EXPECT_FLOAT_EQ(glow->lastUnderGlow().red[0], 170.0f / 255.0f) << "the moon first, at index 0";
+    EXPECT_FLOAT_EQ(glow->lastUnderGlow().red[1], 200.0f / 255.0f);
+    // The planet with its moon reaches 3000 beyond its size, the others 1000.
+    planet->onScreen = true;
+    glow->updateUniforms();
+    const float zoom = layer->getScale();
+    ASSERT_EQ(glow->lastUnderGlow().count, 3);
+    EXPECT_NEAR(glow->lastUnderGlow().glowRadius[0] / zoom - planet->size, 3000.0f, 0.5f);
+    EXPECT_NEAR(glow->lastUnderGlow().glowRadius[1] / zoom - moon->size, 1000.0f, 0.5f);
+    EXPECT_NEAR(glow->lastUnderGlow().glowRadius[2] / zoom - far->size, 1000.0f, 0.5f);
+    EXPECT_NEAR(glow->lastUnderGlow().radius[0] / zoom, planet->size - 200.0f, 0.5f);
+
+    // The colours wait for the first second of battle time.
     ASSERT_LE(game::battleClock, 1.0f);
     EXPECT_FALSE(glow->coloursSent());
     startFighting(*layer);
@@ -39,76 +93,9 @@ TEST_F(PlanetGlowGlTest, ColoursWaitForTheFirstSecondOfBattle) {
     runTicks(*layer, 1);
     EXPECT_TRUE(glow->coloursSent());
     EXPECT_EQ(glow->colourCount(), 3) << "the blue planet, the moon and the red planet";
-}
 
-TEST_F(PlanetGlowGlTest, TheStarHasAHaloButNeitherOutlineNorUnderGlow) {
-    game::GameLayer* layer = startBattle();
-    ASSERT_NE(layer, nullptr);
-    game::BattleEffectLayers* effects = effectsOf(*layer);
-    // The star close up in the middle of the screen.
-    layer->setScale(0.5f);
-    layer->centerViewOn(Point(0.0f, 0.0f));
-    runTicks(*layer, 1);
-    Point star = layer->toWorldSpace(Point(0.0f, 0.0f));
-    engine::Image* halo = effects->planetGlow()->glowTarget()->readBackImage(false);
-    ASSERT_NE(halo, nullptr);
-    const auto x = static_cast<std::size_t>(star.x / game::PlanetGlow::glowScale);
-    const auto y = static_cast<std::size_t>(star.y / game::PlanetGlow::glowScale);
-    EXPECT_GT(halo->getData()[(y * halo->getWidth() + x) * 4 + 3], 0) << "the star is drawn into the halo's source";
-    halo->release();
-
-    // Everything in view: the star in the middle.
-    layer->setScale(0.004f);
-    layer->centerViewOn(Point(0.0f, 0.0f));
-    runTicks(*layer, 2);
-    ASSERT_TRUE(body(*layer, 1)->onScreen);
-    star = layer->toWorldSpace(Point(0.0f, 0.0f));
-
-    const game::PlanetGlow::UnderGlow& under = effects->planetGlow()->lastUnderGlow();
-    EXPECT_EQ(under.count, 3) << "the two planets and the moon";
-    for (int i = 0; i < under.count; ++i) {
-        EXPECT_GT(Point(under.x[static_cast<std::size_t>(i)], under.y[static_cast<std::size_t>(i)]).distanceTo(star), 50.0f);
-    }
-    const engine::DrawNode* outlines = effects->planetOutlines()->drawNode();
-    ASSERT_GT(outlines->vertexCount(), 0u);
-    for (uint32_t i = 0; i < outlines->vertexCount(); ++i) {
-        const engine::ShapeVertex& v = outlines->vertices()[i];
-        EXPECT_GT(Point(v.x, v.y).distanceTo(star), 50.0f) << "no outline round the star";
-    }
-}
-
-TEST_F(PlanetGlowGlTest, UnderGlowEntriesStayPackedAndMoonsWidenTheGlow) {
-    game::GameLayer* layer = startBattle();
-    ASSERT_NE(layer, nullptr);
-    game::PlanetGlow* glow = effectsOf(*layer)->planetGlow();
-    game::Planet* planet = body(*layer, 1);
-    game::Planet* moon = body(*layer, 2);
-    game::Planet* far = body(*layer, 3);
-    planet->onScreen = false;
-    moon->onScreen = true;
-    far->onScreen = true;
-    glow->updateUniforms();
-    const game::PlanetGlow::UnderGlow& under = glow->lastUnderGlow();
-    ASSERT_EQ(under.count, 2);
-    EXPECT_FLOAT_EQ(under.red[0], 170.0f / 255.0f) << "the moon first, at index 0";
-    EXPECT_FLOAT_EQ(under.red[1], 200.0f / 255.0f);
-
-    // The planet with its moon reaches 3000 beyond its size, the others 1000.
-    planet->onScreen = true;
-    glow->updateUniforms();
-    const float zoom = layer->getScale();
-    ASSERT_EQ(glow->lastUnderGlow().count, 3);
-    EXPECT_NEAR(glow->lastUnderGlow().glowRadius[0] / zoom - planet->size, 3000.0f, 0.5f);
-    EXPECT_NEAR(glow->lastUnderGlow().glowRadius[2] / zoom - far->size, 1000.0f, 0.5f);
-    EXPECT_NEAR(glow->lastUnderGlow().radius[0] / zoom, planet->size - 200.0f, 0.5f);
-}
-
-TEST_F(PlanetGlowGlTest, OutlinesStayWhileTheBattleIsStopped) {
-    game::GameLayer* layer = startBattle();
-    ASSERT_NE(layer, nullptr);
-    const engine::DrawNode* outlines = effectsOf(*layer)->planetOutlines()->drawNode();
+    // Stopped, the outlines stay drawn.
     const uint32_t drawn = outlines->vertexCount();
-    ASSERT_GT(drawn, 0u);
     game::BattleState = game::battleStateStopped;
     runTicks(*layer, 5);
     EXPECT_EQ(outlines->vertexCount(), drawn);

@@ -1,7 +1,7 @@
 // The star's light on the fixture battle: with every switch off only the
-// star sprite remains (placed every tick), the flare's ghosts only while the
-// star is strictly inside the screen, shadow_detail clamped, and the kinds
-// that never cast a shadow.
+// star sprite remains (placed every tick; nor are there trails or glow), the
+// flare's ghosts only while the star is strictly inside the screen, the kinds
+// that never cast a shadow, and shadow_detail clamped.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -15,6 +15,7 @@
 #include "game/battle/GameScene.h"
 #include "game/battle/ObjectPool.h"
 #include "game/hud/BattleEffectLayers.h"
+#include "game/hud/GlowLayer.h"
 #include "game/hud/ShadowLayer.h"
 #include "game/shell/UnitType.h"
 
@@ -35,9 +36,16 @@ protected:
 
 }  // namespace
 
-TEST_F(ShadowLayerGlTest, EverySwitchOffLeavesTheStarPlacedEveryTick) {
+TEST_F(ShadowLayerGlTest, EverySwitchOffLeavesTheStarPlacedEveryTickAndNoTrailsOrGlow) {
     game::ShadowLayer* shadows = startWith(hud_test::EffectSwitches{});
     ASSERT_NE(shadows, nullptr);
+    game::BattleEffectLayers* effects = effectsOf(*layer_);
+    EXPECT_EQ(effects->trails(), nullptr) << "trail quality 0";
+    EXPECT_EQ(effects->effectNode(game::EffectNode::Trails), nullptr);
+    ASSERT_NE(effects->glow(), nullptr) << "made all the same";
+    EXPECT_EQ(effects->glow()->getParent(), scene_);
+    EXPECT_TRUE(effects->glow()->getChildren() == nullptr || effects->glow()->getChildren()->count() == 0);
+    EXPECT_EQ(effects->glow()->wideNode(), nullptr);
     ASSERT_EQ(shadows->lights().size(), 1u);
     engine::Sprite* star = shadows->lights().front()->sprite;
     ASSERT_NE(star, nullptr);
@@ -55,12 +63,14 @@ TEST_F(ShadowLayerGlTest, EverySwitchOffLeavesTheStarPlacedEveryTick) {
     EXPECT_GT(star->getScale(), 0.0f);
 }
 
-TEST_F(ShadowLayerGlTest, TheFlareNeedsTheStarStrictlyInsideTheScreen) {
+TEST_F(ShadowLayerGlTest, TheFlareNeedsTheStarOnScreenAndSomeKindsCastNoShadow) {
     hud_test::EffectSwitches switches;
     switches.lensFlare = true;
+    switches.shadows = true;
     game::ShadowLayer* shadows = startWith(switches);
     ASSERT_NE(shadows, nullptr);
     ASSERT_NE(shadows->flareTarget(), nullptr);
+    ASSERT_NE(shadows->shadowTarget(), nullptr);
     layer_->setScale(0.05f);
     struct View {
         const char* where;
@@ -74,34 +84,9 @@ TEST_F(ShadowLayerGlTest, TheFlareNeedsTheStarStrictlyInsideTheScreen) {
         shadows->renderFrame();
         EXPECT_EQ(shadows->flareGhostsDrawn(), view.ghosts) << view.where;
     }
-}
 
-TEST_F(ShadowLayerGlTest, ShadowDetailIsClampedToOneToFour) {
-    struct Case {
-        int detail;
-        float divisor;
-    };
-    for (const Case& c : {Case{6, 4.0f}, Case{4, 4.0f}, Case{2, 2.0f}, Case{0, 1.0f}}) {
-        hud_test::EffectSwitches switches;
-        switches.shadows = true;
-        switches.shadowDetail = c.detail;
-        useSwitches(switches);
-        game::ShadowLayer* shadows = game::ShadowLayer::create();
-        ASSERT_NE(shadows, nullptr);
-        EXPECT_EQ(shadows->shadowDivisor, c.divisor) << c.detail;
-        ASSERT_NE(shadows->shadowTarget(), nullptr);
-        EXPECT_EQ(shadows->shadowTarget()->getSprite()->getContentSize().width,
-                  static_cast<float>(static_cast<int>(static_cast<float>(width) / c.divisor)))
-            << c.detail;
-        EXPECT_EQ(shadows->shadowRecords().size(), game::ShadowLayer::maxShadowRecords);
-    }
-}
 
-TEST_F(ShadowLayerGlTest, TheStarSwarmShipsBulletsAndMissilesCastNone) {
-    hud_test::EffectSwitches switches;
-    switches.shadows = true;
-    game::ShadowLayer* shadows = startWith(switches);
-    ASSERT_NE(shadows, nullptr);
+    // The star, the swarm ships, bullets and missiles cast no shadow.
     startFighting(*layer_);
     spawnSwarm(12, Point(20000.0f, 0.0f), 3000.0f);
     game::BulletOrder order;
@@ -127,4 +112,25 @@ TEST_F(ShadowLayerGlTest, TheStarSwarmShipsBulletsAndMissilesCastNone) {
         }
     }
     EXPECT_EQ(casters.count(layer_->playerShips.front()->objectId), 1u) << "the mothership does";
+}
+
+TEST_F(ShadowLayerGlTest, ShadowDetailIsClampedToOneToFour) {
+    struct Case {
+        int detail;
+        float divisor;
+    };
+    for (const Case& c : {Case{6, 4.0f}, Case{4, 4.0f}, Case{2, 2.0f}, Case{0, 1.0f}}) {
+        hud_test::EffectSwitches switches;
+        switches.shadows = true;
+        switches.shadowDetail = c.detail;
+        useSwitches(switches);
+        game::ShadowLayer* shadows = game::ShadowLayer::create();
+        ASSERT_NE(shadows, nullptr);
+        EXPECT_EQ(shadows->shadowDivisor, c.divisor) << c.detail;
+        ASSERT_NE(shadows->shadowTarget(), nullptr);
+        EXPECT_EQ(shadows->shadowTarget()->getSprite()->getContentSize().width,
+                  static_cast<float>(static_cast<int>(static_cast<float>(width) / c.divisor)))
+            << c.detail;
+        EXPECT_EQ(shadows->shadowRecords().size(), game::ShadowLayer::maxShadowRecords);
+    }
 }

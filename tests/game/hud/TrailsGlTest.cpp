@@ -1,6 +1,8 @@
-// The engine trails on the fixture battle: none at trail quality 0, nothing
-// sampled while the battle is paused, full presence before the start, and a
-// point older than the trail's span drawn at width 0 (out of the sharp glow).
+// The engine trails on the fixture battle, in one battle and in order: full
+// presence before the start, samples while the battle runs and none while it
+// is paused, and a point older than the trail's span drawn at width 0 (out of
+// the sharp glow). Trail quality 0 makes no trails (ShadowLayerGlTest's
+// battle with every switch off).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -52,16 +54,7 @@ protected:
 
 }  // namespace
 
-TEST_F(TrailsGlTest, TrailQualityZeroMakesNoTrails) {
-    game::GameLayer* layer = startBattle();
-    ASSERT_NE(layer, nullptr);
-    game::BattleEffectLayers* effects = effectsOf(*layer);
-    ASSERT_NE(effects, nullptr);
-    EXPECT_EQ(effects->trails(), nullptr);
-    EXPECT_EQ(effects->effectNode(game::EffectNode::Trails), nullptr);
-}
-
-TEST_F(TrailsGlTest, APausedBattleSamplesNothingAndTheStartHoldsFullPresence) {
+TEST_F(TrailsGlTest, PresenceSamplingAndAgeingOfTheTrails) {
     game::GameLayer* layer = startWithTrails();
     ASSERT_NE(layer, nullptr);
     game::TrailsNode* trails = effectsOf(*layer)->trails();
@@ -89,15 +82,8 @@ TEST_F(TrailsGlTest, APausedBattleSamplesNothingAndTheStartHoldsFullPresence) {
     EXPECT_EQ(mother->trails.front()->points, paused);
     EXPECT_EQ(mother->trails.front()->times, times);
     EXPECT_GT(trails->trailNode()->vertexCount(), 0u) << "still drawn";
-}
 
-TEST_F(TrailsGlTest, APointOlderThanTheTrailsSpanHasWidthZero) {
-    game::GameLayer* layer = startWithTrails();
-    ASSERT_NE(layer, nullptr);
-    game::TrailsNode* trails = effectsOf(*layer)->trails();
-    ASSERT_NE(trails, nullptr);
-    // Only the mothership keeps its trails; the battle stays frozen.
-    game::SpaceShip* mother = motherOf(*layer);
+    // Still paused, only the mothership keeps its trails.
     for (game::GameObject* object : layer->objects) {
         if (auto* ship = dynamic_cast<game::SpaceShip*>(object); ship != nullptr && ship != mother) {
             ship->clearTrails();

@@ -46,9 +46,9 @@ public:
     engine::Point position;
 };
 
-// The jitter the next play will draw: its second value from the generator.
+// The jitter the next play will draw: its second value from the visual stream.
 float nextJitter() {
-    engine::RandomGenerator copy(engine::threadRandom().state());
+    engine::RandomGenerator copy(engine::visualRandom().state());
     copy.next();
     return 0.9f + static_cast<float>(copy.next()) / 163834.97f;
 }
@@ -74,7 +74,7 @@ protected:
         settings.volumeMaster = 0.5f;
         settings.volumeAmbience = 1.0f;
         settings.muteSounds = false;
-        engine::gameSrand(1234);
+        engine::visualRandom().seed(1234);
         manager = std::make_unique<AudioManager>(AudioManager::Output::Loopback, rate);
     }
 
@@ -126,11 +126,11 @@ TEST_F(AudioManagerTest, EveryGeneratedSoundLoads) {
     EXPECT_FLOAT_EQ(manager->baseVolume(SoundId::RemoveShipPart), 0.01f);
 
     // An id without an entry plays nothing and draws nothing.
-    const uint32_t state = engine::threadRandom().state();
+    const uint32_t state = engine::visualRandom().state();
     EXPECT_EQ(manager->playSound(static_cast<SoundId>(3), AudioChannel::Hud, false, true, nullptr, 5.0f, 5.0f),
               nullptr);
     EXPECT_EQ(voices(), 0);
-    EXPECT_EQ(engine::threadRandom().state(), state);
+    EXPECT_EQ(engine::visualRandom().state(), state);
 }
 
 TEST_F(AudioManagerTest, DelayedPlayStartsOnTheFirstTickAfterItsDelay) {
@@ -157,17 +157,18 @@ TEST_F(AudioManagerTest, DelayedPlayStartsOnTheFirstTickAfterItsDelay) {
 }
 
 TEST_F(AudioManagerTest, PointDefenceIsRefusedBeforeAnyBattle) {
-    const uint32_t state = engine::threadRandom().state();
+    const uint32_t state = engine::visualRandom().state();
     EXPECT_EQ(manager->farZoomFactor, 0.0f);
     EXPECT_EQ(manager->playSound(SoundId::PointDefence, AudioChannel::Turrets, false, true, nullptr, 100.0f, 100.0f),
               nullptr);
     EXPECT_EQ(voices(), 0);
-    EXPECT_EQ(engine::threadRandom().state(), state) << "refused before drawing its variant";
+    EXPECT_EQ(engine::visualRandom().state(), state) << "refused before drawing its variant";
 }
 
 TEST_F(AudioManagerTest, EleventhSimultaneousPointDefenceShotFails) {
     manager->farZoomFactor = 1.0f;
-    engine::RandomGenerator expected(engine::threadRandom().state());
+    engine::RandomGenerator expected(engine::visualRandom().state());
+    const uint32_t gameState = engine::threadRandom().state();
     for (int shot = 0; shot < 10; ++shot) {
         SoundObject* object =
             manager->playSound(SoundId::PointDefence, AudioChannel::Turrets, false, true, nullptr, 100.0f, 100.0f);
@@ -177,7 +178,8 @@ TEST_F(AudioManagerTest, EleventhSimultaneousPointDefenceShotFails) {
             expected.next();
         }
     }
-    EXPECT_EQ(engine::threadRandom().state(), expected.state()) << "three draws per shot";
+    EXPECT_EQ(engine::visualRandom().state(), expected.state()) << "three draws per shot";
+    EXPECT_EQ(engine::threadRandom().state(), gameState) << "sounds never draw from the game's generator";
     EXPECT_EQ(manager->playSound(SoundId::PointDefence, AudioChannel::Turrets, false, true, nullptr, 100.0f, 100.0f),
               nullptr);
     EXPECT_EQ(voices(), 10);
@@ -193,11 +195,11 @@ TEST_F(AudioManagerTest, HudToneLevelComesFromBaseVolumeJitterAndGroups) {
     manager->registerSound(static_cast<SoundId>(99), false, 0.5f, -1, "test_tone.wav", "");
     manager->zoomVolume = 0.3f;  // interface sounds ignore the zoom
     const float jitter = nextJitter();
-    engine::RandomGenerator afterPlay(engine::threadRandom().state());
+    engine::RandomGenerator afterPlay(engine::visualRandom().state());
     afterPlay.next();
     afterPlay.next();
     EXPECT_EQ(manager->playSound(static_cast<SoundId>(99), AudioChannel::Hud), nullptr);
-    EXPECT_EQ(engine::threadRandom().state(), afterPlay.state()) << "two draws: pitch, then volume";
+    EXPECT_EQ(engine::visualRandom().state(), afterPlay.state()) << "two draws: pitch, then volume";
     // base 0.5 x jitter x hud 1 x sfx 1.0 x master 0.5
     EXPECT_NEAR(render(0.3), 0.25f * jitter, 1e-3f);
 

@@ -209,13 +209,18 @@ TEST(EnemyStrainTest, ElevenPlacementsComeBackInMemberNameOrder) {
     EXPECT_EQ(copy.designParts.size(), 11u);
 }
 
-TEST(EnemyStrainTest, TrueAndOneBothMarkForExtinction) {
-    for (const char* value : {"true", "1", "1.0"}) {
+TEST(EnemyStrainTest, TheExtinctionMarkReadsAsANumberTrueWhenNotZero) {
+    struct Case {
+        const char* value;
+        bool marked;
+    };
+    for (const Case& c : {Case{"true", true}, Case{"1", true}, Case{"1.0", true}, Case{"0.5", true},
+                          Case{"-2", true}, Case{"false", false}, Case{"0", false}, Case{"0.0", false}}) {
         Json::Value object;
-        ASSERT_TRUE(game::parseJson(std::string("{\"MARKED_FOR_EXTINCTION\": ") + value + "}", object));
+        ASSERT_TRUE(game::parseJson(std::string("{\"MARKED_FOR_EXTINCTION\": ") + c.value + "}", object));
         EnemyStrain strain;
         strain.readJson(object);
-        EXPECT_TRUE(strain.markedForExtinction) << value;
+        EXPECT_EQ(strain.markedForExtinction, c.marked) << c.value;
     }
 }
 

@@ -264,7 +264,7 @@ TEST_F(PlanetTest, SetUpDeploysTheWarpGateAndTheEscapePoint) {
 
     game::GameObject* gate = layer_->warpGate;
     ASSERT_NE(gate, nullptr);
-    EXPECT_EQ(gate->unitType, game::WarpGate::unitTypeWarpGate);
+    EXPECT_EQ(gate->unitType, game::UNIT_WARP_GATE);
     EXPECT_EQ(gate->getPosition(), Point(20000.0f, 10000.0f));
     EXPECT_EQ(gate->infoText(), "warp gate");
     EXPECT_EQ(gate->motionBody, nullptr);

@@ -1,6 +1,5 @@
-#include "game/shell/ProgramEntry.h"
+#include "game/app/ProgramEntry.h"
 
-#include <cmath>
 #include <cstdio>
 
 #include "engine/base/Configuration.h"
@@ -10,10 +9,11 @@
 #include "engine/platform/Headless.h"
 #include "engine/platform/PlatformWindow.h"
 #include "engine/scene/Director.h"
+#include "game/app/AppDelegate.h"
 #include "game/shell/AchievementStore.h"
-#include "game/shell/AppDelegate.h"
 #include "game/shell/AudioManager.h"
 #include "game/shell/CrashReporter.h"
+#include "game/shell/DisplayResolutions.h"
 #include "game/shell/GameSettings.h"
 #include "game/shell/GameState.h"
 #include "game/shell/StartupAutomation.h"
@@ -27,8 +27,6 @@ int32_t restartCount = 0;
 
 namespace {
 
-constexpr int32_t minimumModeWidth = 1300;
-constexpr double aspectTolerance = 0.01;
 constexpr int exitSettingsUnusable = 1;
 constexpr int exitNoCrashReporter = 1;
 constexpr int exitNoWindow = 2;
@@ -179,54 +177,6 @@ PassResult runStartupPass() {
 }
 
 }  // namespace
-
-std::vector<std::pair<int32_t, int32_t>> displayResolutionsFor(const std::vector<engine::DisplayMode>& modes,
-                                                               float desktopWidth, float desktopHeight) {
-    std::vector<std::pair<int32_t, int32_t>> resolutions;
-    const float desktopRatio = desktopWidth / desktopHeight;
-    for (const engine::DisplayMode& mode : modes) {
-        if (mode.width < minimumModeWidth || mode.height <= 0) {
-            continue;
-        }
-        const float ratio = static_cast<float>(mode.width) / static_cast<float>(mode.height);
-        if (!(std::fabs(static_cast<double>(ratio - desktopRatio)) < aspectTolerance)) {
-            continue;
-        }
-        bool listed = false;
-        for (const auto& [w, h] : resolutions) {
-            listed = listed || (std::abs(w - mode.width) < 1 && std::abs(h - mode.height) < 1);
-        }
-        if (!listed) {
-            resolutions.emplace_back(mode.width, mode.height);
-        }
-    }
-    return resolutions;
-}
-
-void listDisplayResolutions() {
-    const DesktopSize desktop = desktopSize();
-    GameSettings::instance().availableResolutions = displayResolutionsFor(
-        engine::listDisplayModes(), static_cast<float>(desktop.width), static_cast<float>(desktop.height));
-    logMessage("AVAILABLE RESOLUTIONS CALCULATED");
-}
-
-std::pair<int32_t, int32_t> chooseDefaultResolution(const std::vector<std::pair<int32_t, int32_t>>& resolutions,
-                                                    int32_t desktopWidth, int32_t desktopHeight) {
-    const std::pair<int32_t, int32_t> preferred{1920, 1080};
-    const std::pair<int32_t, int32_t>* widest = nullptr;
-    for (const auto& resolution : resolutions) {
-        if (resolution == preferred) {
-            return preferred;
-        }
-        if (widest == nullptr || resolution.first > widest->first) {
-            widest = &resolution;
-        }
-    }
-    if (widest != nullptr) {
-        return *widest;
-    }
-    return {desktopWidth, desktopHeight};
-}
 
 int runProgram() {
     GameSettings::setExitHandler([] { throw StartupAbort{exitSettingsUnusable}; });

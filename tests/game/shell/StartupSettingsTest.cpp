@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/platform/PlatformWindow.h"
-#include "game/shell/ProgramEntry.h"
+#include "game/shell/DisplayResolutions.h"
 #include "game/shell/StartupAutomation.h"
 #include "support/LogCapture.h"
 

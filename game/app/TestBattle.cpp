@@ -1,4 +1,4 @@
-#include "game/shell/TestBattle.h"
+#include "game/app/TestBattle.h"
 
 #include <memory>
 
@@ -12,7 +12,7 @@
 #include "game/shell/GameSettings.h"
 #include "game/shell/GameState.h"
 #include "game/shell/PlayerProfile.h"
-#include "game/shell/SceneFactories.h"
+#include "game/app/SceneFactories.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/shell/FirstScene.h"
+#include "game/app/FirstScene.h"
 
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"

@@ -1,4 +1,4 @@
-#include "game/shell/AppDelegate.h"
+#include "game/app/AppDelegate.h"
 
 #include <cstdio>
 #include <ctime>
@@ -13,28 +13,17 @@
 #include "engine/render/RenderHooks.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "game/battle/ShipDesignServices.h"
+#include "game/app/GameServices.h"
+#include "game/app/SceneFactories.h"
+#include "game/app/TestBattle.h"
 #include "game/catalogue/DifficultyBalance.h"
 #include "game/catalogue/InitPartBalance.h"
-#include "game/catalogue/TechTree.h"
-#include "game/galaxy/QueenFactories.h"
-#include "game/graphics/PartGraphicsServices.h"
-#include "game/graphics/PerlinBattleNoise.h"
-#include "game/graphics/TextureBankBattle.h"
 #include "game/gui/InterfaceColors.h"
-#include "game/hud/BattleEffectLayers.h"
 #include "game/gui/InterfaceMetrics.h"
 #include "game/shell/AudioManager.h"
 #include "game/shell/CrashReporter.h"
-#include "game/shell/FleetMarker.h"
 #include "game/shell/GameSettings.h"
 #include "game/shell/GameState.h"
-#include "game/shell/SceneFactories.h"
-#include "game/shell/TestBattle.h"
-#include "game/units/EnemyQueen.h"
-#include "game/units/QueenIcon.h"
-#include "game/units/ShipModules.h"
-#include "game/units/WorldObjectServices.h"
 
 namespace game {
 
@@ -99,17 +88,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     state.fillUnitTypeNames();
     loadDifficultyValues();
     initPartBalance();
-    registerTechTreeServices();
-    registerTextureBankBattleServices();
-    registerShipDesignServices();
-    registerBattleNoise();
-    registerShipModules();
-    registerBattleQueens();
-    registerWorldObjectServices();
-    registerBattleEffects();
-    registerPartGraphics();
-    registerGalaxyQueenServices();
-    registerQueenIconGraphics();
+    registerGameServices();
     initInterfaceColors();
     initInterfaceMetrics();
 
@@ -129,7 +108,6 @@ bool AppDelegate::applicationDidFinishLaunching() {
     logMessage("OPENGL VERSIO: %s", engine::Configuration::instance()->getCString("gl.version").c_str());
 
     engine::renderHooks().hudScale = [] { return hudScale; };
-    registerFleetMarker();
     AudioManager::instance();
 
     return showFirstScene(settings);

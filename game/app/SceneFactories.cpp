@@ -1,9 +1,9 @@
-#include "game/shell/SceneFactories.h"
+#include "game/app/SceneFactories.h"
 
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "game/battle/GameScene.h"
-#include "game/shell/FirstScene.h"
+#include "game/app/FirstScene.h"
 
 namespace game {
 

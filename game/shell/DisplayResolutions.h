@@ -1,11 +1,8 @@
 #pragma once
-// The program's start-up sequence and its restart loop. One pass reads the
-// settings, chooses the display mode, builds the application delegate, the
-// window and the director, sets the screen geometry, starts the achievement
-// store and runs the engine's loop until the window is gone. When the options
-// asked for a restart (a new resolution or screen mode), the whole pass runs
-// again in the same process: settings, game state and the audio manager live
-// on, everything else is built anew.
+// The screen resolutions the game offers: the display modes of the primary
+// display that are wide enough and of the desktop's aspect ratio, found once
+// per start-up pass into GameSettings::availableResolutions, and the size a
+// start with "use_default_resolution" picks from them.
 
 #include <cstdint>
 #include <utility>
@@ -16,13 +13,6 @@ struct DisplayMode;
 }
 
 namespace game {
-
-// Completed restarts in this process.
-extern int32_t restartCount;
-
-// Runs the game; the process's exit code: 0 after a normal end, non-zero when
-// the settings cannot be used or no window can be made.
-int runProgram();
 
 // The display modes offered for the resolution: at least 1300 pixels wide, of
 // the desktop's aspect ratio (within 0.01), each size once, in the order found.

@@ -1,0 +1,33 @@
+#include "game/app/GameServices.h"
+
+#include "game/battle/ShipDesignServices.h"
+#include "game/catalogue/TechTree.h"
+#include "game/galaxy/QueenFactories.h"
+#include "game/graphics/PartGraphicsServices.h"
+#include "game/graphics/PerlinBattleNoise.h"
+#include "game/graphics/TextureBankBattle.h"
+#include "game/hud/BattleEffectLayers.h"
+#include "game/shell/FleetMarker.h"
+#include "game/units/EnemyQueen.h"
+#include "game/units/QueenIcon.h"
+#include "game/units/ShipModules.h"
+#include "game/units/WorldObjectServices.h"
+
+namespace game {
+
+void registerGameServices() {
+    registerTechTreeServices();
+    registerTextureBankBattleServices();
+    registerShipDesignServices();
+    registerBattleNoise();
+    registerShipModules();
+    registerBattleQueens();
+    registerWorldObjectServices();
+    registerBattleEffects();
+    registerPartGraphics();
+    registerGalaxyQueenServices();
+    registerQueenIconGraphics();
+    registerFleetMarker();
+}
+
+}  // namespace game
