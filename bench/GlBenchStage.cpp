@@ -21,15 +21,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int viewWidth = 1280;
-constexpr int viewHeight = 720;
-
 struct Stage {
     engine::PlatformWindow window;
     std::string folder;
     bool ready = false;
 
-    Stage() {
+    Stage(int viewWidth, int viewHeight) {
         engine::setHeadless(true);
         engine::setLogMuted(true);
         const fs::path root = fs::temp_directory_path() / ("tessary_bench_" + std::to_string(::getpid()));
@@ -63,14 +60,16 @@ struct Stage {
     }
 };
 
-Stage& stage() {
-    static Stage instance;
+Stage& stage(int width = 1280, int height = 720) {
+    static Stage instance(width, height);
     return instance;
 }
 
 }  // namespace
 
 bool glStageReady() { return stage().ready; }
+
+bool glStageReadyAt(int width, int height) { return stage(width, height).ready; }
 
 const std::string& stageFolder() { return stage().folder; }
 

@@ -1,9 +1,9 @@
 #pragma once
-// The stage of the GL benchmarks of generated graphics: a hidden 1280 x 720
-// window with a GL 4.1 compatibility context, the director that gives render
-// targets their projection, and a game folder of its own (removed at exit)
-// holding an empty conf.cfg and the enemy shapes, with the build's assets on
-// the search path behind it. The log is muted.
+// The stage of the GL benchmarks: a hidden window (1280 x 720 unless the
+// first use asks for another size) with a GL 4.1 compatibility context, the
+// director that gives render targets their projection, and a game folder of
+// its own (removed at exit) holding an empty conf.cfg and the enemy shapes,
+// with the build's assets on the search path behind it. The log is muted.
 
 #include <string>
 
@@ -11,6 +11,9 @@ namespace bench_support {
 
 // Made on first use; false when no context could be had (no X display).
 bool glStageReady();
+// The same with a window and design size of width x height, when this is the
+// first use (a program's benchmarks share one stage).
+bool glStageReadyAt(int width, int height);
 // The stage's game folder.
 const std::string& stageFolder();
 // What the director does after each frame: the current pool lets go of what

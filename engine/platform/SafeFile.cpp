@@ -106,6 +106,18 @@ bool writeFileAtomically(const std::string& path, std::string_view data) {
     return true;
 }
 
+bool writeStagedFile(const std::string& path, std::string_view data) {
+    if (!fileStepAllowed("staged-write")) {
+        return false;
+    }
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        return false;
+    }
+    const bool ok = writeAll(fd, data);
+    return (::close(fd) == 0) && ok;
+}
+
 void setFileStepHook(FileStepHook hook) { stepHook() = std::move(hook); }
 
 bool fileStepAllowed(std::string_view step) {

@@ -20,6 +20,12 @@ bool readWholeFile(const std::string& path, std::string& text);
 // False when any step failed; the temporary file is then removed.
 bool writeFileAtomically(const std::string& path, std::string_view data);
 
+// Writes a file plainly, without a temporary file or a flush: only for the
+// staging folder of a save set, whose files are flushed together and then
+// committed at once (game/shell/SaveSetSwitch.h), so that a torn file there is
+// never used. Passes the step "staged-write" first. False on any failure.
+bool writeStagedFile(const std::string& path, std::string_view data);
+
 // Flushes a file or folder to disk; false when it cannot be opened or synced.
 bool syncPath(const std::string& path);
 

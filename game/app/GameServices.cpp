@@ -1,12 +1,16 @@
 #include "game/app/GameServices.h"
 
+#include "game/app/TestBattle.h"
 #include "game/battle/ShipDesignServices.h"
 #include "game/catalogue/TechTree.h"
+#include "game/galaxy/GalaxyServices.h"
 #include "game/galaxy/QueenFactories.h"
 #include "game/graphics/PartGraphicsServices.h"
 #include "game/graphics/PerlinBattleNoise.h"
 #include "game/graphics/TextureBankBattle.h"
 #include "game/hud/BattleEffectLayers.h"
+#include "game/menus/GameDemoScene.h"
+#include "game/menus/MenuServices.h"
 #include "game/shell/FleetMarker.h"
 #include "game/units/EnemyQueen.h"
 #include "game/units/QueenIcon.h"
@@ -26,8 +30,11 @@ void registerGameServices() {
     registerBattleEffects();
     registerPartGraphics();
     registerGalaxyQueenServices();
+    registerGalaxyModelServices();
     registerQueenIconGraphics();
     registerFleetMarker();
+    registerMenuServices();
+    setTestBattleStarter([] { startTestBattle(); });
 }
 
 }  // namespace game

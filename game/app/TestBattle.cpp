@@ -6,6 +6,7 @@
 #include "engine/base/Random.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/TransitionFade.h"
 #include "game/galaxy/GalaxyQueen.h"
 #include "game/galaxy/QueenFactories.h"
 #include "game/shell/ColorScheme.h"
@@ -21,6 +22,7 @@ using engine::logMessage;
 namespace {
 
 const engine::Point testBattleGalaxyPosition{-999999.0f, -999999.0f};
+constexpr float testBattleFadeSeconds = 1.0f;
 
 std::vector<std::unique_ptr<GalaxyQueen>>& heldQueens() {
     static std::vector<std::unique_ptr<GalaxyQueen>> queens;
@@ -89,7 +91,13 @@ bool startTestBattle() {
         logMessage("ERROR! THE BATTLE SCENE COULD NOT BE MADE");
         return false;
     }
-    engine::Director::instance()->runWithScene(scene);
+    // From the start-mode selection a scene is running already.
+    engine::Director* director = engine::Director::instance();
+    if (director->getRunningScene() != nullptr) {
+        director->replaceScene(engine::TransitionFade::create(testBattleFadeSeconds, scene));
+    } else {
+        director->runWithScene(scene);
+    }
     return true;
 }
 

@@ -25,7 +25,8 @@ QueenIconSpriteLoader& spriteLoader() {
 }  // namespace
 
 GalaxyQueen::GalaxyQueen() : queenId(queenCounter++) {
-    logMessage("CREATED QUEEN WITH ID: %d", queenId);
+    type = GalaxyObjectQueen;
+    logMessage("CREATED QUEEN WITH ID: %d  GALAXY OBJECT ID: %d", queenId, objectId);
 }
 
 GalaxyQueen::~GalaxyQueen() = default;

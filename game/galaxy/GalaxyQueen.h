@@ -2,8 +2,9 @@
 // A queen fleet of the galaxy: one generated queen ship with the strains of
 // its escort ships. This record holds what the queen generator fills (score,
 // type, health, galaxy attack, the queen strain, the child strains, the icon
-// file name) and what the shell and the battle read of it; the map position,
-// movement, targets and drawing join it with the galaxy model.
+// file name) and what the shell and the battle read of it; it sits on the
+// galaxy map as a GalaxyObject of type 5. Movement, targets and drawing join
+// it with the turn rules.
 //
 // Ownership: the queen owns its queen strain and its child strains (the queen
 // strain's `childStrains` list only points at the latter) and one reference
@@ -16,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "game/galaxy/GalaxyObject.h"
+
 namespace engine {
 class Sprite;
 }
@@ -23,15 +26,17 @@ class Sprite;
 namespace game {
 
 class EnemyStrain;
+class StarSystemData;
 
 // The picture shown for a queen whose own icon cannot be loaded.
 inline constexpr const char* queenSymbolPicture = "queen_symbol.png";
 
-class GalaxyQueen {
+class GalaxyQueen : public GalaxyObject {
 public:
-    // Takes the next id of the process-wide queen counter.
+    // Takes the next id of the process-wide queen counter (and the next
+    // galaxy-object id).
     GalaxyQueen();
-    ~GalaxyQueen();
+    ~GalaxyQueen() override;
     GalaxyQueen(const GalaxyQueen&) = delete;
     GalaxyQueen& operator=(const GalaxyQueen&) = delete;
 
@@ -62,6 +67,10 @@ public:
     // The player's count of created queens when this one was made.
     int32_t queenNumber = -1;
     int32_t missionType = 4;
+    // "is_mission_target": the queen is the target of the player's mission.
+    bool isMissionTarget = false;
+    // The system the queen sits in; none while moving. Not owned.
+    StarSystemData* currentSystem = nullptr;
     // "queen_health": the queen strain's health once generated.
     float health = 1.0f;
     // "galaxy_attack": the damage the queen does to a system on the galaxy map.

@@ -72,15 +72,18 @@ bool GuiSlider::init(const std::string& labelText, int tag, int32_t orientation,
     }
     bar->setValue(initialValue);
 
-    valueLabel_ = createLabel("futurism_16p.fnt", "0.0%", engine::Point(), engine::Point(), this, noZOrder, 0.5f);
+    // The value under the track, at the font's own size (readable), clear of
+    // the track's rim.
+    valueLabel_ = createLabel("futurism_16p.fnt", "0%", engine::Point(), engine::Point(), this, noZOrder, 1.0f);
     if (valueLabel_ != nullptr) {
         if (orientation == 0) {
             valueLabel_->setAnchorPoint(engine::Point(0.5f, 1.0f));
-            valueLabel_->setPosition(engine::Point(x / 2.0f + 5.0f, 0.0f));
+            valueLabelPlace_ = engine::Point(x / 2.0f, -2.0f);
         } else {
             valueLabel_->setAnchorPoint(engine::Point(1.0f, 1.0f));
-            valueLabel_->setPosition(engine::Point(x - 20.0f, 5.0f));
+            valueLabelPlace_ = engine::Point(x - 20.0f, -2.0f);
         }
+        valueLabel_->setPosition(valueLabelPlace_);
     }
     value_ = initialValue;
     nameLabel_ = createLabel("futurism_16p.fnt", labelText, engine::Point(0.5f, 0.0f), engine::Point(x / 2.0f, y),
@@ -107,6 +110,8 @@ void GuiSlider::update(float dt) {
     const float shown = bar_->displayedValue;
     if (valueLabel_ != nullptr) {
         engine::setLabelStringFormatted(valueLabel_, 32, "%d%%", static_cast<int>(shown * 100.0f));
+        valueLabel_->setPosition(valueLabelPlace_);
+        alignToPixels(valueLabel_);
     }
     if (knob_ != nullptr) {
         const engine::Point travel = knobMaximum_ - knobMinimum_;

@@ -70,6 +70,7 @@ private:
     engine::Point pressPoint_;
     engine::LabelBMFont* nameLabel_ = nullptr;
     engine::LabelBMFont* valueLabel_ = nullptr;
+    engine::Point valueLabelPlace_;
     engine::Sprite* knob_ = nullptr;
     int32_t orientation_ = 1;
     float value_ = 0.0f;

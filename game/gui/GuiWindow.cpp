@@ -22,6 +22,7 @@
 #include "engine/scene/DrawNode.h"
 #include "game/graphics/PolygonCentroid.h"
 #include "game/gui/ColorHelpers.h"
+#include "game/gui/EffectProgram.h"
 #include "game/gui/GuiDrawing.h"
 #include "game/gui/InterfaceColors.h"
 #include "game/gui/PolygonHelpers.h"
@@ -105,12 +106,7 @@ engine::GLProgram* linkedProgram(engine::GLProgram* program) {
 // The caller owns the result; null when it does not build.
 engine::GLProgram* polygonProgram(const char* fragmentFile, const std::vector<Point>& outline, float width,
                                   float height) {
-    auto* program = new engine::GLProgram();
-    if (!program->initFromFiles("BlurGlow.vsh", fragmentFile)) {
-        program->release();
-        return nullptr;
-    }
-    program = linkedProgram(program);
+    engine::GLProgram* program = buildEffectProgram(fragmentFile);
     if (program == nullptr) {
         return nullptr;
     }

@@ -11,6 +11,7 @@
 #include "engine/scene/Layer.h"
 #include "game/gui/ColorHelpers.h"
 #include "game/gui/InterfaceColors.h"
+#include "game/gui/NodeHelpers.h"
 #include "game/gui/PolygonHelpers.h"
 #include "game/shell/GameState.h"
 
@@ -180,6 +181,7 @@ void MouseCursor::placeTooltip() {
     const float dy = overY < 0.0f ? -overY : 0.0f;
     const engine::Point labelPosition(25.0f + dx, -40.0f + dy);
     tooltipLabel_->setPosition(labelPosition);
+    alignToPixels(tooltipLabel_);
 
     const float boxHeight = std::max(24.0f, tooltipLabel_->getContentSize().height);
     tooltipOutline_ = makeRoundedRectPolygon(static_cast<int>(labelWidth + 10.0f), static_cast<int>(boxHeight), 8,

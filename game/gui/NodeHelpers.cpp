@@ -1,5 +1,7 @@
 #include "game/gui/NodeHelpers.h"
 
+#include <cmath>
+
 #include "engine/base/Log.h"
 #include "engine/platform/DesignSize.h"
 #include "engine/render/LabelBMFont.h"
@@ -71,6 +73,22 @@ engine::Sprite* createSprite(const std::string& imageFile, const engine::Point& 
     sprite->setPosition(position);
     addToParent(sprite, parent, z);
     return sprite;
+}
+
+void alignToPixels(engine::Node* node) {
+    if (node == nullptr) {
+        return;
+    }
+    const engine::Size size = node->getContentSize();
+    const engine::Point anchor = node->getAnchorPoint();
+    const engine::Point position = node->getPosition();
+    const engine::Point corner(position.x - anchor.x * size.width * node->getScaleX(),
+                               position.y - anchor.y * size.height * node->getScaleY());
+    engine::Node* parent = node->getParent();
+    const engine::Point world = parent != nullptr ? parent->toWorldSpace(corner) : corner;
+    const engine::Point snapped(std::round(world.x), std::round(world.y));
+    const engine::Point local = parent != nullptr ? parent->toNodeSpace(snapped) : snapped;
+    node->setPosition(position + (local - corner));
 }
 
 bool isPointInsideNode(engine::Node* node, float worldX, float worldY) {

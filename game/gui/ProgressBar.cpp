@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/render/LabelBMFont.h"
+#include "game/gui/NodeHelpers.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/DrawNode.h"
 #include "game/gui/ColorHelpers.h"
@@ -132,6 +133,8 @@ void ProgressBar::update(float dt) {
     }
     if (valueLabel_ != nullptr) {
         engine::setLabelStringFormatted(valueLabel_, 128, "%.01f%%", static_cast<double>(displayedValue * 100.0f));
+        valueLabel_->setPosition(engine::Point(width / 2.0f, height / 2.0f));
+        alignToPixels(valueLabel_);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
+#include "game/gui/EffectProgram.h"
 #include "game/gui/GuiWidget.h"
 #include "game/gui/GuiWindow.h"
 #include "game/shell/GameSettings.h"
@@ -31,25 +32,6 @@ engine::Size designSize() {
     return engine::Size(static_cast<float>(engine::designWidth), static_cast<float>(engine::designHeight));
 }
 
-// A program of "BlurGlow.vsh" and the fragment file with the three standard
-// attributes bound, linked and looked up; null (logged) when it does not build.
-engine::GLProgram* buildBlurProgram(const char* fragmentFile) {
-    auto* program = new engine::GLProgram();
-    if (!program->initFromFiles("BlurGlow.vsh", fragmentFile)) {
-        program->release();
-        return nullptr;
-    }
-    program->bindAttribLocation("a_position", engine::VertexAttribPosition);
-    program->bindAttribLocation("a_texCoord", engine::VertexAttribTexCoords);
-    program->bindAttribLocation("a_color", engine::VertexAttribColor);
-    if (!program->link()) {
-        program->release();
-        return nullptr;
-    }
-    program->lookUpBuiltinUniforms();
-    return program;
-}
-
 // A retained pass texture with linear filtering, cleared once, drawn through
 // the program with its "resolution".
 engine::RenderTexture* makePassTexture(int width, int height, const char* fragmentFile, float resolutionX,
@@ -61,7 +43,7 @@ engine::RenderTexture* makePassTexture(int width, int height, const char* fragme
     texture->getSprite()->getTexture()->useLinearFiltering();
     texture->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
     texture->endCapture();
-    if (engine::GLProgram* program = buildBlurProgram(fragmentFile)) {
+    if (engine::GLProgram* program = buildEffectProgram(fragmentFile)) {
         texture->getSprite()->setShaderProgram(program);
         engine::useProgram(program->getProgramHandle());
         program->setUniform2f("resolution", resolutionX, resolutionY);
@@ -173,7 +155,7 @@ void TexturedLayer::initGuiBlur(engine::RenderTexture* source) {
                                              design.height / blurFactor_);
 
     int32_t maskLocation = -1;
-    if (engine::GLProgram* merge = buildBlurProgram("GuiBlur_merge.fsh")) {
+    if (engine::GLProgram* merge = buildEffectProgram("GuiBlur_merge.fsh")) {
         mergeTexture_->getSprite()->setShaderProgram(merge);
         engine::useProgram(merge->getProgramHandle());
         engine::bindTexture2DOnUnit(maskTextureUnit, captureTexture_->getTexture()->getName());

@@ -6,6 +6,7 @@
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #include <CGAL/Polygon_2_algorithms.h>
 #include <CGAL/Triangulation_face_base_with_info_2.h>
+#include <CGAL/Triangulation_vertex_base_with_info_2.h>
 
 #include <cmath>
 #include <deque>
@@ -181,7 +182,71 @@ std::vector<Triangle> triangulate(const std::vector<Point>& outline,
     return triangles;
 }
 
+// The point-set triangulation: each vertex carries the index it was given.
+using IndexedVertexBase = CGAL::Triangulation_vertex_base_with_info_2<int, Kernel>;
+using PlainFaceBase = CGAL::Constrained_triangulation_face_base_2<Kernel>;
+using IndexedDataStructure = CGAL::Triangulation_data_structure_2<IndexedVertexBase, PlainFaceBase>;
+using IndexedCdt = CGAL::Constrained_Delaunay_triangulation_2<Kernel, IndexedDataStructure,
+                                                              CGAL::No_constraint_intersection_tag>;
+
 }  // namespace
+
+std::vector<IndexTriangle> triangulatePointSet(const std::vector<Point>& boundary, const std::vector<Point>& points) {
+    if (!checkRing(boundary, "BOUNDARY")) {
+        return {};
+    }
+    std::vector<Kernel::Point_2> ring;
+    for (const Point& p : boundary) {
+        ring.push_back(toCgal(p));
+    }
+    if (!CGAL::is_simple_2(ring.begin(), ring.end(), Kernel())) {
+        engine::logMessage("TRIANGULATION: THE BOUNDARY IS NOT A SIMPLE POLYGON");
+        return {};
+    }
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (!std::isfinite(points[i].x) || !std::isfinite(points[i].y)) {
+            engine::logMessage("TRIANGULATION: POINT %zu IS NOT FINITE", i);
+            return {};
+        }
+        if (CGAL::bounded_side_2(ring.begin(), ring.end(), toCgal(points[i]), Kernel()) != CGAL::ON_BOUNDED_SIDE) {
+            engine::logMessage("TRIANGULATION: POINT %zu IS NOT INSIDE THE BOUNDARY", i);
+            return {};
+        }
+    }
+    std::vector<IndexTriangle> triangles;
+    try {
+        IndexedCdt cdt;
+        const int firstCorner = static_cast<int>(points.size());
+        std::vector<IndexedCdt::Vertex_handle> corners;
+        for (std::size_t k = 0; k < boundary.size(); ++k) {
+            corners.push_back(cdt.insert(toCgal(boundary[k])));
+            corners.back()->info() = firstCorner + static_cast<int>(k);
+        }
+        if (cdt.number_of_vertices() != boundary.size() || cdt.dimension() < 2) {
+            engine::logMessage("TRIANGULATION: THE BOUNDARY IS NOT A POLYGON");
+            return {};
+        }
+        for (std::size_t k = 0; k < corners.size(); ++k) {
+            cdt.insert_constraint(corners[k], corners[(k + 1) % corners.size()]);
+        }
+        IndexedCdt::Face_handle hint;
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const std::size_t before = cdt.number_of_vertices();
+            const IndexedCdt::Vertex_handle vertex = cdt.insert(toCgal(points[i]), hint);
+            if (cdt.number_of_vertices() > before) {
+                vertex->info() = static_cast<int>(i);
+            }
+            hint = vertex->face();
+        }
+        for (IndexedCdt::Face_handle face : cdt.finite_face_handles()) {
+            triangles.push_back({face->vertex(0)->info(), face->vertex(1)->info(), face->vertex(2)->info()});
+        }
+    } catch (const std::exception& error) {
+        engine::logMessage("TRIANGULATION FAILED: %s", error.what());
+        return {};
+    }
+    return triangles;
+}
 
 std::vector<Triangle> triangulatePolygon(const std::vector<Point>& outline) {
     return triangulate(outline, nullptr);

@@ -4,6 +4,8 @@
 // it, into a constrained Delaunay triangulation and return only the triangles
 // inside the outline and outside the hole. Triangle corners are the input
 // points themselves, bit for bit; the order of the triangles is unspecified.
+// The galaxy's neighbour links come from the third: a Delaunay triangulation
+// of a point set inside a boundary polygon.
 //
 // Valid input is a simple polygon of at least 3 points, the first point not
 // repeated at the end, no point repeated, no edges crossing or touching, and
@@ -23,5 +25,19 @@ std::vector<Triangle> triangulatePolygon(const std::vector<engine::Point>& outli
 
 std::vector<Triangle> triangulatePolygonWithHole(const std::vector<engine::Point>& outline,
                                                  const std::vector<engine::Point>& hole);
+
+// Corners of a point-set triangle, as indices: below points.size() a point,
+// from points.size() on a boundary corner (points.size() + its index).
+using IndexTriangle = std::array<int, 3>;
+
+// The constrained Delaunay triangulation of `points` (inserted in order)
+// inside the boundary polygon (a simple polygon whose edges are constraints).
+// Every finite triangle is returned, in the triangulation's order, with its
+// corners counter-clockwise. A point repeated keeps its first index; points
+// must be finite and lie inside the boundary. Invalid input is logged and
+// gives an empty list. The same input gives the same triangles in the same
+// order in every run.
+std::vector<IndexTriangle> triangulatePointSet(const std::vector<engine::Point>& boundary,
+                                               const std::vector<engine::Point>& points);
 
 }  // namespace game

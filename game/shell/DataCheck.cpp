@@ -11,6 +11,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GamePath.h"
 #include "engine/platform/GeometryStrings.h"
+#include "engine/platform/SafeFile.h"
 #include "engine/platform/audio/AudioDecoder.h"
 #include "engine/render/BMFontConfiguration.h"
 #include "engine/render/Image.h"
@@ -170,6 +171,16 @@ public:
         }
     }
 
+    // The credits window's text file reads.
+    void checkTexts() {
+        for (const std::string& text : shippedTexts()) {
+            std::string content;
+            if (!engine::readWholeFile(path(text), content)) {
+                fail(text, "does not read");
+            }
+        }
+    }
+
     void checkSounds() {
         const std::string folder = path("SOUNDS");
         if (!fs::is_directory(folder)) {
@@ -290,7 +301,10 @@ const std::vector<std::string>& shippedShaderFiles() {
                                                      "glow_fill_luminance.fsh",
                                                      "Black.fsh",
                                                      "GodRays.fsh",
-                                                     "Shadow.fsh"};
+                                                     "Shadow.fsh",
+                                                     "menu_transition_shader.fsh",
+                                                     "game_bg_fog.fsh",
+                                                     "title_effect_shader.fsh"};
     return shaders;
 }
 
@@ -345,13 +359,29 @@ const std::vector<std::string>& shippedPictures() {
         "circ_outline.png",
         "module_repair_symbol.png",
         "shieldsymbol.png",
-        "galaxy_warp_gate.png"};
+        "galaxy_warp_gate.png",
+        "KemvorLogoEntCentTriang_50pc.png",
+        "tessary_title.png",
+        "menu_back_arrow_neutral.png",
+        "menu_back_arrow_active.png",
+        "build_direction_arrow.png",
+        "blend_test_2.png",
+        "cloud_small_1.png",
+        "gas_cloud_0_blurred.png",
+        "gas_cloud_1_blurred.png",
+        "gas_cloud_2_blurred.png"};
     return pictures;
+}
+
+const std::vector<std::string>& shippedTexts() {
+    static const std::vector<std::string> texts = {"credits_strings.txt"};
+    return texts;
 }
 
 const std::vector<std::pair<std::string, std::string>>& shippedSpriteSheets() {
     static const std::vector<std::pair<std::string, std::string>> sheets = {
-        {"bullets_and_flames.plist", "bullets_and_flames.png"}};
+        {"bullets_and_flames.plist", "bullets_and_flames.png"},
+        {"stars_sprite_batch.plist", "stars_sprite_batch.png"}};
     return sheets;
 }
 
@@ -370,6 +400,7 @@ int runDataCheck(const std::string& folder) {
     checker.checkShaders();
     checker.checkPictures();
     checker.checkSpriteSheets();
+    checker.checkTexts();
     checker.checkSounds();
     checker.checkShapes();
 

@@ -39,6 +39,12 @@ std::string jsonString(const Json::Value& object, const char* key, const std::st
 const Json::Value& jsonObject(const Json::Value& object, const char* key);
 const Json::Value& jsonArray(const Json::Value& object, const char* key);
 
+// A real member written from a single-precision value (widened to double,
+// as every saved real is).
+inline Json::Value jsonReal(float value) {
+    return Json::Value(static_cast<double>(value));
+}
+
 // The points of a flat number array under `key` (x0, y0, x1, y1, ...), or
 // nothing when the key is missing (or not an array, which is logged). A pair
 // holding something other than a finite number is logged and its point left

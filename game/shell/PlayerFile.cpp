@@ -2,9 +2,7 @@
 
 #include <json/value.h>
 
-#include <cmath>
 #include <ctime>
-#include <limits>
 
 #include "engine/base/Log.h"
 #include "engine/platform/GamePath.h"
@@ -16,6 +14,7 @@
 #include "game/shell/GameModes.h"
 #include "game/shell/GameState.h"
 #include "game/shell/JsonIo.h"
+#include "game/shell/JsonMemberReader.h"
 #include "game/shell/PlayerName.h"
 #include "game/shell/PlayerProfile.h"
 #include "game/shell/ProfileServices.h"
@@ -71,143 +70,6 @@ const char* const helpSlideKeys[helpSlideFlagCount] = {
     "help_slides_shown_in_battle",
 };
 
-// A real member: a single-precision value widened to double.
-Json::Value real(float value) {
-    return Json::Value(static_cast<double>(value));
-}
-
-// Conversions of one JSON value as the library converts it; false for a value
-// it could not convert (wrong type, out of range, not finite).
-bool toInt(const Json::Value& value, int32_t& out) {
-    if (value.isInt()) {
-        out = value.asInt();
-        return true;
-    }
-    if (value.isDouble()) {
-        const double number = value.asDouble();
-        if (std::isfinite(number) && number > -2147483649.0 && number < 2147483648.0) {
-            out = static_cast<int32_t>(number);
-            return true;
-        }
-        return false;
-    }
-    if (value.isBool()) {
-        out = value.asBool() ? 1 : 0;
-        return true;
-    }
-    return false;
-}
-
-bool toFloat(const Json::Value& value, float& out) {
-    if (value.isBool()) {
-        out = value.asBool() ? 1.0f : 0.0f;
-        return true;
-    }
-    if (!value.isNumeric()) {
-        return false;
-    }
-    const double number = value.asDouble();
-    if (!std::isfinite(number) || std::fabs(number) > static_cast<double>(std::numeric_limits<float>::max())) {
-        return false;
-    }
-    out = static_cast<float>(number);
-    return true;
-}
-
-bool toBool(const Json::Value& value, bool& out) {
-    if (value.isBool()) {
-        out = value.asBool();
-        return true;
-    }
-    if (value.isNumeric()) {
-        out = value.asDouble() != 0.0;
-        return true;
-    }
-    return false;
-}
-
-bool toString(const Json::Value& value, std::string& out) {
-    if (value.isString()) {
-        out = value.asString();
-        return true;
-    }
-    return false;
-}
-
-// Reads the members of one JSON object by the player file's rule: a missing
-// or null member reads as the fallback; so does one the library could not
-// convert, which is logged and counted as a problem of the file.
-class MemberReader {
-public:
-    explicit MemberReader(const Json::Value& object) : object_(object) {}
-
-    const Json::Value* find(const char* key) const {
-        const Json::Value* value = object_.find(key, key + std::char_traits<char>::length(key));
-        return value != nullptr && !value->isNull() ? value : nullptr;
-    }
-    bool present(const char* key) const { return find(key) != nullptr; }
-
-    int32_t integer(const char* key, int32_t fallback = 0) { return read(key, fallback, toInt); }
-    float number(const char* key, float fallback = 0.0f) { return read(key, fallback, toFloat); }
-    bool boolean(const char* key, bool fallback = false) { return read(key, fallback, toBool); }
-    std::string text(const char* key, const std::string& fallback = "") { return read(key, fallback, toString); }
-
-    // The member when it is an array; null when missing, logged when not an array.
-    const Json::Value* array(const char* key) {
-        const Json::Value* value = find(key);
-        if (value != nullptr && !value->isArray()) {
-            reportProblem(key);
-            return nullptr;
-        }
-        return value;
-    }
-
-    // Element i of an array member, read by the same rule; an array that is
-    // missing or too short reads as the fallback.
-    template <class T>
-    T element(const Json::Value* array, const char* key, Json::ArrayIndex i, T fallback,
-              bool (*convert)(const Json::Value&, T&)) {
-        if (array == nullptr || i >= array->size() || (*array)[i].isNull()) {
-            return fallback;
-        }
-        T value{};
-        if (!convert((*array)[i], value)) {
-            reportElementProblem(key, i);
-            return fallback;
-        }
-        return value;
-    }
-
-    void reportProblem(const char* key) {
-        ++problems_;
-        logMessage("PLAYER FILE VALUE \"%s\" HAS THE WRONG TYPE OR RANGE; READ AS ITS DEFAULT", key);
-    }
-    void reportElementProblem(const char* key, Json::ArrayIndex i) {
-        ++problems_;
-        logMessage("PLAYER FILE VALUE \"%s\"[%u] HAS THE WRONG TYPE OR RANGE; READ AS ITS DEFAULT", key, i);
-    }
-    int problems() const { return problems_; }
-    void countProblems(int count) { problems_ += count; }
-
-private:
-    template <class T>
-    T read(const char* key, T fallback, bool (*convert)(const Json::Value&, T&)) {
-        const Json::Value* value = find(key);
-        if (value == nullptr) {
-            return fallback;
-        }
-        T result{};
-        if (!convert(*value, result)) {
-            reportProblem(key);
-            return fallback;
-        }
-        return result;
-    }
-
-    const Json::Value& object_;
-    int problems_ = 0;
-};
-
 // A design file name from the file, or "-" (a problem) when it is not a plain base name.
 std::string checkedShipFileName(MemberReader& reader, const char* key, std::string name) {
     if (!name.empty() && !isSafeShipFileName(name)) {
@@ -220,7 +82,7 @@ std::string checkedShipFileName(MemberReader& reader, const char* key, std::stri
 void appendIntegers(MemberReader& reader, const char* key, std::vector<int32_t>& list) {
     const Json::Value* values = reader.array(key);
     for (Json::ArrayIndex i = 0; values != nullptr && i < values->size(); ++i) {
-        list.push_back(reader.element<int32_t>(values, key, i, 0, toInt));
+        list.push_back(reader.element<int32_t>(values, key, i, 0, convertJsonInt));
     }
 }
 
@@ -243,6 +105,10 @@ std::string PlayerFile::path(const std::string& playerName) {
                                   playerName.c_str(), playerName.c_str());
 }
 
+int64_t PlayerFile::timeStamp() {
+    return now();
+}
+
 void PlayerFile::setClock(std::function<int64_t()> clock) {
     clockStorage() = std::move(clock);
 }
@@ -263,8 +129,8 @@ Json::Value PlayerFile::document(PlayerProfile& profile, int64_t timeStamp) {
     }
     player["mother_ship_created"] = profile.motherShipCreated;
     player["current_ship_name"] = profile.currentShipName;
-    player["pos_in_galaxy_x"] = real(profile.galaxyPosition.x);
-    player["pos_in_galaxy_y"] = real(profile.galaxyPosition.y);
+    player["pos_in_galaxy_x"] = jsonReal(profile.galaxyPosition.x);
+    player["pos_in_galaxy_y"] = jsonReal(profile.galaxyPosition.y);
     player["galaxy_created"] = profile.galaxyCreated;
     player["color_scheme_id"] = profile.colorSchemeId;
     player["current_mission_type"] = profile.currentMissionType;
@@ -272,21 +138,21 @@ Json::Value PlayerFile::document(PlayerProfile& profile, int64_t timeStamp) {
     player["SHIP_SLOTS_OPEN"] = profile.shipSlotsOpen;
     player["rank_points_to_use"] = profile.rankPoints;
     player["player_rank"] = profile.playerRank;
-    player["xp_cap"] = real(profile.xpCap);
-    player["xp_progress"] = real(profile.xpProgress);
-    player["fuel_amount"] = real(profile.fuelAmount);
-    player["resource_amount"] = real(profile.resourceAmount);
-    player["research_point_amount"] = real(profile.researchPoints);
+    player["xp_cap"] = jsonReal(profile.xpCap);
+    player["xp_progress"] = jsonReal(profile.xpProgress);
+    player["fuel_amount"] = jsonReal(profile.fuelAmount);
+    player["resource_amount"] = jsonReal(profile.resourceAmount);
+    player["research_point_amount"] = jsonReal(profile.researchPoints);
     player["drone_lvl"] = profile.droneLevel;
     player["resource_target_for_survival_victory"] = profile.survivalResourceTarget;
-    player["resources_left_in_home_system"] = real(profile.homeSystemResources);
+    player["resources_left_in_home_system"] = jsonReal(profile.homeSystemResources);
     player["nuke_used"] = profile.nukeUsed;
     player["drone_used"] = profile.droneUsed;
     player["emp_used"] = profile.empUsed;
     player["endless_mode"] = profile.endlessMode;
     player["wave_count"] = profile.waveCount;
     // Research won in a waves battle, handed out on the next galaxy turn.
-    player["pending_research"] = real(profile.pendingResearch);
+    player["pending_research"] = jsonReal(profile.pendingResearch);
     player["PREV_SYSTEM_ID"] = profile.previousSystemId;
     player["SHOW_BATTLE_PROMPT"] = profile.showBattlePrompt;
     player["PLAYER_FIRST_CREATED"] = profile.firstCreated;
@@ -300,15 +166,15 @@ Json::Value PlayerFile::document(PlayerProfile& profile, int64_t timeStamp) {
         motherDesigned.append(id);
     }
     for (int i = 0; i < partScoreCount; ++i) {
-        player[scoreKeys[i]] = real(profile.partScores[static_cast<std::size_t>(i)]);
+        player[scoreKeys[i]] = jsonReal(profile.partScores[static_cast<std::size_t>(i)]);
     }
-    player["difficulty"] = real(difficultyRamp);
+    player["difficulty"] = jsonReal(difficultyRamp);
     player["mission_counter"] = profile.missionCounter;
     player["frigate_hull_lvl"] = profile.frigateHullLevel;
     player["mother_hull_lvl"] = profile.motherHullLevel;
     player["tech_tree_progress"] = profile.techTreeProgress;
     for (int i = 0; i < profileStatisticCount; ++i) {
-        player[statisticKeys[i]] = real(profile.statistics[static_cast<std::size_t>(i)]);
+        player[statisticKeys[i]] = jsonReal(profile.statistics[static_cast<std::size_t>(i)]);
     }
     player["PART_COUNT_LIMIT_MOTHER"] = profile.partCountLimitMother;
     player["PART_COUNT_LIMIT_FRIGATE"] = profile.partCountLimitFrigate;
@@ -327,11 +193,11 @@ Json::Value PlayerFile::document(PlayerProfile& profile, int64_t timeStamp) {
             continue;
         }
         fileNames.append(slot.shipFileName);
-        ratios.append(real(slot.healthRatio));
+        ratios.append(jsonReal(slot.healthRatio));
         open.append(slot.open);
         starts.append(slot.buildStartTurn);
         durations.append(slot.buildDuration);
-        costs.append(real(slot.buildCost));
+        costs.append(jsonReal(slot.buildCost));
         numbers.append(slot.slotNumber);
         idStrings.append(slot.shipIdString);
         logSlot("SAVED SHIP STATE SLOT: %d  FILE: %s HEALTH: %f OPEN: %d STAR: %d DURATION: %d COST: %f ID_STRING: %s",
@@ -350,7 +216,7 @@ Json::Value PlayerFile::document(PlayerProfile& profile, int64_t timeStamp) {
     player["turn_count"] = profile.turnCount;
     player["turn_cap"] = profile.turnCap;
     player["max_at_once"] = profile.maxAtOnce;
-    player["ship_construct_speed"] = real(profile.shipConstructSpeed);
+    player["ship_construct_speed"] = jsonReal(profile.shipConstructSpeed);
     player["max_fortified_sys"] = profile.maxFortifiedSystems;
     player["ms_max_size_vert"] = profile.motherShipMaxHeight;
     player["ms_max_size_horz"] = profile.motherShipMaxWidth;
@@ -369,11 +235,11 @@ Json::Value PlayerFile::document(PlayerProfile& profile, int64_t timeStamp) {
     player["game_complete"] = profile.gameComplete;
     player["game_failed"] = profile.gameFailed;
     player["game_mode"] = profile.gameMode;
-    player["difficulty_factor"] = real(profile.difficultyFactor);
+    player["difficulty_factor"] = jsonReal(profile.difficultyFactor);
     player["GAME_VERSION"] = GameState::instance().versionString;
     Json::Value& hull = player["hull_segments"] = Json::Value(Json::arrayValue);
     for (float segment : profile.hullSegments) {
-        hull.append(real(segment));
+        hull.append(jsonReal(segment));
     }
     player["number_of_queens_created"] = profile.queensCreated;
 
@@ -392,8 +258,8 @@ Json::Value PlayerFile::document(PlayerProfile& profile, int64_t timeStamp) {
         if (mission.targetSystem != nullptr) {
             const auto& position = profileServices().starSystemPosition;
             const engine::Point at = position ? position(mission.targetSystem) : mission.position;
-            record["MISSION_POS_X"] = real(at.x);
-            record["MISSION_POS_Y"] = real(at.y);
+            record["MISSION_POS_X"] = jsonReal(at.x);
+            record["MISSION_POS_Y"] = jsonReal(at.y);
         }
         record["START_TURN"] = mission.startTurn;
         player["mission"] = record;
@@ -532,25 +398,26 @@ bool PlayerFile::load(PlayerProfile& profile, const std::string& playerName) {
     for (Json::ArrayIndex i = 0; numbers != nullptr && i < numbers->size(); ++i) {
         FleetSlot slot;
         // A slot number that cannot be read is left out, like a negative one.
-        slot.slotNumber = in.element<int32_t>(numbers, "fleet_slot_num", i, -1, toInt);
+        slot.slotNumber = in.element<int32_t>(numbers, "fleet_slot_num", i, -1, convertJsonInt);
         if (slot.slotNumber < 0) {
             continue;
         }
-        slot.shipFileName = checkedShipFileName(
-            in, "fleet_slot_file_names", in.element<std::string>(fileNames, "fleet_slot_file_names", i, "", toString));
-        slot.healthRatio = in.element<float>(ratios, "fleet_slot_build_ratios", i, 0.0f, toFloat);
-        slot.open = in.element<bool>(open, "fleet_slot_open", i, false, toBool);
-        slot.buildStartTurn = in.element<int32_t>(starts, "fleet_slot_build_start", i, 0, toInt);
-        slot.buildDuration = in.element<int32_t>(durations, "fleet_slot_build_duration", i, 0, toInt);
-        slot.buildCost = in.element<float>(costs, "fleet_slot_build_cost", i, 0.0f, toFloat);
-        slot.shipIdString = in.element<std::string>(idStrings, "fleet_slot_ship_id_strings", i, "", toString);
+        slot.shipFileName =
+            checkedShipFileName(in, "fleet_slot_file_names",
+                                in.element<std::string>(fileNames, "fleet_slot_file_names", i, "", convertJsonString));
+        slot.healthRatio = in.element<float>(ratios, "fleet_slot_build_ratios", i, 0.0f, convertJsonFloat);
+        slot.open = in.element<bool>(open, "fleet_slot_open", i, false, convertJsonBool);
+        slot.buildStartTurn = in.element<int32_t>(starts, "fleet_slot_build_start", i, 0, convertJsonInt);
+        slot.buildDuration = in.element<int32_t>(durations, "fleet_slot_build_duration", i, 0, convertJsonInt);
+        slot.buildCost = in.element<float>(costs, "fleet_slot_build_cost", i, 0.0f, convertJsonFloat);
+        slot.shipIdString = in.element<std::string>(idStrings, "fleet_slot_ship_id_strings", i, "", convertJsonString);
         logSlot("LOADED SHIP STATE SLOT: %d  FILE: %s HEALTH: %f OPEN: %d STAR: %d DURATION: %d COST: %f STRING_ID: %s",
                 slot);
         profile.fleetSlots[slot.slotNumber] = slot;
     }
     const Json::Value* hull = in.array("hull_segments");
     for (Json::ArrayIndex i = 0; hull != nullptr && i < hull->size(); ++i) {
-        profile.hullSegments.push_back(in.element<float>(hull, "hull_segments", i, 0.0f, toFloat));
+        profile.hullSegments.push_back(in.element<float>(hull, "hull_segments", i, 0.0f, convertJsonFloat));
     }
     appendIntegers(in, "mother_ships_designed", profile.motherShipsDesigned);
 

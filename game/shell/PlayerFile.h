@@ -41,6 +41,9 @@ public:
     // frigateStates, as the save does.
     static Json::Value document(PlayerProfile& profile, int64_t timeStamp);
 
+    // The "time_stamp" a save made now writes: seconds since 1970, or the
+    // clock a test fixed.
+    static int64_t timeStamp();
     // Seconds since 1970 for "time_stamp"; tests fix it. Null restores the clock.
     static void setClock(std::function<int64_t()> clock);
 };

@@ -33,6 +33,7 @@ class Node;
 
 namespace game {
 
+class GalaxyData;
 class GalaxyQueen;
 class ResourcePanel;
 enum class ResourceChange;
@@ -198,6 +199,8 @@ public:
     ColorScheme colorScheme;
     int32_t seed = 20;
     bool galaxyCreated = false;
+    // The galaxy last loaded for this profile (GalaxyData::load); not owned.
+    GalaxyData* galaxy = nullptr;
     bool motherShipCreated = false;
     // Slot -> health ratio its destroyer ended the last battle with; emptied by every save.
     std::map<int32_t, float> frigateStates;

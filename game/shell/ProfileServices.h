@@ -3,8 +3,9 @@
 // galaxy map's panels and message line, the ship designs of the fleet, the
 // part catalogue, the queens of waves mode and the loaded galaxy. Each owner
 // registers its entries when it comes into being (the galaxy map its message
-// line while the window exists, the galaxy model its queries while a galaxy
-// is loaded) and clears them when it goes. An entry left empty means that
+// line while the window exists, the galaxy model its queries at start-up:
+// they answer for the galaxy GameState holds, with nothing while it holds
+// none) and clears them when it goes. An entry left empty means that
 // service is not there: the profile then skips the call, and where skipping
 // loses something it logs it. Main thread only.
 

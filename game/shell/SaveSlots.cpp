@@ -93,6 +93,14 @@ std::vector<std::string> saveSlotFileNames(const std::string& playerName) {
     return {playerName + ".plr", "GALAXY.glx", "QUEENS.json", "TECH_TREE.json", "DRONES.json", "RESOURCE_SHIPS.json"};
 }
 
+std::vector<std::string> galaxySaveSetFileNames(const std::string& playerName) {
+    return {"GALAXY.glx", playerName + ".plr", "QUEENS.json", "RESOURCE_SHIPS.json", "DRONES.json"};
+}
+
+SaveSetSwitch galaxySaveSwitch(const std::string& profileFolder, const std::string& playerName) {
+    return SaveSetSwitch(profileFolder, profileFolder, "GALAXY_SAVE", galaxySaveSetFileNames(playerName));
+}
+
 std::string saveSlotFolder(const PlayerProfile& profile, int slot) {
     return profile.profileFolder() + "/SAVED_GAMES/SLOT_" + std::to_string(slot);
 }
@@ -159,7 +167,7 @@ bool copyLiveGameToSlot(const PlayerProfile& profile, int slot) {
     const char* const failure = "ERROR IN PLAYER SAVE FILE COPYING: %s";
     const std::string live = profile.profileFolder();
     SaveSetSwitch change = slotSwitch(live, slot);
-    if (!change.beginStaging()) {
+    if (!recoverSaveSlotSwitches(live, profile.name) || !change.beginStaging()) {
         logMessage(failure, "an earlier save could not be finished");
         return false;
     }
@@ -183,7 +191,7 @@ bool restoreSaveSlot(int slot, const PlayerProfile& profile) {
     const char* const failure = "ERROR IN PLAYER SAVE FILE LOADING COPYING: %s";
     const std::string live = profile.profileFolder();
     SaveSetSwitch change = restoreSwitch(live, profile.name);
-    if (!change.beginStaging()) {
+    if (!recoverSaveSlotSwitches(live, profile.name) || !change.beginStaging()) {
         logMessage(failure, "an earlier restore could not be finished");
         return false;
     }
@@ -202,12 +210,15 @@ bool recoverSaveSlotSwitches(const std::string& profileFolder, const std::string
     if (!isValidPlayerName(playerName)) {
         return false;
     }
+    // A galaxy save and a restore write the live files, which a slot save
+    // reads: they go first. Each operation settles every switch before it
+    // starts, so at most one of them is ever left unfinished.
+    bool ok = galaxySaveSwitch(profileFolder, playerName).recover();
     boost::system::error_code error;
     if (!fs::is_directory(savedGamesFolder(profileFolder), error)) {
-        return true;
+        return ok;
     }
-    // A restore writes the live files, which a slot save reads: it goes first.
-    bool ok = restoreSwitch(profileFolder, playerName).recover();
+    ok = restoreSwitch(profileFolder, playerName).recover() && ok;
     for (int slot = 1; slot <= saveSlotCount; ++slot) {
         ok = slotSwitch(profileFolder, slot).recover() && ok;
     }

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "game/shell/SaveSetSwitch.h"
+
 namespace game {
 
 class PlayerProfile;
@@ -36,10 +38,17 @@ bool copyLiveGameToSlot(const PlayerProfile& profile, int slot);
 // (logged), none. False when the slot is incomplete or a copy failed.
 bool restoreSaveSlot(int slot, const PlayerProfile& profile);
 
-// Finishes a slot save or restore that a kill interrupted, or throws away its
-// unfinished copy, in the profile folder of that player. The profile's
-// constructor runs it before the player file is read; every save and restore
-// runs it first. False when something is left for the next try.
+// The five files a galaxy save (GalaxyData::saveAll) writes together, and the
+// switch that puts them in place in the profile folder (its work files are
+// "GALAXY_SAVE.new", ".old" and ".switch" there).
+std::vector<std::string> galaxySaveSetFileNames(const std::string& playerName);
+SaveSetSwitch galaxySaveSwitch(const std::string& profileFolder, const std::string& playerName);
+
+// Finishes a galaxy save, slot save or restore that a kill interrupted, or
+// throws away its unfinished copy, in the profile folder of that player. The
+// profile's constructor runs it before the player file is read; every galaxy
+// save, slot save and restore runs it first. False when something is left for
+// the next try.
 bool recoverSaveSlotSwitches(const std::string& profileFolder, const std::string& playerName);
 
 // What a slot's player file says, for the save/load panel.

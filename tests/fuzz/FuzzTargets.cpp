@@ -26,6 +26,8 @@ const std::vector<Target>& targets() {
         {"ztx_file", ztxFile},
         {"zip_member", zipMember},
         {"audio_file", audioFile},
+        {"credits_file", creditsFile},
+        {"galaxy_file", galaxyFile},
     };
     return all;
 }

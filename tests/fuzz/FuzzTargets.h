@@ -45,5 +45,7 @@ int gzipFile(const uint8_t* data, std::size_t size);
 int ztxFile(const uint8_t* data, std::size_t size);
 int zipMember(const uint8_t* data, std::size_t size);
 int audioFile(const uint8_t* data, std::size_t size);
+int creditsFile(const uint8_t* data, std::size_t size);
+int galaxyFile(const uint8_t* data, std::size_t size);
 
 }  // namespace fuzz

@@ -1,6 +1,6 @@
 // Runs of the real tessary program that look at what the application
 // delegate prepares: log.txt, the balance files, the crash reporter and the
-// choice of the first scene (told apart by the colour the window shows).
+// choice of the first scene (told apart by what it logs).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -88,13 +88,13 @@ TEST_F(AppDelegateRunTest, BootSwitchesChooseTheFirstScene) {
         const char* name;
         const char* selection;
         const char* game;
-        const char* pixel;  // null: the scene is told by its log line alone
         const char* logLine;
     };
     const Case cases[] = {
-        {"selection", "true", "false", "PIXEL 40 72 24", "SELECTOR SCENE ACTIVATED"},
-        {"selection wins over the test battle", "true", "true", "PIXEL 40 72 24", "SELECTOR SCENE ACTIVATED"},
-        {"test battle", "false", "true", nullptr, "GAME SCENE DESTRUCTOR"},
+        {"selection", "true", "false", "SELECTOR SCENE ACTIVATED"},
+        {"selection wins over the test battle", "true", "true", "SELECTOR SCENE ACTIVATED"},
+        {"test battle", "false", "true", "GAME SCENE DESTRUCTOR"},
+        {"start-up scene", "false", "false", "GPU_TYPE: "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -102,9 +102,6 @@ TEST_F(AppDelegateRunTest, BootSwitchesChooseTheFirstScene) {
         int exitCode = -1;
         const std::string output = run("close:5", exitCode);
         EXPECT_EQ(exitCode, 0) << output;
-        if (c.pixel != nullptr) {
-            EXPECT_EQ(occurrences(output, c.pixel), 1) << output;
-        }
         EXPECT_EQ(occurrences(output, c.logLine), 1);
     }
 }

@@ -59,9 +59,13 @@ TEST_F(ProgramRunTest, FreshGameFolderOpensTheWindowShowsTheFirstSceneAndClosesC
     ASSERT_TRUE(fs::exists(fs::path(game_.path()) / "PLAYERS" / "conf.cfg"));
     EXPECT_EQ(game_.read("PLAYERS/conf.cfg"), defaults());
     EXPECT_EQ(occurrences(result.output, "DEFAUL CONF FILE COPIED"), 1);
-    // The window: the title, the size conf_org.cfg asks for, the first scene's colour.
-    EXPECT_EQ(occurrences(result.output, "AUTOMATION PROBE: TITLE Tessary SIZE 1600x900 PIXEL 24 40 72"), 1)
+    // The window: the title and the size conf_org.cfg asks for; the start-up
+    // scene has looked at the graphics processor and still shows the logo.
+    EXPECT_EQ(occurrences(result.output, "AUTOMATION PROBE: TITLE Tessary SIZE 1600x900 PIXEL"), 1)
         << result.output;
+    EXPECT_EQ(occurrences(result.output, "GPU_TYPE: "), 1);
+    EXPECT_EQ(occurrences(result.output, "GAME BEGINS SCENE TEXTURE CHACE CLEARED"), 1);
+    EXPECT_EQ(occurrences(result.output, "SHOW MENU: "), 0);
     EXPECT_NE(result.output.find("NO PLAYER SELECTED SO NO NEED TO SAVE!"), std::string::npos);
     EXPECT_NE(result.output.find("NORMAL EXIT! NO RESTART"), std::string::npos);
     EXPECT_NE(result.output.find("GAME TERMINATED"), std::string::npos);
@@ -76,7 +80,13 @@ TEST_F(ProgramRunTest, RestartRunsTheWholeStartUpAgainInTheSameProcess) {
     EXPECT_EQ(result.exitCode, 0) << result.output;
     EXPECT_EQ(occurrences(result.output, "MAIN LOOP 1"), 2) << result.output;
     EXPECT_EQ(occurrences(result.output, "SEARCHPATH_SET_TO"), 2);
-    EXPECT_EQ(occurrences(result.output, "AUTOMATION PROBE: TITLE Tessary SIZE 1600x900 PIXEL 24 40 72"), 2);
+    EXPECT_EQ(occurrences(result.output, "AUTOMATION PROBE: TITLE Tessary SIZE 1600x900 PIXEL"), 2);
+    // The automation restarts as the options do: the second pass skips the
+    // logo and opens the menu scene on its first tick, with its ambience.
+    EXPECT_EQ(occurrences(result.output, "GAME BEGINS SCENE TEXTURE CHACE CLEARED"), 1);
+    EXPECT_EQ(occurrences(result.output, "SHOW MENU: 0"), 1);
+    EXPECT_EQ(occurrences(result.output, "BG TRACK STARTED!"), 1);
+    EXPECT_LT(result.output.find("GL CONTEXT DESTROYED"), result.output.find("SHOW MENU: 0"));
     EXPECT_EQ(occurrences(result.output, "GL CONTEXT DESTROYED"), 2);
     // The settings are read twice on the first pass and once on the second.
     EXPECT_EQ(occurrences(result.output, "CHECKING IF CONF FILE EXISTS"), 3);

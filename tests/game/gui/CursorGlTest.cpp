@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <algorithm>
 #include <string>
 
@@ -109,8 +111,14 @@ TEST_F(CursorGlTest, TooltipStaysInsideTheWindow) {
     cursor_->showTooltip("a rather long tooltip text");
     cursor_->setPosition(Point(300.0f, 300.0f));
     cursor_->update(0.3f);
-    const float width = cursor_->getTooltipLabel()->getContentSize().width;
-    EXPECT_EQ(cursor_->getTooltipLabel()->getPosition(), Point(25.0f, -40.0f));
+    engine::LabelBMFont* label = cursor_->getTooltipLabel();
+    const float width = label->getContentSize().width;
+    // Beside and below the hot spot, moved by less than a pixel so that the
+    // text's bottom edge lies on a whole pixel (its glyphs keep every row).
+    EXPECT_NEAR(label->getPositionX(), 25.0f, 0.5f);
+    EXPECT_NEAR(label->getPositionY(), -40.0f, 0.5f);
+    const float bottom = 300.0f + label->getPositionY() - label->getContentSize().height / 2.0f;
+    EXPECT_FLOAT_EQ(bottom, std::round(bottom));
     EXPECT_FLOAT_EQ(boxMiddleY(), -40.0f);
 
     // Near the right edge the text ends 10 pixels inside it (25 beside the
@@ -118,13 +126,13 @@ TEST_F(CursorGlTest, TooltipStaysInsideTheWindow) {
     cursor_->setPosition(Point(790.0f, 300.0f));
     cursor_->update(0.01f);
     const float labelRight = 790.0f + cursor_->getTooltipLabel()->getPositionX() + width;
-    EXPECT_NEAR(labelRight, static_cast<float>(windowWidth) - 10.0f, 1e-3f);
+    EXPECT_NEAR(labelRight, static_cast<float>(windowWidth) - 10.0f, 0.5f);
     EXPECT_LT(790.0f + boxRight(), static_cast<float>(windowWidth));
 
     // Near the bottom both move up, the box still around the text.
     cursor_->setPosition(Point(300.0f, 20.0f));
     cursor_->update(0.01f);
-    EXPECT_FLOAT_EQ(cursor_->getTooltipLabel()->getPositionY(), 0.0f);
+    EXPECT_NEAR(label->getPositionY(), 0.0f, 0.5f);
     EXPECT_FLOAT_EQ(boxMiddleY(), 0.0f);
 }
 

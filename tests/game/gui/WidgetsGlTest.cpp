@@ -150,6 +150,13 @@ TEST_F(WidgetsGlTest, SliderTrackClickReportsFirstThenEases) {
     step(poll);
     EXPECT_FLOAT_EQ(slider->getBar()->displayedValue, 0.2f);  // the initial value shows at once
     EXPECT_EQ(slider->getValueLabel()->getLabelText(), "20%");
+    // The value is readable: the font's own size, under the track (clear of
+    // its rim), its corner on a whole pixel.
+    engine::LabelBMFont* value = slider->getValueLabel();
+    EXPECT_FLOAT_EQ(value->getScale(), 1.0f);
+    EXPECT_LT(value->getPositionY(), 0.0f);
+    const float left = 100.0f + value->getPositionX() - value->getContentSize().width;
+    EXPECT_FLOAT_EQ(left, std::round(left));
     const float knobX = 15.0f + 178.0f * 0.2f;
     EXPECT_FLOAT_EQ(slider->getKnob()->getPositionX(), knobX);
 

@@ -12,6 +12,7 @@
 #include "ProfileTestSupport.h"
 #include "engine/platform/SafeFile.h"
 #include "game/shell/SaveSlots.h"
+#include "support/FileStepInjector.h"
 #include "support/LogCapture.h"
 
 using namespace game;
@@ -23,34 +24,8 @@ namespace {
 const char* const saveFiles[] = {"Ada.plr", "GALAXY.glx", "QUEENS.json", "TECH_TREE.json", "DRONES.json",
                                  "RESOURCE_SHIPS.json"};
 
-// What a kill does to the operation: it stops dead, nothing after it runs.
-struct SimulatedKill {};
-
-// Fails (or kills) the operation at its n-th step (counted from 1); 0 never.
-class StepInjector {
-public:
-    enum class Mode { Fail, Kill };
-    StepInjector(int at, Mode mode) : at_(at), mode_(mode) {
-        engine::setFileStepHook([this](std::string_view) {
-            if (++count_ != at_) {
-                return true;
-            }
-            if (mode_ == Mode::Kill) {
-                throw SimulatedKill{};
-            }
-            return false;
-        });
-    }
-    ~StepInjector() { engine::setFileStepHook(nullptr); }
-    StepInjector(const StepInjector&) = delete;
-    StepInjector& operator=(const StepInjector&) = delete;
-    int steps() const { return count_; }
-
-private:
-    int at_;
-    Mode mode_;
-    int count_ = 0;
-};
+using StepInjector = testing_support::FileStepInjector;
+using testing_support::SimulatedKill;
 
 class SaveSlotSwitchTest : public profile_test::ProfileTest {
 protected:

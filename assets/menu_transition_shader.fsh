@@ -1,0 +1,55 @@
+// The menu windows' transition: a window comes in behind a bright scan front
+// that sweeps down the screen, its rows shaken sideways while the front is
+// young, and goes out in shaking, dropping rows that fade away. The ratios
+// run from 0 to 1 while a transition runs and are -1 (or 1) otherwise; the
+// window is then shown as it is. Written premultiplied, for the window
+// sprite's (GL_ONE, GL_ONE_MINUS_SRC_ALPHA) blend.
+#ifdef GL_ES
+precision mediump float;
+#endif
+
+varying vec2 v_texCoord;
+uniform sampler2D U_Texture0;
+uniform vec2 resolution;
+uniform float time;
+uniform float fade_in_ratio;
+uniform float fade_out_ratio;
+
+float hash(float n)
+{
+    return fract(sin(n) * 43758.5453);
+}
+
+void main()
+{
+    vec2 uv = v_texCoord;
+    float row = floor(uv.y * resolution.y / 4.0);
+    float frame = floor(time * 30.0);
+    float visible = 1.0;
+    float shake = 0.0;
+    float front = 0.0;
+
+    if (fade_in_ratio >= 0.0 && fade_in_ratio < 1.0) {
+        // 1 - uv.y runs down the screen: the texture is stored upside down.
+        float reveal = fade_in_ratio * 1.4 - 0.2 - (1.0 - uv.y);
+        visible = clamp(reveal / 0.2, 0.0, 1.0);
+        front = exp(-abs(reveal) * 30.0) * (1.0 - fade_in_ratio);
+        shake = (hash(row + frame) - 0.5) * 0.04 * (1.0 - fade_in_ratio);
+    }
+    if (fade_out_ratio >= 0.0 && fade_out_ratio < 1.0) {
+        visible *= 1.0 - fade_out_ratio;
+        shake += (hash(row * 1.7 + frame) - 0.5) * 0.06 * fade_out_ratio;
+        if (hash(row * 3.1 + frame * 0.5) < fade_out_ratio) {
+            visible *= 0.25;
+        }
+    } else if (fade_out_ratio >= 1.0) {
+        visible = 0.0;
+    }
+
+    vec4 texel = texture2D(U_Texture0, vec2(uv.x + shake, uv.y));
+    float split = abs(shake) * 0.5;
+    texel.r = texture2D(U_Texture0, vec2(uv.x + shake + split, uv.y)).r;
+    texel.b = texture2D(U_Texture0, vec2(uv.x + shake - split, uv.y)).b;
+    vec3 cyan = vec3(0.075, 0.85, 0.965);
+    gl_FragColor = texel * visible + vec4(cyan * front * 0.45, front * 0.45);
+}

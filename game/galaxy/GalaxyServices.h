@@ -1,0 +1,12 @@
+#pragma once
+// What the galaxy model lends the shell, which only knows its name: how
+// GameState destroys a replaced galaxy or a stand-alone star system, the
+// galaxy queries of the player profile (the systems and queens of the galaxy
+// GameState holds; empty lists while it holds none) and the galaxy save of the
+// window's close handler. Registered once at start-up.
+
+namespace game {
+
+void registerGalaxyModelServices();
+
+}  // namespace game

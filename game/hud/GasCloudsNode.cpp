@@ -1,0 +1,234 @@
+#include "game/hud/GasCloudsNode.h"
+
+#include <cstdio>
+
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/base/RefPtr.h"
+#include "engine/platform/DesignSize.h"
+#include "engine/render/GLProgram.h"
+#include "engine/render/GLStateCache.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteBatchNode.h"
+#include "engine/render/Texture2D.h"
+#include "game/gui/EffectProgram.h"
+#include "game/shell/GameSettings.h"
+
+namespace game {
+
+using engine::logMessageToFile;
+
+namespace {
+
+constexpr engine::BlendFunc blendAddOne{engine::blendOne, engine::blendOne};
+// The third layer's clouds follow the camera; the others only turn.
+constexpr int32_t driftingLayer = 2;
+
+engine::Point screenCentre() {
+    return {static_cast<float>(engine::designWidth) / 2.0f, static_cast<float>(engine::designHeight) / 2.0f};
+}
+
+}  // namespace
+
+std::pair<engine::RgbColor, engine::RgbColor> gasCloudColors(int32_t colorId) {
+    static const std::pair<engine::RgbColor, engine::RgbColor> table[] = {
+        {{204, 34, 227}, {55, 18, 204}},
+        {{14, 109, 204}, {14, 150, 204}},
+        {{255, 54, 28}, {150, 0, 0}},
+        {{17, 200, 24}, {17, 101, 245}},
+        {{255, 100, 17}, {190, 50, 0}},
+    };
+    if (colorId < 0 || colorId >= static_cast<int32_t>(std::size(table))) {
+        return {{0, 0, 0}, {0, 0, 0}};
+    }
+    return table[colorId];
+}
+
+GasCloudLayer::~GasCloudLayer() {
+    engine::releaseReference(layerTexture);
+    engine::releaseReference(maskSprite);
+    engine::releaseReference(batch);
+}
+
+GasCloudsNode::~GasCloudsNode() = default;
+
+GasCloudsNode* GasCloudsNode::create(int32_t colorId) {
+    auto* node = new GasCloudsNode();
+    if (!node->init() || !node->setup(colorId)) {
+        delete node;
+        return nullptr;
+    }
+    return engine::autoreleased(node);
+}
+
+bool GasCloudsNode::setup(int32_t colorId) {
+    const auto [first, second] = gasCloudColors(colorId);
+    setContentSize(engine::Size(static_cast<float>(engine::designWidth), static_cast<float>(engine::designHeight)));
+    canvas_ = engine::RenderTexture::createWithSize(engine::designWidth, engine::designHeight);
+    if (canvas_ == nullptr) {
+        return false;
+    }
+    canvas_->setAnchorPoint(engine::Point(0.5f, 0.5f));
+    canvas_->setPosition(screenCentre());
+    addChild(canvas_);
+    logMessageToFile("GAS CLOUDS NODE INIT");
+
+    const struct {
+        engine::RgbColor color;
+        int count;
+    } plan[layerCount] = {{second, 20}, {first, 20}, {first, 10}};
+    for (int32_t i = 0; i < layerCount; ++i) {
+        std::unique_ptr<GasCloudLayer> layer = createLayer(plan[i].color, plan[i].count, i, 1.0f);
+        if (layer == nullptr) {
+            return false;
+        }
+        layer->owner = this;
+        layers_.push_back(std::move(layer));
+    }
+    return true;
+}
+
+std::unique_ptr<GasCloudLayer> GasCloudsNode::createLayer(const engine::RgbColor& color, int count, int32_t index,
+                                                          float colorAmplification) {
+    auto layer = std::make_unique<GasCloudLayer>();
+    layer->index = index;
+    const engine::Point centre = screenCentre();
+
+    layer->layerTexture = engine::RenderTexture::createWithSize(engine::designWidth, engine::designHeight);
+    if (layer->layerTexture == nullptr) {
+        return nullptr;
+    }
+    layer->layerTexture->setAnchorPoint(engine::Point(0.5f, 0.5f));
+    layer->layerTexture->setPosition(centre);
+    layer->layerTexture->retain();
+
+    char maskFile[48];
+    std::snprintf(maskFile, sizeof maskFile, "gas_cloud_%d_blurred.png", index);
+    layer->maskSprite = engine::Sprite::createFromFile(maskFile);
+    if (layer->maskSprite == nullptr) {
+        engine::logMessage("GAS CLOUD MASK NOT LOADED: %s", maskFile);
+        return nullptr;
+    }
+    layer->maskSprite->setAnchorPoint(engine::Point(0.5f, 0.5f));
+    layer->maskSprite->setPosition(centre);
+    layer->maskSprite->setScale(2.0f);
+    layer->maskSprite->retain();
+
+    engine::Sprite* shown = layer->layerTexture->getSprite();
+    shown->setBlendFunc(blendAddOne);
+    if (engine::GLProgram* fog = buildEffectProgram("game_bg_fog.fsh")) {
+        shown->setShaderProgram(fog);
+        engine::useProgram(fog->getProgramHandle());
+        engine::bindTexture2DOnUnit(maskTextureUnit, layer->maskSprite->getTexture()->getName());
+        fog->setUniform1i("mask_texture", static_cast<int32_t>(maskTextureUnit));
+        fog->setUniform1f("color_amp", colorAmplification);
+        fog->setUniform3f("gas_color", static_cast<float>(color.r) / 255.0f, static_cast<float>(color.g) / 255.0f,
+                          static_cast<float>(color.b) / 255.0f);
+        logMessageToFile("gas_cloud_color %d %d %d", color.r, color.g, color.b);
+        fog->release();
+    }
+
+    layer->batch = engine::SpriteBatchNode::createFromFile(index == driftingLayer ? "cloud_small_1.png"
+                                                                                  : "blend_test_2.png");
+    if (layer->batch == nullptr) {
+        return nullptr;
+    }
+    layer->batch->setAnchorPoint(engine::Point(0.0f, 0.0f));
+    layer->batch->setPosition(engine::Point(0.0f, 0.0f));
+    layer->batch->setBlendFunc(blendAddOne);
+    layer->batch->retain();
+
+    // The clouds are made for the configured screen width (the design width
+    // while none is configured).
+    const int32_t configuredWidth = GameSettings::instance().resWidth;
+    const float resolutionScale =
+        static_cast<float>(configuredWidth > 0 ? configuredWidth : engine::designWidth) / 1920.0f;
+    logMessageToFile("GAS CLOUD RES SCALER: %f", static_cast<double>(resolutionScale));
+    const auto width = static_cast<float>(engine::designWidth);
+    const auto height = static_cast<float>(engine::designHeight);
+    for (int i = 0; i < count; ++i) {
+        engine::Sprite* sprite = engine::Sprite::createFromTexture(layer->batch->getTexture());
+        sprite->setAnchorPoint(engine::Point(0.5f, 0.5f));
+        GasCloud cloud;
+        cloud.position.x = engine::gameRandFraction() * 2.0f * width - width / 2.0f;
+        cloud.position.y = engine::gameRandFraction() * 2.0f * height - height / 2.0f;
+        sprite->setPosition(cloud.position);
+        sprite->setRotation(static_cast<float>(engine::gameRand() % 360));
+        sprite->setBlendFunc(blendAddOne);
+        sprite->setScale(resolutionScale * (2.0f + engine::gameRandFraction()) * 0.85f);
+        cloud.rotationSpeed = static_cast<float>(engine::gameRand()) / 1092.23f - 15.0f;
+        cloud.sprite = sprite;
+        layer->batch->addChild(sprite);
+        layer->clouds.push_back(cloud);
+    }
+    return layer;
+}
+
+void GasCloudsNode::renderClouds(float seconds) {
+    const engine::Point centre = screenCentre();
+    for (const std::unique_ptr<GasCloudLayer>& layer : layers_) {
+        layer->layerTexture->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
+        for (GasCloud& cloud : layer->clouds) {
+            cloud.sprite->setRotation(cloud.sprite->getRotation() +
+                                      cloud.rotationSpeed * seconds * rotationSpeedFactor);
+            if (layer->index == driftingLayer) {
+                cloud.sprite->setPosition(cloud.position);
+            }
+        }
+        layer->batch->visit();
+        layer->layerTexture->endCapture();
+    }
+
+    canvas_->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
+    for (const std::unique_ptr<GasCloudLayer>& layer : layers_) {
+        // Other passes use the unit too, so the mask goes back on it each time.
+        engine::bindTexture2DOnUnit(maskTextureUnit, layer->maskSprite->getTexture()->getName());
+        layer->layerTexture->setPosition(centre);
+        layer->layerTexture->visit();
+    }
+    canvas_->endCapture();
+    engine::bindTexture2DOnUnit(maskTextureUnit, 0);
+}
+
+void GasCloudsNode::scrollClouds(float dx, float dy) {
+    if (layers_.size() <= static_cast<std::size_t>(driftingLayer)) {
+        return;
+    }
+    const auto width = static_cast<float>(engine::designWidth);
+    const auto height = static_cast<float>(engine::designHeight);
+    const int widthRange = engine::designWidth > 0 ? engine::designWidth : 1;
+    const int heightRange = engine::designHeight > 0 ? engine::designHeight : 1;
+    std::vector<GasCloud>& clouds = layers_[driftingLayer]->clouds;
+    for (std::size_t i = 0; i < clouds.size(); ++i) {
+        const std::size_t j = i + 1;
+        float factor = j % 2 == 1 ? 0.025f : 0.0125f;
+        if (j % 3 == 0) {
+            factor *= 0.25f;
+        }
+        GasCloud& cloud = clouds[i];
+        cloud.position.x += factor * dx;
+        cloud.position.y += factor * dy;
+        const engine::Size size = cloud.sprite->getContentSize();
+        const float w = size.width * cloud.sprite->getScaleX();
+        const float h = size.height * cloud.sprite->getScaleY();
+        if (cloud.position.x > width + w / 2.0f) {
+            cloud.position.x = -w / 2.0f;
+            cloud.position.y = static_cast<float>(engine::gameRand() % heightRange);
+        }
+        if (cloud.position.x < -w / 2.0f) {
+            cloud.position.x = width + w / 2.0f;
+            cloud.position.y = static_cast<float>(engine::gameRand() % heightRange);
+        }
+        if (cloud.position.y > height + h / 2.0f) {
+            cloud.position.y = -h / 2.0f;
+            cloud.position.x = static_cast<float>(engine::gameRand() % widthRange);
+        }
+        if (cloud.position.y < -h / 2.0f) {
+            cloud.position.y = height + h / 2.0f;
+            cloud.position.x = static_cast<float>(engine::gameRand() % widthRange);
+        }
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,308 @@
+#include "game/menus/MainMenuWindow.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/base/Log.h"
+#include "engine/platform/DesignSize.h"
+#include "engine/platform/KeyCodes.h"
+#include "engine/render/GLProgram.h"
+#include "engine/render/GLStateCache.h"
+#include "engine/render/LabelBMFont.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
+#include "game/gui/ColorHelpers.h"
+#include "game/gui/Easing.h"
+#include "game/gui/EffectProgram.h"
+#include "game/gui/GuiButton.h"
+#include "game/gui/GuiMenu.h"
+#include "game/gui/InterfaceColors.h"
+#include "game/gui/InterfaceSound.h"
+#include "game/gui/NodeHelpers.h"
+#include "game/menus/MainMenuManager.h"
+#include "game/menus/MenuClock.h"
+#include "game/menus/MenuWindowId.h"
+#include "game/shell/GameSettings.h"
+
+namespace game {
+
+using engine::logMessage;
+
+namespace {
+
+constexpr float backButtonSize = 60.0f;
+constexpr float backButtonMargin = 15.0f;
+constexpr float titleDrop = 50.0f;
+// A message fades in over this long and out over infoFadeOutSeconds.
+constexpr float infoFadeInSeconds = 0.5f;
+constexpr float infoFadeOutSeconds = 0.25f;
+// inTransition stays set this long after a fade starts.
+constexpr float transitionFlagSeconds = 1.0f;
+constexpr engine::RgbColor infoColor{255, 255, 0};
+
+engine::Size designSize() {
+    return {static_cast<float>(engine::designWidth), static_cast<float>(engine::designHeight)};
+}
+
+bool mentionsSave(const std::string& text) {
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower.find("save") != std::string::npos;
+}
+
+}  // namespace
+
+MainMenuWindow::MainMenuWindow() = default;
+
+MainMenuWindow::~MainMenuWindow() {
+    logMessage("RELEASING MAIN MENU WINDOW");
+    for (engine::GLProgram* program : transitionPrograms) {
+        program->release();
+    }
+}
+
+bool MainMenuWindow::init() {
+    if (!engine::Layer::init() || !TexturedLayer::init()) {
+        return false;
+    }
+    const engine::Size design = designSize();
+    getLayerTexture()->getSprite()->setBlendFunc(engine::blendPremultiplied);
+    addTransitionShader(getLayerTexture());
+    registerMouseLayer();
+    setPostProcessBypass(true);
+    setContentSize(design);
+    hideStartedAt = 0.0f;
+
+    titleLabel = createLabel("futurism_24p.fnt", "TEMP_STRING", engine::Point(0.5f, 0.5f),
+                             engine::Point(design.width / 2.0f, design.height - titleDrop), this, noZOrder, 1.0f);
+
+    const bool smallInfo = hudScale > 0.0f || engine::designWidth < 1600;
+    infoLabel = createLabel(smallInfo ? "futurism_19p.fnt" : "futurism_24p.fnt", "", engine::Point(0.5f, 0.5f),
+                            engine::Point(0.0f, 0.0f), this, noZOrder, 1.0f);
+    infoLabel->setOpacity(0);
+    infoLabel->setColor(InterfaceColors::cyan);
+    if (engine::Texture2D* texture = infoLabel->getTexture()) {
+        texture->useLinearFiltering();
+    }
+    infoMessagePosition = engine::Point(120.0f, 10.0f);
+
+    backButton = GuiButton::create(BackButtonTag, GuiButton::KindGradientImages, InterfaceColors::cyan,
+                                   static_cast<int>(backButtonSize), static_cast<int>(backButtonSize),
+                                   InterfaceColors::panelFill);
+    windowMenu = GuiMenu::create(this);
+    if (backButton != nullptr && windowMenu != nullptr) {
+        backButton->setGradientImages("menu_back_arrow_active.png", "menu_back_arrow_neutral.png");
+        backButton->setAnchorPoint(engine::Point(0.0f, 1.0f));
+        backButton->setPosition(engine::Point(backButtonMargin, design.height - backButtonMargin));
+        windowMenu->addWidget(backButton);
+    }
+    if (windowMenu != nullptr) {
+        addChild(windowMenu);
+    }
+    if (backButton != nullptr) {
+        addBlurWindow(backButton);
+    }
+    return true;
+}
+
+engine::GLProgram* MainMenuWindow::addTransitionShader(engine::RenderTexture* node) {
+    if (!GameSettings::instance().renderGuiBlur || node == nullptr) {
+        return nullptr;
+    }
+    engine::GLProgram* program = buildEffectProgram("menu_transition_shader.fsh");
+    if (program == nullptr) {
+        return nullptr;
+    }
+    node->getSprite()->setShaderProgram(program);
+    engine::useProgram(program->getProgramHandle());
+    const engine::Size design = designSize();
+    program->setUniform2f("resolution", design.width, design.height);
+    program->setUniform1f("time", 0.0f);
+    program->setUniform1f("fade_in_ratio", 0.0f);
+    program->setUniform1f("fade_out_ratio", 0.0f);
+    // Held here too: a later program on the same sprite must not leave a
+    // dangling entry.
+    transitionPrograms.push_back(program);
+    return program;
+}
+
+float MainMenuWindow::fadeRatio(float start) const {
+    if (start <= 0.0f) {
+        return -1.0f;
+    }
+    const float duration = transitionDuration > 0.0f ? transitionDuration : 1.0f;
+    return smootherstep(std::min(menuClock - start, duration) / duration);
+}
+
+void MainMenuWindow::updateTransitionShader() {
+    for (engine::GLProgram* program : transitionPrograms) {
+        engine::useProgram(program->getProgramHandle());
+        const float fadeIn = fadeRatio(fadeInStartTime);
+        if (fadeIn >= 1.0f) {
+            markTransitionOver();
+        }
+        program->setUniform1f("time", menuClock);
+        program->setUniform1f("fade_in_ratio", fadeIn);
+        program->setUniform1f("fade_out_ratio", fadeRatio(fadeOutStartTime));
+    }
+}
+
+void MainMenuWindow::markTransitionOver() {
+    if (!transitionOver) {
+        transitionOver = true;
+        logMessage("MENU WND: %d  TRANSITION OVER: %f", windowId, static_cast<double>(menuClock));
+    }
+}
+
+void MainMenuWindow::startFadeIn() {
+    fadeInStartTime = menuClock;
+    fadeOutStartTime = -1.0f;
+    inTransition = true;
+    playInterfaceSound(SoundId::MenuTransition);
+}
+
+void MainMenuWindow::startFadeOut() {
+    fadeOutStartTime = menuClock;
+    fadeInStartTime = -1.0f;
+    inTransition = true;
+    playInterfaceSound(SoundId::MenuTransition);
+}
+
+void MainMenuWindow::clearBlurTexture() {
+    if (engine::RenderTexture* blur = getMergeTexture()) {
+        blur->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
+        blur->endCapture();
+    } else {
+        logMessage("NO BLUR TEXTURE!");
+    }
+}
+
+void MainMenuWindow::showWindow() {
+    if (openedAt > 0.0f) {
+        return;
+    }
+    isShown = true;
+    transitionOver = false;
+    setVisible(true);
+    inputDisabled = false;
+    openedAt = menuClock;
+    if (getMergeTexture() != nullptr) {
+        setBlurFrozen(false);
+    }
+    clearBlurTexture();
+    hideStartedAt = 0.0f;
+    lastVisibilityChange = 0.0f;
+}
+
+void MainMenuWindow::beginHide() {
+    if (hideStartedAt > 0.0f) {
+        return;
+    }
+    lastVisibilityChange = menuClock;
+    openedAt = 0.0f;
+    setPosition(engine::Point(0.0f, 0.0f));
+    inputDisabled = true;
+    releaseHeldMouseButtons();
+    setBlurFrozen(true);
+    clearBlurTexture();
+    hideStartedAt = menuClock;
+}
+
+void MainMenuWindow::hideNow() {
+    isShown = false;
+    setVisible(false);
+    inputDisabled = true;
+    releaseHeldMouseButtons();
+    lastVisibilityChange = menuClock;
+}
+
+void MainMenuWindow::updateInfoMessage() {
+    if (infoLabel == nullptr) {
+        return;
+    }
+    if (infoMessageStart <= 0.0f) {
+        infoLabel->setOpacity(0);
+        return;
+    }
+    const float elapsed = menuClock - infoMessageStart;
+    const float s = smootherstep(std::min(elapsed, infoFadeInSeconds) / infoFadeInSeconds);
+    infoLabel->setOpacity(opacityFromFraction(s));
+    infoLabel->setScale((1.0f - s) * 0.5f + 1.0f);
+    if (elapsed >= infoMessageDuration + s) {
+        const float u = std::min(elapsed - (infoMessageDuration + s), infoFadeOutSeconds) / infoFadeOutSeconds;
+        infoLabel->setOpacity(opacityFromFraction(1.0f - u));
+        if (u >= 1.0f) {
+            infoMessageStart = -1.0f;
+            infoMessageDuration = -1.0f;
+        }
+    }
+}
+
+void MainMenuWindow::updateWindow(float dt) {
+    windowClock += dt;
+    if (hideStartedAt > 0.0f && menuClock - hideStartedAt > transitionDuration) {
+        setPosition(engine::Point(0.0f, 2.0f * static_cast<float>(engine::designHeight)));
+        isShown = false;
+        setVisible(false);
+        hideStartedAt = 0.0f;
+    }
+    updateInfoMessage();
+
+    const bool fadingOut = fadeOutStartTime > 0.0f && fadeInStartTime < 0.0f &&
+                           menuClock - fadeOutStartTime < transitionFlagSeconds;
+    const bool fadingIn = fadeInStartTime > 0.0f && fadeOutStartTime < 0.0f &&
+                          menuClock - fadeInStartTime < transitionFlagSeconds;
+    inTransition = fadingOut || fadingIn;
+
+    if (isVisible()) {
+        renderGuiBlur();
+        updateTransitionShader();
+        // Without a transition shader (or for a window opened at the scene's
+        // first instant) the fade-in still ends after its time.
+        if (isShown && fadeInStartTime >= 0.0f && menuClock - fadeInStartTime >= transitionDuration) {
+            markTransitionOver();
+        }
+    }
+}
+
+void MainMenuWindow::showInfoMessage(const std::string& text, float seconds, int32_t sound) {
+    infoMessageStart = menuClock;
+    infoMessageDuration = seconds;
+    if (infoLabel != nullptr) {
+        infoLabel->setAnchorPoint(engine::Point(0.0f, 1.0f));
+        infoLabel->setLabelText(text);
+        infoLabel->setPosition(infoMessagePosition);
+        infoLabel->setOpacity(0);
+        infoLabel->setScale(1.0f);
+        infoLabel->setColor(infoColor);
+    }
+    if (sound == infoSoundSilent) {
+        return;
+    }
+    if (sound == infoSoundAutomatic) {
+        playInterfaceSound(mentionsSave(text) ? SoundId::PopupMessage : SoundId::TextNotification);
+        return;
+    }
+    playInterfaceSound(static_cast<SoundId>(sound));
+}
+
+bool MainMenuWindow::acceptBackPress() {
+    if (lastBackPressTime >= 0.0f && menuClock - lastBackPressTime < backPressInterval) {
+        return false;
+    }
+    lastBackPressTime = menuClock;
+    return true;
+}
+
+void MainMenuWindow::onKeyUp(int gameKeyCode) {
+    if (!isShown || !isVisible() || gameKeyCode != engine::KeyEscape) {
+        return;
+    }
+    if (backWindowId >= 0 && windowId != MenuWindowMainMenu && menuManager != nullptr) {
+        showMenuWindow(menuManager, backWindowId, defaultTransitionSeconds);
+    }
+}
+
+}  // namespace game

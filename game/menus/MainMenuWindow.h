@@ -1,0 +1,154 @@
+#pragma once
+// MainMenuWindow is the base of every full-screen window of the menu scene
+// (MainMenuManager): the main menu, options and credits, fleet creation, the
+// loading and end-of-game windows, the waves-mode window, the galaxy map and
+// the ship designer. It gives each the same frame: a textured layer drawn
+// through the menu transition shader, a title label, an info-message label
+// (showInfoMessage, the one way a window tells the player about a refusal or
+// a confirmation), a back arrow in the top-left corner (tag BackButtonTag) in
+// its own GuiMenu, Escape back to backWindowId, the GUI blur of the textured
+// layer and a hook to paint into the menu background.
+//
+// Life cycle. The scene creates a window through its maker, sets windowId and
+// menuManager, parks it off screen, adds it and calls hideNow. showMenuWindow
+// opens a window (startFadeIn, showWindow) and hides the one before it
+// (beginHide, startFadeOut; updateWindow completes the hide after
+// transitionDuration and parks the window above the screen). The scene calls
+// updateWindow on every window it holds every 1/120 s, shown or hidden, so
+// windowClock runs for all of them.
+//
+// Writing a window. Derive, give it a create() (construct, init, autorelease)
+// and register that as the maker of its id (MenuWindowMakers.h). Override:
+// - init: call MainMenuWindow::init first; then build the widgets, usually in
+//   a GuiMenu of the window's own with the window as listener;
+// - widgetEvent (tag, code, sender): the back arrow reports tag 12, code 1003;
+//   windows that go back on it ignore a press within 1 s of lastBackPressTime;
+// - updateWindow (dt): call the base first;
+// - as needed onKeyUp (check isShown first: keys reach every window, shown or
+//   not), showWindow, drawMenuBackground, startFadeIn and startFadeOut.
+// Time everything by menuClock (game/menus/MenuClock.h) or windowClock.
+//
+// Ownership: the window's nodes are its children; menuManager is not retained;
+// transitionPrograms holds a reference to each of its programs. Main thread
+// only.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "game/gui/TexturedLayer.h"
+
+namespace engine {
+class GLProgram;
+class LabelBMFont;
+class RenderTexture;
+}  // namespace engine
+
+namespace game {
+
+class GuiButton;
+class GuiMenu;
+class MainMenuManager;
+
+class MainMenuWindow : public TexturedLayer {
+public:
+    // The sound argument of showInfoMessage: choose by the text ("save" plays
+    // the pop-up sound 11, anything else the notification 7), or none.
+    static constexpr int32_t infoSoundAutomatic = -1;
+    static constexpr int32_t infoSoundSilent = -2;
+    // A window going back on its arrow ignores presses closer than this.
+    static constexpr float backPressInterval = 1.0f;
+    // The default transition, and the fade-out of every window being replaced.
+    static constexpr float defaultTransitionSeconds = 0.75f;
+
+    MainMenuWindow();
+    ~MainMenuWindow() override;
+
+    // Builds the frame; always true once the layer texture exists.
+    bool init() override;
+
+    // The per-tick update, shown or hidden: window clock, the delayed hide,
+    // the info message, inTransition and, while visible, the GUI blur and the
+    // transition shader.
+    virtual void updateWindow(float dt);
+    // Opens the window; nothing when it is open already. Cancels a pending
+    // delayed hide.
+    virtual void showWindow();
+    // Starts a hide that updateWindow completes after transitionDuration;
+    // nothing while one is pending.
+    virtual void beginHide();
+    // Hides at once.
+    virtual void hideNow();
+    // Called while the menu background is rendered, on the current and the
+    // previous window: paint a backdrop of the window's own into it. Empty.
+    virtual void drawMenuBackground() {}
+    virtual void startFadeOut();
+    virtual void startFadeIn();
+    // Feeds the transition programs their time and fade ratios.
+    virtual void updateTransitionShader();
+
+    // Escape (while shown and visible) shows backWindowId with a 0.75 s
+    // transition, unless that is -1 or this is the main menu.
+    void onKeyUp(int gameKeyCode) override;
+
+    // Shows `text` at infoMessagePosition: it grows in over 0.5 s, holds for
+    // `seconds` (plus the fade-in) and fades out over 0.25 s; a new message
+    // replaces the running one at once. `sound`: infoSoundAutomatic,
+    // infoSoundSilent or a SoundId, played on the hud channel.
+    void showInfoMessage(const std::string& text, float seconds, int32_t sound);
+
+    // Puts the menu transition shader on the node's sprite and records it;
+    // null (and nothing done) when the GUI blur setting is off.
+    engine::GLProgram* addTransitionShader(engine::RenderTexture* node);
+
+    // True while a fade-in or fade-out started less than 1 s ago.
+    bool inTransition = false;
+    float transitionDuration = defaultTransitionSeconds;
+    // In menuClock seconds; -1 none.
+    float fadeOutStartTime = -1.0f;
+    float fadeInStartTime = -1.0f;
+    std::vector<engine::GLProgram*> transitionPrograms;
+    // In menuClock seconds; -1 none. Windows that go back on their arrow set it.
+    float lastBackPressTime = -1.0f;
+    bool isShown = false;
+    // menuClock when opened; 0 while not open.
+    float openedAt = 0.0f;
+    // menuClock of the last beginHide or hideNow; 0 after showWindow.
+    float lastVisibilityChange = 0.0f;
+    // Set once the fade-in has run its course after the last opening (with or
+    // without a transition shader).
+    bool transitionOver = false;
+    GuiMenu* windowMenu = nullptr;
+    GuiButton* backButton = nullptr;
+    // The owner, set by the scene; not retained.
+    MainMenuManager* menuManager = nullptr;
+    int32_t windowId = -1;
+    // menuClock when a delayed hide began; 0 none.
+    float hideStartedAt = 0.0f;
+    // Sum of every dt given to updateWindow.
+    float windowClock = 0.0f;
+    engine::LabelBMFont* titleLabel = nullptr;
+    engine::LabelBMFont* infoLabel = nullptr;
+    float infoMessageStart = -1.0f;
+    float infoMessageDuration = -1.0f;
+    // Where the info label's top-left corner goes; subclasses may move it
+    // after the base init.
+    engine::Point infoMessagePosition;
+    // The window Escape returns to; -1 none.
+    int32_t backWindowId = -1;
+
+protected:
+    // Whether a back-arrow press at menuClock should act (1 s since the last
+    // accepted one); records it when it should.
+    bool acceptBackPress();
+
+private:
+    void updateInfoMessage();
+    void markTransitionOver();
+    // The fade ratio of a transition started at `start`, or -1 when none runs.
+    float fadeRatio(float start) const;
+    void clearBlurTexture();
+};
+
+}  // namespace game

@@ -1,0 +1,108 @@
+// The gas clouds: their colours, their turning and the drift and wrap of the
+// third layer.
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "GuiGlFixture.h"
+#include "engine/platform/DesignSize.h"
+#include "engine/platform/GamePath.h"
+#include "engine/platform/Headless.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Sprite.h"
+#include "game/hud/GasCloudsNode.h"
+#include "game/shell/GameSettings.h"
+#include "support/TempDir.h"
+
+using game::GasCloud;
+using game::GasCloudsNode;
+
+namespace {
+
+class GasCloudsTest : public gui_test::GuiGlTest {
+protected:
+    void SetUp() override {
+        GuiGlTest::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        folder_.write("PLAYERS/conf.cfg", "{}");
+        engine::setGameFolder(folder_.path());
+        engine::setHeadless(true);
+        game::GameSettings::instance().resWidth = windowWidth;
+    }
+    void TearDown() override {
+        engine::setGameFolder("");
+        GuiGlTest::TearDown();
+    }
+
+    GasCloudsNode* clouds() {
+        GasCloudsNode* node = GasCloudsNode::create(0);
+        EXPECT_NE(node, nullptr);
+        root_->addChild(node);
+        return node;
+    }
+
+    testing_support::TempDir folder_;
+};
+
+TEST_F(GasCloudsTest, ColourPairsByIdAndBlackOutsideTheTable) {
+    EXPECT_EQ(game::gasCloudColors(0).first, (engine::RgbColor{204, 34, 227}));
+    EXPECT_EQ(game::gasCloudColors(0).second, (engine::RgbColor{55, 18, 204}));
+    EXPECT_EQ(game::gasCloudColors(4).second, (engine::RgbColor{190, 50, 0}));
+    for (const int id : {-1, 5}) {
+        EXPECT_EQ(game::gasCloudColors(id).first, (engine::RgbColor{0, 0, 0})) << id;
+        EXPECT_EQ(game::gasCloudColors(id).second, (engine::RgbColor{0, 0, 0})) << id;
+    }
+}
+
+TEST_F(GasCloudsTest, LayersHoldTwentyTwentyAndTenCloudsThatTurnByTheirSpeed) {
+    GasCloudsNode* node = clouds();
+    ASSERT_EQ(node->getLayers().size(), 3u);
+    EXPECT_EQ(node->getLayers()[0]->clouds.size(), 20u);
+    EXPECT_EQ(node->getLayers()[1]->clouds.size(), 20u);
+    EXPECT_EQ(node->getLayers()[2]->clouds.size(), 10u);
+
+    for (const float factor : {1.0f, 2.0f}) {
+        node->rotationSpeedFactor = factor;
+        const GasCloud& cloud = node->getLayers()[1]->clouds[3];
+        EXPECT_GE(cloud.rotationSpeed, -15.0f);
+        EXPECT_LE(cloud.rotationSpeed, 15.0f);
+        const float before = cloud.sprite->getRotation();
+        node->renderClouds(0.5f);
+        EXPECT_NEAR(cloud.sprite->getRotation() - before, cloud.rotationSpeed * 0.5f * factor, 1e-3f) << factor;
+    }
+}
+
+TEST_F(GasCloudsTest, OnlyTheThirdLayerDriftsEachCloudAtItsParallaxShare) {
+    GasCloudsNode* node = clouds();
+    // Clouds well inside the screen, so that no wrap interferes.
+    std::vector<GasCloud>& drifting = node->getLayers()[2]->clouds;
+    for (GasCloud& cloud : drifting) {
+        cloud.position = engine::Point(400.0f, 300.0f);
+    }
+    const engine::Point firstLayer = node->getLayers()[0]->clouds[0].sprite->getPosition();
+    node->scrollClouds(1000.0f, -1000.0f);
+    const std::array<float, 10> shares = {0.025f, 0.0125f, 0.00625f, 0.0125f, 0.025f,
+                                          0.003125f, 0.025f, 0.0125f, 0.00625f, 0.0125f};
+    for (std::size_t i = 0; i < drifting.size(); ++i) {
+        EXPECT_NEAR(drifting[i].position.x, 400.0f + 1000.0f * shares[i], 1e-3f) << "cloud " << i + 1;
+        EXPECT_NEAR(drifting[i].position.y, 300.0f - 1000.0f * shares[i], 1e-3f) << "cloud " << i + 1;
+    }
+    node->renderClouds(0.0f);
+    EXPECT_EQ(drifting[0].sprite->getPosition(), drifting[0].position) << "placed at the next render";
+    EXPECT_EQ(node->getLayers()[0]->clouds[0].sprite->getPosition(), firstLayer);
+}
+
+TEST_F(GasCloudsTest, ACloudPastTheRightEdgeReturnsJustOutsideTheLeft) {
+    GasCloudsNode* node = clouds();
+    GasCloud& cloud = node->getLayers()[2]->clouds[0];
+    const float halfWidth = cloud.sprite->getContentSize().width * cloud.sprite->getScaleX() / 2.0f;
+    cloud.position = engine::Point(static_cast<float>(engine::designWidth) + halfWidth - 1.0f, 200.0f);
+    node->scrollClouds(100.0f, 0.0f);
+    EXPECT_FLOAT_EQ(cloud.position.x, -halfWidth);
+    EXPECT_GE(cloud.position.y, 0.0f);
+    EXPECT_LT(cloud.position.y, static_cast<float>(engine::designHeight));
+}
+
+}  // namespace

@@ -1,0 +1,93 @@
+// Screenshots of the start-up logo, the title windows and a transition between
+// two of them at 1920 x 1080, left
+// in the test's build folder (menu_*.png) to be looked at: text inside its
+// frames, sliders showing their values, the tooltip whole.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "MenuGlFixture.h"
+#include "game/gui/GuiButton.h"
+#include "game/gui/MouseCursor.h"
+#include "game/menus/GameBeginsScene.h"
+#include "game/menus/MainMenuManager.h"
+#include "game/menus/MenuHUD.h"
+#include "game/menus/MenuWindowId.h"
+#include "game/menus/OptionsMenu.h"
+#include "game/menus/VolumeAdjustDialog.h"
+#include "game/shell/GameSettings.h"
+#include "game/shell/GameState.h"
+
+using menus_test::MenuGlTest;
+
+namespace {
+
+class MenuScreenshotTest : public MenuGlTest {
+protected:
+    MenuScreenshotTest() {
+        windowWidth = 1920;
+        windowHeight = 1080;
+    }
+    void SetUp() override {
+        MenuGlTest::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        useTitleWindows();
+        game::GameSettings& settings = game::GameSettings::instance();
+        settings.volumeMaster = 0.35f;
+        settings.volumeSfx = 0.8f;
+        settings.volumeAmbience = 0.6f;
+    }
+
+    // Draws the frame and writes it; the picture must not be all one colour.
+    void shoot(const std::string& name) {
+        drawFrame();
+        const std::string path = saveScreenshot(name);
+        EXPECT_TRUE(std::filesystem::exists(path)) << path;
+        const std::vector<testing_support::Rgba8> pixels = window_->pixels();
+        int lit = 0;
+        for (const testing_support::Rgba8& p : pixels) {
+            lit += p.r + p.g + p.b > 120 ? 1 : 0;
+        }
+        EXPECT_GT(lit, 1000) << name << " shows next to nothing";
+    }
+};
+
+TEST_F(MenuScreenshotTest, LogoMainMenuOptionsAndCredits) {
+    game::GameBeginsScene* logo = game::GameBeginsScene::create("Mesa");
+    root_->addChild(logo);
+    step(0.0f);
+    steps(45, 1.0f / 30.0f);
+    shoot("menu_logo");
+    root_->removeChildNode(logo, true);
+    drainPool();
+
+    // Frames of a tenth of a second: the screen at this size is dear to draw.
+    const float frame = 0.1f;
+    game::MainMenuManager* scene = startMenuScene(game::MenuWindowMainMenu, true);
+    run(1.0f, frame);
+    shoot("menu_main");
+
+    game::showMenuWindow(scene, game::MenuWindowOptions, 0.75f);
+    run(0.3f, frame);
+    shoot("menu_transition");  // options coming in behind the scan front, the main menu going
+    run(0.7f, frame);
+    auto* options = dynamic_cast<game::OptionsMenu*>(scene->getWindow(game::MenuWindowOptions));
+    ASSERT_NE(options, nullptr);
+    options->volumeDialog->update(3.0f);  // past its load of the stored volumes
+    options->showInfoMessage("settings saved!", 3.0f, game::MainMenuWindow::infoSoundSilent);
+    const engine::Point arrow = options->nextResolutionButton->getPosition() + engine::Point(20.0f, 0.0f);
+    moveMouse(arrow);
+    game::GameState::instance().mouseCursor->showTooltip("the next display mode");
+    run(0.6f, frame);
+    shoot("menu_options");
+
+    game::GameState::instance().mouseCursor->hideTooltip();
+    moveMouse(engine::Point(60.0f, 60.0f));
+    game::showMenuWindow(scene, game::MenuWindowCredits, 0.75f);
+    run(1.0f, frame);
+    shoot("menu_credits");
+}
+
+}  // namespace
