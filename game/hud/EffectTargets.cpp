@@ -9,6 +9,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/DrawNode.h"
+#include "game/gui/EffectProgram.h"
 
 namespace game {
 
@@ -19,12 +20,13 @@ engine::Size effectScreenSize() {
     return engine::Size(std::trunc(window.width), std::trunc(window.height));
 }
 
-engine::GLProgram* buildEffectProgram(const std::string& fragmentFile) {
-    engine::GLProgram* program = engine::GLProgram::createWithFiles("BlurGlow.vsh", fragmentFile);
+engine::GLProgram* effectPassProgram(const std::string& fragmentFile) {
+    engine::GLProgram* program = buildEffectProgram(fragmentFile);
     if (program == nullptr) {
         engine::logMessage("EFFECT PROGRAM NOT BUILT: %s", fragmentFile.c_str());
+        return nullptr;
     }
-    return program;
+    return engine::autoreleased(program);
 }
 
 engine::RenderTexture* createScreenTarget(float scale, engine::GLProgram* program, TargetFiltering filtering) {

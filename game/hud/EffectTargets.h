@@ -26,10 +26,9 @@ namespace game {
 // The design size in whole points.
 engine::Size effectScreenSize();
 
-// "BlurGlow.vsh" with the fragment file (attributes a_position 0, a_color 1,
-// a_texCoord 2), linked and looked up; autoreleased, or null (logged) when it
-// does not build.
-engine::GLProgram* buildEffectProgram(const std::string& fragmentFile);
+// The effect program of the fragment file (game/gui/EffectProgram.h),
+// autoreleased; null (logged) when it does not build.
+engine::GLProgram* effectPassProgram(const std::string& fragmentFile);
 
 enum class TargetFiltering { Linear, Nearest };
 

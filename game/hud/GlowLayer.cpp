@@ -36,7 +36,7 @@ namespace {
 // a blur along `side` points of its target.
 engine::RenderTexture* glowPass(const char* fragmentFile, float scale, float side, TargetFiltering filtering,
                                 engine::GLProgram*& program) {
-    program = buildEffectProgram(fragmentFile);
+    program = effectPassProgram(fragmentFile);
     setPixelSize(program, side / scale);
     return createScreenTarget(scale, program, filtering);
 }
@@ -104,7 +104,7 @@ bool GlowLayer::init() {
         const engine::Size size = fillGlowTarget_->getSprite()->getContentSize();
         verticalFillProgram_->setUniform2f("tex_size", size.width, size.height);
     }
-    fillLuminanceProgram_ = buildEffectProgram("glow_fill_luminance.fsh");
+    fillLuminanceProgram_ = effectPassProgram("glow_fill_luminance.fsh");
     fillTarget_ = createScreenTarget(glowScale, fillLuminanceProgram_, TargetFiltering::Nearest);
     setColourUniform(fillLuminanceProgram_, "player_ship_part_base_outline_color", ShipPart::schemeColor(13));
     setColourUniform(fillLuminanceProgram_, "player_ship_part_turret_outline_color", ShipPart::schemeColor(14));

@@ -43,7 +43,7 @@ bool PlanetGlow::init() {
     if (!Node::init()) {
         return false;
     }
-    saturateProgram_ = buildEffectProgram("planet_glow_shader_saturate.fsh");
+    saturateProgram_ = effectPassProgram("planet_glow_shader_saturate.fsh");
     glowTarget_ = createScreenTarget(glowScale, saturateProgram_, TargetFiltering::Linear);
     if (saturateProgram_ != nullptr) {
         saturateProgram_->setUniform1i("planet_colors_count", 0);
@@ -55,7 +55,7 @@ bool PlanetGlow::init() {
 }
 
 void PlanetGlow::createVerticalPass() {
-    engine::GLProgram* program = buildEffectProgram("BlurGlow_vert_planet.fsh");
+    engine::GLProgram* program = effectPassProgram("BlurGlow_vert_planet.fsh");
     setPixelSize(program, effectScreenSize().height / glowScale);
     verticalTarget_ = createScreenTarget(glowScale, program, TargetFiltering::Linear);
     if (verticalTarget_ != nullptr) {
@@ -65,13 +65,13 @@ void PlanetGlow::createVerticalPass() {
 }
 
 void PlanetGlow::createHorizontalPass() {
-    engine::GLProgram* program = buildEffectProgram("BlurGlow_horz_planet.fsh");
+    engine::GLProgram* program = effectPassProgram("BlurGlow_horz_planet.fsh");
     setPixelSize(program, effectScreenSize().width / glowScale);
     horizontalTarget_ = createScreenTarget(glowScale, program, TargetFiltering::Linear);
 }
 
 void PlanetGlow::createUnderGlow() {
-    underGlowProgram_ = buildEffectProgram("planet_under_glow.fsh");
+    underGlowProgram_ = effectPassProgram("planet_under_glow.fsh");
     underGlowTarget_ = createScreenTarget(1.0f, underGlowProgram_, TargetFiltering::Nearest);
     if (underGlowTarget_ != nullptr && scene_ != nullptr) {
         scene_->addChildWithZ(underGlowTarget_, underGlowZ);

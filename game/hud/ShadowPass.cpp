@@ -52,7 +52,7 @@ bool castsShadow(const GameObject& object) {
 }  // namespace
 
 void ShadowLayer::createShadowTarget() {
-    shadowProgram_ = buildEffectProgram("Shadow.fsh");
+    shadowProgram_ = effectPassProgram("Shadow.fsh");
     shadowTarget_ = createScreenTarget(shadowDivisor, shadowProgram_, TargetFiltering::Linear);
     if (shadowTarget_ != nullptr) {
         addChild(shadowTarget_);

@@ -54,7 +54,7 @@ engine::Sprite* luminanceSprite() { return engine::Sprite::createFromFile("sun_l
 
 void ShadowLayer::createGodRayPasses() {
     const engine::Size screen = effectScreenSize();
-    blackProgram_ = buildEffectProgram("Black.fsh");
+    blackProgram_ = effectPassProgram("Black.fsh");
     if (blackProgram_ != nullptr) {
         blackProgram_->setUniform2f("light_pos", 0.0f, 0.0f);
         blackProgram_->setUniform2f("screen_size", screen.width, screen.height);
@@ -62,7 +62,7 @@ void ShadowLayer::createGodRayPasses() {
         blackProgram_->setUniform1f("layer_scale", 1.0f);
     }
     for (int i = 0; i < godRayPassCount; ++i) {
-        engine::GLProgram* program = buildEffectProgram("GodRays.fsh");
+        engine::GLProgram* program = effectPassProgram("GodRays.fsh");
         engine::RenderTexture* pass = createScreenTarget(godRayScale, program, TargetFiltering::Linear);
         if (pass == nullptr) {
             continue;

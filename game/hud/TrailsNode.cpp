@@ -65,7 +65,7 @@ float trailFactor(const SpaceShip& ship) {
 }
 
 engine::RenderTexture* trailTarget(const char* fragmentFile, float screenSide, engine::GLProgram*& program) {
-    program = buildEffectProgram(fragmentFile);
+    program = effectPassProgram(fragmentFile);
     setPixelSize(program, screenSide / TrailsNode::trailScale);
     return createScreenTarget(TrailsNode::trailScale, program, TargetFiltering::Linear);
 }
