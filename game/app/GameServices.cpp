@@ -3,6 +3,7 @@
 #include "game/app/TestBattle.h"
 #include "game/battle/ShipDesignServices.h"
 #include "game/catalogue/TechTree.h"
+#include "game/designer/ShipBuilder.h"
 #include "game/galaxy/GalaxyServices.h"
 #include "game/galaxy/QueenFactories.h"
 #include "game/graphics/PartGraphicsServices.h"
@@ -34,6 +35,7 @@ void registerGameServices() {
     registerQueenIconGraphics();
     registerFleetMarker();
     registerMenuServices();
+    registerDesignerWindow();
     setTestBattleStarter([] { startTestBattle(); });
 }
 

@@ -52,6 +52,33 @@ bool outlineSelfIntersects(const std::vector<Point>& points) {
     return false;
 }
 
+bool outlineKeepsClearance(const std::vector<Point>& points) {
+    constexpr float clearance = 50.0f;
+    const std::size_t n = points.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t j = 1; j < n; ++j) {
+            if (j == i || j - 1 == i) {
+                continue;
+            }
+            const Point edge = points[j - 1] - points[j];
+            const float squared = std::trunc(dot(edge, edge));
+            Point nearest = points[j];
+            if (squared != 0.0f) {
+                const float t = dot(points[i] - points[j], edge) / squared;
+                if (t > 1.0f) {
+                    nearest = points[j - 1];
+                } else if (t >= 0.0f) {
+                    nearest = points[j] + edge * t;
+                }
+            }
+            if (points[i].distanceTo(nearest) < clearance) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 std::optional<OutlineInsertion> nearestOutlineInsertion(const std::vector<Point>& halfOutline, float axisX,
                                                         Point point) {
     const std::size_t n = halfOutline.size();

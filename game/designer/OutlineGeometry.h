@@ -19,6 +19,12 @@ namespace game {
 // meet. False for fewer than 3 points.
 bool outlineSelfIntersects(const std::vector<engine::Point>& points);
 
+// True when every point of an open outline stays at least 50 units from
+// every edge (point j - 1 to point j) that does not end at it; the closing
+// edge from the last point to the first is not tested. The add-point preview
+// warns with it when a new point would crowd the outline.
+bool outlineKeepsClearance(const std::vector<engine::Point>& points);
+
 // Where a point goes when it is inserted into a half outline. The chain is
 // closed on the symmetry axis at both ends: edge 0 runs from the axis (at the
 // first point's height) to the first point, edge i from point i - 1 to point

@@ -302,6 +302,7 @@ const std::vector<std::string>& shippedShaderFiles() {
                                                      "Black.fsh",
                                                      "GodRays.fsh",
                                                      "Shadow.fsh",
+                                                     "ship_poly_fill.fsh",
                                                      "menu_transition_shader.fsh",
                                                      "game_bg_fog.fsh",
                                                      "title_effect_shader.fsh"};
@@ -360,6 +361,8 @@ const std::vector<std::string>& shippedPictures() {
         "module_repair_symbol.png",
         "shieldsymbol.png",
         "galaxy_warp_gate.png",
+        "builder_grid_bg.png",
+        "tutorial_arrow.png",
         "KemvorLogoEntCentTriang_50pc.png",
         "tessary_title.png",
         "menu_back_arrow_neutral.png",

@@ -47,6 +47,11 @@ game::TechTree& DesignProfile::catalogue() const { return *profile_->techTree; }
 
 void DesignProfile::addEntry(int32_t number, int32_t unitType, const char* size, float score, float fov,
                              float range) {
+    addCatalogueEntry(catalogue(), number, unitType, size, score, fov, range);
+}
+
+void addCatalogueEntry(game::TechTree& catalogue, int32_t number, int32_t unitType, const char* size, float score,
+                       float fov, float range) {
     Json::Value entry(Json::objectValue);
     entry["unit_type"] = unitType;
     entry["part_num"] = number;
@@ -56,8 +61,8 @@ void DesignProfile::addEntry(int32_t number, int32_t unitType, const char* size,
     entry["range"] = range;
     entry["shield_max_value"] = 200.0;
     entry["shield_recharge_rate"] = 5.0;
-    game::PartSpec* record = catalogue().readPartSpec(entry);
-    catalogue().insertPart(record, number);
+    game::PartSpec* record = catalogue.readPartSpec(entry);
+    catalogue.insertPart(record, number);
 }
 
 std::string DesignProfile::shipsFolder() const { return profile_->profileFolder() + "/SHIPS"; }

@@ -49,6 +49,10 @@ private:
     std::unique_ptr<game::PlayerProfile> profile_;
 };
 
+// Adds an entry to a catalogue (size: a PartSize name), shields of 200
+// recharging at 5.
+void addCatalogueEntry(game::TechTree& catalogue, int32_t number, int32_t unitType, const char* size, float score,
+                       float fov = 0.0f, float range = 0.0f);
 // Adds a part of the catalogue to the design; its kind and size come from the entry.
 game::ShipDesignPart& addPart(game::ShipDesign& design, const game::TechTree& catalogue, int32_t partNumber,
                               engine::Point position, float rotation = 0.0f);

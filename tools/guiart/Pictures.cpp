@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "DesignerPictures.h"
 #include "ResearchPictures.h"
 #include "engine/base/Random.h"
 
@@ -262,6 +263,9 @@ std::vector<Picture> allPictures() {
     pictures.push_back({"dismiss_x_25.png", dismissCross(25)});
     pictures.push_back({"queen_symbol.png", queenSymbol()});
     for (Picture& picture : researchPictures()) {
+        pictures.push_back(std::move(picture));
+    }
+    for (Picture& picture : designerPictures()) {
         pictures.push_back(std::move(picture));
     }
     // Fully transparent: the main sprite of things that show nothing

@@ -173,5 +173,15 @@ TEST(OutlineGeometryTest, SelfCrossing) {
     EXPECT_FALSE(game::outlineSelfIntersects({Point(0, 0), Point(10, 10)}));
 }
 
+TEST(OutlineGeometryTest, PointsKeepFiftyFromTheEdgesNotTheirOwn) {
+    // A triangle with sides of 100 keeps its clearance; a corner 40 from the
+    // opposite side does not. The closing edge is never measured.
+    const std::vector<Point> wide{Point(0, 0), Point(100, 0), Point(50, 86.6f)};
+    EXPECT_TRUE(game::outlineKeepsClearance(wide));
+    EXPECT_FALSE(game::outlineKeepsClearance({Point(0, 0), Point(100, 0), Point(50, 40)}));
+    EXPECT_FALSE(game::outlineKeepsClearance({Point(0, 0), Point(100, 0), Point(100, 100), Point(60, 30)}));
+    EXPECT_TRUE(game::outlineKeepsClearance({Point(0, 0)}));
+}
+
 }  // namespace
 }  // namespace designer_test

@@ -1,0 +1,128 @@
+// The ship designer window's frame with a built mothership shown (the
+// display tests' 56-part scenario on the largest build area): the main
+// thread's time in updateWindow at 1920 x 1080, 600 frames at 60 frames a
+// second with the mouse resting on a part, the driver waited for (glFinish)
+// between frames but not inside them. Target: a median under 4 ms of the
+// main thread's own (CPU) time (Release). Wall time is reported beside it:
+// with a software GL driver it also holds the rasteriser's work on other
+// threads, which a graphics card does in parallel. The medians, means and
+// slowest tenths are logged and reported as counters.
+//
+// Needs an X display (Xvfb works); Release figures:
+//   DISPLAY=:NN build/release/bench/bench_game_designer_window
+#include <benchmark/benchmark.h>
+
+#include <GL/glew.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <numeric>
+#include <vector>
+
+#include "GlBenchStage.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Log.h"
+#include "game/battle/ShipDesignPart.h"
+#include "game/catalogue/DifficultyBalance.h"
+#include "game/catalogue/TechTree.h"
+#include "game/designer/DesignModel.h"
+#include "game/designer/DesignerController.h"
+#include "game/designer/ShipBuilder.h"
+#include "game/menus/MenuClock.h"
+#include "game/shell/PlayerProfile.h"
+#include "support/DesignFixture.h"
+#include "support/DesignerScenario.h"
+
+namespace {
+
+constexpr int frames = 600;
+constexpr float frameSeconds = 1.0f / 60.0f;
+
+// The calling thread's CPU time in milliseconds.
+double threadMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1.0e6;
+}
+
+struct Spread {
+    double median = 0.0;
+    double mean = 0.0;
+    double slowTenth = 0.0;
+};
+
+Spread spreadOf(std::vector<double> times) {
+    std::sort(times.begin(), times.end());
+    Spread spread;
+    spread.median = times[times.size() / 2];
+    spread.mean = std::accumulate(times.begin(), times.end(), 0.0) / static_cast<double>(times.size());
+    spread.slowTenth = times[times.size() * 9 / 10];
+    return spread;
+}
+
+void designerWindowFrame(benchmark::State& state) {
+    if (!bench_support::glStageReadyAt(1920, 1080)) {
+        state.SkipWithError("no GL 4.1 compatibility context (needs an X display)");
+        return;
+    }
+    game::loadDifficultyValuesFrom(std::string(TESSARY_ASSETS_DIR) + "/BALANCE/DIFFICULTY.json");
+    design_fixture::DesignProfile player;
+    game::PlayerProfile& profile = player.profile();
+    design_fixture::addScenarioParts(player.catalogue());
+    profile.motherShipMaxWidth = 20;
+    profile.motherShipMaxHeight = 26;
+    profile.partCountLimitMother = 80;
+    game::menuClock = 10.0f;
+
+    game::ShipBuilder* window = game::ShipBuilder::create();
+    if (window == nullptr) {
+        state.SkipWithError("the designer window could not be built");
+        return;
+    }
+    window->retain();
+    window->showWindow();
+    game::DesignModel& model = window->model();
+    const int32_t parts = design_fixture::buildSampleMothership(model, player.catalogue());
+    window->mousePosition = model.view().toScreen(model.parts()[12]->position);
+
+    std::vector<double> cpu;
+    std::vector<double> wall;
+    for (auto _ : state) {
+        cpu.clear();
+        wall.clear();
+        for (int i = 0; i < frames; ++i) {
+            game::menuClock += frameSeconds;
+            const double cpuStart = threadMilliseconds();
+            const auto start = std::chrono::steady_clock::now();
+            window->updateWindow(frameSeconds);
+            wall.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            cpu.push_back(threadMilliseconds() - cpuStart);
+            glFinish();
+            bench_support::drainPool();
+        }
+    }
+    const Spread main = spreadOf(cpu);
+    const Spread clock = spreadOf(wall);
+    engine::setLogMuted(false);
+    engine::logMessage("DESIGNER WINDOW FRAME (%d PARTS): MAIN THREAD MEDIAN %.3f MS  MEAN %.3f MS  90TH PERCENTILE "
+                       "%.3f MS; WALL MEDIAN %.3f MS",
+                       parts, main.median, main.mean, main.slowTenth, clock.median);
+    engine::setLogMuted(true);
+    state.counters["parts"] = parts;
+    state.counters["cpu_median_ms"] = main.median;
+    state.counters["cpu_mean_ms"] = main.mean;
+    state.counters["cpu_p90_ms"] = main.slowTenth;
+    state.counters["wall_median_ms"] = clock.median;
+
+    window->release();
+    engine::AutoreleasePoolStack::purge();
+}
+BENCHMARK(designerWindowFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,130 @@
+#pragma once
+// The picture of the design in the ship designer: the backdrop, the build
+// area with its grid lines, the squares inside the hull (cut to the hull by
+// "ship_poly_fill.fsh" through a mask of the filled hull), the placement
+// marks of a part being placed or moved, the hull outline with its editing
+// aids, power lines growing from their reactor, armour groups and areas,
+// shield arcs, links and outline, the wandering hull lights, the placed
+// parts, the cursor's marker and the validator's pulsing markers.
+//
+// The window keeps one as a child and calls render() once per frame after
+// its controller's update; render() draws everything into the composite
+// render texture, whose sprite the canvas shows (the window puts its
+// transition shader on it). All drawing is in window coordinates (the
+// designer's screen space). The draw nodes, masks and sprites are retained
+// and drawn by hand, never as children. Main thread only, inside the GL
+// context.
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "engine/scene/Node.h"
+#include "game/designer/DesignerColors.h"
+#include "game/gui/Triangulation.h"
+
+namespace engine {
+class DrawNode;
+class GLProgram;
+class RenderTexture;
+class Sprite;
+}  // namespace engine
+
+namespace game {
+
+class DesignModel;
+class DesignerController;
+class ShipDesignValidator;
+struct ShipBuilderHost;
+
+class DesignerCanvas : public engine::Node {
+public:
+    // How long a square takes to fade in when it joins the hull (s).
+    static constexpr float squareFadeSeconds = 0.6f;
+
+    struct Frame {
+        const DesignModel* model = nullptr;
+        DesignerController* controller = nullptr;
+        const ShipDesignValidator* validator = nullptr;
+        const ShipBuilderHost* host = nullptr;
+        float windowClock = 0.0f;
+        float gameClock = 0.0f;
+        bool mouseOverPanel = false;
+    };
+
+    // Autoreleased; null (logged) when a render texture or the square
+    // program cannot be made.
+    static DesignerCanvas* create(engine::Size size);
+    ~DesignerCanvas() override;
+
+    void setColors(const DesignerColors& colors) { colors_ = colors; }
+    const DesignerColors& colors() const { return colors_; }
+
+    void render(const Frame& frame);
+
+    engine::RenderTexture* getComposite() const { return composite_; }
+    engine::RenderTexture* getMask() const { return mask_; }
+    engine::GLProgram* getSquareProgram() const { return squareProgram_; }
+    // The build area's direction arrow, placed by the last render (null
+    // when its picture is missing).
+    engine::Sprite* getArrow() const { return arrow_; }
+    // Vertices drawn by the last render, all layers together.
+    uint32_t vertexCount() const;
+
+private:
+    explicit DesignerCanvas(engine::Size size);
+    bool init() override;
+
+    // Grid and parts (DesignerCanvas.cpp).
+    void drawBuildArea(const Frame& frame);
+    void drawSquares(const Frame& frame);
+    void drawPlacementMarks(const Frame& frame);
+    void drawHullMask(const Frame& frame);
+    void drawPlacedParts(const Frame& frame);
+    // Overlays (DesignerOverlays.cpp).
+    void drawOutline(const Frame& frame);
+    void drawAddPointPreview(const Frame& frame);
+    void drawOutlinePointMarkers(const Frame& frame);
+    void drawPointAddedRipple(const Frame& frame);
+    void drawPowerLines(const Frame& frame);
+    void drawTargetArmourGroup(const Frame& frame);
+    void drawArmourAreas(const Frame& frame);
+    void drawShields(const Frame& frame);
+    void drawShieldLinks(const Frame& frame);
+    void drawCursorTarget(const Frame& frame);
+    void drawHoverRing(const Frame& frame);
+    void drawValidationPulses(const Frame& frame);
+    void drawHullLights(const Frame& frame);
+
+    std::vector<engine::Point> screenHull(const Frame& frame) const;
+    void quad(engine::DrawNode* node, const std::array<engine::Point, 4>& gridCorners, const Frame& frame,
+              const engine::RgbaColorF& fill, float borderWidth, const engine::RgbaColorF& border);
+
+    engine::Size size_;
+    DesignerColors colors_;
+    engine::RenderTexture* composite_ = nullptr;  // child
+    engine::RenderTexture* mask_ = nullptr;
+    engine::RenderTexture* squareLayer_ = nullptr;
+    engine::GLProgram* squareProgram_ = nullptr;
+    engine::Sprite* background_ = nullptr;
+    engine::Sprite* arrow_ = nullptr;
+    // Drawn in this order.
+    engine::DrawNode* underlay_ = nullptr;
+    engine::DrawNode* squares_ = nullptr;  // into the square layer
+    engine::DrawNode* maskShape_ = nullptr;  // into the mask
+    engine::DrawNode* grid_ = nullptr;
+    engine::DrawNode* marks_ = nullptr;
+    engine::DrawNode* armour_ = nullptr;
+    engine::DrawNode* power_ = nullptr;
+    engine::DrawNode* parts_ = nullptr;
+    engine::DrawNode* lights_ = nullptr;
+    engine::DrawNode* outline_ = nullptr;  // additive
+    engine::DrawNode* overlay_ = nullptr;
+    std::vector<engine::DrawNode*> allNodes_;
+    // The hull (grid) the mask's triangles were cut from, and its triangles.
+    std::vector<engine::Point> maskHull_;
+    std::vector<Triangle> maskTriangles_;
+};
+
+}  // namespace game

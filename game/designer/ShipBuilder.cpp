@@ -1,0 +1,328 @@
+// The designer window's construction: the model, validator and controller
+// wired to the window and its host, the canvas, labels and panels, and the
+// class and slot switches.
+
+#include "game/designer/ShipBuilder.h"
+
+#include <chrono>
+
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/render/LabelBMFont.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Sprite.h"
+#include "game/catalogue/ResearchPanelHost.h"
+#include "game/catalogue/TechTreePanel.h"
+#include "game/designer/DesignModel.h"
+#include "game/designer/DesignerCanvas.h"
+#include "game/designer/DesignerController.h"
+#include "game/designer/ValidatorLabels.h"
+#include "game/gui/ConfirmDialog.h"
+#include "game/gui/GuiButton.h"
+#include "game/gui/InterfaceSound.h"
+#include "game/gui/NodeHelpers.h"
+#include "game/menus/MainMenuManager.h"
+#include "game/menus/MenuClock.h"
+#include "game/menus/MenuWindowId.h"
+#include "game/menus/MenuWindowMakers.h"
+#include "game/shell/ColorSchemeTable.h"
+#include "game/shell/GameSettings.h"
+#include "game/shell/GameState.h"
+#include "game/shell/PlayerProfile.h"
+
+namespace game {
+
+using engine::Point;
+
+ShipBuilder* currentShipBuilder = nullptr;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+long millisecondsSince(Clock::time_point start) {
+    return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+}
+
+}  // namespace
+
+void registerDesignerWindow() {
+    setMenuWindowMaker(MenuWindowShipDesigner, [] { return ShipBuilder::create(); });
+}
+
+ShipBuilder::ShipBuilder() { currentShipBuilder = this; }
+
+ShipBuilder::~ShipBuilder() {
+    // The model tells the controller about the parts it lets go of.
+    model_.reset();
+    controller_.reset();
+    if (currentShipBuilder == this) {
+        currentShipBuilder = nullptr;
+    }
+}
+
+ShipBuilder* ShipBuilder::create() {
+    auto* window = new ShipBuilder();
+    if (!window->init()) {
+        delete window;
+        return nullptr;
+    }
+    window->autorelease();
+    return window;
+}
+
+bool ShipBuilder::init() {
+    const Clock::time_point start = Clock::now();
+    if (!MainMenuWindow::init()) {
+        return false;
+    }
+    if (titleLabel != nullptr) {
+        titleLabel->setLabelText("");
+    }
+    // The designer leaves by its own commands; it shows no back arrow.
+    if (backButton != nullptr) {
+        backButton->setVisible(false);
+        backButton->setPosition(Point(-1000.0f, -1000.0f));
+    }
+    backWindowId = -1;
+    profile_ = GameState::instance().profile;
+
+    buildModel();
+    canvas_ = DesignerCanvas::create(getContentSize());
+    if (canvas_ == nullptr) {
+        return false;
+    }
+    addChildWithZ(canvas_, -10);
+    addTransitionShader(canvas_->getComposite());
+    applyColorScheme(ColorSchemeTable::build()[1]);
+    if (profile_ != nullptr) {
+        applyColorScheme(profile_->colorScheme);
+    }
+    buildLabels();
+    const Clock::time_point panelsStart = Clock::now();
+    buildPanels();
+    const long panels = millisecondsSince(panelsStart);
+    engine::logMessage("BUILDER INIT DURATIONS - TOTAL: %ld  PANELS_TOTAL: %ld  PARTS_PANEL: %ld  TECH_TREE_PANEL: %ld",
+                       millisecondsSince(start), panels, 0L, panels);
+    return true;
+}
+
+void ShipBuilder::buildModel() {
+    random_ = std::make_unique<engine::RandomGenerator>(engine::gameRand());
+    DesignModelServices services;
+    services.windowClock = [this] { return windowClock; };
+    services.gameClock = [] { return menuClock; };
+    services.random = random_.get();
+    services.profile = profile_;
+
+    DesignModelHost modelHost;
+    modelHost.showInfoMessage = [this](const std::string& text, float seconds, int sound) {
+        showInfoMessage(text, seconds, sound);
+    };
+    modelHost.partCreated = [this](const ShipDesignPart& part) {
+        if (controller_) {
+            controller_->partCreated(part);
+        }
+        if (host_.partCreated) {
+            host_.partCreated(part);
+        }
+    };
+    modelHost.partRemoving = [this](const ShipDesignPart& part) {
+        if (controller_) {
+            controller_->partRemoving(part);
+        }
+        if (host_.partRemoving) {
+            host_.partRemoving(part);
+        }
+    };
+    modelHost.figuresChanged = [this] {
+        if (host_.figuresChanged) {
+            host_.figuresChanged();
+        }
+    };
+    modelHost.shieldLinksChanged = [this] {
+        if (controller_) {
+            controller_->dropShieldLinks();
+        }
+    };
+    modelHost.validatorCleared = [this] { validator_.clear(); };
+    modelHost.shipClassChanged = [this](int32_t shipClass) {
+        if (host_.shipClassChanged) {
+            host_.shipClassChanged(shipClass);
+        }
+        // The recommended specs are a mothership's.
+        if (host_.showDesignTips) {
+            host_.showDesignTips(shipClass == 0 && !GameSettings::instance().disableGameTips);
+        }
+    };
+    modelHost.showDesign = [this](ShipDesign& design) {
+        if (host_.showDesign) {
+            host_.showDesign(design);
+        } else {
+            engine::logMessage("NOTHING SHOWS SAVED DESIGNS YET: THE EDITOR IS CLEARED");
+            model_->clearDesign();
+        }
+    };
+    modelHost.saveCurrentDesign = [this] {
+        if (host_.constructShip) {
+            host_.constructShip();
+        }
+    };
+
+    const auto [columns, rows] = DesignModel::largestBuildArea();
+    model_ = std::make_unique<DesignModel>(columns, rows, services, modelHost);
+    DesignerView& view = model_->view();
+    view.screenSize = getContentSize();
+    view.panOffset = Point(view.screenSize.width * 0.5f, view.screenSize.height * 0.5f);
+    view.zoom = 0.25f;
+
+    DesignerActions actions;
+    actions.playSound = [](int soundId) { playInterfaceSound(static_cast<SoundId>(soundId)); };
+    actions.showInfoMessage = [this](const std::string& text, float seconds, int sound) {
+        showInfoMessage(text, seconds, sound);
+    };
+    actions.showMenuWindow = [this](int shownId, float seconds) {
+        MainMenuManager* scene = menuManager != nullptr ? menuManager : currentMenuManager;
+        if (scene != nullptr) {
+            showMenuWindow(scene, shownId, seconds);
+        } else {
+            engine::logMessage("SHIP BUILDER HAS NO MENU SCENE TO SHOW WINDOW %d", shownId);
+        }
+    };
+    actions.windowHiding = [this] { return hideStartedAt > 0.0f; };
+    actions.setSwitch = [this](int tag, bool on) {
+        if (host_.setSwitch) {
+            host_.setSwitch(tag, on);
+        }
+    };
+    actions.validationRules = [this] { return ValidationRules::current(profile_, model_->shipClass()); };
+    controller_ = std::make_unique<DesignerController>(*model_, validator_, services, std::move(actions), host_,
+                                                       keyPressTimes);
+}
+
+void ShipBuilder::buildLabels() {
+    const engine::Size size = getContentSize();
+    validatorLabels_ = std::make_unique<ValidatorLabels>(this, size);
+    // The statistics column: a title and its value for each figure.
+    for (const char* title : {"SHIP TYPE:", "BUILD AREA:", "SHAPE POINTS:", "PART COUNT:"}) {
+        for (const char* text : {title, "-"}) {
+            engine::LabelBMFont* label = createLabel("futurism_16p.fnt", text, Point(0.0f, 0.5f), Point(), this,
+                                                     noZOrder, 1.0f);
+            if (label == nullptr) {
+                continue;
+            }
+            if (text != title) {
+                label->setColor(engine::RgbColor{0, 255, 0});
+            }
+            statisticsLabels_.push_back(label);
+        }
+    }
+    pointLabelX_ = createLabel("futurism_16p.fnt", "", Point(0.0f, 0.5f), Point(), this, noZOrder, 1.0f);
+    pointLabelY_ = createLabel("futurism_16p.fnt", "", Point(0.0f, 0.5f), Point(), this, noZOrder, 1.0f);
+    upgradeLabel_ = createLabel("futurism_16p.fnt", "-", Point(0.5f, 0.5f),
+                                Point(size.width * 0.5f, size.height * 0.5f), this, noZOrder, 1.0f);
+    if (upgradeLabel_ != nullptr) {
+        upgradeLabel_->setColor(engine::RgbColor{0, 255, 0});
+        upgradeLabel_->setOpacity(0);
+    }
+    constructionCaption_ = createLabel("whiteGlowSmall.fnt", "mothership under construction", Point(0.5f, 0.5f),
+                                       Point(size.width * 0.5f, size.height * 0.5f), this, noZOrder, 0.9f);
+    if (constructionCaption_ != nullptr) {
+        constructionCaption_->setOpacity(0);
+    }
+}
+
+void ShipBuilder::buildPanels() {
+    // The research panel. The part palette and information panel fill the
+    // palette entries (showPaletteCategory, paletteCategory,
+    // setPaletteSizeFilter, addPartButton) and showPartInfo when they stand.
+    ResearchPanelHost research;
+    research.addPanel = [this](engine::Node* panel) { addPanel(panel); };
+    research.showInfoMessage = [this](const std::string& text, float seconds, int sound) {
+        showInfoMessage(text, seconds, sound);
+    };
+    research.showPartInfo = [this](int32_t partId) {
+        if (host_.showPartInfo) {
+            host_.showPartInfo(partId);
+        }
+    };
+    researchPanel_ = TechTreePanel::create(research);
+    if (researchPanel_ != nullptr) {
+        addPanel(researchPanel_);
+    }
+    const engine::Size size = getContentSize();
+    confirmDialog_ = ConfirmDialog::create(this, "do you want to construct this ship?");
+    if (confirmDialog_ != nullptr) {
+        const float x = (size.width - confirmDialog_->getWidth()) * 0.5f;
+        confirmSlide_.setPositions(Point(x, size.height * 0.5f), Point(x, size.height + 50.0f));
+        confirmDialog_->setPosition(confirmSlide_.hiddenPosition());
+        addChildWithZ(confirmDialog_, 20);
+    }
+}
+
+void ShipBuilder::addPanel(engine::Node* panel) {
+    if (panel == nullptr) {
+        return;
+    }
+    if (panel->getParent() == nullptr) {
+        addChildWithZ(panel, 10);
+    }
+    addBlurWindow(panel);
+    panels_.push_back(panel);
+}
+
+void ShipBuilder::applyColorScheme(const ColorScheme& scheme) {
+    colors_ = designerColorsFrom(scheme);
+    if (canvas_ != nullptr) {
+        canvas_->setColors(colors_);
+    }
+}
+
+bool ShipBuilder::isMouseOverPanel() const {
+    const Point world = const_cast<ShipBuilder*>(this)->toWorldSpace(mousePosition);
+    for (engine::Node* panel : panels_) {
+        if (!panel->isVisible()) {
+            continue;
+        }
+        const Point local = panel->toNodeSpace(world);
+        const engine::Size size = panel->getContentSize();
+        if (local.x > 0.0f && local.y > 0.0f && local.x <= size.width && local.y <= size.height) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void ShipBuilder::setTutorialArrows(engine::Sprite* helpArrow, engine::Sprite* researchArrow) {
+    helpArrow_ = helpArrow;
+    researchArrow_ = researchArrow;
+}
+
+void ShipBuilder::setCommandButtons(engine::Node* helpButton, engine::Node* researchButton) {
+    helpButton_ = helpButton;
+    researchButton_ = researchButton;
+}
+
+void ShipBuilder::showConfirmDialog() {
+    if (confirmDialog_ != nullptr) {
+        confirmSlide_.show(confirmDialog_, 0.5f);
+    }
+}
+
+void ShipBuilder::hideConfirmDialog() {
+    if (confirmDialog_ != nullptr) {
+        confirmSlide_.hide(confirmDialog_, 0.5f);
+    }
+}
+
+float ShipBuilder::gameClock() const { return menuClock; }
+
+bool ShipBuilder::active() const { return isShown && hideStartedAt <= 0.0f; }
+
+// --- Class and slot ------------------------------------------------------------------
+
+bool ShipBuilder::setShipClass(int32_t shipClass, bool force) { return model_->setShipClass(shipClass, force); }
+
+bool ShipBuilder::setSlot(int32_t slot, bool force) { return model_->setSlot(slot, force); }
+
+}  // namespace game

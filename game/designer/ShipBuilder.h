@@ -1,0 +1,187 @@
+#pragma once
+// ShipBuilder is the ship designer: menu window 1, in which the player
+// designs the mothership (class 0) and the destroyers (class 2) of the
+// design slots 1 to 6 of each class on a grid of 64-unit squares. It owns
+// the editing model (DesignModel), the validator (ShipDesignValidator) and
+// the controller of the player's input (DesignerController), draws the
+// design through its canvas (DesignerCanvas) and carries the designer's
+// panels: the research panel (TechTreePanel), the validator's caption and
+// lines, the statistics labels, the coordinate labels of a dragged point,
+// the build-area upgrade label and the construct confirmation. The part
+// palette and information, the specs counters, the class and slot selector,
+// saving, loading and importing, the tutorial, tips and the resource panel
+// plug in through ShipBuilderHost (host()).
+//
+// Life: the menu scene makes it through the maker registered for window 1
+// (registerDesignerWindow) when a galaxy has loaded, for the profile in use
+// then; it opens on the mothership, slot 1, in the profile's build area.
+// Every frame updateWindow runs the controller, the research panel and the
+// hosted panels and redraws the canvas; the window only takes input while
+// shown. currentShipBuilder points at the one designer from its
+// construction to its destruction.
+//
+// Ownership: panels and labels are children; the model, validator and
+// controller are owned; the panel list and the tutorial arrows are not
+// retained. Main thread only, inside the GL context.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "game/designer/DesignerColors.h"
+#include "game/designer/ShipBuilderHost.h"
+#include "game/designer/ShipDesignValidator.h"
+#include "game/gui/PanelSlide.h"
+#include "game/menus/MainMenuWindow.h"
+
+namespace engine {
+class LabelBMFont;
+class RandomGenerator;
+class Sprite;
+}  // namespace engine
+
+namespace game {
+
+class ConfirmDialog;
+class DesignModel;
+class DesignerCanvas;
+class DesignerController;
+class PlayerProfile;
+class TechTreePanel;
+class ValidatorLabels;
+struct ColorScheme;
+
+class ShipBuilder : public MainMenuWindow {
+public:
+    // Widget tags of the designer's commands (its panels send them).
+    enum CommandTag : int {
+        SaveTag = 28,
+        EraseTag = 29,
+        ResetTag = 30,
+        GalaxyMapTag = 31,
+        WavesBackTag = 32,
+        HelpTag = 36,
+        SnapSwitchTag = 44,
+        ShieldRangeSwitchTag = 45,
+        ArmourAreasSwitchTag = 46,
+        FieldOfFireSwitchTag = 50,
+        MirrorSwitchTag = 51,
+        BuildDirectionSwitchTag = 52,
+        OrientationTag = 53,
+        ImportTag = 54,
+        ResearchTag = 191,
+        // Palette buttons: 5000 + catalogue part number.
+        FirstPaletteTag = 5001,
+        LastPaletteTag = 5999,
+    };
+
+    ShipBuilder();
+    ~ShipBuilder() override;
+
+    // Autoreleased and initialised for the profile in use; null when the
+    // window cannot be built.
+    static ShipBuilder* create();
+    bool init() override;
+
+    void updateWindow(float dt) override;
+    void widgetEvent(int widgetTag, int eventCode, engine::Node* sender) override;
+    void onLeftMouseDown() override;
+    void onLeftMouseUp() override;
+    void onMouseMoved() override;
+    void onWheelUp(int wheelDelta) override;
+    void onWheelDown(int wheelDelta) override;
+    void onKeyDown(int gameKeyCode) override;
+    void onKeyUp(int gameKeyCode) override;
+
+    // Shows a class (0 mothership, 2 destroyer) or a slot (1 to 6) of the
+    // class: the saved design there, or an empty one. Nothing when it is
+    // shown already and force is false; returns whether it switched.
+    bool setShipClass(int32_t shipClass, bool force);
+    bool setSlot(int32_t slot, bool force);
+    // The drawing colours of a colour scheme.
+    void applyColorScheme(const ColorScheme& scheme);
+    // The mouse lies over one of the panels of the panel list.
+    bool isMouseOverPanel() const;
+    // A panel joins the window: as its child, in its GUI blur and in the
+    // panel list (whose area keeps the mouse from the grid).
+    void addPanel(engine::Node* panel);
+    // The galaxy map's tutorial arrows, pointing at the help and research
+    // buttons; the window keeps them beside their buttons while they show.
+    // The buttons are the commands' own (their places come from the
+    // palette side's panels); null buttons leave the arrows where they are.
+    void setTutorialArrows(engine::Sprite* helpArrow, engine::Sprite* researchArrow);
+    void setCommandButtons(engine::Node* helpButton, engine::Node* researchButton);
+    // The construct confirmation ("do you want to construct this ship?").
+    void showConfirmDialog();
+    void hideConfirmDialog();
+
+    ShipBuilderHost& host() { return host_; }
+    DesignModel& model() { return *model_; }
+    DesignerController& controller() { return *controller_; }
+    ShipDesignValidator& validator() { return validator_; }
+    DesignerCanvas* canvas() const { return canvas_; }
+    TechTreePanel* researchPanel() const { return researchPanel_; }
+    ValidatorLabels& validatorLabels() { return *validatorLabels_; }
+    ConfirmDialog* confirmDialog() const { return confirmDialog_; }
+    engine::LabelBMFont* upgradeLabel() const { return upgradeLabel_; }
+    // Titles and values of the statistics column: ship type, build area,
+    // shape points, part count.
+    const std::vector<engine::LabelBMFont*>& statisticsLabels() const { return statisticsLabels_; }
+    // The labels beside a dragged point ("X: %.01f", "Y: %.01f").
+    engine::LabelBMFont* pointLabelX() const { return pointLabelX_; }
+    engine::LabelBMFont* pointLabelY() const { return pointLabelY_; }
+    const std::vector<engine::Node*>& panels() const { return panels_; }
+    PlayerProfile* profile() const { return profile_; }
+    float gameClock() const;
+
+private:
+    void buildModel();
+    void buildLabels();
+    void buildPanels();
+    // The window takes the player's input now.
+    bool active() const;
+    void releasedCommand(int tag, engine::Node* sender);
+
+    // Frame steps (ShipBuilderFrame.cpp).
+    void updateProfileTime(float dt);
+    void placeTutorialArrows();
+    void updateStatisticsLabels();
+    void updatePointLabels();
+    void updateUpgradeLabel();
+    void createHostedPanels();
+
+    ShipBuilderHost host_;
+    PlayerProfile* profile_ = nullptr;
+    std::unique_ptr<engine::RandomGenerator> random_;
+    ShipDesignValidator validator_;
+    std::unique_ptr<DesignModel> model_;
+    std::unique_ptr<DesignerController> controller_;
+    std::unique_ptr<ValidatorLabels> validatorLabels_;
+    DesignerColors colors_;
+    DesignerCanvas* canvas_ = nullptr;
+    TechTreePanel* researchPanel_ = nullptr;
+    ConfirmDialog* confirmDialog_ = nullptr;
+    engine::Node* resourcePanel_ = nullptr;
+    engine::LabelBMFont* upgradeLabel_ = nullptr;
+    engine::LabelBMFont* constructionCaption_ = nullptr;
+    engine::LabelBMFont* pointLabelX_ = nullptr;
+    engine::LabelBMFont* pointLabelY_ = nullptr;
+    std::vector<engine::LabelBMFont*> statisticsLabels_;
+    std::vector<engine::Node*> panels_;
+    engine::Sprite* helpArrow_ = nullptr;
+    engine::Sprite* researchArrow_ = nullptr;
+    engine::Node* helpButton_ = nullptr;
+    engine::Node* researchButton_ = nullptr;
+    PanelSlide confirmSlide_;
+    bool mouseOverPanel_ = false;
+    // Game clock of the last use of the waves back button (-1 never).
+    float wavesBackTime_ = -1.0f;
+};
+
+// The designer from its construction to its destruction, else null.
+extern ShipBuilder* currentShipBuilder;
+
+// Registers the designer's window maker (window 1) with the menu scene.
+void registerDesignerWindow();
+
+}  // namespace game

@@ -1,0 +1,94 @@
+#include "support/DesignerScenario.h"
+
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "game/catalogue/TechTree.h"
+#include "game/designer/DesignModel.h"
+#include "game/shell/UnitType.h"
+#include "support/DesignFixture.h"
+
+namespace design_fixture {
+
+using engine::Point;
+
+namespace {
+
+// Where to look for room for each kind, in pairs: from which height the
+// scan starts and which way it goes (grid units).
+struct Placement {
+    int32_t part;
+    int32_t pairs;
+    float fromY;
+    float toY;
+};
+
+}  // namespace
+
+void addScenarioParts(game::TechTree& catalogue) {
+    addCatalogueEntry(catalogue, scenarioArmour, game::UNIT_SHIP_PART_DAMAGE_ABSORBER, "PART_SIZE_ONE_SQUARE", 30.0f);
+    addCatalogueEntry(catalogue, scenarioSmallTurret, game::UNIT_SHIP_PART_TURRET_BASIC, "PART_SIZE_ONE_SQUARE", 20.0f,
+                      60.0f, 900.0f);
+    addCatalogueEntry(catalogue, scenarioLargeTurret, game::UNIT_SHIP_PART_TURRET_BASIC, "PART_SIZE_TWO_BY_TWO",
+                      50.0f, 45.0f, 2400.0f);
+    addCatalogueEntry(catalogue, scenarioHeavyTurret, game::UNIT_SHIP_PART_TURRET_LASER, "PART_SIZE_SIX_BY_SIX",
+                      80.0f, 40.0f, 3000.0f);
+    addCatalogueEntry(catalogue, scenarioEngine, game::UNIT_SHIP_PART_ENGINE, "PART_SIZE_ONE_SQUARE", 25.0f);
+    addCatalogueEntry(catalogue, scenarioReactor, game::UNIT_SHIP_PART_REACTOR, "PART_SIZE_ONE_SQUARE", 35.0f);
+    addCatalogueEntry(catalogue, scenarioShield, game::UNIT_SHIP_PART_SHIELD_GENERATOR, "PART_SIZE_ONE_SQUARE", 40.0f,
+                      90.0f, 300.0f);
+    catalogue.partSpec(scenarioArmour)->absorber_strenght = 30.0f;
+    catalogue.partSpec(scenarioEngine)->engine_thrust = 70.0f;
+    catalogue.partSpec(scenarioReactor)->power_production = 40.0f;
+    for (const int32_t powered : {scenarioSmallTurret, scenarioLargeTurret, scenarioHeavyTurret, scenarioShield}) {
+        catalogue.partSpec(powered)->power_draw = 4.0f;
+    }
+}
+
+int32_t buildSampleMothership(game::DesignModel& model, const game::TechTree& catalogue, int32_t partCount) {
+    const float axis = model.view().gridAnchor.x;
+    for (const Point& point : {Point(axis, 1620.0f), Point(560.0f, 1560.0f), Point(470.0f, 1380.0f),
+                               Point(400.0f, 1150.0f), Point(180.0f, 980.0f), Point(60.0f, 760.0f),
+                               Point(80.0f, 560.0f), Point(300.0f, 470.0f), Point(330.0f, 250.0f),
+                               Point(430.0f, 100.0f), Point(axis, 100.0f)}) {
+        model.appendOutlinePoint(point);
+    }
+    model.setMirrorMode(true);
+    const std::vector<Placement> plan{
+        {scenarioHeavyTurret, 1, 1100.0f, 500.0f}, {scenarioLargeTurret, 2, 1450.0f, 300.0f},
+        {scenarioReactor, 2, 700.0f, 200.0f},      {scenarioShield, 1, 1300.0f, 300.0f},
+        {scenarioEngine, 3, 100.0f, 600.0f},       {scenarioSmallTurret, 6, 1550.0f, 200.0f},
+        {scenarioArmour, 13, 150.0f, 1500.0f},
+    };
+    for (const Placement& placement : plan) {
+        const game::PartSpec* entry = catalogue.findPartSpec(placement.part);
+        if (entry == nullptr) {
+            continue;
+        }
+        game::PalettePart palette;
+        palette.unitType = entry->unit_type;
+        palette.partId = placement.part;
+        palette.sizeCode = entry->part_size;
+        palette.powerDraw = entry->power_draw;
+        palette.powerProduction = entry->power_production;
+        int32_t pairs = 0;
+        const float step = placement.toY > placement.fromY ? 32.0f : -32.0f;
+        for (float y = placement.fromY; pairs < placement.pairs && (step > 0.0f ? y <= placement.toY : y >= placement.toY);
+             y += step) {
+            for (float x = axis - 96.0f; x > 0.0f && pairs < placement.pairs; x -= 32.0f) {
+                if (static_cast<int32_t>(model.parts().size()) + 2 > partCount) {
+                    break;
+                }
+                model.updatePlacementPreview(&palette, model.view().toScreen(Point(x, y)));
+                if (model.placeHeldPart(palette)) {
+                    ++pairs;
+                }
+            }
+        }
+    }
+    model.setMirrorMode(false);
+    model.routeAllPowerLines();
+    return static_cast<int32_t>(model.parts().size());
+}
+
+}  // namespace design_fixture
