@@ -14,13 +14,19 @@
 # The tests are named "<program>:<Suite>" (running "--gtest_filter=<Suite>.*")
 # or "<program>"; run a single case with the program itself:
 #   <program> --gtest_filter=Suite.Case
+#
+# Every test runs through tools/run-test-program.sh, which reruns a program
+# once when all its cases passed and only the leak checker's own tracer failed
+# at exit (logged as a rerun in the test's output).
 set(TESSARY_SUITE_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/GTestSuitesAtTestTime.cmake)
+set(TESSARY_TEST_RUNNER ${CMAKE_CURRENT_LIST_DIR}/../tools/run-test-program.sh)
 
 function(tessary_add_suite_tests target)
   cmake_parse_arguments(ARG "WHOLE_PROGRAM" "WORKING_DIRECTORY" "LABELS" ${ARGN})
   set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites_include.cmake")
   file(GENERATE OUTPUT "${include_file}" CONTENT
 "set(suite_program [==[$<TARGET_FILE:${target}>]==])
+set(suite_runner [==[${TESSARY_TEST_RUNNER}]==])
 set(suite_prefix [==[${target}]==])
 set(suite_whole_program ${ARG_WHOLE_PROGRAM})
 set(suite_labels [==[${ARG_LABELS}]==])

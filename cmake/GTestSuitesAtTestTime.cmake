@@ -1,7 +1,7 @@
 # Included by CTest for each program registered with tessary_add_suite_tests
 # (GTestSuites.cmake): lists the program's suites and adds their tests.
-# Inputs: suite_program, suite_prefix, suite_whole_program, suite_labels,
-# suite_working_directory, suite_list_file, suite_include_file.
+# Inputs: suite_program, suite_runner, suite_prefix, suite_whole_program,
+# suite_labels, suite_working_directory, suite_list_file, suite_include_file.
 
 if(NOT EXISTS "${suite_program}")
   add_test("${suite_prefix}:NOT_BUILT" "${suite_prefix}:NOT_BUILT")
@@ -50,10 +50,15 @@ if(NOT EXISTS "${suite_list_file}" OR "${suite_program}" IS_NEWER_THAN "${suite_
     set(weight 4)
   endif()
   set(script "")
+  # A suite named "...RunTest" starts the real program in each case: its
+  # cases cost tens of seconds each, so it starts among the first.
   macro(add_suite_test name filter cases)
     math(EXPR cost "${cases} * ${weight}")
+    if("${name}" MATCHES "RunTest$")
+      math(EXPR cost "${cost} * 25")
+    endif()
     string(APPEND script
-      "add_test([==[${name}]==] [==[${suite_program}]==] [==[--gtest_filter=${filter}]==])\n"
+      "add_test([==[${name}]==] [==[${suite_runner}]==] [==[${suite_program}]==] [==[--gtest_filter=${filter}]==])\n"
       "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${suite_working_directory}]==]"
       " LABELS [==[${suite_labels}]==] COST ${cost})\n")
   endmacro()

@@ -10,8 +10,9 @@
 # input that breaks a loader is written to build/fuzz/artifacts/<target>/
 # (copy it into tests/fuzz/corpus/<target>/ with the fix, so the corpus test
 # replays it from then on). TESSARY_FUZZ_PARALLEL targets run at once
-# (default 1); TESSARY_JOBS caps the build. Exits non-zero when any target
-# found a fault.
+# (default 1); TESSARY_JOBS caps the build. Targets that draw (the sprite
+# sheet build) use an Xvfb display started here when there is none. Exits
+# non-zero when any target found a fault.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 seconds="${1:?usage: tools/fuzz.sh <seconds> [target...]}"
@@ -31,13 +32,25 @@ if [ ${#targets[@]} -eq 0 ]; then
   done
 fi
 
+xvfb_pid=""
+if [ -z "${DISPLAY:-}" ]; then
+  display=":$((90 + RANDOM % 100))"
+  Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb_pid=$!
+  export DISPLAY="$display"
+  for _ in $(seq 50); do
+    [ -e "/tmp/.X11-unix/X${display#:}" ] && break
+    sleep 0.1
+  done
+fi
+
 export ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 export TESSARY_HEADLESS=1
 # The targets' scratch files, in memory when possible.
 scratch="$(mktemp -d /dev/shm/tessary-fuzz.XXXXXX 2>/dev/null || mktemp -d)"
-trap 'rm -rf "$scratch"' EXIT
+trap 'rm -rf "$scratch"; [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true' EXIT
 export TESSARY_FUZZ_SCRATCH="$scratch"
 
 run_target() {

@@ -38,9 +38,18 @@ export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 grep "DATA CHECK PASSED" "$build/data-check.log"
 
 cd "$build"
-ctest --output-on-failure --parallel "${TESSARY_JOBS:-$(nproc)}" "$@"
+# A failing test does not stop the run here: the race check below runs
+# whatever ctest found, and the run fails at the end if either failed.
+ctest_status=0
+ctest --output-on-failure --parallel "${TESSARY_JOBS:-$(nproc)}" "$@" || ctest_status=$?
 # The battle's worker threads under ThreadSanitizer, in a build of their own
 # (full runs only: arguments select a part of the suite).
+tsan_status=0
 if [ $# -eq 0 ]; then
-  "$root/tools/test-tsan.sh"
+  "$root/tools/test-tsan.sh" || tsan_status=$?
+fi
+if [ "$ctest_status" -ne 0 ] || [ "$tsan_status" -ne 0 ]; then
+  [ "$ctest_status" -eq 0 ] || echo "test: ctest failed (exit $ctest_status)"
+  [ "$tsan_status" -eq 0 ] || echo "test: the ThreadSanitizer battle tests failed (exit $tsan_status)"
+  exit 1
 fi

@@ -6,6 +6,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
+
+#include "engine/base/Log.h"
 
 namespace engine {
 
@@ -104,6 +107,24 @@ bool writeFileAtomically(const std::string& path, std::string_view data) {
     // The rename itself reaches the disk with the folder.
     syncPath(parentFolder(path));
     return true;
+}
+
+int removeInterruptedWrites(const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    int removed = 0;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const fs::path& path = it->path();
+        std::error_code ignored;
+        if (path.extension() != ".tmp" || path.stem().empty() || !it->is_regular_file(ignored)) {
+            continue;
+        }
+        if (fs::remove(path, ignored)) {
+            logMessage("LEFTOVER OF AN INTERRUPTED WRITE REMOVED: %s", path.c_str());
+            ++removed;
+        }
+    }
+    return removed;
 }
 
 bool writeStagedFile(const std::string& path, std::string_view data) {

@@ -20,6 +20,11 @@ bool readWholeFile(const std::string& path, std::string& text);
 // False when any step failed; the temporary file is then removed.
 bool writeFileAtomically(const std::string& path, std::string_view data);
 
+// Removes what interrupted atomic writes left in `folder`: its regular files
+// named "<file>.tmp" (not those of sub-folders), each logged. Called as the
+// game opens a folder it writes that way; returns how many went.
+int removeInterruptedWrites(const std::string& folder);
+
 // Writes a file plainly, without a temporary file or a flush: only for the
 // staging folder of a save set, whose files are flushed together and then
 // committed at once (game/shell/SaveSetSwitch.h), so that a torn file there is

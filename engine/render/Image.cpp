@@ -30,13 +30,13 @@ std::size_t Image::getDataLength() const {
     return std::size_t{width_} * height_ * (hasAlpha_ ? 4u : 3u);
 }
 
-bool Image::checkSize(const char* codec, uint64_t width, uint64_t height) {
+bool Image::checkSize(const char* codec, uint64_t width, uint64_t height, uint64_t budget) {
     if (width == 0 || height == 0) {
         logMessage("%s IMAGE HAS NO PIXELS (%llu x %llu)", codec, static_cast<unsigned long long>(width),
                    static_cast<unsigned long long>(height));
         return false;
     }
-    if (width > maxDimension || height > maxDimension || width * height > maxPixels) {
+    if (width > maxDimension || height > maxDimension || width * height > budget) {
         logMessage("%s IMAGE TOO LARGE (%llu x %llu)", codec, static_cast<unsigned long long>(width),
                    static_cast<unsigned long long>(height));
         return false;

@@ -24,6 +24,10 @@ public:
     // buffer) are refused rather than cut.
     static constexpr uint32_t maxDimension = 65535;
     static constexpr uint64_t maxPixels = uint64_t{1} << 28;
+    // TIFF and WebP pictures, which the game neither ships nor writes, are
+    // held to 4096 x 4096 pixels: a few damaged bytes of either can claim a
+    // size whose decoding alone takes many seconds.
+    static constexpr uint64_t maxForeignPixels = uint64_t{1} << 24;
 
     Image();
     ~Image() override;
@@ -60,7 +64,7 @@ public:
     // Decoders hand over a new pixel buffer (new[]) with its size and layout.
     void adoptPixels(unsigned char* pixels, uint32_t width, uint32_t height, bool hasAlpha, bool premultiplied);
     // Width and height within the 16-bit limits and the pixel budget; logs the refusal.
-    static bool checkSize(const char* codec, uint64_t width, uint64_t height);
+    static bool checkSize(const char* codec, uint64_t width, uint64_t height, uint64_t budget = maxPixels);
     // A buffer of the size, or null (logged) when memory is short.
     static unsigned char* allocatePixels(std::size_t size);
 

@@ -119,7 +119,7 @@ bool Image::decodeTiff(const unsigned char* bytes, std::size_t length) {
         logMessage("TIFF ERROR: compression %u is not supported", static_cast<unsigned>(compressionOf(tiff)));
     } else if (!uncompressedDataFits(tiff, height, length)) {
         logMessage("TIFF ERROR: the picture is larger than its data");
-    } else if (checkSize("TIFF", width, height)) {
+    } else if (checkSize("TIFF", width, height, maxForeignPixels)) {
         unsigned char* pixels = allocatePixels(std::size_t{width} * height * 4);
         if (pixels) {
             // The raster is 32-bit ABGR words: R, G, B, A in memory order here.

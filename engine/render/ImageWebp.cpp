@@ -19,7 +19,7 @@ bool Image::decodeWebp(const unsigned char* bytes, std::size_t length) {
     }
     const auto width = static_cast<uint32_t>(config.input.width);
     const auto height = static_cast<uint32_t>(config.input.height);
-    if (config.input.width <= 0 || config.input.height <= 0 || !checkSize("WEBP", width, height)) {
+    if (config.input.width <= 0 || config.input.height <= 0 || !checkSize("WEBP", width, height, maxForeignPixels)) {
         return false;
     }
     const std::size_t size = std::size_t{width} * height * 4;

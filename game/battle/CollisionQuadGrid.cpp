@@ -258,6 +258,18 @@ void CollisionQuadGrid::enterBody(MotionBody& body) {
     }
     const float h = body.collisionHalfSize;
     const float extent = getWorldExtent();
+    // A box wider than the world (a damaged outline, a hostile design) would
+    // take an astronomical number of cells: the body takes no part.
+    if (!(2.0f * h <= extent)) {
+        ++stats_.tooLarge;
+        body.passCells = 0;
+        if (tooLargeBodies_.insert(body.bodyId).second) {
+            logMessage("BODY %lld OF TYPE %d IS LARGER THAN THE WORLD (HALF SIZE %g, EXTENT %g): LEFT OUT OF COLLISIONS",
+                       static_cast<long long>(body.bodyId), body.unitType, static_cast<double>(h),
+                       static_cast<double>(extent));
+        }
+        return;
+    }
     const auto fromX = static_cast<int64_t>(std::floor((p.x - h + extent) / cellSide));
     const auto toX = static_cast<int64_t>(std::floor((p.x + h + extent) / cellSide));
     const auto fromY = static_cast<int64_t>(std::floor((p.y - h + extent) / cellSide));
@@ -278,6 +290,11 @@ void CollisionQuadGrid::enterBody(MotionBody& body) {
 void CollisionQuadGrid::enterPlanetSurroundings(MotionBody& body) {
     const float r = body.owner->radius;
     const Point centre = body.position;
+    // The cells walked are bounded by the world's: a larger planet keeps to
+    // its own box.
+    if (!(3.0f * r <= getWorldExtent())) {
+        return;
+    }
     for (int i = 0; static_cast<float>(i) * cellSide <= 3.0f * r; ++i) {
         for (int j = 0; static_cast<float>(j) * cellSide <= 3.0f * r; ++j) {
             const Point at(centre.x - 1.5f * r + static_cast<float>(i) * cellSide,

@@ -12,7 +12,9 @@
 // that share several quads), first box against box, then exactly
 // (CollisionNarrowPhase.h). A contact puts each partner on the other's hit
 // queue with the contact point; the objects react on the main thread. The
-// world never resolves a contact itself.
+// world never resolves a contact itself. A body whose box is wider than the
+// world's extent (only a damaged or hostile outline makes one) is left out
+// of every pass, logged once and counted.
 //
 // Beams (queryBeam) walk the quads of the last pass along their segment and
 // return the nearest crossing. Threads: as CollisionWorld; beam queries run
@@ -21,6 +23,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "game/battle/CollisionWorld.h"
@@ -63,6 +66,9 @@ public:
         int32_t contacts = 0;
         // Bodies a full cell refused.
         int32_t refused = 0;
+        // Bodies whose box is wider than the world's extent, left out of the
+        // pass (each logged once per battle).
+        int32_t tooLarge = 0;
     };
 
     explicit CollisionQuadGrid(int32_t mapSize = defaultMapSize);
@@ -129,6 +135,7 @@ private:
     int32_t nextQuadId_ = 0;
     PairKeySet testedPairs_;
     PassStats stats_;
+    std::unordered_set<int64_t> tooLargeBodies_;
 };
 
 }  // namespace game

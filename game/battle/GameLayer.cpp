@@ -44,7 +44,7 @@ GameLayer::GameLayer() {
 }
 
 GameLayer::~GameLayer() {
-    logMessage("GAMELAYER RELEASED AND DESTROYED");
+    logMessage("GAMELAYER RELEASED AND DESTROYED AFTER %d BATTLE TICKS", battleTicksRun);
     releaseBattleMemory();
 }
 

@@ -204,6 +204,9 @@ public:
     bool restartRequested = false;
     bool toGalaxyRequested = false;
     bool setupPending = true;
+    // Ticks run since the set-up tick (the sheet phase not counted); logged
+    // when the layer goes.
+    int32_t battleTicksRun = 0;
     float loadingFadeStart = 0.0f;
     float firstTickDoneAt = -1.0f;
     // gameTime when the battle first left the initial pause (startBattle);

@@ -87,6 +87,7 @@ void GameLayer::battleTick(float dt) {
     }
     mouseOverHud = hud != nullptr && hud->isMouseOverPanel();
     advanceClocks(dt);
+    ++battleTicksRun;
 
     if (setupPending) {
         firstTick();

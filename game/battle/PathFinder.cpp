@@ -112,7 +112,10 @@ struct Graph {
 // its chord on the keep-out circle.
 void addRingNodes(Graph& graph, const PathObstacle& obstacle, const std::vector<const PathObstacle*>& blocking) {
     const float k = keepOut(obstacle);
-    const int count = std::max(minimumRingNodes, static_cast<int>(k * twoPi / PathFinder::nodeSpacing));
+    // Whole-degree steps: a ring has 360 nodes at most, however large the
+    // obstacle (a damaged hull may be astronomically so).
+    const float wanted = k * twoPi / PathFinder::nodeSpacing;
+    const int count = !(wanted < 360.0f) ? 360 : std::max(minimumRingNodes, static_cast<int>(wanted));
     const int step = 360 / count;
     const int widestGap = std::max(step, 360 - (count - 1) * step);
     // One unit more, so that rounding never puts a chord inside.

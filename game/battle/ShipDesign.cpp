@@ -10,6 +10,7 @@
 #include "game/battle/ShipDesignPart.h"
 #include "game/catalogue/TechTree.h"
 #include "game/gui/TextHelpers.h"
+#include "game/shell/FileValueRanges.h"
 #include "game/shell/FleetSlot.h"
 #include "game/shell/GameState.h"
 #include "game/shell/JsonIo.h"
@@ -35,8 +36,9 @@ Json::Value wholeNumbers(const std::vector<Point>& points) {
     return array;
 }
 
+// Points of the design's frame, held to the coordinates a unit can use.
 std::vector<Point> pointsOf(const Json::Value& object, const char* key) {
-    std::optional<std::vector<Point>> points = jsonPointPairs(object, key);
+    std::optional<std::vector<Point>> points = jsonPointPairsWithin(object, key, maxUnitCoordinate);
     return points ? std::move(*points) : std::vector<Point>{};
 }
 
@@ -228,12 +230,13 @@ bool ShipDesign::readDocument(const Json::Value& root, bool importing, const Tec
         const std::vector<Point> position = pointsOf(member, "pos");
         part->position = position.empty() ? Point() : position.front();
         part->absorberGroupId = jsonInt(member, "absorber_group_id");
-        part->groupHealthStored = jsonFloat(member, "absorber_group_health_current");
-        part->groupHealthMax = jsonFloat(member, "absorber_group_health_max");
+        part->groupHealthStored = jsonFloatWithin(member, "absorber_group_health_current", 0.0f, maxUnitStatistic);
+        part->groupHealthMax = jsonFloatWithin(member, "absorber_group_health_max", 0.0f, maxUnitStatistic);
         const PartSpec* entry = nullptr;
         if (importing) {
             entry = findMatchingPartSpec(jsonInt(member, "part_unit_type"), jsonInt(member, "part_size_as_int_enum"),
-                                         jsonFloat(member, "part_score"), catalogue);
+                                         jsonFloatWithin(member, "part_score", -maxUnitStatistic, maxUnitStatistic),
+                                         catalogue);
             if (entry == nullptr) {
                 logMessage("IMPORTED SHIP PART %d HAS NO MATCH IN THE CATALOGUE: LEFT OUT", i);
                 continue;
@@ -251,7 +254,7 @@ bool ShipDesign::readDocument(const Json::Value& root, bool importing, const Tec
         part->sizeCode = entry->part_size;
         part->moduleSizeCode = entry->part_size;
         part->range = entry->range;
-        part->rotation = jsonFloat(member, "part_rotation");
+        part->rotation = jsonFloatWithin(member, "part_rotation", -maxRotation, maxRotation);
         part->partCounter = jsonInt(member, "part_counter");
         if (jsonArray(member, "powerline").size() > 1) {
             part->powerLine = pointsOf(member, "powerline");
@@ -265,7 +268,10 @@ bool ShipDesign::readDocument(const Json::Value& root, bool importing, const Tec
     uint8_t* channels[3] = {&color.r, &color.g, &color.b};
     for (Json::ArrayIndex c = 0; c < 3 && c < colour.size(); ++c) {
         if (colour[c].isNumeric() && std::isfinite(colour[c].asDouble())) {
-            *channels[c] = static_cast<uint8_t>(static_cast<int64_t>(colour[c].asDouble()) & 0xff);
+            // Channels wrap as the classic reader did (300 is 44, -1 is 255);
+            // a channel of any size is held first so the wrap stays defined.
+            const float channel = clampedFileValue(colour[c].asDouble(), -maxUnitStatistic, maxUnitStatistic, "color");
+            *channels[c] = static_cast<uint8_t>(static_cast<int64_t>(channel) & 0xff);
         } else {
             logMessage("SHIP COLOR VALUE %u IS NOT A NUMBER", static_cast<unsigned>(c));
         }

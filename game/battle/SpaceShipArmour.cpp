@@ -139,11 +139,14 @@ void SpaceShip::createShields() {
         const Point d(std::cos(h), std::sin(h));
         const float fov = generator->spec != nullptr ? generator->spec->fov : 0.0f;
         const float range = generator->spec != nullptr ? generator->spec->range : 0.0f;
+        // One point every 5 degrees of the arc, a full turn at most: the step
+        // count bounds the loop, whatever the catalogue says.
+        const int steps = fov > 0.0f ? static_cast<int>(std::ceil(std::min(fov, 360.0f) / 5.0f)) : 0;
         std::vector<Point> arc;
-        for (float a = 0.0f; a < fov; a += 5.0f) {
-            const auto angle = static_cast<float>((static_cast<double>(a) - 0.5 * static_cast<double>(
-                                                                                   generator->fieldOfView)) *
-                                                  0.01745329238);
+        for (int step = 0; step < steps; ++step) {
+            const double a = 5.0 * step;
+            const auto angle =
+                static_cast<float>((a - 0.5 * static_cast<double>(generator->fieldOfView)) * 0.01745329238);
             Point turned;
             d.rotateAroundPivot(angle, turned, Point());
             arc.push_back(turned * range + generator->mountPoint);

@@ -101,6 +101,9 @@ public:
     // part number. Nothing is written to disk.
     int32_t writePartSpec(const PartWriteRequest& request, const Json::Value& partObject, const GeneratedPart& part);
     // A new record from a part object of the file, appended to the owned list.
+    // Numbers are held to what the game can use (FileValueRanges.h, one log
+    // line each); a picture name that would lead out of the game folder is
+    // refused (logged) and read as empty.
     PartSpec* readPartSpec(const Json::Value& object);
 
     // One stage of a new catalogue's generation, called with the profile's

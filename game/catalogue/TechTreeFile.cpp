@@ -16,6 +16,7 @@
 #include "game/catalogue/PartSize.h"
 #include "game/catalogue/TechTree.h"
 #include "game/shell/DamagedFile.h"
+#include "game/shell/FileValueRanges.h"
 #include "game/shell/GameState.h"
 #include "game/shell/JsonIo.h"
 #include "game/shell/PlayerName.h"
@@ -58,14 +59,32 @@ float roundedUp(float score) {
     return static_cast<float>(std::ceil(hundredths - floatError) / 100.0);
 }
 
-// An element of the outline array; 0 (logged) when it is not a number.
-float shapeValue(const Json::Value& shape, Json::ArrayIndex index) {
+// An element of the outline array, held to the unit coordinates (counted in
+// `held`); 0 (logged) when it is not a number.
+float shapeValue(const Json::Value& shape, Json::ArrayIndex index, int& held) {
     const Json::Value& value = shape[index];
     if (value.isNumeric()) {
-        return static_cast<float>(value.asDouble());
+        const double v = value.asDouble();
+        if (v >= -maxUnitCoordinate && v <= maxUnitCoordinate) {
+            return static_cast<float>(v);
+        }
+        ++held;
+        return v < 0.0 ? -maxUnitCoordinate : maxUnitCoordinate;
     }
     logMessage("JSON VALUE \"shape[%u]\" IS NOT A NUMBER; USING DEFAULT", index);
     return 0.0f;
+}
+
+// Prices, in metal or research points.
+constexpr int maxPrice = 10000000;
+
+// A statistic of the part: not negative, and within what a battle can use.
+float statistic(const Json::Value& object, const char* key) {
+    return jsonFloatWithin(object, key, 0.0f, maxUnitStatistic);
+}
+
+float score(const Json::Value& object, const char* key) {
+    return jsonFloatWithin(object, key, -maxUnitStatistic, maxUnitStatistic);
 }
 
 // A real member that is not a finite number becomes 0, so the file never
@@ -110,9 +129,9 @@ PartSpec* TechTree::readPartSpec(const Json::Value& object) {
     part.unit_type = jsonInt(object, "unit_type");
     part.part_num = jsonInt(object, "part_num");
     part.unlock_state = jsonInt(object, "unlock_state");
-    part.barrel_count = jsonInt(object, "barrel_count");
-    part.part_price = jsonInt(object, "part_price");
-    part.unlock_price = jsonInt(object, "unlock_price");
+    part.barrel_count = jsonIntWithin(object, "barrel_count", 0, maxBarrelCount);
+    part.part_price = jsonIntWithin(object, "part_price", -1, maxPrice);
+    part.unlock_price = jsonIntWithin(object, "unlock_price", -1, maxPrice);
     part.projectileColor.r = static_cast<uint8_t>(jsonInt(object, "projectile_color_r") & 0xff);
     part.projectileColor.g = static_cast<uint8_t>(jsonInt(object, "projectile_color_g") & 0xff);
     part.projectileColor.b = static_cast<uint8_t>(jsonInt(object, "projectile_color_b") & 0xff);
@@ -121,7 +140,14 @@ PartSpec* TechTree::readPartSpec(const Json::Value& object) {
 
     for (int layer = 0; layer < partSpriteLayerCount; ++layer) {
         const std::string key = "part_sprite_" + std::to_string(layer);
-        part.part_sprite[static_cast<std::size_t>(layer)] = jsonString(object, key.c_str());
+        std::string name = jsonString(object, key.c_str());
+        // Pictures are named relative to the game folder; a name that would
+        // lead out of it (absolute, or through "..") is refused.
+        if (!name.empty() && !engine::isNameInsideFolder(name)) {
+            logMessage("PART PICTURE NAME REFUSED, NOT INSIDE THE GAME FOLDER: %s", name.c_str());
+            name.clear();
+        }
+        part.part_sprite[static_cast<std::size_t>(layer)] = std::move(name);
     }
     part.description = jsonString(object, "description");
     part.part_name = jsonString(object, "part_name");
@@ -138,27 +164,27 @@ PartSpec* TechTree::readPartSpec(const Json::Value& object) {
         part.part_size = size;
     }
 
-    part.barrelAttachPoint.x = jsonFloat(object, "barrel_attach_p_x");
-    part.barrelAttachPoint.y = jsonFloat(object, "barrel_attach_p_y");
-    part.fov = jsonFloat(object, "fov");
+    part.barrelAttachPoint.x = jsonFloatWithin(object, "barrel_attach_p_x", -maxUnitCoordinate, maxUnitCoordinate);
+    part.barrelAttachPoint.y = jsonFloatWithin(object, "barrel_attach_p_y", -maxUnitCoordinate, maxUnitCoordinate);
+    part.fov = jsonFloatWithin(object, "fov", 0.0f, maxFieldOfView);
     logMessage("PART LOADED FOV: %f", static_cast<double>(part.fov));
-    part.power_production = jsonFloat(object, "power_production");
-    part.power_draw = jsonFloat(object, "power_draw");
-    part.range = jsonFloat(object, "range");
-    part.shot_interval = jsonFloat(object, "shot_interval");
-    part.fire_rate = jsonFloat(object, "fire_rate");
-    part.engine_thrust = jsonFloat(object, "engine_thrust");
-    part.beam_duration = jsonFloat(object, "beam_duration");
-    part.turret_scaled = jsonFloat(object, "turret_scaled");
-    part.part_score = jsonFloat(object, "part_score");
-    part.score_cap = jsonFloat(object, "score_cap");
-    part.score_min = jsonFloat(object, "score_min");
-    part.projectile_damage = jsonFloat(object, "projectile_damage");
-    part.projectile_speed = jsonFloat(object, "projectile_speed");
-    part.shield_recharge_rate = jsonFloat(object, "shield_recharge_rate");
-    part.shield_max_value = jsonFloat(object, "shield_max_value");
-    part.absorber_strenght = jsonFloat(object, "absorber_strenght");
-    part.mass = jsonFloat(object, "mass");
+    part.power_production = statistic(object, "power_production");
+    part.power_draw = statistic(object, "power_draw");
+    part.range = jsonFloatWithin(object, "range", 0.0f, maxUnitRange);
+    part.shot_interval = statistic(object, "shot_interval");
+    part.fire_rate = statistic(object, "fire_rate");
+    part.engine_thrust = statistic(object, "engine_thrust");
+    part.beam_duration = statistic(object, "beam_duration");
+    part.turret_scaled = statistic(object, "turret_scaled");
+    part.part_score = score(object, "part_score");
+    part.score_cap = score(object, "score_cap");
+    part.score_min = score(object, "score_min");
+    part.projectile_damage = statistic(object, "projectile_damage");
+    part.projectile_speed = statistic(object, "projectile_speed");
+    part.shield_recharge_rate = statistic(object, "shield_recharge_rate");
+    part.shield_max_value = statistic(object, "shield_max_value");
+    part.absorber_strenght = statistic(object, "absorber_strenght");
+    part.mass = statistic(object, "mass");
     part.normalisedScore = normalisedScore(part.part_score, part.score_min, part.score_cap);
     if (part.unit_type == UNIT_SHIP_PART_DAMAGE_ABSORBER) {
         part.power_production = 0.0f;
@@ -173,10 +199,15 @@ PartSpec* TechTree::readPartSpec(const Json::Value& object) {
     }
 
     const Json::Value& shape = jsonArray(object, "shape");
+    int held = 0;
     for (Json::ArrayIndex i = 0; i < shape.size(); i += 2) {
-        const float x = shapeValue(shape, i);
-        const float y = i + 1 < shape.size() ? shapeValue(shape, i + 1) : 0.0f;
+        const float x = shapeValue(shape, i, held);
+        const float y = i + 1 < shape.size() ? shapeValue(shape, i + 1, held) : 0.0f;
         part.shape.emplace_back(x, y);
+    }
+    if (held > 0) {
+        logMessage("PART %d: %d SHAPE VALUES OUTSIDE %g TO %g: HELD TO THE RANGE", part.part_num, held,
+                   -static_cast<double>(maxUnitCoordinate), static_cast<double>(maxUnitCoordinate));
     }
     return &part;
 }

@@ -337,6 +337,10 @@ void TextureBank::addPartSpriteEntries(const std::vector<int32_t>& partIds, std:
             if (name.size() <= 2) {
                 continue;
             }
+            if (!engine::isNameInsideFolder(name)) {
+                engine::logMessage("PART SPRITE NAME OUTSIDE THE GAME FOLDER, LEFT OUT: %s", name.c_str());
+                continue;
+            }
             engine::Sprite* sprite = engine::Sprite::createFromFile(engine::resolveGamePath("/" + name));
             if (sprite == nullptr) {
                 engine::logMessage("PART SPRITE MISSING, LEFT OUT: %s", name.c_str());

@@ -3,6 +3,7 @@
 #include <json/value.h>
 
 #include "engine/base/Log.h"
+#include "game/shell/FileValueRanges.h"
 #include "game/gui/Triangulation.h"
 
 namespace game {
@@ -13,11 +14,17 @@ namespace {
 
 bool isCoordinate(const Json::Value& value) { return value.isNull() || value.isNumeric() || value.isBool(); }
 
-float coordinate(const Json::Value& value) {
+// A number of a piece, held to the unit coordinates (counted in `held`).
+float coordinate(const Json::Value& value, int& held) {
     if (value.isBool()) {
         return value.asBool() ? 1.0f : 0.0f;
     }
-    return value.isNull() ? 0.0f : value.asFloat();
+    const double v = value.isNull() ? 0.0 : value.asDouble();
+    if (v >= -maxUnitCoordinate && v <= maxUnitCoordinate) {
+        return static_cast<float>(v);
+    }
+    ++held;
+    return v < 0.0 ? -maxUnitCoordinate : maxUnitCoordinate;
 }
 
 }  // namespace
@@ -51,9 +58,14 @@ ShapeSet readShapeList(const Json::Value& value, const std::string& setName) {
             if (!valid) {
                 continue;
             }
+            int held = 0;
             for (Json::ArrayIndex i = 0; i < count; i += 2) {
-                const float y = i + 1 < count ? coordinate(element[i + 1]) : 0.0f;
-                polygon.emplace_back(coordinate(element[i]), y);
+                const float y = i + 1 < count ? coordinate(element[i + 1], held) : 0.0f;
+                polygon.emplace_back(coordinate(element[i], held), y);
+            }
+            if (held > 0) {
+                logMessage("SHAPE %d OF %s: %d VALUES OUTSIDE %g TO %g: HELD TO THE RANGE", shape, setName.c_str(), held,
+                           -static_cast<double>(maxUnitCoordinate), static_cast<double>(maxUnitCoordinate));
             }
         }
         set.push_back(std::move(polygon));

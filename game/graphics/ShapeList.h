@@ -27,6 +27,8 @@ using ShapeSet = std::vector<ShapePolygon>;
 // empty polygon. Anything else cannot be a shape: an object element, or an
 // array holding a string, array or object, is left out and logged with
 // `setName`. A value that is neither array nor object gives an empty set.
+// Numbers beyond the unit coordinates (FileValueRanges.h) are held to them,
+// with one log line for the piece.
 ShapeSet readShapeList(const Json::Value& value, const std::string& setName = "");
 
 // What makes a polygon unfit to be a shape piece: "fewer than 3 points",

@@ -175,6 +175,15 @@ ShapeTexture renderShapeToTexture(const ShapeTextureRequest& request) {
     }
     const float width = request.size.width;
     const float height = request.size.height;
+    // Sizes no texture can have (only a damaged outline gives them) are
+    // refused before they become whole pixels; the canvas checks the GL limit.
+    constexpr float largestCanvas = 65536.0f;
+    if (!(width >= 0.0f && height >= 0.0f && width + 2.0f * margin <= largestCanvas &&
+          height + 2.0f * margin <= largestCanvas)) {
+        engine::logMessage("HULL TEXTURE NOT RENDERED: THE OUTLINE IS %g x %g", static_cast<double>(width),
+                           static_cast<double>(height));
+        return ShapeTexture{};
+    }
     const int canvasWidth = static_cast<int>(width + 2.0f * margin);
     const int canvasHeight = static_cast<int>(height + 2.0f * margin);
     if (settings.devCheats) {

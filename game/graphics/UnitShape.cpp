@@ -3,20 +3,28 @@
 #include <json/value.h>
 
 #include "engine/base/Log.h"
+#include "game/shell/FileValueRanges.h"
 #include "game/shell/JsonIo.h"
 
 namespace game {
 
 namespace {
 
-// A number of the flat point list; anything else is logged and gives false.
-bool pointValue(const Json::Value& value, const std::string& shape, Json::ArrayIndex index, float& out) {
+// A number of the flat point list, held to the unit coordinates (counted in
+// `held`); anything else is logged and gives false.
+bool pointValue(const Json::Value& value, const std::string& shape, Json::ArrayIndex index, float& out, int& held) {
     if (value.isNull()) {
         out = 0.0f;
         return true;
     }
     if (value.isNumeric()) {
-        out = value.asFloat();
+        const double v = value.asDouble();
+        if (v >= -maxUnitCoordinate && v <= maxUnitCoordinate) {
+            out = static_cast<float>(v);
+        } else {
+            out = v < 0.0 ? -maxUnitCoordinate : maxUnitCoordinate;
+            ++held;
+        }
         return true;
     }
     engine::logMessage("UNIT SHAPE %s: POINT VALUE %u IS NOT A NUMBER", shape.c_str(), static_cast<unsigned>(index));
@@ -33,21 +41,26 @@ UnitShape readUnitShape(const Json::Value& root, const std::string& unitTypeName
     }
     shape.name = jsonString(member, "name");
     shape.symmetric = jsonBool(member, "symmetric");
-    shape.gradientWidth = jsonInt(member, "gradient_width");
+    shape.gradientWidth = jsonIntWithin(member, "gradient_width", 0, maxLineWidth);
     shape.glow = jsonBool(member, "glow");
-    shape.lineWidth = jsonInt(member, "line_width");
+    shape.lineWidth = jsonIntWithin(member, "line_width", 0, maxLineWidth);
     shape.glowType = jsonInt(member, "glow_type");
 
     const Json::Value& points = jsonArray(member, "points");
     const Json::ArrayIndex count = points.size();
+    int held = 0;
     for (Json::ArrayIndex i = 0; i < count; i += 2) {
         float x = 0.0f;
         float y = 0.0f;
-        const bool valid = pointValue(points[i], unitTypeName, i, x) &&
-                           (i + 1 >= count || pointValue(points[i + 1], unitTypeName, i + 1, y));
+        const bool valid = pointValue(points[i], unitTypeName, i, x, held) &&
+                           (i + 1 >= count || pointValue(points[i + 1], unitTypeName, i + 1, y, held));
         if (valid) {
             shape.points.emplace_back(x, y);
         }
+    }
+    if (held > 0) {
+        engine::logMessage("UNIT SHAPE %s: %d POINT VALUES OUTSIDE %g TO %g: HELD TO THE RANGE", unitTypeName.c_str(),
+                           held, -static_cast<double>(maxUnitCoordinate), static_cast<double>(maxUnitCoordinate));
     }
 
     const Json::Value& color = jsonArray(member, "color");

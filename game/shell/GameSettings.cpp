@@ -65,6 +65,8 @@ bool GameSettings::load() {
     std::error_code error;
     const bool exists = fs::is_regular_file(path, error);
     logMessageToFile("CHECKING IF CONF FILE EXISTS: %s  STATE: %d", path.c_str(), exists ? 1 : 0);
+    // A save cut short by a kill left its temporary file beside conf.cfg.
+    engine::removeInterruptedWrites(fs::path(path).parent_path().string());
     if (!exists) {
         fs::create_directories(fs::path(path).parent_path(), error);
         if (fs::copy_file(defaultConfPath(), path, fs::copy_options::none, error)) {

@@ -154,6 +154,52 @@ float jsonFloat(const Json::Value& object, const char* key, float fallback) {
     return static_cast<float>(value);
 }
 
+float clampedFileValue(double value, float low, float high, const char* what) {
+    if (value >= static_cast<double>(low) && value <= static_cast<double>(high)) {
+        return static_cast<float>(value);
+    }
+    const float held = value < static_cast<double>(low) ? low : high;
+    logMessage("VALUE \"%s\" %g OUTSIDE %g TO %g: HELD TO %g", what, value, static_cast<double>(low),
+               static_cast<double>(high), static_cast<double>(held));
+    return held;
+}
+
+float jsonFloatWithin(const Json::Value& object, const char* key, float low, float high, float fallback) {
+    const double value = jsonDouble(object, key, static_cast<double>(fallback));
+    if (std::isnan(value)) {
+        logWrongType(key, "A NUMBER");
+        return fallback;
+    }
+    return clampedFileValue(value, low, high, key);
+}
+
+int jsonIntWithin(const Json::Value& object, const char* key, int low, int high, int fallback) {
+    const Json::Value* value = member(object, key);
+    if (value == nullptr || value->isNull()) {
+        return fallback;
+    }
+    if (value->isBool() || !value->isNumeric() || std::isnan(value->asDouble())) {
+        logWrongType(key, "AN INTEGER");
+        return fallback;
+    }
+    // Whole numbers of any size compare exactly as 64-bit integers.
+    if (value->isInt64()) {
+        const long long whole = value->asInt64();
+        if (whole >= low && whole <= high) {
+            return static_cast<int>(whole);
+        }
+    } else if (!value->isUInt64()) {
+        const double real = value->asDouble();
+        if (real >= static_cast<double>(low) && real < static_cast<double>(high) + 1.0) {
+            return static_cast<int>(std::trunc(real));
+        }
+    }
+    const bool below = value->isInt64() ? value->asInt64() < low : !value->isUInt64() && value->asDouble() < low;
+    const int held = below ? low : high;
+    logMessage("VALUE \"%s\" OUTSIDE %d TO %d: HELD TO %d", key, low, high, held);
+    return held;
+}
+
 bool jsonBool(const Json::Value& object, const char* key, bool fallback) {
     const Json::Value* value = member(object, key);
     if (value == nullptr || value->isNull()) {
@@ -228,6 +274,43 @@ std::optional<std::vector<engine::Point>> jsonPointPairs(const Json::Value& obje
             continue;
         }
         points.emplace_back(px, py);
+    }
+    return points;
+}
+
+std::optional<std::vector<engine::Point>> jsonPointPairsWithin(const Json::Value& object, const char* key,
+                                                               float limit) {
+    const Json::Value& array = jsonArray(object, key);
+    if (array.isNull()) {
+        return std::nullopt;
+    }
+    std::vector<engine::Point> points;
+    const Json::ArrayIndex count = array.size();
+    points.reserve(count / 2 + 1);
+    int held = 0;
+    auto coordinate = [&held, limit](const Json::Value& value) {
+        const double v = value.isNull() ? 0.0 : value.asDouble();
+        if (v >= -static_cast<double>(limit) && v <= static_cast<double>(limit)) {
+            return static_cast<float>(v);
+        }
+        ++held;
+        return v < 0.0 ? -limit : limit;
+    };
+    for (Json::ArrayIndex i = 0; i < count; i += 2) {
+        const Json::Value& x = array[i];
+        const Json::Value& y = i + 1 < count ? array[i + 1] : Json::Value::nullSingleton();
+        const bool numbers = (x.isNumeric() || x.isNull()) && (y.isNumeric() || y.isNull()) &&
+                             !std::isnan(x.isNull() ? 0.0 : x.asDouble()) && !std::isnan(y.isNull() ? 0.0 : y.asDouble());
+        if (!numbers) {
+            logMessage("%s: POINT %u IS NOT A PAIR OF NUMBERS; LEFT OUT", key, static_cast<unsigned>(i / 2));
+            continue;
+        }
+        const float px = coordinate(x);
+        points.emplace_back(px, coordinate(y));
+    }
+    if (held > 0) {
+        logMessage("%s: %d COORDINATES OUTSIDE %g TO %g: HELD TO THE RANGE", key, held, -static_cast<double>(limit),
+                   static_cast<double>(limit));
     }
     return points;
 }

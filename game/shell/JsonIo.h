@@ -35,6 +35,12 @@ double jsonDouble(const Json::Value& object, const char* key, double fallback = 
 float jsonFloat(const Json::Value& object, const char* key, float fallback = 0.0f);
 bool jsonBool(const Json::Value& object, const char* key, bool fallback = false);
 std::string jsonString(const Json::Value& object, const char* key, const std::string& fallback = "");
+// A number held to [low, high], for values the game can only use within a
+// range (game/shell/FileValueRanges.h): one outside it, an infinity too, is
+// logged in one line and becomes the nearer end. Missing, null, NaN or not a
+// number: `fallback`, as the reads above.
+float jsonFloatWithin(const Json::Value& object, const char* key, float low, float high, float fallback = 0.0f);
+int jsonIntWithin(const Json::Value& object, const char* key, int low, int high, int fallback = 0);
 // The member when it is an object (or array), else a null value; logs a wrong type.
 const Json::Value& jsonObject(const Json::Value& object, const char* key);
 const Json::Value& jsonArray(const Json::Value& object, const char* key);
@@ -50,6 +56,13 @@ inline Json::Value jsonReal(float value) {
 // holding something other than a finite number is logged and its point left
 // out; an odd last number pairs with y = 0.
 std::optional<std::vector<engine::Point>> jsonPointPairs(const Json::Value& object, const char* key);
+// jsonPointPairs with every coordinate held to [-limit, limit]; one log line
+// for the array when any was.
+std::optional<std::vector<engine::Point>> jsonPointPairsWithin(const Json::Value& object, const char* key,
+                                                               float limit);
+// A value held to [low, high] as above, for numbers read some other way;
+// `what` names it in the log line.
+float clampedFileValue(double value, float low, float high, const char* what);
 // The same points as a flat array of reals.
 Json::Value jsonFlatPoints(const std::vector<engine::Point>& points);
 

@@ -4,9 +4,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <memory>
-#include <sstream>
 #include <vector>
 
 namespace game {
@@ -18,13 +17,6 @@ constexpr unsigned indentSize = 3;
 
 class StyledWriter {
 public:
-    StyledWriter() {
-        Json::StreamWriterBuilder builder;
-        builder["indentation"] = "";
-        builder["emitUTF8"] = false;
-        quoter_.reset(builder.newStreamWriter());
-    }
-
     std::string write(const Json::Value& root) {
         document_.clear();
         indent_.clear();
@@ -152,13 +144,7 @@ private:
         return multiline;
     }
 
-    // The whole text quoted and escaped as the classic writer escapes it; a
-    // zero character inside is written as \u0000 instead of ending the text.
-    std::string quoted(const std::string& text) {
-        std::ostringstream out;
-        quoter_->write(Json::Value(text), &out);
-        return out.str();
-    }
+    std::string quoted(const std::string& text) { return quotedJsonText(text); }
 
     void writeIndent() {
         if (!document_.empty()) {
@@ -185,10 +171,113 @@ private:
     std::string indent_;
     std::vector<std::string> childValues_;
     bool addChildValues_ = false;
-    std::unique_ptr<Json::StreamWriter> quoter_;
 };
 
+// The length of the well-formed UTF-8 sequence starting at `at` (2 to 4) and
+// its code point; 0 when the bytes there are none: a stray continuation byte,
+// a sequence cut short, an overlong form, a surrogate or a value past U+10FFFF.
+std::size_t utf8Sequence(const std::string& text, std::size_t at, unsigned& codePoint) {
+    const auto byte = [&text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned lead = byte(at);
+    std::size_t length = 0;
+    unsigned lowest = 0;
+    if (lead >= 0xc2 && lead <= 0xdf) {
+        length = 2;
+        lowest = 0x80;
+        codePoint = lead & 0x1fu;
+    } else if (lead >= 0xe0 && lead <= 0xef) {
+        length = 3;
+        lowest = 0x800;
+        codePoint = lead & 0x0fu;
+    } else if (lead >= 0xf0 && lead <= 0xf4) {
+        length = 4;
+        lowest = 0x10000;
+        codePoint = lead & 0x07u;
+    } else {
+        return 0;
+    }
+    if (text.size() - at < length) {
+        return 0;
+    }
+    for (std::size_t i = 1; i < length; ++i) {
+        const unsigned next = byte(at + i);
+        if ((next & 0xc0u) != 0x80u) {
+            return 0;
+        }
+        codePoint = (codePoint << 6) | (next & 0x3fu);
+    }
+    if (codePoint < lowest || codePoint > 0x10ffff || (codePoint >= 0xd800 && codePoint <= 0xdfff)) {
+        return 0;
+    }
+    return length;
+}
+
+void appendEscape(std::string& out, unsigned unit) {
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "\\u%04x", unit);
+    out += buffer;
+}
+
 }  // namespace
+
+std::string quotedJsonText(const std::string& text) {
+    std::string out;
+    out.reserve(text.size() + 2);
+    out += '"';
+    for (std::size_t at = 0; at < text.size();) {
+        const auto c = static_cast<unsigned char>(text[at]);
+        switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                if (c < 0x20) {
+                    appendEscape(out, c);
+                } else if (c < 0x80) {
+                    out += static_cast<char>(c);
+                } else {
+                    unsigned codePoint = 0;
+                    const std::size_t length = utf8Sequence(text, at, codePoint);
+                    if (length == 0) {
+                        // No character: the byte is kept as it is, alone.
+                        out += static_cast<char>(c);
+                        break;
+                    }
+                    if (codePoint < 0x10000) {
+                        appendEscape(out, codePoint);
+                    } else {
+                        codePoint -= 0x10000;
+                        appendEscape(out, 0xd800 + (codePoint >> 10));
+                        appendEscape(out, 0xdc00 + (codePoint & 0x3ffu));
+                    }
+                    at += length;
+                    continue;
+                }
+                break;
+        }
+        ++at;
+    }
+    out += '"';
+    return out;
+}
 
 std::string styledJsonReal(double value) {
     // No JSON number stands for these, and the reader refuses the "1e+9999"
@@ -199,6 +288,12 @@ std::string styledJsonReal(double value) {
     }
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%#.16g", value);
+    // Sixteen digits of the largest reals round past the largest double,
+    // which no reader takes back: those few are written with seventeen.
+    if (!std::isfinite(std::strtod(buffer, nullptr))) {
+        std::snprintf(buffer, sizeof buffer, "%.17g", value);
+        return buffer;
+    }
     // Cut the zero padding on the right down to one digit after the point;
     // exponent forms are left as they are.
     std::string text = buffer;
@@ -206,7 +301,11 @@ std::string styledJsonReal(double value) {
     if (point == std::string::npos || text.find('e') != std::string::npos) {
         return text;
     }
-    std::size_t last = text.find_last_not_of('0');
+    // Sixteen digits before the point (1e15 to 1e16) leave none after it.
+    if (point + 1 == text.size()) {
+        return text + '0';
+    }
+    const std::size_t last = text.find_last_not_of('0');
     text.erase(last == point ? point + 2 : last + 1);
     return text;
 }

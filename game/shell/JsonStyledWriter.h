@@ -13,8 +13,17 @@
 namespace game {
 
 std::string styledJsonText(const Json::Value& root);
-// A real as the files print it: 50 -> "50.0", 0.01f -> "0.009999999776482582";
-// an infinity or NaN as "null".
+// A text quoted and escaped as the files have it: quote, backslash and
+// control characters escaped (a zero character as \u0000, so the text is
+// written whole), well-formed UTF-8 characters as \uXXXX (a surrogate pair
+// past U+FFFF). A byte that is no part of a well-formed character is written
+// as it is, alone: the reader gives it back unchanged, and the characters
+// around it are never taken into it.
+std::string quotedJsonText(const std::string& text);
+// A real as the files print it: 50 -> "50.0", 0.01f -> "0.009999999776482582",
+// 1e15 -> "1000000000000000.0"; the few largest reals, whose sixteen digits
+// would round past the largest double, with seventeen; an infinity or NaN as
+// "null". Whatever the value, the text reads back.
 std::string styledJsonReal(double value);
 
 }  // namespace game

@@ -6,6 +6,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/GamePath.h"
+#include "engine/platform/SafeFile.h"
 #include "engine/scene/Node.h"
 #include "game/catalogue/DifficultyBalance.h"
 #include "game/designer/ShipDesignerValueRanges.h"
@@ -92,6 +93,10 @@ PlayerProfile::PlayerProfile(std::string playerName, ColorScheme scheme)
         if (std::filesystem::exists(profileFolder(), error)) {
             // A slot restore cut short by a kill is finished before the files are read.
             recoverSaveSlotSwitches(profileFolder(), name);
+            // A save cut short by a kill left its temporary file beside the
+            // kept one (the player file, the catalogue, the designs).
+            engine::removeInterruptedWrites(profileFolder());
+            engine::removeInterruptedWrites(profileFolder() + "/SHIPS");
             load(name);
         } else {
             createStorage();

@@ -11,6 +11,7 @@
 #include "game/battle/ShipDesignPart.h"
 #include "game/catalogue/PartSpec.h"
 #include "game/catalogue/TechTree.h"
+#include "game/shell/FileValueRanges.h"
 #include "game/shell/FleetSlot.h"
 #include "game/shell/JsonIo.h"
 #include "game/shell/UnitType.h"
@@ -41,6 +42,15 @@ StrainPartLookup& partLookup() {
 
 Json::Value real(float value) { return Json::Value(static_cast<double>(value)); }
 
+// The strain's numbers are held to what a battle can use (FileValueRanges.h).
+float coordinate(const Json::Value& object, const char* key) {
+    return jsonFloatWithin(object, key, -maxUnitCoordinate, maxUnitCoordinate);
+}
+
+float statistic(const Json::Value& object, const char* key) {
+    return jsonFloatWithin(object, key, 0.0f, maxUnitStatistic);
+}
+
 // A flag written as a boolean and read as a number: true when not 0 (0.5 as
 // well); a boolean reads as itself.
 bool readFlagNumber(const Json::Value& object, const char* key) {
@@ -58,7 +68,8 @@ void appendPosition(const Json::Value& object, const char* xKey, const char* yKe
         engine::logMessage("ENEMY STRAIN %s IS NOT A NUMBER; POSITION LEFT OUT", xKey);
         return;
     }
-    positions.emplace_back(x.asFloat(), jsonFloat(object, yKey));
+    positions.emplace_back(clampedFileValue(x.asDouble(), -maxUnitCoordinate, maxUnitCoordinate, xKey),
+                           coordinate(object, yKey));
 }
 
 }  // namespace
@@ -148,7 +159,7 @@ void EnemyStrain::readJson(const Json::Value& object) {
         engine::logMessage("ENEMY STRAIN DATA IS NOT AN OBJECT; NOTHING READ");
         return;
     }
-    markedForExtinctionTime = jsonFloat(object, "marked_for_extionction_time");
+    markedForExtinctionTime = jsonFloatWithin(object, "marked_for_extionction_time", -1.0f, maxUnitStatistic);
     textureId = jsonInt(object, "TEXTURE_ID");
     textureFileName = jsonString(object, "PNG_FILE_NAME");
     unitType = jsonInt(object, "UNIT_TYPE");
@@ -160,34 +171,34 @@ void EnemyStrain::readJson(const Json::Value& object) {
                            textureFileName.c_str());
     }
     enemyClass = jsonInt(object, "ENEMY_TYPE");
-    swarmGroupRadius = jsonFloat(object, "SWARM_GROUP_RADIUS");
-    swarmGroupSize = jsonFloat(object, "SWARM_GROUP_SIZE");
-    swarmGroupAvoidanceDistance = jsonFloat(object, "SWARM_GROUP_AVOIDANCE_DIST");
-    attackRange = jsonFloat(object, "ATTACK_RANGE");
-    maxSpeed = jsonFloat(object, "MAX_SPEED");
-    health = jsonFloat(object, "HEALTH");
-    bulletDamage = jsonFloat(object, "BULLET_DAMAGE");
-    fireRate = jsonFloat(object, "FIRE_RATE");
-    bulletLifeTime = jsonFloat(object, "BULLET_LIFE_TIME");
-    supplyAmount = jsonFloat(object, "SUPPLY_AMOUNT");
+    swarmGroupRadius = jsonFloatWithin(object, "SWARM_GROUP_RADIUS", 0.0f, maxUnitRange);
+    swarmGroupSize = jsonFloatWithin(object, "SWARM_GROUP_SIZE", 0.0f, static_cast<float>(maxStrainUnits));
+    swarmGroupAvoidanceDistance = jsonFloatWithin(object, "SWARM_GROUP_AVOIDANCE_DIST", 0.0f, maxUnitRange);
+    attackRange = jsonFloatWithin(object, "ATTACK_RANGE", 0.0f, maxUnitRange);
+    maxSpeed = statistic(object, "MAX_SPEED");
+    health = statistic(object, "HEALTH");
+    bulletDamage = statistic(object, "BULLET_DAMAGE");
+    fireRate = statistic(object, "FIRE_RATE");
+    bulletLifeTime = statistic(object, "BULLET_LIFE_TIME");
+    supplyAmount = statistic(object, "SUPPLY_AMOUNT");
     damageInflicted = jsonInt(object, "total_damage_inflicted");
     deaths = jsonInt(object, "total_deaths");
-    totalLifeTime = jsonFloat(object, "total_life_time");
+    totalLifeTime = statistic(object, "total_life_time");
     unitsSpawned = jsonInt(object, "total_number_of_units");
     markedForExtinction = readFlagNumber(object, "MARKED_FOR_EXTINCTION");
     numberOfSpawnPoints = jsonInt(object, "NUMBER_OF_SPAWN_POINTS");
-    batchSize = jsonInt(object, "BATCH_SIZE");
-    batchInterval = jsonFloat(object, "BATCH_INTERVAL");
-    unitCap = jsonInt(object, "NUMBER_OF_UNITS_AT_START");
-    strainScore = jsonFloat(object, "STRAIN_SCORE");
+    batchSize = jsonIntWithin(object, "BATCH_SIZE", 0, maxStrainUnits);
+    batchInterval = statistic(object, "BATCH_INTERVAL");
+    unitCap = jsonIntWithin(object, "NUMBER_OF_UNITS_AT_START", 0, maxStrainUnits);
+    strainScore = statistic(object, "STRAIN_SCORE");
     childStrainCount = jsonInt(object, "NUM_OF_CHILD_STRAINS");
-    lineWidth = jsonInt(object, "LINE_WIDTH");
+    lineWidth = jsonIntWithin(object, "LINE_WIDTH", 0, maxLineWidth);
     color.r = static_cast<uint8_t>(jsonInt(object, "COLOR_R") & 0xff);
     color.g = static_cast<uint8_t>(jsonInt(object, "COLOR_G") & 0xff);
     color.b = static_cast<uint8_t>(jsonInt(object, "COLOR_B") & 0xff);
-    spawnPoint = Point(jsonFloat(object, "SPAWN_P_X"), jsonFloat(object, "SPAWN_P_Y"));
+    spawnPoint = Point(coordinate(object, "SPAWN_P_X"), coordinate(object, "SPAWN_P_Y"));
 
-    if (std::optional<std::vector<Point>> shape = jsonPointPairs(object, "STRAIN_SHAPE")) {
+    if (std::optional<std::vector<Point>> shape = jsonPointPairsWithin(object, "STRAIN_SHAPE", maxUnitCoordinate)) {
         outline = std::move(*shape);
     }
     const Json::Value& parts = jsonObject(object, "STRAIN_PARTS");
@@ -198,13 +209,13 @@ void EnemyStrain::readJson(const Json::Value& object) {
         }
         StrainPart placement;
         placement.partId = jsonInt(*it, "PART_ID");
-        placement.rotation = jsonFloat(*it, "PART_ROT");
-        placement.x = jsonFloat(*it, "PART_POS_X");
-        placement.y = jsonFloat(*it, "PART_POS_Y");
+        placement.rotation = jsonFloatWithin(*it, "PART_ROT", -maxRotation, maxRotation);
+        placement.x = coordinate(*it, "PART_POS_X");
+        placement.y = coordinate(*it, "PART_POS_Y");
         turretPlacements.push_back(std::move(placement));
     }
     buildDesignParts();
-    if (std::optional<std::vector<Point>> doors = jsonPointPairs(object, "SPAWN_POINTS")) {
+    if (std::optional<std::vector<Point>> doors = jsonPointPairsWithin(object, "SPAWN_POINTS", maxUnitCoordinate)) {
         doorPoints = std::move(*doors);
     }
     appendPosition(object, "REACTOR_POS_X", "REACTOR_POS_Y", reactorPositions);

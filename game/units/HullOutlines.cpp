@@ -6,6 +6,7 @@
 #include "game/graphics/PolygonCentroid.h"
 #include "game/graphics/PolygonTools.h"
 #include "game/gui/PolygonHelpers.h"
+#include "game/shell/FileValueRanges.h"
 #include "game/units/EnemyStrain.h"
 
 namespace game {
@@ -59,6 +60,15 @@ bool scaleToWidth(Outline& outline, int targetWidth, float widthShare, float& fa
     }
     factor = static_cast<float>(targetWidth) / width * widthShare;
     outline = movedToOrigin(scaledAboutCentroid(outline, factor));
+    // Pieces of a damaged shape file can be thin enough that the width's
+    // scale throws the height out beyond what a unit can be.
+    const Point extent = polygonMaxCorner(outline);
+    if (!(extent.x <= maxUnitCoordinate && extent.y <= maxUnitCoordinate)) {
+        logMessage("HULL OUTLINE OF %g x %g IS LARGER THAN A UNIT CAN BE; NO HULL GENERATED",
+                   static_cast<double>(extent.x), static_cast<double>(extent.y));
+        outline.clear();
+        return false;
+    }
     return true;
 }
 

@@ -8,7 +8,8 @@
 // supply ships). Pieces are placed around (512, 512) before clipping so no
 // coordinate becomes negative on the way through the clipper.
 //
-// When a set the builder needs is empty, or a clipper step leaves nothing,
+// When a set the builder needs is empty, a clipper step leaves nothing, or
+// the scaled hull reaches beyond the unit coordinates (FileValueRanges.h),
 // the builder logs why and returns an empty outline: generation must refuse.
 
 #include <vector>

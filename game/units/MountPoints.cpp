@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/base/Log.h"
 #include "game/graphics/PolygonCentroid.h"
 #include "game/graphics/PolygonTools.h"
 #include "game/gui/PolylineGeometry.h"
@@ -17,6 +18,11 @@ constexpr Point spriteMargin{50.0f, 50.0f};
 // The search frame: a copy of the outline moved by this much is crossed by an
 // upright segment from y = 0 to y = 2 * searchShift.
 constexpr float searchShift = 1024.0f;
+
+// The walk of a door into the hull: its step, and the most steps taken (a
+// walk far beyond any hull the balance makes).
+constexpr float doorStep = 10.0f;
+constexpr int doorStepLimit = 5000;
 
 int countOf(const std::vector<Point>& points) { return static_cast<int>(points.size()); }
 
@@ -75,11 +81,18 @@ std::vector<Point> doorPoints(const std::vector<Point>& outline, const EnemyStra
         Point p = firstCrossing(outline, c, c + d * (3.0f * c.x));
         const float margin = i == 0 ? 450.0f : 225.0f;
         Point nearest;
-        // Steps back toward the centroid until the door is far enough inside.
-        // The walk is finite: along a line the distance to a bounded outline
-        // grows without limit (and a non-finite distance ends it at once).
-        while (nearestPointOnPolyline(outline.data(), countOf(outline), false, p, nearest) < margin) {
-            p = p - d * 10.0f;
+        // Steps back toward the centroid until the door is far enough inside,
+        // at most doorStepLimit steps: a hull too large for that keeps the
+        // door where the walk stopped (a non-finite distance ends it at once).
+        int steps = 0;
+        while (steps < doorStepLimit &&
+               nearestPointOnPolyline(outline.data(), countOf(outline), false, p, nearest) < margin) {
+            p = p - d * doorStep;
+            ++steps;
+        }
+        if (steps == doorStepLimit) {
+            engine::logMessage("QUEEN DOOR %d: NO ROOM FOUND WITHIN %d STEPS; THE DOOR STAYS WHERE THE WALK ENDED",
+                               static_cast<int>(i), doorStepLimit);
         }
         doors.push_back(p + spriteMargin);
     }

@@ -23,7 +23,8 @@ std::vector<engine::Point> enginePoints(const std::vector<engine::Point>& outlin
 // rear door (straight down from the centroid, at least 450 units inside the
 // outline); 2 or 3 child strains add a door left and right, 4 add four doors
 // to the sides, each at least 225 units inside. Other counts give only the
-// rear door.
+// rear door. The walk inward goes 10 units a step, 5000 steps at most: a
+// door of a hull larger than that stays where the walk ended (logged).
 std::vector<engine::Point> doorPoints(const std::vector<engine::Point>& outline, const EnemyStrain& queenStrain);
 
 // The midpoint, on the upright line through the centroid, between the lowest

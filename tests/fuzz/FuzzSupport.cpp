@@ -83,11 +83,15 @@ ObjectScope::~ObjectScope() { engine::AutoreleasePoolStack::instance()->pop(); }
 std::string writeScratchFile(const std::string& name, const uint8_t* data, std::size_t size) {
     const std::string& folder = currentFolder().empty() ? useGameFolder("files") : currentFolder();
     const fs::path path = fs::path(folder) / name;
+    writeScratchFileAt(path.string(), data, size);
+    return path.string();
+}
+
+void writeScratchFileAt(const std::string& path, const uint8_t* data, std::size_t size) {
     std::error_code ignored;
-    fs::create_directories(path.parent_path(), ignored);
+    fs::create_directories(fs::path(path).parent_path(), ignored);
     std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
                                                                   static_cast<std::streamsize>(size));
-    return path.string();
 }
 
 }  // namespace fuzz

@@ -27,5 +27,7 @@ public:
 // Writes the bytes to a file under the current scratch folder (creating its
 // folders) and returns the path.
 std::string writeScratchFile(const std::string& name, const uint8_t* data, std::size_t size);
+// The same at a path of its own (a headless battle's game folder).
+void writeScratchFileAt(const std::string& path, const uint8_t* data, std::size_t size);
 
 }  // namespace fuzz

@@ -26,6 +26,10 @@ const std::vector<Target>& targets() {
         {"ztx_file", ztxFile},
         {"zip_member", zipMember},
         {"audio_file", audioFile},
+        {"achievement_store", achievementStore},
+        {"tech_tree_sheet", techTreeSheet},
+        {"design_battle", designBattle},
+        {"queen_generation", queenGeneration},
         {"credits_file", creditsFile},
         {"galaxy_file", galaxyFile},
     };

@@ -45,6 +45,10 @@ int gzipFile(const uint8_t* data, std::size_t size);
 int ztxFile(const uint8_t* data, std::size_t size);
 int zipMember(const uint8_t* data, std::size_t size);
 int audioFile(const uint8_t* data, std::size_t size);
+int achievementStore(const uint8_t* data, std::size_t size);
+int techTreeSheet(const uint8_t* data, std::size_t size);
+int designBattle(const uint8_t* data, std::size_t size);
+int queenGeneration(const uint8_t* data, std::size_t size);
 int creditsFile(const uint8_t* data, std::size_t size);
 int galaxyFile(const uint8_t* data, std::size_t size);
 

@@ -1,5 +1,6 @@
 // The game shell's files: conf.cfg, the player file, a save slot's player
-// file, the part catalogue, the balance files and a ship design.
+// file, the part catalogue, the balance files, a ship design and the
+// achievement store.
 
 #include <filesystem>
 
@@ -9,6 +10,7 @@
 #include "game/catalogue/DifficultyBalance.h"
 #include "game/catalogue/PartBalance.h"
 #include "game/catalogue/TechTree.h"
+#include "game/shell/AchievementStore.h"
 #include "game/shell/GameSettings.h"
 #include "game/shell/PlayerProfile.h"
 #include "game/shell/SaveSlots.h"
@@ -125,6 +127,28 @@ int shipDesign(const uint8_t* data, std::size_t size) {
     game::ShipDesign imported;
     if (imported.loadFromFile(true, path, &profile)) {
         (void)imported.toJson(nullptr);
+    }
+    return 0;
+}
+
+int achievementStore(const uint8_t* data, std::size_t size) {
+    prepare();
+    useGameFolder("achievement_store");
+    const std::string path = writeScratchFile("PLAYERS/ACHIEVEMENTS.json", data, size);
+    game::AchievementStore& store = game::AchievementStore::instance();
+    if (!store.init(path)) {
+        return 0;
+    }
+    bool achieved = false;
+    for (const char* name : {"ENGINEER", "BUILDER", "RESEARCHER", "CONQUEROR", "VETERAN", "UNKNOWN"}) {
+        store.getAchievement(name, achieved);
+    }
+    store.setAchievement("BUILDER");
+    if (store.storeStats()) {
+        // What the store wrote, it reads back: the achievement set stays set.
+        if (!store.requestCurrentStats() || !store.getAchievement("BUILDER", achieved) || !achieved) {
+            std::abort();
+        }
     }
     return 0;
 }

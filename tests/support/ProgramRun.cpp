@@ -6,9 +6,7 @@
 
 namespace testing_support {
 
-namespace {
-
-ProgramRun runOnce(const std::string& command) {
+ProgramRun runProgramOnce(const std::string& command) {
     ProgramRun result;
     std::FILE* pipe = popen((command + " 2>&1").c_str(), "r");
     if (pipe == nullptr) {
@@ -24,6 +22,8 @@ ProgramRun runOnce(const std::string& command) {
     return result;
 }
 
+namespace {
+
 bool leakCheckerBrokeDown(const ProgramRun& run) {
     return run.exitCode != 0 && (run.output.find("Tracer caught signal") != std::string::npos ||
                                  run.output.find("LeakSanitizer has encountered a fatal error") != std::string::npos);
@@ -32,10 +32,10 @@ bool leakCheckerBrokeDown(const ProgramRun& run) {
 }  // namespace
 
 ProgramRun runProgram(const std::string& command) {
-    ProgramRun result = runOnce(command);
+    ProgramRun result = runProgramOnce(command);
     if (leakCheckerBrokeDown(result)) {
         std::fprintf(stderr, "the leak checker failed at the child's exit; running it once more\n");
-        result = runOnce(command);
+        result = runProgramOnce(command);
     }
     return result;
 }

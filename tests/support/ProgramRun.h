@@ -15,5 +15,7 @@ struct ProgramRun {
 // checker's tracer thread faults now and then on a heavily loaded machine)
 // is run once more: that failure is the checker's, not the program's.
 ProgramRun runProgram(const std::string& command);
+// The same, run once whatever happens.
+ProgramRun runProgramOnce(const std::string& command);
 
 }  // namespace testing_support

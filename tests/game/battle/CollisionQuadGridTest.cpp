@@ -222,6 +222,27 @@ TEST_F(CollisionQuadGridTest, AFullCellRefusesFurtherBodiesWithALogLine) {
     EXPECT_TRUE(log.contains("COLLISION QUAD FULL"));
 }
 
+TEST_F(CollisionQuadGridTest, BodiesWiderThanTheWorldAreLeftOutLoggedOnceAndCounted) {
+    // A design outline scaled by 1e7 would cover some 1e12 cells, and a
+    // planet of that radius as many around it.
+    GameObject* huge = add(game::UNIT_MOTHER_SHIP, Point(0.0f, 0.0f), 2.0e9f);
+    GameObject* planet = add(game::UNIT_PLANET, Point(-6000.0f, 1000.0f), 100.0f);
+    planet->radius = 1.0e9f;
+    GameObject* a = add(game::UNIT_FRIGATE_SHIP, Point(1000.0f, 1000.0f), 200.0f);
+    GameObject* b = add(game::UNIT_ENEMY_RECON_SHIP, Point(1100.0f, 1050.0f), 200.0f);
+    const testing_support::LogCapture log;
+    pass(6.0f);
+    pass(7.0f);
+    EXPECT_EQ(grid_->lastPass().tooLarge, 1);
+    EXPECT_EQ(log.count("IS LARGER THAN THE WORLD"), 1) << "once a battle, not once a pass";
+    EXPECT_EQ(huge->motionBody->passCells, 0);
+    EXPECT_TRUE(huge->hitQueue.empty());
+    EXPECT_EQ(planet->motionBody->passCells, 1) << "a planet larger than the world keeps to its own box";
+    // Everything else goes on as before.
+    EXPECT_EQ(a->hitQueue.size(), 1u);
+    EXPECT_EQ(b->hitQueue.size(), 1u);
+}
+
 TEST_F(CollisionQuadGridTest, BeamsHitTheNearestOutlineOrNothing) {
     GameObject* nearOne = add(game::UNIT_ENEMY_RECON_SHIP, Point(2000.0f, 0.0f), 200.0f);
     GameObject* farOne = add(game::UNIT_ENEMY_QUEEN, Point(5000.0f, 0.0f), 200.0f);

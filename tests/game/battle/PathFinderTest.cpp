@@ -112,3 +112,15 @@ TEST(PathFinderTest, QueenRoutesStartOneAndAHalfRadiiOut) {
     const std::vector<Point> same = {{1500.0f, 0.0f}, {0.0f, 3000.0f}};
     EXPECT_EQ(clear, same) << "a point at exactly 1.5 radii stays";
 }
+
+TEST(PathFinderTest, AnObstacleOfAnyRadiusGetsAtMostOneNodePerDegree) {
+    // A damaged hull can make a queen some 1e13 units wide: her ring once
+    // had a node every 4096 units of it.
+    for (const float radius : {1.0e6f, 2.0e13f, 3.0e38f}) {
+        PathFinder::SearchCounts counts;
+        const std::vector<PathObstacle> giant = {obstacle(Point(0.0f, 0.0f), radius, 2000.0f)};
+        const std::vector<Point> path = PathFinder::buildPath(giant, Point(-8000.0f, 0.0f), Point(8000.0f, 0.0f), &counts);
+        EXPECT_LE(counts.nodes, 360 + 2) << radius;
+        EXPECT_FALSE(path.empty()) << radius;
+    }
+}

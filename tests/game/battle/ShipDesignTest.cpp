@@ -215,6 +215,49 @@ TEST_F(ShipDesignTest, ValuesReadAsTheFileMeansThem) {
     }
 }
 
+TEST_F(ShipDesignTest, AbsurdNumbersAreHeldToWhatABattleCanUse) {
+    // A design whose outline was scaled by 1e7, with parts far off and
+    // turned many times over.
+    writeDesignFile("mother_ship_1", 2, [](Json::Value& ship) {
+        ship["outline"] = Json::Value(Json::arrayValue);
+        for (double v : {0.0, 0.0, 3.0e9, 0.0, 3.0e9, 2.0e9, -1.0e300, 2.0e9}) {
+            ship["outline"].append(v);
+        }
+        ship["offset"] = Json::Value(Json::arrayValue);
+        ship["offset"].append(1.0e12);
+        ship["offset"].append(4.0);
+        ship["color"] = Json::Value(Json::arrayValue);
+        for (double v : {40.0, 1.6e109, 220.0}) {
+            ship["color"].append(v);
+        }
+        Json::Value& part = ship["parts"]["part_1"];
+        part["pos"][0] = 64.0e7;
+        part["part_rotation"] = 1.0e15;
+        part["absorber_group_health_current"] = 1.0e30;
+        part["powerline"] = Json::Value(Json::arrayValue);
+        for (double v : {0.0, 0.0, 1.0e20, 5.0}) {
+            part["powerline"].append(v);
+        }
+    });
+    testing_support::LogCapture log;
+    ShipDesign design;
+    ASSERT_TRUE(design.loadFromFile(false, "mother_ship_1"));
+    const std::vector<Point> outline = {{0, 0}, {20000, 0}, {20000, 20000}, {-20000, 20000}};
+    EXPECT_EQ(design.outline, outline);
+    EXPECT_EQ(design.offset, Point(20000.0f, 4.0f));
+    ASSERT_EQ(design.parts.size(), 2u);
+    EXPECT_EQ(design.parts[0]->position, Point(0.0f, 0.0f)) << "the sound part reads as written";
+    EXPECT_EQ(design.parts[1]->position, Point(20000.0f, 0.0f));
+    EXPECT_EQ(design.parts[1]->rotation, 3600.0f);
+    EXPECT_EQ(design.parts[1]->groupHealthStored, 1.0e7f);
+    EXPECT_EQ(design.parts[1]->powerLine, (std::vector<Point>{{0, 0}, {20000, 5}}));
+    EXPECT_EQ(design.color.r, 40);
+    EXPECT_EQ(design.color.g, static_cast<int>(10000000 & 0xff)) << "held to 1e7, then wrapped";
+    EXPECT_EQ(design.color.b, 220);
+    EXPECT_EQ(log.count("HELD TO"), 7);
+    EXPECT_TRUE(log.contains("outline: 5 COORDINATES OUTSIDE -20000 TO 20000: HELD TO THE RANGE"));
+}
+
 TEST_F(ShipDesignTest, MissingOrBrokenFilesKeepTheInitialValues) {
     folder.write("PLAYERS/Ada/SHIPS/broken.json", "{ \"ship\": [");
     folder.write("PLAYERS/Ada/SHIPS/list.json", "[1, 2]");

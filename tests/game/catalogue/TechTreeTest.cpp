@@ -282,6 +282,74 @@ TEST_F(TechTreeTest, ValuesOfTheWrongTypeReadAsMissing) {
     EXPECT_EQ(writePart(*tree, UNIT_SHIP_PART_TURRET_BASIC, 64, 3.0f), 10);
 }
 
+TEST_F(TechTreeTest, AbsurdNumbersAreHeldToWhatTheGameCanUse) {
+    // What a damaged or hostile catalogue may hold: a shield arc of 2e8
+    // degrees, 16-digit damage, a billion barrels, negative and infinite
+    // statistics and an outline far beyond any hull.
+    writeTreeFile(R"({
+        "tech_tree" : {
+            "SHIP_PART_0" : { "part_num" : 0, "unit_type" : 29, "fov" : 2e8, "range" : 1e20,
+                              "projectile_damage" : 1234567890123456.7, "barrel_count" : 1000000000,
+                              "mass" : -5, "shield_max_value" : 1e300, "part_price" : -1e12,
+                              "barrel_attach_p_x" : -3e9, "shape" : [1e30, 2, -1e30, 4, 5, 6] },
+            "SHIP_PART_1" : { "part_num" : 1, "unit_type" : 14, "fov" : 90, "range" : 1500, "mass" : 40,
+                              "projectile_damage" : 120, "barrel_count" : 2, "shape" : [0, 0, 64, 0, 64, 64] }
+        },
+        "part_id_count" : 2
+    })");
+    LogCapture capture;
+    auto tree = loadedTree();
+    const PartSpec* wild = tree->findPartSpec(0);
+    ASSERT_NE(wild, nullptr);
+    EXPECT_EQ(wild->fov, 360.0f);
+    EXPECT_EQ(wild->range, 50000.0f);
+    EXPECT_EQ(wild->projectile_damage, 1.0e7f);
+    EXPECT_EQ(wild->barrel_count, 64);
+    EXPECT_EQ(wild->mass, 0.0f);
+    EXPECT_EQ(wild->shield_max_value, 1.0e7f);
+    EXPECT_EQ(wild->part_price, -1);
+    EXPECT_EQ(wild->barrelAttachPoint.x, -20000.0f);
+    ASSERT_EQ(wild->shape.size(), 3u);
+    EXPECT_EQ(wild->shape[0], engine::Point(20000.0f, 2.0f));
+    EXPECT_EQ(wild->shape[1], engine::Point(-20000.0f, 4.0f));
+    EXPECT_EQ(capture.count("HELD TO"), 9) << "one line for each value held, one for the outline";
+    EXPECT_TRUE(capture.contains("VALUE \"fov\" 2e+08 OUTSIDE 0 TO 360: HELD TO 360"));
+    EXPECT_TRUE(capture.contains("PART 0: 2 SHAPE VALUES OUTSIDE -20000 TO 20000: HELD TO THE RANGE"));
+
+    // What the game itself writes reads as it stands.
+    const PartSpec* gun = tree->findPartSpec(1);
+    ASSERT_NE(gun, nullptr);
+    EXPECT_EQ(gun->fov, 90.0f);
+    EXPECT_EQ(gun->range, 1500.0f);
+    EXPECT_EQ(gun->projectile_damage, 120.0f);
+    EXPECT_EQ(gun->barrel_count, 2);
+    EXPECT_EQ(gun->shape.size(), 3u);
+}
+
+TEST_F(TechTreeTest, PictureNamesThatLeadOutOfTheGameFolderAreRefused) {
+    writeTreeFile(R"({
+        "tech_tree" : {
+            "SHIP_PART_0" : { "part_num" : 0, "unit_type" : 14,
+                              "part_sprite_0" : "../../outside/secret.png",
+                              "part_sprite_1" : "/etc/passwd",
+                              "part_sprite_2" : "PLAYERS//Ada//PART_SPRITES//..//..//..//x.png",
+                              "part_sprite_3" : "PLAYERS//Ada//PART_SPRITES//gun.png",
+                              "part_sprite_4" : "QUEEN_PARTS/QUEEN_TURRET_TURRET.png" }
+        },
+        "part_id_count" : 1
+    })");
+    LogCapture capture;
+    auto tree = loadedTree();
+    const PartSpec* part = tree->findPartSpec(0);
+    ASSERT_NE(part, nullptr);
+    EXPECT_EQ(part->part_sprite[0], "");
+    EXPECT_EQ(part->part_sprite[1], "");
+    EXPECT_EQ(part->part_sprite[2], "");
+    EXPECT_EQ(part->part_sprite[3], "PLAYERS//Ada//PART_SPRITES//gun.png");
+    EXPECT_EQ(part->part_sprite[4], "QUEEN_PARTS/QUEEN_TURRET_TURRET.png");
+    EXPECT_EQ(capture.count("PART PICTURE NAME REFUSED, NOT INSIDE THE GAME FOLDER"), 3);
+}
+
 TEST_F(TechTreeTest, TheWriterNamesSizesRoundsScoresAndWritesOnlyFiniteNumbers) {
     auto tree = std::make_unique<TechTree>(*profile);
     LogCapture capture;

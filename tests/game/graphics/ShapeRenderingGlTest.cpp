@@ -128,6 +128,25 @@ TEST_F(ShapeRenderingGlTest, SwarmShipsGetAnOrangeBorderAndQueensNone) {
     queenTexture.sprite->release();
 }
 
+TEST_F(ShapeRenderingGlTest, SizesNoTextureCanHaveAreRefusedBeforeAnyCanvas) {
+    // A design outline scaled by 1e7 once reached a float-to-int conversion
+    // past the range of an int.
+    struct Case {
+        float width;
+        float height;
+    };
+    const Case cases[] = {{4.0e9f, 300.0f}, {300.0f, 2.0e13f}, {std::nanf(""), 10.0f}, {-200.0f, 10.0f}};
+    for (const Case& c : cases) {
+        Hull hull = makeHull(graphics_test::destroyerOutline());
+        ShapeTextureRequest request = requestFor(hull, engine::RgbColor{40, 120, 200}, UNIT_FRIGATE_SHIP);
+        request.size = engine::Size(c.width, c.height);
+        testing_support::LogCapture log;
+        const ShapeTexture texture = renderShapeToTexture(request);
+        EXPECT_EQ(texture.sprite, nullptr) << c.width << " x " << c.height;
+        EXPECT_TRUE(log.contains("HULL TEXTURE NOT RENDERED: THE OUTLINE IS")) << c.width << " x " << c.height;
+    }
+}
+
 TEST_F(ShapeRenderingGlTest, LowMemoryQueenTakesTheSymbolWithoutRendering) {
     GameSettings& settings = GameSettings::instance();
     const bool saved = settings.lowVramMode;

@@ -13,6 +13,8 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/DrawNode.h"
+#include "game/catalogue/PartSpec.h"
+#include "game/catalogue/TechTree.h"
 #include "game/graphics/TextureBank.h"
 #include "game/graphics/TextureTools.h"
 #include "game/graphics/UnitData.h"
@@ -22,6 +24,7 @@
 #include "game/shell/UnitType.h"
 #include "game/units/EnemyStrain.h"
 #include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 using engine::Point;
 using namespace game;
@@ -254,6 +257,27 @@ TEST_F(SpriteSheetGlTest, AnUnwritablePictureFailsTheSheetAndRegistersNoFrames) 
     EXPECT_EQ(cache->frameByName("friendly_bullet.png"), nullptr);
     EXPECT_NE(cache->frameByName(scenario_->queens().front().queen->textureFileName), nullptr);
     EXPECT_FALSE(fs::exists(bank.lastPlayerPlist));
+}
+
+TEST_F(SpriteSheetGlTest, PictureNamesLeadingOutOfTheGameFolderStayOutOfTheSheet) {
+    // A real picture outside the game folder, named through "..": only the
+    // name's check keeps it out.
+    testing_support::TempDir outside;
+    fs::copy_file(std::string(TESSARY_ASSETS_DIR) + "/queen_engine.png", outside.file("secret.png"));
+    const std::string escape = fs::relative(outside.file("secret.png"), folder_.path()).string();
+    ASSERT_EQ(escape.substr(0, 3), "../");
+    auto* spec = const_cast<PartSpec*>(scenario_->profile().techTree->findPartSpec(2));
+    ASSERT_NE(spec, nullptr);
+    spec->part_sprite[3] = escape;
+    GameState::instance().createBatchSprites = true;
+    testing_support::LogCapture log;
+    int32_t state = BatchBuildStart;
+    runBuild(state);
+    ASSERT_EQ(state, BatchBuildDone);
+    const std::vector<std::string> frames = framesOf(TextureBank::instance().lastPlayerPlist);
+    EXPECT_FALSE(contains(frames, escape));
+    EXPECT_TRUE(contains(frames, spec->part_sprite[0])) << "the part's other pictures are there";
+    EXPECT_TRUE(log.contains("PART SPRITE NAME OUTSIDE THE GAME FOLDER, LEFT OUT: " + escape));
 }
 
 TEST_F(SpriteSheetGlTest, LowMemoryQueensShowTheSymbol) {

@@ -269,4 +269,36 @@ TEST_F(GameSettingsTest, OutOfRangeValuesNeverMakeTheSavedFileUnreadable) {
     EXPECT_EQ(exits, 0);
 }
 
+TEST_F(GameSettingsTest, SixteenDigitRealsAreSavedAndReadBack) {
+    // 1e15 to 1e16 once printed as "1000000000000000." and the writer threw.
+    writeConf(R"({"volume_sfx": 1e15, "custom": 1234567890123456.0, "negative": -1e15})");
+    GameSettings settings;
+    ASSERT_TRUE(settings.load());
+    ASSERT_TRUE(settings.save());
+    Json::Value root;
+    ASSERT_TRUE(readJsonFile(conf(), root)) << readFile(conf());
+    EXPECT_DOUBLE_EQ(root["custom"].asDouble(), 1234567890123456.0);
+    EXPECT_DOUBLE_EQ(root["negative"].asDouble(), -1e15);
+    EXPECT_NE(readFile(conf()).find("\"negative\" : -1000000000000000.0"), std::string::npos) << readFile(conf());
+    GameSettings again;
+    EXPECT_TRUE(again.load());
+    EXPECT_FLOAT_EQ(again.volumeSfx, 1e15f);
+}
+
+TEST_F(GameSettingsTest, ALeftoverOfAnInterruptedSaveIsRemovedWhenTheSettingsAreRead) {
+    writeConf("{}");
+    folder.write("PLAYERS/conf.cfg.tmp", "{ \"res_w\" : 19");
+    folder.write("PLAYERS/ACHIEVEMENTS.json.tmp", "{");
+    folder.write("PLAYERS/notes.txt", "kept");
+    folder.write("PLAYERS/Ada/Ada.plr.tmp", "left to the profile");
+    LogCapture capture;
+    GameSettings settings;
+    ASSERT_TRUE(settings.load());
+    EXPECT_FALSE(std::filesystem::exists(folder.file("PLAYERS/conf.cfg.tmp")));
+    EXPECT_FALSE(std::filesystem::exists(folder.file("PLAYERS/ACHIEVEMENTS.json.tmp")));
+    EXPECT_TRUE(std::filesystem::exists(folder.file("PLAYERS/notes.txt")));
+    EXPECT_TRUE(std::filesystem::exists(folder.file("PLAYERS/Ada/Ada.plr.tmp"))) << "only the settings' own folder";
+    EXPECT_EQ(capture.count("LEFTOVER OF AN INTERRUPTED WRITE REMOVED"), 2);
+}
+
 }  // namespace

@@ -88,6 +88,16 @@ TEST(JsonIoTest, RealsPrintWithSixteenDigitsAndOneTrailingZero) {
         {1.0 / 3.0, "0.3333333333333333"},
         {1e20, "1.000000000000000e+20"},
         {0.0, "0.0"},
+        // Sixteen digits before the point leave none after it: one zero is added.
+        {1e15, "1000000000000000.0"},
+        {-1e15, "-1000000000000000.0"},
+        {9999999999999998.0, "9999999999999998.0"},
+        {1e16, "1.000000000000000e+16"},
+        // Sixteen digits of the largest reals would round past the largest
+        // double, which no reader takes back: they get seventeen.
+        {1.7976931348623157e308, "1.7976931348623157e+308"},
+        {-1.7976931348623155e308, "-1.7976931348623155e+308"},
+        {1.797693134862315e308, "1.797693134862315e+308"},
         // What no JSON number can hold reads back as missing, never as a broken file.
         {std::numeric_limits<double>::infinity(), "null"},
         {-std::numeric_limits<double>::infinity(), "null"},
@@ -95,6 +105,21 @@ TEST(JsonIoTest, RealsPrintWithSixteenDigitsAndOneTrailingZero) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(styledJsonReal(c.value), c.text) << c.value;
+    }
+}
+
+TEST(JsonIoTest, EveryFiniteRealReadsBackFromTheWrittenText) {
+    const double values[] = {1e15, -1e15, 1234567890123456.0, 9999999999999998.0, 1e16, 123456789012345.6,
+                             1e-300, 5e-324, 1.7976931348623157e308, -0.0};
+    for (const double value : values) {
+        Json::Value root;
+        root["v"] = value;
+        Json::Value back;
+        const std::string text = writeJsonString(root);
+        ASSERT_TRUE(parseJson(text, back)) << text;
+        ASSERT_TRUE(back["v"].isDouble()) << text;
+        // Sixteen significant digits are what the files keep.
+        EXPECT_NEAR(back["v"].asDouble(), value, std::fabs(value) * 1e-15) << text;
     }
 }
 
@@ -172,4 +197,63 @@ TEST(JsonIoTest, TextsWithZeroCharactersAreWrittenWhole) {
     EXPECT_EQ(writeJsonString(back), text);
     // Ordinary escapes are as they have always been.
     EXPECT_EQ(writeJsonString(Json::Value("tab\t\"q\" \\ \xc3\xa9")), "\"tab\\t\\\"q\\\" \\\\ \\u00e9\"\n");
+}
+
+TEST(JsonIoTest, InvalidUtf8BytesSurviveASaveAndReloadUnchanged) {
+    // Bytes that are no UTF-8 are written as they are: the reader gives them
+    // back, and the characters around them are never touched.
+    const std::string texts[] = {
+        std::string("A\xb2") + "9002",        // stray continuation byte before digits
+        "cut at the end \xe2\x82",            // a sequence cut short
+        "\xc3(",                               // a lead byte without its continuation
+        "overlong \xc0\xaf slash",            // an overlong form of '/'
+        "surrogate \xed\xa0\x80 half",       // a UTF-16 surrogate encoded as UTF-8
+        "beyond \xf4\x90\x80\x80 range",    // past U+10FFFF
+        "\xff\xfe\x80\"\\",               // stray bytes next to escapes
+    };
+    for (const std::string& text : texts) {
+        Json::Value root;
+        root["name"] = text;
+        const std::string written = writeJsonString(root);
+        Json::Value back;
+        ASSERT_TRUE(parseJson(written, back)) << written;
+        EXPECT_EQ(jsonString(back, "name"), text) << written;
+        EXPECT_EQ(writeJsonString(back), written);
+    }
+    // The stray byte stands alone: the digits after it are written as digits.
+    Json::Value stray;
+    stray["name"] = std::string("A\xb2") + "9002";
+    EXPECT_NE(writeJsonString(stray).find("\"A\xb2" "9002\""), std::string::npos);
+    // Well-formed characters are escaped as before, those beyond the basic
+    // plane as a surrogate pair.
+    EXPECT_EQ(writeJsonString(Json::Value("\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80\x7f")),
+              "\"\\u00e9\\u20ac\\ud83d\\ude00\x7f\"\n");
+}
+
+TEST(JsonIoTest, NumbersHeldToARangeBecomeTheNearerEndWithOneLogLine) {
+    Json::Value root;
+    ASSERT_TRUE(parseJson(R"({"in" : 5, "low" : -7, "high" : 2e8, "huge" : 1e300, "text" : "9", "real" : 3.9,
+                              "big" : 18446744073709551615, "points" : [1, 2, 1e30, -1e30, 3, "x", 5]})",
+                          root));
+    LogCapture capture;
+    EXPECT_EQ(jsonFloatWithin(root, "in", 0.0f, 10.0f), 5.0f);
+    EXPECT_EQ(jsonFloatWithin(root, "low", 0.0f, 10.0f), 0.0f);
+    EXPECT_EQ(jsonFloatWithin(root, "high", 0.0f, 360.0f), 360.0f);
+    EXPECT_EQ(jsonFloatWithin(root, "huge", 0.0f, 360.0f), 360.0f);
+    EXPECT_EQ(jsonFloatWithin(root, "text", 0.0f, 10.0f, 4.0f), 4.0f);
+    EXPECT_EQ(jsonFloatWithin(root, "missing", 0.0f, 10.0f, 4.0f), 4.0f);
+    EXPECT_EQ(jsonIntWithin(root, "in", 0, 64), 5);
+    EXPECT_EQ(jsonIntWithin(root, "real", 0, 64), 3);
+    EXPECT_EQ(jsonIntWithin(root, "big", 0, 64), 64);
+    EXPECT_EQ(jsonIntWithin(root, "low", 0, 64), 0);
+    EXPECT_EQ(jsonIntWithin(root, "huge", 0, 64), 64);
+    EXPECT_EQ(jsonIntWithin(root, "text", 0, 64, 9), 9);
+    EXPECT_EQ(capture.count("HELD TO"), 6);
+    EXPECT_TRUE(capture.contains("VALUE \"high\" 2e+08 OUTSIDE 0 TO 360: HELD TO 360"));
+
+    const std::optional<std::vector<engine::Point>> points = jsonPointPairsWithin(root, "points", 100.0f);
+    ASSERT_TRUE(points.has_value());
+    EXPECT_EQ(*points, (std::vector<engine::Point>{{1.0f, 2.0f}, {100.0f, -100.0f}, {5.0f, 0.0f}}));
+    EXPECT_EQ(capture.count("points: 2 COORDINATES OUTSIDE -100 TO 100: HELD TO THE RANGE"), 1);
+    EXPECT_TRUE(capture.contains("points: POINT 2 IS NOT A PAIR OF NUMBERS"));
 }

@@ -81,6 +81,30 @@ TEST_F(PlayerProfileTest, ExistingFolderLoadsItsPlayerFile) {
     EXPECT_FALSE(capture.contains("SAVE TIME")) << "loading writes nothing";
 }
 
+TEST_F(PlayerProfileTest, LeftoversOfInterruptedSavesGoWhenTheProfileOpens) {
+    {
+        PlayerProfile first("Ada", scheme());
+        first.seed = 77;
+        ASSERT_TRUE(first.save());
+    }
+    // A kill between the temporary file's write and its rename.
+    const std::string player = folder.file("PLAYERS/Ada/");
+    folder.write("PLAYERS/Ada/Ada.plr.tmp", "{ \"player\" : { \"seed\" : 5");
+    folder.write("PLAYERS/Ada/TECH_TREE.json.tmp", "{");
+    folder.write("PLAYERS/Ada/SHIPS/mother_ship_1.json.tmp", "{ \"ship\"");
+    folder.write("PLAYERS/Ada/SHIPS/mother_ship_1.json", "{}");
+    folder.write("PLAYERS/Ada/QUEEN_ICONS/QUEEN_ICON_9000.png.tmp", "not one of ours");
+    LogCapture capture;
+    PlayerProfile again("Ada", scheme());
+    EXPECT_EQ(again.seed, 77);
+    for (const char* gone : {"Ada.plr.tmp", "TECH_TREE.json.tmp", "SHIPS/mother_ship_1.json.tmp"}) {
+        EXPECT_FALSE(fs::exists(player + gone)) << gone;
+    }
+    EXPECT_TRUE(fs::exists(player + "SHIPS/mother_ship_1.json"));
+    EXPECT_TRUE(fs::exists(player + "QUEEN_ICONS/QUEEN_ICON_9000.png.tmp")) << "no folder the saves do not write";
+    EXPECT_EQ(capture.count("LEFTOVER OF AN INTERRUPTED WRITE REMOVED"), 3);
+}
+
 TEST_F(PlayerProfileTest, ModeFlagOpensEverySlotAndFillsTheTopMetalStorage) {
     GameSettings::instance().modeFlag = true;
     PlayerProfile profile("Ada", scheme());

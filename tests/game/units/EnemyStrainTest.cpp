@@ -257,6 +257,38 @@ TEST(EnemyStrainTest, WrongTypesLoadWhatIsValidAndLogTheRest) {
     EXPECT_TRUE(log.contains("ENEMY STRAIN DATA IS NOT AN OBJECT"));
 }
 
+TEST(EnemyStrainTest, AbsurdNumbersAreHeldToWhatABattleCanUse) {
+    Json::Value object;
+    ASSERT_TRUE(game::parseJson(R"({
+        "HEALTH": 1e300, "MAX_SPEED": -3, "ATTACK_RANGE": 1234567890123456.7, "BULLET_DAMAGE": 40,
+        "NUMBER_OF_UNITS_AT_START": 2000000000, "BATCH_SIZE": -5, "LINE_WIDTH": 1e9,
+        "STRAIN_SHAPE": [0, 0, 1e7, 0, 1e7, 1e7, 0, 1e7],
+        "STRAIN_PARTS": {"PART_0": {"PART_ID": 1, "PART_POS_X": 1e15, "PART_POS_Y": 12, "PART_ROT": 7e20}},
+        "SPAWN_POINTS": [-1e12, 5], "REACTOR_POS_X": 9e9, "REACTOR_POS_Y": 2, "SPAWN_P_X": 1e38})",
+                                object));
+    testing_support::LogCapture log;
+    EnemyStrain strain;
+    strain.readJson(object);
+    EXPECT_EQ(strain.health, 1.0e7f);
+    EXPECT_EQ(strain.maxSpeed, 0.0f);
+    EXPECT_EQ(strain.attackRange, 50000.0f);
+    EXPECT_EQ(strain.bulletDamage, 40.0f);
+    EXPECT_EQ(strain.unitCap, 1000);
+    EXPECT_EQ(strain.batchSize, 0);
+    EXPECT_EQ(strain.lineWidth, 64);
+    EXPECT_EQ(strain.outline, (std::vector<Point>{{0, 0}, {20000, 0}, {20000, 20000}, {0, 20000}}));
+    ASSERT_EQ(strain.turretPlacements.size(), 1u);
+    EXPECT_EQ(strain.turretPlacements[0].x, 20000.0f);
+    EXPECT_EQ(strain.turretPlacements[0].y, 12.0f);
+    EXPECT_EQ(strain.turretPlacements[0].rotation, 3600.0f);
+    EXPECT_EQ(strain.doorPoints, (std::vector<Point>{{-20000, 5}}));
+    EXPECT_EQ(strain.reactorPositions, (std::vector<Point>{{20000, 2}}));
+    EXPECT_EQ(strain.spawnPoint.x, 20000.0f);
+    // One line for each number held, one for each list of points.
+    EXPECT_EQ(log.count("HELD TO"), 12);
+    EXPECT_TRUE(log.contains("STRAIN_SHAPE: 4 COORDINATES OUTSIDE -20000 TO 20000"));
+}
+
 TEST(EnemyStrainTest, TextureNamesThatAreNotPlainFileNamesAreMadeAgain) {
     struct Case {
         const char* stored;

@@ -250,6 +250,44 @@ TEST(MountPointsTest, DoorsForEachChildStrainCount) {
     }
 }
 
+TEST(MountPointsTest, ADoorWalksAtMostFiveThousandStepsIntoItsHull) {
+    // A strip 100 wide never leaves 450 units of room, and at this height a
+    // step of 10 no longer moves a float: the walk once went on for ever.
+    const Outline strip = {{0, 0}, {100, 0}, {100, 1.0e9f}, {0, 1.0e9f}};
+    EnemyStrain queen;
+    queen.childStrainCount = 1;
+    testing_support::LogCapture log;
+    const Outline doors = game::doorPoints(strip, queen);
+    ASSERT_EQ(doors.size(), 1u);
+    EXPECT_TRUE(std::isfinite(doors[0].x) && std::isfinite(doors[0].y));
+    EXPECT_TRUE(log.contains("QUEEN DOOR 0: NO ROOM FOUND WITHIN 5000 STEPS"));
+}
+
+TEST_F(HullOutlinesTest, PiecesThatThrowTheHullBeyondAUnitAreRefused) {
+    // Pieces 1 unit wide and 20000 tall: scaled to a queen's width the hull
+    // would stand some 1e8 units tall.
+    const char* const pieces = R"({
+        "queen_tops_attack": [[0, 0, 1, 0, 1, 20000, 0, 20000]],
+        "queen_bottoms_attack": [[0, 0, 1, 0, 1, 20000, 0, 20000]],
+        "queen_wings_attack": [[0, 0, 1, 0, 1, 1, 0, 1]]
+    })";
+    const EnemyShapeLibrary tall(dir_.write("tall.shp", pieces));
+    EnemyStrain strain;
+    engine::RandomGenerator random(3);
+    testing_support::LogCapture log;
+    EXPECT_TRUE(game::queenHullOutline(3200, withClass(strain, 5), random, tall).empty());
+    EXPECT_TRUE(log.contains("IS LARGER THAN A UNIT CAN BE; NO HULL GENERATED")) << pieces;
+
+    // Numbers beyond any unit are held to the unit coordinates as the file is read.
+    testing_support::LogCapture reading;
+    const EnemyShapeLibrary wild(dir_.write("wild.shp", R"({"queen_tops_attack": [[0, 0, 1e30, 0, 1e30, -1e300, 0, 5]]})"));
+    const game::ShapeSet& tops = wild.set(EnemyShapeLibrary::FirstQueen, EnemyShapeLibrary::Tops);
+    ASSERT_EQ(tops.size(), 1u);
+    EXPECT_EQ(tops[0], (Outline{{0, 0}, {20000, 0}, {20000, -20000}, {0, 5}}));
+    // One line each time the member is read (both queen kinds read it).
+    EXPECT_EQ(reading.count("SHAPE 0 OF queen_tops_attack: 3 VALUES OUTSIDE -20000 TO 20000"), 2);
+}
+
 // Every queen and enemy ship the shipped pieces can make is a single simple
 // outline, exactly as wide as asked, with its doors, reactor and turrets
 // inside it: the doors at their distances from the hull's edge.

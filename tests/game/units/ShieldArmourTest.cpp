@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <list>
 #include <memory>
 
 #include "ModuleTestSupport.h"
@@ -14,6 +16,7 @@
 #include "game/battle/ShipDesignPart.h"
 #include "game/shell/UnitType.h"
 #include "game/units/Bullet.h"
+#include "game/units/ShieldGenerator.h"
 #include "game/units/ShieldEmitter.h"
 #include "support/BattleTestSupport.h"
 #include "support/FixtureUnits.h"
@@ -81,6 +84,29 @@ TEST_F(ShieldArmourTest, PlayerShieldBreaksForTenSecondsThenRecharges) {
     shield->maxStrength = 200.0f;
     shield->onBulletCollision(enemy);
     EXPECT_FLOAT_EQ(shield->strength, 70.0f);
+}
+
+TEST_F(ShieldArmourTest, AShieldArcHasAPointEveryFiveDegreesAndAFullTurnAtMost) {
+    struct Case {
+        float fov;
+        std::size_t points;
+    };
+    // An arc of 2e8 degrees (a damaged catalogue) once stepped 5 degrees at
+    // a time toward it, and at that size a float step stands still.
+    const Case cases[] = {{90.0f, 18u}, {92.0f, 19u}, {360.0f, 72u}, {0.0f, 0u}, {2.0e8f, 72u}, {std::nanf(""), 0u}};
+    std::list<game::PartSpec> specs;
+    for (const Case& c : cases) {
+        auto* ship = new TestShip(*layer_, game::UNIT_FIGHTER_SHIP, Point());
+        game::PartSpec& spec = specs.emplace_back(module_test::moduleSpec(game::UNIT_SHIP_PART_SHIELD_GENERATOR, 0));
+        spec.fov = c.fov;
+        spec.range = 300.0f;
+        spec.shield_max_value = 100.0f;
+        auto* generator = ship->mount(new game::ShieldGenerator(ship, &spec, Point(), 0.0f));
+        ship->createShields();
+        ASSERT_NE(generator->shieldEmitter, nullptr);
+        ASSERT_EQ(generator->shieldEmitter->outlines.size(), 1u);
+        EXPECT_EQ(generator->shieldEmitter->outlines.front().size(), c.points) << c.fov;
+    }
 }
 
 TEST_F(ShieldArmourTest, RatioSaturatesAtFiveHundredAndSwitchedOffIsEmpty) {
