@@ -26,6 +26,7 @@ void initPartBalance() {
     values.designerBars.mass = 2500.0f;
     values.designerBars.powerBalance = 4.0f * balance.LARGE_REACTOR_MAX_ENERGY;
     values.designerBars.shield = balance.MEDIUM_SHIELD_GENERATOR_MAX_STRENGHT;
+    values.designerBars.armour = 12.0f * balance.MEDIUM_DAMAGE_ABSORBER_MIN_STRENGHT;
     values.destroyerSpeeds = playerShipSpeeds;
     values.motherShipSpeeds = playerShipSpeeds;
 }

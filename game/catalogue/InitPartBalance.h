@@ -13,6 +13,8 @@ struct DesignerStatisticMaxima {
     float powerBalance = 0.0f;
     // The strongest medium shield generator.
     float shield = 0.0f;
+    // Twelve of the weakest medium damage absorbers.
+    float armour = 0.0f;
 };
 
 // A player ship's speed range; a design's "top_speed" / 100 places it.

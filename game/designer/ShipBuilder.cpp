@@ -16,6 +16,7 @@
 #include "game/designer/DesignModel.h"
 #include "game/designer/DesignerCanvas.h"
 #include "game/designer/DesignerController.h"
+#include "game/designer/DesignerPanels.h"
 #include "game/designer/ValidatorLabels.h"
 #include "game/gui/ConfirmDialog.h"
 #include "game/gui/GuiButton.h"
@@ -101,6 +102,7 @@ bool ShipBuilder::init() {
     buildLabels();
     const Clock::time_point panelsStart = Clock::now();
     buildPanels();
+    DesignerPanels::attach(*this);
     const long panels = millisecondsSince(panelsStart);
     engine::logMessage("BUILDER INIT DURATIONS - TOTAL: %ld  PANELS_TOTAL: %ld  PARTS_PANEL: %ld  TECH_TREE_PANEL: %ld",
                        millisecondsSince(start), panels, 0L, panels);
@@ -246,6 +248,22 @@ void ShipBuilder::buildPanels() {
             host_.showPartInfo(partId);
         }
     };
+    research.showPaletteCategory = [this](int tag) {
+        if (host_.showPaletteCategory) {
+            host_.showPaletteCategory(tag);
+        }
+    };
+    research.paletteCategory = [this] { return host_.paletteCategory ? host_.paletteCategory() : -1; };
+    research.setPaletteSizeFilter = [this](int filter) {
+        if (host_.setPaletteSizeFilter) {
+            host_.setPaletteSizeFilter(filter);
+        }
+    };
+    research.addPartButton = [this](int32_t partId) {
+        if (host_.addPartButton) {
+            host_.addPartButton(partId);
+        }
+    };
     researchPanel_ = TechTreePanel::create(research);
     if (researchPanel_ != nullptr) {
         addPanel(researchPanel_);
@@ -269,6 +287,12 @@ void ShipBuilder::addPanel(engine::Node* panel) {
     }
     addBlurWindow(panel);
     panels_.push_back(panel);
+}
+
+void ShipBuilder::addPanelWidget(engine::Node* widget) {
+    if (widget != nullptr) {
+        panels_.push_back(widget);
+    }
 }
 
 void ShipBuilder::applyColorScheme(const ColorScheme& scheme) {

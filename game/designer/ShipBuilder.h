@@ -105,6 +105,8 @@ public:
     // A panel joins the window: as its child, in its GUI blur and in the
     // panel list (whose area keeps the mouse from the grid).
     void addPanel(engine::Node* panel);
+    // A widget placed by its own panel joins the panel list only.
+    void addPanelWidget(engine::Node* widget);
     // The galaxy map's tutorial arrows, pointing at the help and research
     // buttons; the window keeps them beside their buttons while they show.
     // The buttons are the commands' own (their places come from the

@@ -60,6 +60,13 @@ struct ShipBuilderHost {
     std::function<void(int32_t shipClass)> shipClassChanged;
     // A part left the editor: drop any pointer to it.
     std::function<void(const ShipDesignPart& part)> partRemoving;
+    // What the research panel asks of the palette: show a category (174 to
+    // 181), the category shown, a size filter for the next category shown
+    // (182 to 184, -1 none), a button for a newly made part.
+    std::function<void(int tag)> showPaletteCategory;
+    std::function<int()> paletteCategory;
+    std::function<void(int sizeFilter)> setPaletteSizeFilter;
+    std::function<void(int32_t partId)> addPartButton;
 
     // --- Saving, loading, importing; the class and slot selector ----------
 

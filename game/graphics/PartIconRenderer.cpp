@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "engine/base/Log.h"
-#include "engine/platform/FileUtils.h"
 #include "engine/platform/GamePath.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderTexture.h"
@@ -16,6 +15,7 @@
 #include "game/catalogue/PartIconFiles.h"
 #include "game/catalogue/PartIconPlan.h"
 #include "game/graphics/PartBlueprint.h"
+#include "game/graphics/PartLayerSprite.h"
 #include "game/shell/GameState.h"
 #include "game/shell/PlayerName.h"
 #include "game/shell/PlayerProfile.h"
@@ -34,10 +34,7 @@ constexpr int smallIconSize = 64;
 // turrets, the small armour's dot) through the search paths; null (logged)
 // when it cannot be read.
 engine::Sprite* layerSprite(const std::string& name) {
-    const bool generated = name.rfind("PLAYERS", 0) == 0;
-    const std::string path =
-        generated ? engine::formatGamePath("%s//%s", GameState::instance().searchPath.c_str(), name.c_str())
-                  : engine::FileUtils::instance()->fullPathForFilename(name);
+    const std::string path = partLayerPath(name);
     engine::Image* image = new engine::Image();
     engine::Sprite* sprite = nullptr;
     if (image->initWithImageFile(path)) {
@@ -82,15 +79,7 @@ bool renderPartIcons(const PartIconOrder& order) {
         logMessage("NO PART ICONS FOR %s: THE PART HAS NO BASE PICTURE", order.key.c_str());
         return false;
     }
-    const ColorScheme& scheme = order.profile->colorScheme;
-    std::vector<engine::Sprite*> sprites(partSpriteLayerCount, nullptr);
-    for (const IconLayer& layer : plan.layers) {
-        engine::Sprite* sprite = layerSprite(order.layers[static_cast<std::size_t>(layer.slot)]);
-        if (sprite != nullptr) {
-            sprite->setColor(scheme.colors[static_cast<std::size_t>(layer.colorIndex)]);
-        }
-        sprites[static_cast<std::size_t>(layer.slot)] = sprite;
-    }
+    const PartLayerSprites sprites = loadPartLayers(plan, order.layers, order.profile->colorScheme, layerSprite);
     engine::Sprite* base = sprites[0];
     if (base == nullptr) {
         return false;
@@ -105,32 +94,11 @@ bool renderPartIcons(const PartIconOrder& order) {
     }
 
     const Point centre(static_cast<float>(side) * 0.5f, static_cast<float>(side) * 0.5f);
-    const Point barrelFoot =
-        order.part != nullptr ? order.part->barrelAttachPoint - Point(0.0f, partSpriteMargin) : Point();
+    const Point barrelFoot = order.part != nullptr ? barrelFootOf(order.part->barrelAttachPoint) : Point();
+    engine::Node* stack = engine::Node::create();
+    stackPartLayers(plan, sprites, stack, centre, barrelFoot);
     icon->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
-    for (const IconLayer& layer : plan.layers) {
-        engine::Sprite* sprite = sprites[static_cast<std::size_t>(layer.slot)];
-        if (sprite == nullptr) {
-            continue;
-        }
-        if (layer.underTurret) {
-            // Hung on the turret, which draws it first; alone without a turret.
-            if (engine::Sprite* turret = sprites[1]) {
-                sprite->setAnchorPoint(Point(0.5f, 0.0f));
-                sprite->setPosition(barrelFoot);
-                turret->addChildWithZ(sprite, -1);
-                continue;
-            }
-        }
-        sprite->setAnchorPoint(Point(0.5f, 0.5f));
-        sprite->setPosition(centre);
-    }
-    for (const IconLayer& layer : plan.layers) {
-        engine::Sprite* sprite = sprites[static_cast<std::size_t>(layer.slot)];
-        if (sprite != nullptr && sprite->getParent() == nullptr) {
-            sprite->visit();
-        }
-    }
+    stack->visit();
     icon->endCapture();
 
     engine::Sprite* shown = icon->getSprite();

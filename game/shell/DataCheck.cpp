@@ -305,7 +305,8 @@ const std::vector<std::string>& shippedShaderFiles() {
                                                      "ship_poly_fill.fsh",
                                                      "menu_transition_shader.fsh",
                                                      "game_bg_fog.fsh",
-                                                     "title_effect_shader.fsh"};
+                                                     "title_effect_shader.fsh",
+                                                     "BlurGlow_vert_builder.fsh"};
     return shaders;
 }
 
@@ -372,7 +373,21 @@ const std::vector<std::string>& shippedPictures() {
         "cloud_small_1.png",
         "gas_cloud_0_blurred.png",
         "gas_cloud_1_blurred.png",
-        "gas_cloud_2_blurred.png"};
+        "gas_cloud_2_blurred.png",
+        "save_icon_64.png",
+        "reset_symbol.png",
+        "trash_can.png",
+        "galaxy_map_symbol.png",
+        "question_mark.png",
+        "build_area_orientation_indicator.png",
+        "import_symbol.png",
+        "resource_symbol_64.png",
+        "engine_symbol_tiny.png",
+        "shieldsymbol_tiny.png",
+        "manual_part_symbol.png",
+        "white_dot.png",
+        "parts_page_forward_arrow.png",
+        "parts_page_back_arrow.png"};
     return pictures;
 }
 

@@ -45,7 +45,8 @@ void addScenarioParts(game::TechTree& catalogue) {
     }
 }
 
-int32_t buildSampleMothership(game::DesignModel& model, const game::TechTree& catalogue, int32_t partCount) {
+int32_t buildSampleMothership(game::DesignModel& model, const game::TechTree& catalogue, int32_t partCount,
+                              const ScenarioNumbers& numbers) {
     const float axis = model.view().gridAnchor.x;
     for (const Point& point : {Point(axis, 1620.0f), Point(560.0f, 1560.0f), Point(470.0f, 1380.0f),
                                Point(400.0f, 1150.0f), Point(180.0f, 980.0f), Point(60.0f, 760.0f),
@@ -55,13 +56,13 @@ int32_t buildSampleMothership(game::DesignModel& model, const game::TechTree& ca
     }
     model.setMirrorMode(true);
     const std::vector<Placement> plan{
-        {scenarioHeavyTurret, 1, 1100.0f, 500.0f}, {scenarioLargeTurret, 2, 1450.0f, 300.0f},
-        {scenarioReactor, 2, 700.0f, 200.0f},      {scenarioShield, 1, 1300.0f, 300.0f},
-        {scenarioEngine, 3, 100.0f, 600.0f},       {scenarioSmallTurret, 6, 1550.0f, 200.0f},
-        {scenarioArmour, 13, 150.0f, 1500.0f},
+        {numbers.heavyTurret, 1, 1100.0f, 500.0f}, {numbers.largeTurret, 2, 1450.0f, 300.0f},
+        {numbers.reactor, 2, 700.0f, 200.0f},      {numbers.shield, 1, 1300.0f, 300.0f},
+        {numbers.engine, 3, 100.0f, 600.0f},       {numbers.smallTurret, 6, 1550.0f, 200.0f},
+        {numbers.armour, 13, 150.0f, 1500.0f},
     };
     for (const Placement& placement : plan) {
-        const game::PartSpec* entry = catalogue.findPartSpec(placement.part);
+        const game::PartSpec* entry = placement.part >= 0 ? catalogue.findPartSpec(placement.part) : nullptr;
         if (entry == nullptr) {
             continue;
         }

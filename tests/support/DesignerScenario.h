@@ -30,8 +30,20 @@ enum ScenarioPart : int32_t {
 // Adds the scenario's entries to the catalogue.
 void addScenarioParts(game::TechTree& catalogue);
 
+// Which catalogue part plays each role of the scenario (-1 leaves it out).
+struct ScenarioNumbers {
+    int32_t armour = scenarioArmour;
+    int32_t smallTurret = scenarioSmallTurret;
+    int32_t largeTurret = scenarioLargeTurret;
+    int32_t heavyTurret = scenarioHeavyTurret;
+    int32_t engine = scenarioEngine;
+    int32_t reactor = scenarioReactor;
+    int32_t shield = scenarioShield;
+};
+
 // Draws the hull and places the parts in a model on a 20 x 26 area (its
 // game clock past 5 s, so lines are routed); returns the parts placed.
-int32_t buildSampleMothership(game::DesignModel& model, const game::TechTree& catalogue, int32_t partCount = 56);
+int32_t buildSampleMothership(game::DesignModel& model, const game::TechTree& catalogue, int32_t partCount = 56,
+                              const ScenarioNumbers& numbers = {});
 
 }  // namespace design_fixture

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "DesignerPictures.h"
+#include "DesignerPanelPictures.h"
 #include "ResearchPictures.h"
 #include "engine/base/Random.h"
 
@@ -266,6 +267,9 @@ std::vector<Picture> allPictures() {
         pictures.push_back(std::move(picture));
     }
     for (Picture& picture : designerPictures()) {
+        pictures.push_back(std::move(picture));
+    }
+    for (Picture& picture : designerPanelPictures()) {
         pictures.push_back(std::move(picture));
     }
     // Fully transparent: the main sprite of things that show nothing

@@ -4,25 +4,13 @@
 #include <cmath>
 #include <utility>
 
+#include "SymbolStyle.h"
+
 namespace guiart {
 
 namespace {
 
-constexpr float pi = 3.14159265f;
-constexpr float bodyAlpha = 0.42f;
-constexpr float rimWidth = 0.9f;
-
-Color withAlpha(float alpha) {
-    return Color{1.0f, 1.0f, 1.0f, alpha};
-}
-
-// The house style of a symbol: a translucent body inside a solid rim.
-void paintSymbol(Canvas& canvas, const Distance& shape, float body = bodyAlpha, float rim = rimWidth) {
-    canvas.paint(shape, withAlpha(body));
-    canvas.paint(outlineOf(shape, rim), white);
-}
-
-using Points = std::vector<std::pair<float, float>>;
+constexpr float pi = symbolPi;
 
 Points starPoints(float cx, float cy, float outer, float inner, int tips, float turn) {
     Points points;
@@ -32,20 +20,6 @@ Points starPoints(float cx, float cy, float outer, float inner, int tips, float 
         points.emplace_back(cx + radius * std::cos(a), cy + radius * std::sin(a));
     }
     return points;
-}
-
-// A ring sector between two radii, `halfAngle` either side of `direction`
-// (radians, y down).
-Distance ringSector(float cx, float cy, float inner, float outer, float direction, float halfAngle) {
-    return [=](float x, float y) {
-        const float dx = x - cx;
-        const float dy = y - cy;
-        const float r = std::hypot(dx, dy);
-        const float radial = std::max(r - outer, inner - r);
-        const float off = std::fabs(std::remainder(std::atan2(dy, dx) - direction, 2.0f * pi)) - halfAngle;
-        const float angular = off * std::max(r, 1.0f);
-        return std::max(radial, angular);
-    };
 }
 
 // The band of an ellipse's edge (semi-axes a, b, turned by `angle`).
@@ -58,10 +32,6 @@ Distance ellipseRing(float cx, float cy, float a, float b, float angle, float ha
         const float k = std::hypot(lx / a, ly / b);
         return std::fabs((k - 1.0f) * std::min(a, b)) - halfWidth;
     };
-}
-
-Distance box(float x0, float y0, float x1, float y1, float corner) {
-    return roundedBox((x0 + x1) / 2.0f, (y0 + y1) / 2.0f, (x1 - x0) / 2.0f, (y1 - y0) / 2.0f, corner);
 }
 
 // A cannon turret seen from above: a round base, a blocky turret and a long

@@ -198,12 +198,14 @@ TEST_F(PartBalanceTest, InitialisationDerivesTheDesignerAndShipConstants) {
     Json::Value root = everyKey();
     root["LARGE_REACTOR_MAX_ENERGY"] = 450;
     root["MEDIUM_SHIELD_GENERATOR_MAX_STRENGHT"] = 1800.5;
+    root["MEDIUM_DAMAGE_ABSORBER_MIN_STRENGHT"] = 30;
     writeFile(writeJsonString(root));
     initPartBalance();
     const PartBalanceConstants& c = partBalanceConstants();
     EXPECT_EQ(c.designerBars.mass, 2500.0f);
     EXPECT_EQ(c.designerBars.powerBalance, 1800.0f);
     EXPECT_EQ(c.designerBars.shield, 1800.5f);
+    EXPECT_EQ(c.designerBars.armour, 360.0f);
     for (const ShipSpeedRange& speeds : {c.destroyerSpeeds, c.motherShipSpeeds}) {
         EXPECT_EQ(speeds.minVelocity, 500.0f);
         EXPECT_EQ(speeds.maxVelocity, 1400.0f);
