@@ -1,26 +1,45 @@
-// The battle's speed: the fixture battle of 1,000 swarm ships, 300 bullets, 6
-// player ships and 2 queens over 60 s of battle time in synchronous mode,
-// split into the tick's phases; and the collision pass alone at 250 to 2,000
-// bodies of constant density, which must grow about linearly.
+// The battle's speed with the game's own units: the fixture battle
+// (tests/support/BattleFixture.h: the armed mothership, 5 destroyers, 2
+// generated queens whose bays keep the swarm flying, 300 pooled bullets) at
+// 250 to 4,000 swarm ships over 60 s of battle time in synchronous mode, tick
+// by tick; and the collision pass alone at 250 to 2,000 bodies of constant
+// density, which must grow about linearly.
 //
-//   build/bench/bench/bench_game_battle --benchmark_counters_tabular=true
+//   build/release/bench/bench_game_battle --benchmark_counters_tabular=true
 //
-// Per-tick figures are microseconds of one 1/120 s tick; "main+physics" is
-// the whole tick without the path pass (which runs on its own thread in a
-// real battle), to be compared with 25% of the tick (2083 us).
+// Per tick, in microseconds of one 1/120 s tick (8,333 us): the main thread
+// (the tick without the worker passes), the physics pass and the path pass,
+// each as median, 99th percentile and worst; "main+physics" is what the
+// frame waits for (the path thread is never waited for), to be compared with
+// the budget: 12.5% (1,042 us) at 1,000 ships, 25% (2,083 us) at 2,000.
+// over_budget counts the ticks whose main+physics took longer than a whole
+// tick (cpu_over_budget: whose whole tick took more CPU time than that).
+// rss_MB is the process's peak resident size so far (the cases run from the
+// smallest up). The phase columns are means per tick. cpu_* is the
+// whole tick (main, physics and path, one thread in synchronous mode) in the
+// thread's own CPU time: on a busy machine it leaves out the time the thread
+// waited for a core, which the wall-clock columns count.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <time.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "game/battle/AIObject.h"
+#include "game/battle/BattleGlobals.h"
 #include "game/battle/BattleProfile.h"
 #include "game/battle/CollisionQuadGrid.h"
 #include "game/battle/GameLayer.h"
 #include "game/battle/GameObject.h"
 #include "game/battle/MotionBody.h"
+#include "game/battle/ObjectPool.h"
 #include "game/battle/PathFinder.h"
 #include "support/BattleFixture.h"
 
@@ -30,79 +49,184 @@ using battle_fixture::BattleFixture;
 using battle_fixture::FixtureScenario;
 using game::BattlePhase;
 
-constexpr int battleSeconds = 60;
+// TESSARY_BENCH_SECONDS shortens the battle (for profiling runs).
+int battleSecondsToRun() {
+    const char* seconds = std::getenv("TESSARY_BENCH_SECONDS");
+    const int wanted = seconds != nullptr ? std::atoi(seconds) : 0;
+    return wanted > 0 ? wanted : 60;
+}
 constexpr int ticksPerSecond = 120;
+constexpr double tickMicroseconds = 1e6 / ticksPerSecond;
 
-double perTick(const game::BattleProfile& profile, BattlePhase phase, int ticks) {
-    return static_cast<double>(profile.total(phase)) / 1000.0 / ticks;
+struct TickSample {
+    double main = 0.0;
+    double physics = 0.0;
+    double path = 0.0;
+    double cpu = 0.0;
+};
+
+double threadCpuMicroseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
 }
 
-void BM_FixtureBattle(benchmark::State& state) {
+struct Crowding {
+    int64_t ships = 0;
+    int64_t neighbours = 0;
+    int64_t contacts = 0;
+
+    void sample() {
+        if (game::objectPool == nullptr) {
+            return;
+        }
+        for (const game::AIObject* ship : game::objectPool->enemyShips) {
+            if (!game::isObjectGone(ship)) {
+                ++ships;
+                neighbours += ship->neighbourCount;
+                contacts += ship->contactCount;
+            }
+        }
+    }
+    double meanNeighbours() const { return ships > 0 ? static_cast<double>(neighbours) / static_cast<double>(ships) : 0.0; }
+    double meanContacts() const { return ships > 0 ? static_cast<double>(contacts) / static_cast<double>(ships) : 0.0; }
+};
+
+double percentile(std::vector<double> values, double p) {
+    if (values.empty()) {
+        return 0.0;
+    }
+    std::sort(values.begin(), values.end());
+    const auto index = static_cast<std::size_t>(std::ceil(p * static_cast<double>(values.size()))) - 1;
+    return values[std::min(index, values.size() - 1)];
+}
+
+double peakResidentMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+int64_t totalOf(const game::BattleProfile& profile, std::initializer_list<BattlePhase> phases) {
+    int64_t sum = 0;
+    for (BattlePhase phase : phases) {
+        sum += profile.total(phase);
+    }
+    return sum;
+}
+
+void reportSpread(benchmark::State& state, const char* name, const std::vector<double>& values) {
+    state.counters[std::string(name) + "_med"] = percentile(values, 0.5);
+    state.counters[std::string(name) + "_p99"] = percentile(values, 0.99);
+    state.counters[std::string(name) + "_max"] = percentile(values, 1.0);
+}
+
+void BM_Battle(benchmark::State& state) {
     engine::setLogMuted(true);
     FixtureScenario scenario;
     scenario.swarmShips = static_cast<int>(state.range(0));
-    scenario.supplyShips = scenario.swarmShips / 40;
     scenario.bullets = 300;
-    scenario.missiles = 0;
     scenario.destroyers = 5;
     scenario.queens = 2;
     scenario.synchronous = true;
+    const int battleSeconds = battleSecondsToRun();
     const int ticks = battleSeconds * ticksPerSecond;
     game::BattleProfile profile;
+    std::vector<TickSample> samples;
     int64_t pairs = 0;
     int64_t cells = 0;
-    int64_t bodies = 0;
     int32_t liveAtEnd = 0;
     int64_t searches = 0;
-    int64_t searchMicroseconds = 0;
+    // How crowded the swarm is: its ships' neighbour and contact lists,
+    // sampled every 30 ticks (outside the tick's own figures).
+    Crowding crowding;
     for (auto _ : state) {
         state.PauseTiming();
         auto fixture = std::make_unique<BattleFixture>(scenario);
-        fixture->onTick = [&](game::GameLayer&) {
-            const auto& pass = fixture->grid().lastPass();
-            pairs += pass.pairsTested;
-            cells += pass.cellsUsed;
-            bodies += pass.bodiesEntered;
-        };
         fixture->start();
         profile.reset();
-        pairs = cells = bodies = 0;
+        samples.clear();
+        samples.reserve(static_cast<std::size_t>(ticks));
+        pairs = cells = 0;
         game::battleProfile.store(&profile);
         state.ResumeTiming();
 
-        fixture->runTicks(ticks);
+        for (int i = 0; i < ticks; ++i) {
+            const int64_t tickBefore = profile.total(BattlePhase::Tick);
+            const int64_t physicsBefore =
+                totalOf(profile, {BattlePhase::PhysicsSubSteps, BattlePhase::Outlines, BattlePhase::CollisionPass});
+            const int64_t pathBefore = profile.total(BattlePhase::PathPass);
+            const double cpuBefore = threadCpuMicroseconds();
+            fixture->tick();
+            const double cpu = threadCpuMicroseconds() - cpuBefore;
+            const double tick = static_cast<double>(profile.total(BattlePhase::Tick) - tickBefore) / 1000.0;
+            const double physics = static_cast<double>(totalOf(profile, {BattlePhase::PhysicsSubSteps,
+                                                                         BattlePhase::Outlines,
+                                                                         BattlePhase::CollisionPass}) -
+                                                       physicsBefore) /
+                                   1000.0;
+            const double path = static_cast<double>(profile.total(BattlePhase::PathPass) - pathBefore) / 1000.0;
+            samples.push_back({tick - physics - path, physics, path, cpu});
+            pairs += fixture->grid().lastPass().pairsTested;
+            cells += fixture->grid().lastPass().cellsUsed;
+            if (i % 30 == 0) {
+                crowding.sample();
+            }
+        }
 
         state.PauseTiming();
         game::battleProfile.store(nullptr);
         liveAtEnd = fixture->liveSwarmShips();
-        searches = fixture->pathFinder()->searchCount();
-        searchMicroseconds = fixture->pathFinder()->searchMicroseconds();
+        searches = fixture->pathFinder() != nullptr ? fixture->pathFinder()->searchCount() : 0;
         fixture.reset();
         state.ResumeTiming();
     }
     engine::setLogMuted(false);
 
-    const double tick = perTick(profile, BattlePhase::Tick, ticks);
-    const double path = perTick(profile, BattlePhase::PathPass, ticks);
-    state.counters["tick_us"] = tick;
-    state.counters["main+physics_us"] = tick - path;
-    state.counters["objects_us"] = perTick(profile, BattlePhase::ObjectPass, ticks);
-    state.counters["think_us"] = perTick(profile, BattlePhase::ThinkBatch, ticks);
-    state.counters["substeps_us"] = perTick(profile, BattlePhase::PhysicsSubSteps, ticks);
-    state.counters["outlines_us"] = perTick(profile, BattlePhase::Outlines, ticks);
-    state.counters["collide_us"] = perTick(profile, BattlePhase::CollisionPass, ticks);
-    state.counters["views_us"] = perTick(profile, BattlePhase::SpriteViews, ticks) +
-                                 perTick(profile, BattlePhase::WorldOutlines, ticks);
-    state.counters["paths_us"] = path;
+    std::vector<double> main;
+    std::vector<double> physics;
+    std::vector<double> path;
+    std::vector<double> waited;
+    std::vector<double> cpu;
+    int overBudget = 0;
+    int cpuOverBudget = 0;
+    for (const TickSample& s : samples) {
+        cpuOverBudget += s.cpu > tickMicroseconds ? 1 : 0;
+        cpu.push_back(s.cpu);
+        main.push_back(s.main);
+        physics.push_back(s.physics);
+        path.push_back(s.path);
+        waited.push_back(s.main + s.physics);
+        overBudget += s.main + s.physics > tickMicroseconds ? 1 : 0;
+    }
+    reportSpread(state, "main", main);
+    reportSpread(state, "physics", physics);
+    reportSpread(state, "path", path);
+    reportSpread(state, "main+physics", waited);
+    reportSpread(state, "cpu", cpu);
+    const auto perTick = [&](BattlePhase phase) { return static_cast<double>(profile.total(phase)) / 1000.0 / ticks; };
+    state.counters["budget_%"] = 100.0 * percentile(waited, 0.5) / tickMicroseconds;
+    state.counters["over_budget"] = overBudget;
+    state.counters["cpu_over_budget"] = cpuOverBudget;
+    state.counters["rss_MB"] = peakResidentMegabytes();
+    state.counters["objects_us"] = perTick(BattlePhase::ObjectPass);
+    state.counters["think_us"] = perTick(BattlePhase::ThinkBatch);
+    state.counters["substeps_us"] = perTick(BattlePhase::PhysicsSubSteps);
+    state.counters["outlines_us"] = perTick(BattlePhase::Outlines);
+    state.counters["collide_us"] = perTick(BattlePhase::CollisionPass);
+    state.counters["views_us"] = perTick(BattlePhase::SpriteViews) + perTick(BattlePhase::WorldOutlines);
+    state.counters["queens_us"] = perTick(BattlePhase::QueenPasses);
     state.counters["pairs/pass"] = static_cast<double>(pairs) / ticks;
     state.counters["cells/pass"] = static_cast<double>(cells) / ticks;
-    state.counters["bodies/pass"] = static_cast<double>(bodies) / ticks;
     state.counters["searches/s"] = static_cast<double>(searches) / battleSeconds;
-    state.counters["us/search"] = searches > 0 ? static_cast<double>(searchMicroseconds) / static_cast<double>(searches) : 0.0;
     state.counters["swarm_alive"] = static_cast<double>(liveAtEnd);
-    state.counters["budget_%"] = 100.0 * (tick - path) / (1e6 / ticksPerSecond);
+    state.counters["neighbours/ship"] = crowding.meanNeighbours();
+    state.counters["contacts/ship"] = crowding.meanContacts();
+    // Where the worst tick fell (0: the first after the start).
+    state.counters["worst_tick"] = static_cast<double>(
+        std::max_element(waited.begin(), waited.end()) - waited.begin());
 }
-BENCHMARK(BM_FixtureBattle)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Battle)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // N bodies of constant density (one per 900 x 900 units): mostly swarm
 // ships, with player ships and bullets among them, outlines placed once.

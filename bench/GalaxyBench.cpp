@@ -1,8 +1,9 @@
 // A new campaign's galaxy: generation with the save of every galaxy file
 // (what the loading window does once per campaign), and loading GALAXY.glx
 // (what it does every time the campaign is opened), at the three galaxy
-// radii. Targets at radius 25000 in a Release build: generation and save
-// under 0.5 s, loading under 0.2 s.
+// radii, and the save before every battle. Targets at radius 25000 in a
+// Release build: generation and save under 0.5 s, loading under 0.2 s, the
+// save before a battle under 0.5 s.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -17,6 +18,8 @@
 #include "game/catalogue/DifficultyBalance.h"
 #include "game/galaxy/GalaxyData.h"
 #include "game/galaxy/GalaxyGeneration.h"
+#include "game/menus/BattlePreparation.h"
+#include "game/shell/GameModes.h"
 #include "game/shell/GameState.h"
 #include "game/shell/PlayerProfile.h"
 
@@ -77,6 +80,24 @@ void loadGalaxy(benchmark::State& state) {
     state.counters["systems"] = static_cast<double>(systems);
 }
 BENCHMARK(loadGalaxy)->Arg(15000)->Arg(20000)->Arg(25000)->Unit(benchmark::kMillisecond);
+
+// The battle loading window's save before each battle: one more battle in
+// the statistics, the player file and the galaxy files written as one set.
+// Target at radius 25000 in a Release build: under 0.5 s from the window
+// showing, of which this is nearly all.
+void saveBeforeBattle(benchmark::State& state) {
+    BenchFolder folder;
+    game::createGalaxy(static_cast<int>(state.range(0)), 7, *folder.profile);
+    game::GalaxyData galaxy;
+    galaxy.load(*folder.profile);
+    for (auto _ : state) {
+        if (!game::saveBeforeBattle(*folder.profile, &galaxy, game::gameModeConquest)) {
+            state.SkipWithError("the game could not be saved");
+            return;
+        }
+    }
+}
+BENCHMARK(saveBeforeBattle)->Arg(15000)->Arg(25000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionFade.h"
+#include "game/designer/ExampleDesigns.h"
 #include "game/galaxy/GalaxyQueen.h"
 #include "game/galaxy/QueenFactories.h"
 #include "game/shell/ColorScheme.h"
@@ -84,6 +85,8 @@ bool startTestBattle() {
     profile->seed = seed;
     logMessage("CREATING GALAXY WITH SEED: %d", seed);
     prepareTestBattleGalaxy(*profile, seed);
+    // A profile that never designed a mothership flies the example one.
+    giveExampleMothership(*profile);
     profile->loadShips();
 
     engine::Scene* scene = createGameScene();

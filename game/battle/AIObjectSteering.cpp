@@ -161,6 +161,18 @@ void AIObject::steerEnemyShip(const PhysicsMoment& moment) {
 
 void AIObject::applyNeighbourSeparation() {
     const Point position = motionBody->position;
+    // The neighbours lie all over memory: ask for each one's object, then
+    // for its body, before the sums read them, so the loads overlap instead
+    // of waiting one after the other.
+    for (int32_t i = 0; i < neighbourCount; ++i) {
+        __builtin_prefetch(neighbours[static_cast<std::size_t>(i)].object);
+    }
+    for (int32_t i = 0; i < neighbourCount; ++i) {
+        const MotionBody* body = neighbours[static_cast<std::size_t>(i)].object->motionBody;
+        if (body != nullptr) {
+            __builtin_prefetch(&body->position);
+        }
+    }
     Point sum;
     for (int32_t i = 0; i < neighbourCount; ++i) {
         const Neighbour& neighbour = neighbours[static_cast<std::size_t>(i)];
@@ -168,11 +180,18 @@ void AIObject::applyNeighbourSeparation() {
         if (isObjectGone(other)) {
             continue;
         }
-        const Point otherPosition = other->getPosition();
+        const Point otherPosition = other->motionBody != nullptr ? other->motionBody->position : other->getPosition();
+        // Well beyond its margin (centre distance squared past the reach by a
+        // thousandth, far above any rounding) a neighbour weighs 0: no root.
+        const float reach = neighbour.margin + radius + other->radius;
+        if (neighbour.margin > 0.0f && squaredDistance(position, otherPosition) > reach * reach * 1.001f) {
+            continue;
+        }
         const float gap = distanceBetween(position, otherPosition) - radius - other->radius;
-        float weight = std::clamp(1.0f - gap / neighbour.margin, 0.0f, 1.0f);
-        if (std::isnan(weight)) {
-            weight = 0.0f;
+        const float weight = std::clamp(1.0f - gap / neighbour.margin, 0.0f, 1.0f);
+        // A neighbour beyond its margin (or a weight not a number) adds nothing.
+        if (!(weight > 0.0f)) {
+            continue;
         }
         sum = sum + normalizedVector(position - otherPosition) * weight;
     }

@@ -8,6 +8,7 @@
 #include "game/battle/BattleGlobals.h"
 #include "game/battle/GameLayer.h"
 #include "game/battle/ObjectPool.h"
+#include "game/battle/ObjectRosters.h"
 #include "game/battle/SteeringMath.h"
 #include "game/battle/UnitTypePredicates.h"
 
@@ -22,21 +23,6 @@ constexpr float planetAvoidanceEnds = 5000.0f;
 constexpr float queenMarginAgainstPlayers = 2000.0f;
 constexpr float rememberDamageSeconds = 5.0f;
 
-bool neverNeighbour(int32_t type) {
-    switch (type) {
-        case UNIT_FRIENDLY_BULLET:
-        case UNIT_ENEMY_BULLET:
-        case UNIT_SHIP_PART_TURRET_BASIC:
-        case UNIT_SHIP_PART_TURRET_MISSILE:
-        case UNIT_SHIP_PART_ENGINE:
-        case UNIT_SHIP_PART_REACTOR:
-        case UNIT_SHIP_PART_TURRET_LASER:
-        case UNIT_QUEEN_REACTOR:
-        case UNIT_MISSILE_FRIENDLY: return true;
-        default: return false;
-    }
-}
-
 
 // Both have a target, and they differ (or agree when `same`).
 bool targetsCompare(const AIObject& a, const AIObject& b, bool same) {
@@ -49,7 +35,7 @@ bool targetsCompare(const AIObject& a, const AIObject& b, bool same) {
 }  // namespace
 
 bool AIObject::ignoresNeighbourType(int32_t type) const {
-    if (neverNeighbour(type) || type < 0 || type >= UNITS_SIZE || avoidTypes[static_cast<std::size_t>(type)] == 0) {
+    if (isNeverNeighbourType(type) || type < 0 || type >= UNITS_SIZE || avoidTypes[static_cast<std::size_t>(type)] == 0) {
         return true;
     }
     return unitType == UNIT_ENEMY_QUEEN && (type == UNIT_PLANET || type == UNIT_ENEMY_QUEEN);
@@ -98,22 +84,49 @@ int32_t AIObject::scanNeighbours() {
     }
     const Point position = getPosition();
     const void* myStrain = strainIdentity();
-    for (GameObject* other : layer->objects) {
+    // True once the list is full.
+    const auto consider = [&](GameObject* other) {
         if (other == this || isObjectGone(other) || ignoresNeighbourType(other->unitType)) {
-            continue;
+            return false;
         }
         // Within the margin of its surface: centre distance below both radii
         // and the margin.
         const float margin = neighbourMargin(*other);
         const float reach = radius + other->radius + margin;
         if (!(reach > 0.0f) || !(squaredDistance(position, other->getPosition()) < reach * reach)) {
-            continue;
+            return false;
         }
-        if (!skipsNeighbour(*other, other->asAIObject(), myStrain)) {
-            neighbours[static_cast<std::size_t>(neighbourCount)] = {other, margin};
-            if (++neighbourCount >= maxNeighbours) {
+        if (skipsNeighbour(*other, other->asAIObject(), myStrain)) {
+            return false;
+        }
+        neighbours[static_cast<std::size_t>(neighbourCount)] = {other, margin};
+        return ++neighbourCount >= maxNeighbours;
+    };
+    // Every object in the battle's order, as far as the list holds. Swarm
+    // ships are the most of them: a unit that does not avoid them walks the
+    // list without them; one that does takes them from the think batch's
+    // index, where it finds the swarm ships near it (the margin of a swarm
+    // ship is the awareness range), merged into the others by their order.
+    const std::vector<GameObject*>& others = layer->rosters.neighboursButSwarm(layer->objects);
+    const SwarmIndex* index = layer->activeSwarmIndex();
+    if (!battleScanShortcuts || avoidTypes[UNIT_ENEMY_RECON_SHIP] == 0 || index == nullptr) {
+        const bool withoutSwarm = battleScanShortcuts && avoidTypes[UNIT_ENEMY_RECON_SHIP] == 0;
+        for (GameObject* other : withoutSwarm ? others : layer->objects) {
+            if (consider(other)) {
                 break;
             }
+        }
+        return neighbourCount;
+    }
+    thread_local std::vector<SwarmIndex::Entry> nearby;
+    index->nearInObjectOrder(position, radius + index->largestRadius() + awarenessRange, nearby);
+    const std::vector<uint32_t>& otherOrder = layer->rosters.neighboursButSwarmOrder(layer->objects);
+    std::size_t o = 0;
+    std::size_t s = 0;
+    while (o < others.size() || s < nearby.size()) {
+        const bool takeOther = s >= nearby.size() || (o < others.size() && otherOrder[o] < nearby[s].order);
+        if (consider(takeOther ? others[o++] : nearby[s++].ship)) {
+            break;
         }
     }
     return neighbourCount;
@@ -134,39 +147,56 @@ void AIObject::updateContacts() {
     const float range = swarmAvoidanceDistance();
     const Point position = getPosition();
     const void* myStrain = strainIdentity();
+    const auto visit = [&](AIObject* other) {
+        if (other == this || isObjectGone(other) || other->unitType != unitType ||
+            other->strainIdentity() != myStrain || targetsCompare(*this, *other, false)) {
+            return;
+        }
+        // The gap to its surface is below the range.
+        const float reach = range + radius + other->radius;
+        const float squared = squaredDistance(position, other->getPosition());
+        if (!(squared < reach * reach)) {
+            return;
+        }
+        const float gap = std::max(0.0f, std::sqrt(squared) - radius - other->radius);
+        if (!(gap < range)) {
+            return;
+        }
+        const auto key = static_cast<int32_t>(gap);
+        auto end = nearest.begin() + found;
+        auto same = std::find_if(nearest.begin(), end, [key](const Contact& c) { return c.gapKey == key; });
+        if (same != end) {
+            same->object = other;
+            return;
+        }
+        if (found < maxContacts) {
+            ++found;
+        } else if (key >= nearest[maxContacts - 1].gapKey) {
+            return;
+        }
+        // Sorted insert over the last (or the evicted largest) entry.
+        auto at = std::upper_bound(nearest.begin(), nearest.begin() + found - 1, key,
+                                   [](int32_t k, const Contact& c) { return k < c.gapKey; });
+        std::move_backward(at, nearest.begin() + found - 1, nearest.begin() + found);
+        *at = Contact{other, other->objectId, key, 0.0f, 0.0f};
+    };
     if (objectPool != nullptr && myStrain != nullptr && range > 0.0f) {
-        for (AIObject* other : objectPool->enemyShips) {
-            if (other == this || isObjectGone(other) || other->unitType != unitType ||
-                other->strainIdentity() != myStrain || targetsCompare(*this, *other, false)) {
-                continue;
+        // A swarm ship of the battle's pool looks only at the swarm ships near
+        // it (the think batch's index, in the pool's order).
+        GameLayer* layer = currentGameLayer;
+        const SwarmIndex* index = layer != nullptr && layer->pool.get() == objectPool && unitType == UNIT_ENEMY_RECON_SHIP
+                                      ? layer->activeSwarmIndex()
+                                      : nullptr;
+        if (index == nullptr) {
+            for (AIObject* other : objectPool->enemyShips) {
+                visit(other);
             }
-            // The gap to its surface is below the range.
-            const float reach = range + radius + other->radius;
-            const float squared = squaredDistance(position, other->getPosition());
-            if (!(squared < reach * reach)) {
-                continue;
+        } else {
+            thread_local std::vector<SwarmIndex::Entry> nearby;
+            index->nearInPoolOrder(position, range + radius + index->largestRadius(), nearby);
+            for (const SwarmIndex::Entry& entry : nearby) {
+                visit(entry.ship->asAIObject());
             }
-            const float gap = std::max(0.0f, std::sqrt(squared) - radius - other->radius);
-            if (!(gap < range)) {
-                continue;
-            }
-            const auto key = static_cast<int32_t>(gap);
-            auto end = nearest.begin() + found;
-            auto same = std::find_if(nearest.begin(), end, [key](const Contact& c) { return c.gapKey == key; });
-            if (same != end) {
-                same->object = other;
-                continue;
-            }
-            if (found < maxContacts) {
-                ++found;
-            } else if (key >= nearest[maxContacts - 1].gapKey) {
-                continue;
-            }
-            // Sorted insert over the last (or the evicted largest) entry.
-            auto at = std::upper_bound(nearest.begin(), nearest.begin() + found - 1, key,
-                                       [](int32_t k, const Contact& c) { return k < c.gapKey; });
-            std::move_backward(at, nearest.begin() + found - 1, nearest.begin() + found);
-            *at = Contact{other, other->objectId, key, 0.0f, 0.0f};
         }
     }
 

@@ -96,6 +96,11 @@ extern float warmUpFactorB;
 // retreat panel lowers it, the mothership's glow outline follows it.
 extern float fleetFade;
 
+// On: the scans many units run each tick take their shortcuts (the object
+// rosters, the think batch's swarm index). Off: they walk every object, the
+// reference a test holds the shortcuts to. Main thread; set before a battle.
+inline bool battleScanShortcuts = true;
+
 // Distance beyond a planet's radius that queens keep when they hold.
 extern float planetStandoffDistance;
 

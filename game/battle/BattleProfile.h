@@ -22,6 +22,7 @@ enum class BattlePhase : int {
     PathPass,
     SpriteViews,     // the copies of the sprites before a hand-off
     WorldOutlines,   // the main thread's outlines through the sprites
+    QueenPasses,     // the once-a-second swarm bookkeeping and guard points
     Count
 };
 

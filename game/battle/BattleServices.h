@@ -91,6 +91,9 @@ struct BattleServices {
     std::function<engine::Scene*()> createMainMenuScene;
     std::function<engine::Scene*()> createGalaxyTransitionScene;
     std::function<engine::Scene*()> createRestartScene;
+    // The end of the campaign (GameLayer::completeGame). Empty: the battle
+    // stays stopped where it is (logged).
+    std::function<engine::Scene*()> createGameEndScene;
     // The score scene a decided battle leaves to after 5 s (battleOutcome
     // tells it how the battle ended). Empty: the battle stays (logged).
     std::function<engine::Scene*()> createScoreScene;

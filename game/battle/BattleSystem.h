@@ -33,6 +33,9 @@ struct BattleSystem {
     float planetProtectionMinutes = 0.0f;
     // The colour of the system's star (its light and the light's shader).
     engine::RgbColor starColor{255, 214, 150};
+    // The colour of the gas clouds behind the battle (the system's
+    // background colour id, 0 to 4).
+    int32_t gasCloudColorId = 0;
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "game/battle/CollisionQuadGrid.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 
@@ -146,12 +147,17 @@ void CollisionQuadGrid::integrateBody(MotionBody& body, float dt) {
     body.step(dt, moment());
 }
 
-void CollisionQuadGrid::updateOutline(MotionBody& body) {
+const std::vector<Point>& CollisionQuadGrid::placedOutline(MotionBody& body) {
+    if (body.outlineDue) {
+        body.outlineDue = false;
+        placeOutline(body);
+    }
+    return body.collisionOutline;
+}
+
+void CollisionQuadGrid::placeOutline(MotionBody& body) {
     const SpriteView& view = body.spriteView;
-    // The sprite's shape at the body's pose now: the sprite's own rotation
-    // turned by what the body turned since the copy.
-    const float rotation = view.rotation + (body.heading - view.bodyHeading);
-    const engine::AffineTransform pose = poseTransform(body.position, rotation);
+    const engine::AffineTransform pose = poseTransform(body.placedPosition, body.placedRotation);
     const engine::AffineTransform toLayer = engine::affineTransformConcat(view.shape, pose);
     body.collisionOutline.resize(body.localOutline.size());
     Point low(INFINITY, INFINITY);
@@ -185,7 +191,12 @@ void CollisionQuadGrid::updateOutline(MotionBody& body) {
 void CollisionQuadGrid::updateCollisionOutlines() {
     for (MotionBody* body : getBodies()) {
         if (isActive(*body) && body->spriteView.valid) {
-            updateOutline(*body);
+            // The sprite's shape at the body's pose now: the sprite's own
+            // rotation turned by what the body turned since the copy.
+            const SpriteView& view = body->spriteView;
+            body->placedPosition = body->position;
+            body->placedRotation = view.rotation + (body->heading - view.bodyHeading);
+            body->outlineDue = true;
         }
     }
 }
@@ -235,6 +246,7 @@ bool CollisionQuadGrid::appendTo(CollisionQuad& quad, MotionBody& body) {
 void CollisionQuadGrid::enterBody(MotionBody& body) {
     const Point p = body.position;
     if (body.collisionHalfSize == 0.0f) {
+        placedOutline(body);
         const float half = body.spriteView.valid ? body.spriteView.scaledSide / 2.0f : 0.0f;
         float reach = std::sqrt(2.0f * half * half);
         // The outline decides where the sprite says too little (scaled or
@@ -324,10 +336,39 @@ void CollisionQuadGrid::collisionPass() {
 }
 
 void CollisionQuadGrid::testQuad(CollisionQuad& quad) {
-    std::vector<MotionBody*>& list = quad.bodyList;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        for (std::size_t j = i + 1; j < list.size(); ++j) {
-            testPair(*list[i], *list[j]);
+    // Every body meets every later one, but bodies of one type never meet
+    // (testPair): a body of the quad's most common type (a crowd of swarm
+    // ships) meets only the later bodies of other types. The pairs tested
+    // and their order stay those of the full walk.
+    const std::vector<MotionBody*>& list = quad.bodyList;
+    const std::size_t count = list.size();
+    std::array<int32_t, UNITS_SIZE> perType{};
+    for (const MotionBody* body : list) {
+        if (isUsableType(body->unitType)) {
+            ++perType[static_cast<std::size_t>(body->unitType)];
+        }
+    }
+    const auto crowd = static_cast<int32_t>(std::max_element(perType.begin(), perType.end()) - perType.begin());
+    othersInQuad_.clear();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (list[i]->unitType != crowd) {
+            othersInQuad_.push_back(static_cast<uint32_t>(i));
+        }
+    }
+    std::size_t nextOther = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        while (nextOther < othersInQuad_.size() && othersInQuad_[nextOther] <= i) {
+            ++nextOther;
+        }
+        MotionBody& body = *list[i];
+        if (body.unitType == crowd) {
+            for (std::size_t k = nextOther; k < othersInQuad_.size(); ++k) {
+                testPair(body, *list[othersInQuad_[k]]);
+            }
+        } else {
+            for (std::size_t j = i + 1; j < count; ++j) {
+                testPair(body, *list[j]);
+            }
         }
     }
 }
@@ -355,6 +396,8 @@ void CollisionQuadGrid::testPair(MotionBody& a, MotionBody& b) {
         return;
     }
     ++stats_.exactTests;
+    placedOutline(a);
+    placedOutline(b);
     BodyContact contact;
     bool found = false;
     if (isBulletType(a.unitType)) {
@@ -390,7 +433,7 @@ GameObject* CollisionQuadGrid::queryBeam(Point from, Point to, const std::vector
             continue;
         }
         previous = quad;
-        for (const MotionBody* body : quad->bodyList) {
+        for (MotionBody* body : quad->bodyList) {
             const GameObject* owner = body->owner;
             if (isObjectGone(owner) || body->unitType < 0) {
                 continue;
@@ -398,7 +441,7 @@ GameObject* CollisionQuadGrid::queryBeam(Point from, Point to, const std::vector
             if (filter.size() > 1 && std::find(filter.begin(), filter.end(), body->unitType) == filter.end()) {
                 continue;
             }
-            if (nearerCrossing(body->collisionOutline, true, from, to, best, hitPoint)) {
+            if (nearerCrossing(placedOutline(*body), true, from, to, best, hitPoint)) {
                 hitObject = body->owner;
             }
             if (!isShipType(body->unitType)) {

@@ -10,11 +10,12 @@
 // also in the cells around them); within each quad every pair of bodies of
 // different types is tested once per pass (a hashed pair set covers bodies
 // that share several quads), first box against box, then exactly
-// (CollisionNarrowPhase.h). A contact puts each partner on the other's hit
-// queue with the contact point; the objects react on the main thread. The
-// world never resolves a contact itself. A body whose box is wider than the
-// world's extent (only a damaged or hostile outline makes one) is left out
-// of every pass, logged once and counted.
+// (CollisionNarrowPhase.h), with the outlines placed when an exact test
+// first needs them (placedOutline), not for every body. A contact puts each
+// partner on the other's hit queue with the contact point; the objects react
+// on the main thread. The world never resolves a contact itself. A body whose
+// box is wider than the world's extent (only a damaged or hostile outline
+// makes one) is left out of every pass, logged once and counted.
 //
 // Beams (queryBeam) walk the quads of the last pass along their segment and
 // return the nearest crossing. Threads: as CollisionWorld; beam queries run
@@ -100,6 +101,10 @@ public:
                           engine::Point& hitPoint) override;
 
     const PassStats& lastPass() const { return stats_; }
+    // The body's collision outline at the pose of the last outline pass,
+    // placed now if it was not yet (with its box and shield polylines).
+    // Physics pass, or the main thread while the pass is idle.
+    const std::vector<engine::Point>& placedOutline(MotionBody& body);
     const std::vector<CollisionQuad*>& getActiveQuads() const { return activeQuads_; }
 
 protected:
@@ -120,7 +125,7 @@ private:
     bool appendTo(CollisionQuad& quad, MotionBody& body);
     void testQuad(CollisionQuad& quad);
     void testPair(MotionBody& a, MotionBody& b);
-    void updateOutline(MotionBody& body);
+    void placeOutline(MotionBody& body);
 
     // Cells within the extent on both axes have a flat slot; the others a map entry.
     int64_t cellsPerSide_ = 0;
@@ -132,6 +137,8 @@ private:
     std::vector<CollisionQuad*> activeQuads_;
     // The quads the body being entered is already in.
     std::vector<CollisionQuad*> bodyQuads_;
+    // The quad being tested: where its bodies not of its most common type stand.
+    std::vector<uint32_t> othersInQuad_;
     int32_t nextQuadId_ = 0;
     PairKeySet testedPairs_;
     PassStats stats_;

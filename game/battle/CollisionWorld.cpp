@@ -98,16 +98,10 @@ void CollisionWorld::captureWithoutSprite(MotionBody& body) {
         return;
     }
     // The outline's box is centred on the body, turned with it.
-    engine::Point low = body.localOutline.front();
-    engine::Point high = low;
-    for (const engine::Point& p : body.localOutline) {
-        low = {std::min(low.x, p.x), std::min(low.y, p.y)};
-        high = {std::max(high.x, p.x), std::max(high.y, p.y)};
-    }
     view.position = body.position;
     view.rotation = body.heading;
     view.bodyHeading = body.heading;
-    view.shape = {1.0f, 0.0f, 0.0f, 1.0f, -(low.x + high.x) / 2.0f, -(low.y + high.y) / 2.0f};
+    view.shape = {1.0f, 0.0f, 0.0f, 1.0f, -body.localOutlineCentre.x, -body.localOutlineCentre.y};
     view.scaledSide = 0.0f;
     if (!body.shieldSources.empty()) {
         view.toLayer = poseTransform(body.position, body.heading);
@@ -136,7 +130,21 @@ void CollisionWorld::physicsSubStep(float dt, int32_t battleState) {
     if (battleState != battleStateRunning) {
         return;
     }
-    for (MotionBody* body : bodies_) {
+    // The bodies, their owners and the owners' routes lie all over memory:
+    // a few bodies ahead, ask for the body, then its owner, then the route,
+    // so that each is on its way before its step reads it.
+    const std::size_t count = bodies_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + 6 < count) {
+            __builtin_prefetch(bodies_[i + 6]);
+        }
+        if (i + 4 < count && isActive(*bodies_[i + 4])) {
+            __builtin_prefetch(&bodies_[i + 4]->owner->waypoints);
+        }
+        if (i + 2 < count && isActive(*bodies_[i + 2])) {
+            __builtin_prefetch(bodies_[i + 2]->owner->waypoints.data());
+        }
+        MotionBody* body = bodies_[i];
         if (!isActive(*body)) {
             continue;
         }
@@ -159,10 +167,6 @@ GameObject* CollisionWorld::queryBeam(engine::Point, engine::Point to, const std
 }
 
 void CollisionWorld::integrateBody(MotionBody&, float) {}
-
-bool CollisionWorld::isActive(const MotionBody& body) {
-    return body.owner != nullptr && !body.isSkipped && !body.freeRequested;
-}
 
 engine::Point battleParkingPoint() {
     if (collisionWorld != nullptr) {

@@ -24,13 +24,13 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
+#include "game/battle/MotionBody.h"
 #include "game/battle/PhysicsMoment.h"
 
 namespace game {
 
 class GameObject;
 class PathPlanner;
-struct MotionBody;
 
 class CollisionWorld {
 public:
@@ -100,7 +100,9 @@ protected:
     // One body's integration after its owner's physicsStep.
     virtual void integrateBody(MotionBody& body, float dt);
     // A body the physics pass moves: live, linked and not skipped.
-    static bool isActive(const MotionBody& body);
+    static bool isActive(const MotionBody& body) {
+        return body.owner != nullptr && !body.isSkipped && !body.freeRequested;
+    }
 
 private:
     // A body whose owner has no sprite (a headless battle): its outline's

@@ -185,12 +185,14 @@ void GameLayer::adoptCollisionWorld(std::unique_ptr<CollisionWorld> world) {
 void GameLayer::addObject(GameObject* object) {
     if (object != nullptr) {
         objects.push_back(object);
+        rosters.invalidate();
     }
 }
 
 void GameLayer::unlistObject(GameObject* object) {
     const int32_t id = object->objectId;
     std::erase_if(objects, [id](const GameObject* listed) { return listed->objectId == id; });
+    rosters.invalidate();
     auto mapped = objectsById.find(id);
     if (mapped != objectsById.end() && mapped->second == object) {
         objectsById.erase(mapped);
@@ -318,6 +320,7 @@ void GameLayer::releaseBattleMemory() {
         objects[i] = nullptr;
     }
     objects.clear();
+    rosters.invalidate();
     // Objects already unlisted wait here for their second tick.
     for (auto& entry : deferredDeletes) {
         delete entry.second;

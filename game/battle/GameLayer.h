@@ -38,6 +38,8 @@
 #include "game/battle/BattleSystem.h"
 #include "game/battle/CapturePoint.h"
 #include "game/battle/ManipulationLayer.h"
+#include "game/battle/ObjectRosters.h"
+#include "game/battle/SwarmIndex.h"
 #include "game/shell/BattleAudioView.h"
 
 namespace engine {
@@ -173,6 +175,9 @@ public:
     void quitToMainMenu();
     void leaveToGalaxy();
     void restartBattle();
+    // The campaign is complete: the battle leaves to the end scene
+    // (battleServices().createGameEndScene) through a 2 s fade.
+    void completeGame();
     // Stops the battle and both workers and ends the program's loop.
     void quitToDesktop();
 
@@ -187,6 +192,10 @@ public:
     std::unique_ptr<BattleEffects> effects;
     // Owned: every battle object in creation order.
     std::vector<GameObject*> objects;
+    // Shorter lists of `objects` for the many-unit scans (ObjectRosters.h).
+    ObjectRosters rosters;
+    // Where the swarm ships stand while the think batch runs; null otherwise.
+    const SwarmIndex* activeSwarmIndex() const { return swarmIndexActive_ ? &swarmIndex_ : nullptr; }
     std::vector<GameObject*> planets;
     // (ticks waited, object), deleted on the second visit.
     std::vector<std::pair<int32_t, GameObject*>> deferredDeletes;
@@ -270,14 +279,15 @@ private:
     int countQueensWithSupply() const;
     // Every ship within twice the star's radius of the star takes starDamage.
     void damageShipsNearStar();
-    void leaveTo(engine::Scene* next, const char* what);
+    void leaveTo(engine::Scene* next, const char* what, float fadeSeconds = 1.0f);
     // The end title and the black curtain (on the layer's scene, when there is one).
     void showEndTitle(const char* text);
     static void playEndSound(int sound);
     static constexpr int defeatSound = 50;
     static constexpr int victorySound = 51;
     // Stops the battle and leaves to the scene the factory makes.
-    void leaveBattle(const std::function<engine::Scene*()>& createNext, const char* what);
+    void leaveBattle(const std::function<engine::Scene*()>& createNext, const char* what,
+                     float fadeSeconds = 1.0f);
     // State 2, and the shutdown time when not yet set.
     void stopBattle();
     // Joins the workers when this battle started them.
@@ -286,6 +296,8 @@ private:
     std::unique_ptr<CollisionWorld> world_;
     bool memoryReleased_ = false;
     int32_t firstObjectId_ = 0;
+    SwarmIndex swarmIndex_;
+    bool swarmIndexActive_ = false;
 };
 
 // The running battle's flagship; null without a battle.

@@ -37,7 +37,7 @@ using engine::logMessage;
 
 namespace {
 
-constexpr float leavingFadeSeconds = 1.0f;
+constexpr float gameEndFadeSeconds = 2.0f;
 constexpr float endCheckGrace = 10.0f;
 constexpr float endCheckInterval = 0.5f;
 constexpr float declarationToScore = 5.0f;
@@ -189,12 +189,12 @@ void GameLayer::playEndSound(int sound) {
     }
 }
 
-void GameLayer::leaveTo(engine::Scene* next, const char* what) {
+void GameLayer::leaveTo(engine::Scene* next, const char* what, float fadeSeconds) {
     if (next == nullptr) {
         logMessage("NO SCENE TO LEAVE THE BATTLE TO: %s", what);
         return;
     }
-    engine::Director::instance()->replaceScene(engine::TransitionFade::create(leavingFadeSeconds, next));
+    engine::Director::instance()->replaceScene(engine::TransitionFade::create(fadeSeconds, next));
 }
 
 void GameLayer::stopBattle() {
@@ -204,7 +204,8 @@ void GameLayer::stopBattle() {
     }
 }
 
-void GameLayer::leaveBattle(const std::function<engine::Scene*()>& createNext, const char* what) {
+void GameLayer::leaveBattle(const std::function<engine::Scene*()>& createNext, const char* what,
+                            float fadeSeconds) {
     if (BattleState == battleStateStopped) {
         return;
     }
@@ -213,7 +214,7 @@ void GameLayer::leaveBattle(const std::function<engine::Scene*()>& createNext, c
         battleServices().ensureTextureBank();
     }
     logMessage("DETACH TEXTURE FROM GAME LAYER");
-    leaveTo(createNext ? createNext() : nullptr, what);
+    leaveTo(createNext ? createNext() : nullptr, what, fadeSeconds);
 }
 
 void GameLayer::quitToMainMenu() {
@@ -222,6 +223,11 @@ void GameLayer::quitToMainMenu() {
 
 void GameLayer::leaveToGalaxy() {
     leaveBattle(battleServices().createGalaxyTransitionScene, "GALAXY");
+}
+
+void GameLayer::completeGame() {
+    logMessage("THE GAME IS COMPLETE");
+    leaveBattle(battleServices().createGameEndScene, "GAME END", gameEndFadeSeconds);
 }
 
 void GameLayer::restartBattle() {

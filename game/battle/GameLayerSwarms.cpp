@@ -2,6 +2,7 @@
 // belong to which queen and where each strain of hers gathers, the swarms the
 // ships' links form, and the rally points of objects enemy ships escort.
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "game/battle/BattleGlobals.h"
@@ -97,13 +98,14 @@ std::vector<std::vector<AIObject*>> numberSwarms(const std::vector<AIObject*>& s
         }
     }
     for (const std::vector<AIObject*>& swarm : swarms) {
-        std::vector<EnemyShip*> members;
-        members.reserve(swarm.size());
+        auto members = std::make_shared<std::vector<EnemyShip*>>();
+        members->reserve(swarm.size());
         for (AIObject* unit : swarm) {
-            members.push_back(static_cast<EnemyShip*>(unit));
+            members->push_back(static_cast<EnemyShip*>(unit));
         }
-        for (EnemyShip* member : members) {
-            member->swarmMembers = members;
+        const std::shared_ptr<const std::vector<EnemyShip*>> shared = std::move(members);
+        for (EnemyShip* member : *shared) {
+            member->swarmMembers = shared;
         }
     }
     return swarms;

@@ -23,6 +23,7 @@
 #include "game/battle/GameLayer.h"
 #include "game/battle/GameObject.h"
 #include "game/battle/MotionBody.h"
+#include "game/battle/ObjectPool.h"
 #include "game/battle/PathPlanner.h"
 #include "game/battle/UnitTypePredicates.h"
 #include "game/gui/Easing.h"
@@ -65,6 +66,7 @@ void GameLayer::battleTick(float dt) {
     // Nothing below may touch bodies, steering state, the collision world,
     // hit queues or requests before the last physics pass is done.
     waitForPhysics();
+    rosters.invalidate();
 
     if (shutdownTime <= 0.0f) {
         blendWarpIn();
@@ -128,7 +130,10 @@ void GameLayer::battleTick(float dt) {
         updateObjects(dt);
     }
     processDeferredDeletes();
-    manageQueenSwarms();
+    {
+        const ScopedBattlePhase phase(BattlePhase::QueenPasses);
+        manageQueenSwarms();
+    }
     if (hud != nullptr) {
         hud->updateHud(dt);
     }
@@ -153,7 +158,10 @@ void GameLayer::battleTick(float dt) {
     if (tickEnds) {
         return;
     }
-    updateGuardPoints();
+    {
+        const ScopedBattlePhase phase(BattlePhase::QueenPasses);
+        updateGuardPoints();
+    }
     applyStarDamage();
 
     if (battleServices().tickObserver) {
@@ -325,6 +333,12 @@ void GameLayer::cullObjects() {
 
 void GameLayer::runEnemyThinkBatch() {
     const int32_t windowEnd = thinkWindowStart + thinkBatchSize;
+    // The scans of the batch look up the swarm ships near them here.
+    static const std::vector<AIObject*> noShips;
+    if (battleScanShortcuts) {
+        swarmIndex_.build(objects, pool != nullptr ? pool->enemyShips : noShips);
+        swarmIndexActive_ = true;
+    }
     for (GameObject* object : objects) {
         if (object->unitType != UNIT_ENEMY_RECON_SHIP || isObjectGone(object)) {
             continue;
@@ -334,6 +348,7 @@ void GameLayer::runEnemyThinkBatch() {
             object->runBatchThink();
         }
     }
+    swarmIndexActive_ = false;
     thinkWindowStart += thinkBatchSize;
     if (thinkWindowStart > enemyAiIndexCounter) {
         thinkWindowStart = 0;

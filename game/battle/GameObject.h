@@ -203,14 +203,18 @@ public:
 
     const int32_t objectId;
     int32_t unitType = UNIT_MOTHER_SHIP;
+    // Near the top, with the type, the radius and the body: what the scans of
+    // many units read of every other object sits in its first cache line.
+    bool isDead = false;
+    bool isRemoved = false;
     float aliveTime = 0.0f;
+    // Owned by the collision world; null for mounted parts.
+    MotionBody* motionBody = nullptr;
     float frozenTime = 0.0f;
     // The strain an enemy unit was built from; null for the others.
     EnemyStrain* strain = nullptr;
     // Size factor of the sprite for the bounding size.
     float scale = 1.0f;
-    // Owned by the collision world; null for mounted parts.
-    MotionBody* motionBody = nullptr;
     // In the battle layer's scene graph; not retained.
     engine::Sprite* sprite = nullptr;
     engine::Point outlineCentre;
@@ -247,8 +251,6 @@ public:
     engine::Point pathStartVelocity;
     // The ticket of the last path request; older results are dropped.
     uint64_t pathTicket = 0;
-    bool isDead = false;
-    bool isRemoved = false;
     // Set by the cull: the body lies within the visible rectangle.
     bool onScreen = false;
     // How much of the object shows, 0..1; the effects scale its glow and

@@ -73,6 +73,16 @@ void MotionBody::setLocalOutline(const std::vector<Point>& outline) {
     }
     localOutline.assign(outline.begin(), outline.begin() + static_cast<std::ptrdiff_t>(count));
     outlinePointCount = static_cast<int32_t>(count);
+    localOutlineCentre = Point();
+    if (!localOutline.empty()) {
+        Point low = localOutline.front();
+        Point high = low;
+        for (const Point& p : localOutline) {
+            low = {std::min(low.x, p.x), std::min(low.y, p.y)};
+            high = {std::max(high.x, p.x), std::max(high.y, p.y)};
+        }
+        localOutlineCentre = {(low.x + high.x) / 2.0f, (low.y + high.y) / 2.0f};
+    }
     worldOutline.assign(count, Point());
     collisionOutline.assign(count, Point());
 }

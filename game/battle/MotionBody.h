@@ -113,11 +113,20 @@ struct MotionBody {
 
     // The outline in the owner's sprite coordinates, through the sprite's
     // node-to-world transform (main thread, every tick), and in battle-layer
-    // coordinates (physics pass, after the sub-steps): the one collisions test.
+    // coordinates at the pose of the physics pass's end: the one collisions
+    // test. The pass only notes that pose (placedPosition, placedRotation,
+    // outlineDue); the collision world places the outline, its box and the
+    // shield polylines there when a contact test or a beam first needs them
+    // (CollisionQuadGrid::placedOutline).
     std::vector<engine::Point> localOutline;
     std::vector<engine::Point> worldOutline;
     std::vector<engine::Point> collisionOutline;
+    engine::Point placedPosition;
+    float placedRotation = 0.0f;
+    bool outlineDue = false;
     int32_t outlinePointCount = 0;
+    // The centre of localOutline's box (set with it).
+    engine::Point localOutlineCentre;
     // The box of collisionOutline.
     engine::Point outlineMin;
     engine::Point outlineMax;

@@ -1,5 +1,6 @@
 #include "game/battle/ShipDesign.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -74,7 +75,8 @@ const PartSpec* findMatchingPartSpec(int32_t unitType, int32_t sizeCode, float s
     const PartSpec* best = nullptr;
     float bestDifference = std::numeric_limits<float>::max();
     for (const std::unique_ptr<PartSpec>& entry : catalogue->parts()) {
-        if (entry->unit_type != unitType || entry->part_size != sizeCode) {
+        // A reserved entry is being researched: no design may use it yet.
+        if (entry->unit_type != unitType || entry->part_size != sizeCode || entry->unlock_state == PartReserved) {
             continue;
         }
         const float difference = std::fabs(entry->part_score - score);
@@ -319,6 +321,22 @@ void ShipDesign::buildAbsorberGroups() {
         group->members = std::move(members);
         absorberGroups.push_back(std::move(group));
     }
+}
+
+std::unique_ptr<ShipDesignPart> ShipDesign::takePart(int32_t serial) {
+    const auto found = std::find_if(parts.begin(), parts.end(), [serial](const std::unique_ptr<ShipDesignPart>& p) {
+        return p->serial == serial;
+    });
+    if (found == parts.end()) {
+        return nullptr;
+    }
+    for (const std::unique_ptr<AbsorberGroup>& group : absorberGroups) {
+        std::erase_if(group->members, [serial](const ShipDesignPart* m) { return m->serial == serial; });
+    }
+    std::erase_if(absorberGroups, [](const std::unique_ptr<AbsorberGroup>& group) { return group->members.empty(); });
+    std::unique_ptr<ShipDesignPart> taken = std::move(*found);
+    parts.erase(found);
+    return taken;
 }
 
 float ShipDesign::totalGroupHealth() const {

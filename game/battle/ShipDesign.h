@@ -72,6 +72,10 @@ public:
     // Every group to its maximum, then saveDamageState.
     bool repairToFull(PlayerProfile* profile = nullptr);
 
+    // Takes a part record out of the design and out of its armour groups (a
+    // group left empty goes); null when no part has that serial.
+    std::unique_ptr<ShipDesignPart> takePart(int32_t serial);
+
     // The sum of the groups' health and maxima, and their ratio (0 when the
     // maxima sum to 0).
     float totalGroupHealth() const;
@@ -110,8 +114,8 @@ private:
 };
 
 // The catalogue entry an imported part is matched to: same UNIT_TYPE and
-// PartSize, nearest part score (the first of equally near entries); null
-// when there is none.
+// PartSize, nearest part score (the first of equally near entries), never a
+// reserved entry (one being researched); null when there is none.
 const PartSpec* findMatchingPartSpec(int32_t unitType, int32_t sizeCode, float score, const TechTree* catalogue);
 
 // The catalogue a design is read against: the profile's, else the current one.

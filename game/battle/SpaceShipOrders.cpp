@@ -72,14 +72,19 @@ void SpaceShip::scanForTargetGroup() {
     targetGroup.clear();
     float bestAngle = std::numeric_limits<float>::max();
     const Point position = getPosition();
-    for (GameObject* object : currentGameLayer->objects) {
+    // The enemy ships and queens, in the objects' order (ObjectRosters.h).
+    GameLayer& layer = *currentGameLayer;
+    const std::vector<GameObject*>& enemies =
+        battleScanShortcuts ? layer.rosters.enemyShips(layer.objects) : layer.objects;
+    std::vector<GameObject*> group;
+    for (GameObject* object : enemies) {
         if (isObjectGone(object) || !isEnemyTarget(object)) {
             continue;
         }
         if (distanceBetween(position, object->getPosition()) - object->radius >= 2.0f * minWeaponRange) {
             continue;
         }
-        std::vector<GameObject*> group;
+        group.clear();
         Point sum = object->getPosition();
         int count = 1;
         if (const AIObject* unit = object->asAIObject()) {
@@ -107,7 +112,7 @@ void SpaceShip::scanForTargetGroup() {
         if (angle < bestAngle) {
             bestAngle = angle;
             group.push_back(object);
-            targetGroup = std::move(group);
+            targetGroup = group;
         }
     }
     hasTargetGroup = !targetGroup.empty();

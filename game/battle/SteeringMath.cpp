@@ -14,18 +14,6 @@ constexpr double radiansToDegrees = 180.0 / 3.14159265358979323846;
 
 }  // namespace
 
-float vectorLength(Point v) {
-    return std::sqrt(v.x * v.x + v.y * v.y);
-}
-
-Point normalizedVector(Point v) {
-    const float length = vectorLength(v);
-    if (!(length > 0.0f) || !std::isfinite(length)) {
-        return {};
-    }
-    return {v.x / length, v.y / length};
-}
-
 float vectorAngleDegrees(Point v) {
     const float length = vectorLength(v);
     const float angle = std::atan2(v.y / length, v.x / length) * 180.0f / 3.14159f;

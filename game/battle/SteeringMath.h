@@ -24,9 +24,18 @@ inline float distanceBetween(engine::Point a, engine::Point b) {
     return std::sqrt(squaredDistance(a, b));
 }
 
-float vectorLength(engine::Point v);
-// The unit vector, or (0, 0) for a zero vector.
-engine::Point normalizedVector(engine::Point v);
+// Inline: every steering loop calls them per neighbour.
+inline float vectorLength(engine::Point v) {
+    return std::sqrt(v.x * v.x + v.y * v.y);
+}
+// The unit vector, or (0, 0) for a zero vector (or one not finite).
+inline engine::Point normalizedVector(engine::Point v) {
+    const float length = vectorLength(v);
+    if (!(length > 0.0f) || !std::isfinite(length)) {
+        return {};
+    }
+    return {v.x / length, v.y / length};
+}
 // atan2 of the unit vector in degrees with the constant 3.14159, plus 360 when
 // y is negative: 0 to 360 counter-clockwise from +x.
 float vectorAngleDegrees(engine::Point v);

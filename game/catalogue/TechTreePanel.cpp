@@ -27,7 +27,6 @@
 #include "game/menus/MenuClock.h"
 #include "game/shell/AchievementStore.h"
 #include "game/shell/GameModes.h"
-#include "game/shell/GameSettings.h"
 #include "game/shell/GameState.h"
 #include "game/shell/PlayerName.h"
 #include "game/shell/PlayerProfile.h"
@@ -339,14 +338,12 @@ void TechTreePanel::completeResearch() {
 }
 
 void TechTreePanel::countResearchAchievement() {
-    GameSettings& settings = GameSettings::instance();
-    settings.achievementPartResearchCount += 1;
-    logMessage("STEAM ACHIEVEMENT RESEARCH: %d", settings.achievementPartResearchCount);
-    if (settings.achievementPartResearchCount < difficultyBalance().ACHIEVEMENT_RESEARCHER_TARGET ||
-        !GameState::instance().steamAvailable) {
+    AchievementStore& store = AchievementStore::instance();
+    const int count = store.addToCounter("RESEARCHER");
+    logMessage("STEAM ACHIEVEMENT RESEARCH: %d", count);
+    if (count < difficultyBalance().ACHIEVEMENT_RESEARCHER_TARGET || !GameState::instance().steamAvailable) {
         return;
     }
-    AchievementStore& store = AchievementStore::instance();
     bool achieved = false;
     const bool read = store.getAchievement("RESEARCHER", achieved);
     logMessage("RESEARCHER STATE: %d  pbAchieved: %d", read ? 1 : 0, achieved ? 1 : 0);

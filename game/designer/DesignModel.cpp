@@ -314,8 +314,8 @@ void DesignModel::routePowerLine(ShipDesignPart& part) {
     routeWithoutMarking(part);
 }
 
-void DesignModel::routeAllPowerLines() {
-    if (gameClock() < 5.0f) {
+void DesignModel::routeAllPowerLines(bool evenEarly) {
+    if (gameClock() < 5.0f && !evenEarly) {
         return;
     }
     markHullSquares();

@@ -271,8 +271,9 @@ public:
     // line; a part or reactor without squares gets a one-point line (logged
     // "ERROR IN POWRLINE PATH CALCULATION!").
     void routePowerLine(ShipDesignPart& part);
-    // Routes every part's line, as a reactor placed or removed does.
-    void routeAllPowerLines();
+    // Routes every part's line, as a reactor placed or removed does; a save
+    // asks for it even in the game clock's first 5 s (evenEarly).
+    void routeAllPowerLines(bool evenEarly = false);
 
     // --- Armour groups ----------------------------------------------------
 

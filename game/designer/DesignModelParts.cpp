@@ -181,23 +181,7 @@ ShipDesignPart* DesignModel::adoptOwnedPart(std::unique_ptr<ShipDesignPart> reco
 }
 
 bool DesignModel::detachFrom(ShipDesign* design, int32_t serial) {
-    if (design == nullptr) {
-        return false;
-    }
-    auto& records = design->parts;
-    const auto found = std::find_if(records.begin(), records.end(),
-                                    [serial](const std::unique_ptr<ShipDesignPart>& p) { return p->serial == serial; });
-    if (found == records.end()) {
-        return false;
-    }
-    // The design's own groups must not keep a pointer to the record.
-    for (const auto& group : design->absorberGroups) {
-        std::erase_if(group->members, [serial](const ShipDesignPart* m) { return m->serial == serial; });
-    }
-    std::erase_if(design->absorberGroups,
-                  [](const std::unique_ptr<AbsorberGroup>& group) { return group->members.empty(); });
-    records.erase(found);
-    return true;
+    return design != nullptr && design->takePart(serial) != nullptr;
 }
 
 void DesignModel::deletePart(ShipDesignPart* part) {

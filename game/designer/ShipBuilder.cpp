@@ -13,10 +13,14 @@
 #include "engine/render/Sprite.h"
 #include "game/catalogue/ResearchPanelHost.h"
 #include "game/catalogue/TechTreePanel.h"
+#include "game/designer/DesignFiles.h"
+#include "game/designer/DesignImages.h"
 #include "game/designer/DesignModel.h"
 #include "game/designer/DesignerCanvas.h"
 #include "game/designer/DesignerController.h"
 #include "game/designer/DesignerPanels.h"
+#include "game/designer/ShipClassSelector.h"
+#include "game/designer/ShipImportPanel.h"
 #include "game/designer/ValidatorLabels.h"
 #include "game/gui/ConfirmDialog.h"
 #include "game/gui/GuiButton.h"
@@ -54,7 +58,9 @@ void registerDesignerWindow() {
 ShipBuilder::ShipBuilder() { currentShipBuilder = this; }
 
 ShipBuilder::~ShipBuilder() {
-    // The model tells the controller about the parts it lets go of.
+    // Imports let go of the editor first; the model tells the controller
+    // about the parts it lets go of.
+    files_.reset();
     model_.reset();
     controller_.reset();
     if (currentShipBuilder == this) {
@@ -89,6 +95,7 @@ bool ShipBuilder::init() {
     profile_ = GameState::instance().profile;
 
     buildModel();
+    buildFiles();
     canvas_ = DesignerCanvas::create(getContentSize());
     if (canvas_ == nullptr) {
         return false;
@@ -202,6 +209,68 @@ void ShipBuilder::buildModel() {
                                                        keyPressTimes);
 }
 
+void ShipBuilder::buildFiles() {
+    DesignFilesHost filesHost;
+    filesHost.showInfoMessage = [this](const std::string& text, float seconds, int sound) {
+        showInfoMessage(text, seconds, sound);
+    };
+    filesHost.playSound = [](int soundId) { playInterfaceSound(static_cast<SoundId>(soundId)); };
+    filesHost.validate = [this] {
+        controller_->validate(true);
+        return validator_.valid();
+    };
+    filesHost.writeImages = [](const ShipDesign& design, PlayerProfile* profile) {
+        return writeDesignImages(design, profile);
+    };
+    filesHost.designShown = [this] { centreShownDesign(); };
+    filesHost.createDesignSlots = [this] {
+        if (host_.createDesignSlots) {
+            host_.createDesignSlots();
+        }
+    };
+    filesHost.refreshDesignSlots = [this] {
+        if (host_.refreshDesignSlots) {
+            host_.refreshDesignSlots();
+        }
+    };
+    filesHost.refreshFleetImages = [this](int32_t unitType, int32_t slot) {
+        if (host_.refreshFleetImages) {
+            host_.refreshFleetImages(unitType, slot);
+        }
+    };
+    filesHost.recommendedSpecsMissing = [this] {
+        return host_.recommendedSpecsMissing ? host_.recommendedSpecsMissing() : false;
+    };
+    filesHost.queueTip = [this](int type, float seconds, const std::string& title, const std::string& text) {
+        if (host_.queueTip) {
+            host_.queueTip(type, seconds, title, text);
+        }
+    };
+    files_ = std::make_unique<DesignFiles>(*model_, profile_, [] { return menuClock; }, std::move(filesHost));
+    host_.constructShip = [this] { files_->constructShipForPlayer(); };
+    host_.reloadSavedDesign = [this](int32_t shipClass, int32_t slot) { files_->reloadSavedDesign(shipClass, slot); };
+    host_.showDesign = [this](ShipDesign& design) { files_->showDesign(design); };
+}
+
+void ShipBuilder::openForPlayer(PlayerProfile& profile) {
+    profile_ = &profile;
+    applyColorScheme(profile.colorScheme);
+    files_->openForPlayer(profile);
+    if (classSelector_ != nullptr) {
+        classSelector_->setShipClass(0);
+    }
+}
+
+void ShipBuilder::centreShownDesign() {
+    if (!isShown) {
+        return;
+    }
+    DesignerView& view = model_->view();
+    const Point centre = view.toScreen(model_->outline().centroid);
+    view.panOffset = view.panOffset + Point(view.screenSize.width * 0.5f - centre.x,
+                                            view.screenSize.height * 0.5f - centre.y);
+}
+
 void ShipBuilder::buildLabels() {
     const engine::Size size = getContentSize();
     validatorLabels_ = std::make_unique<ValidatorLabels>(this, size);
@@ -269,6 +338,8 @@ void ShipBuilder::buildPanels() {
         addPanel(researchPanel_);
     }
     const engine::Size size = getContentSize();
+    buildClassSelector();
+    buildImportPanel();
     confirmDialog_ = ConfirmDialog::create(this, "do you want to construct this ship?");
     if (confirmDialog_ != nullptr) {
         const float x = (size.width - confirmDialog_->getWidth()) * 0.5f;
@@ -276,6 +347,53 @@ void ShipBuilder::buildPanels() {
         confirmDialog_->setPosition(confirmSlide_.hiddenPosition());
         addChildWithZ(confirmDialog_, 20);
     }
+}
+
+void ShipBuilder::buildClassSelector() {
+    classSelector_ = ShipClassSelector::create(*this);
+    if (classSelector_ == nullptr) {
+        engine::logMessage("THE CLASS SELECTOR COULD NOT BE BUILT");
+        return;
+    }
+    // At the top, right of the parts palette and its category buttons, the
+    // slot list unfolding downwards beside them.
+    const engine::Size size = getContentSize();
+    classSelector_->setPosition(Point(300.0f, size.height - 150.0f));
+    addPanel(classSelector_);
+    host_.classSelectorEvent = [this](int tag, int code, engine::Node* sender) {
+        classSelector_->widgetEvent(tag, code, sender);
+    };
+    host_.createDesignSlots = [this] { classSelector_->createDesignSlotButtons(); };
+    host_.refreshDesignSlots = [this] { classSelector_->refreshDesignSlots(); };
+}
+
+void ShipBuilder::buildImportPanel() {
+    importPanel_ = ShipImportPanel::create(*this);
+    if (importPanel_ == nullptr) {
+        engine::logMessage("THE IMPORT PANEL COULD NOT BE BUILT");
+        return;
+    }
+    addChildWithZ(importPanel_, 15);
+    addBlurWindow(importPanel_);
+    host_.showImportPanel = [this] { importPanel_->show(); };
+    host_.hideImportPanel = [this] { importPanel_->hide(); };
+    host_.importPanelShown = [this] { return importPanel_->isShown(); };
+    host_.updateImport = [this](float) {
+        importPanel_->updatePreview();
+        if (files_->updateImport()) {
+            importPanel_->removeImportedEntry();
+        }
+    };
+}
+
+void ShipBuilder::askSaveCurrentDesign() {
+    if (confirmDialog_ == nullptr) {
+        return;
+    }
+    if (engine::LabelBMFont* question = confirmDialog_->getQuestionLabel()) {
+        question->setLabelText("Save current design?");
+    }
+    showConfirmDialog();
 }
 
 void ShipBuilder::addPanel(engine::Node* panel) {
@@ -297,6 +415,9 @@ void ShipBuilder::addPanelWidget(engine::Node* widget) {
 
 void ShipBuilder::applyColorScheme(const ColorScheme& scheme) {
     colors_ = designerColorsFrom(scheme);
+    if (files_ != nullptr) {
+        files_->setHullColour(scheme.colors[1]);
+    }
     if (canvas_ != nullptr) {
         canvas_->setColors(colors_);
     }
@@ -337,6 +458,7 @@ void ShipBuilder::hideConfirmDialog() {
     if (confirmDialog_ != nullptr) {
         confirmSlide_.hide(confirmDialog_, 0.5f);
     }
+    model_->clearUnsavedChanges();
 }
 
 float ShipBuilder::gameClock() const { return menuClock; }

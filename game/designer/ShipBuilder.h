@@ -43,10 +43,13 @@ class Sprite;
 namespace game {
 
 class ConfirmDialog;
+class DesignFiles;
 class DesignModel;
 class DesignerCanvas;
 class DesignerController;
 class PlayerProfile;
+class ShipClassSelector;
+class ShipImportPanel;
 class TechTreePanel;
 class ValidatorLabels;
 struct ColorScheme;
@@ -114,12 +117,22 @@ public:
     void setTutorialArrows(engine::Sprite* helpArrow, engine::Sprite* researchArrow);
     void setCommandButtons(engine::Node* helpButton, engine::Node* researchButton);
     // The construct confirmation ("do you want to construct this ship?").
+    // Hiding it drops the unsaved-changes mark.
     void showConfirmDialog();
     void hideConfirmDialog();
+    // The confirmation asks "Save current design?" (and keeps asking so);
+    // the class selector shows it when unsaved changes stand in its way.
+    void askSaveCurrentDesign();
+    // Fills the slot table from the profile's saved designs and shows its
+    // mothership (the galaxy loading calls it).
+    void openForPlayer(PlayerProfile& profile);
+    ShipClassSelector* classSelector() const { return classSelector_; }
+    ShipImportPanel* importPanel() const { return importPanel_; }
 
     ShipBuilderHost& host() { return host_; }
     DesignModel& model() { return *model_; }
     DesignerController& controller() { return *controller_; }
+    DesignFiles& files() { return *files_; }
     ShipDesignValidator& validator() { return validator_; }
     DesignerCanvas* canvas() const { return canvas_; }
     TechTreePanel* researchPanel() const { return researchPanel_; }
@@ -138,6 +151,12 @@ public:
 
 private:
     void buildModel();
+    void buildFiles();
+    void buildClassSelector();
+    void buildImportPanel();
+    // A design was put into the editor: with the window shown, the view
+    // moves so the hull is centred.
+    void centreShownDesign();
     void buildLabels();
     void buildPanels();
     // The window takes the player's input now.
@@ -158,11 +177,14 @@ private:
     ShipDesignValidator validator_;
     std::unique_ptr<DesignModel> model_;
     std::unique_ptr<DesignerController> controller_;
+    std::unique_ptr<DesignFiles> files_;
     std::unique_ptr<ValidatorLabels> validatorLabels_;
     DesignerColors colors_;
     DesignerCanvas* canvas_ = nullptr;
     TechTreePanel* researchPanel_ = nullptr;
     ConfirmDialog* confirmDialog_ = nullptr;
+    ShipClassSelector* classSelector_ = nullptr;
+    ShipImportPanel* importPanel_ = nullptr;
     engine::Node* resourcePanel_ = nullptr;
     engine::LabelBMFont* upgradeLabel_ = nullptr;
     engine::LabelBMFont* constructionCaption_ = nullptr;

@@ -11,10 +11,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace engine {
 class Node;
-}
+class Sprite;
+}  // namespace engine
 
 namespace game {
 
@@ -84,8 +87,17 @@ struct ShipBuilderHost {
     std::function<bool()> importPanelShown;
     // Each frame: the import panel and a design chosen for import.
     std::function<void(float dt)> updateImport;
-    // The fleet panels show a slot's new ship image.
-    std::function<void()> refreshFleetImages;
+    // The class selector's slot buttons: built once a player's designs are
+    // known (again after every save), and their pictures refreshed.
+    std::function<void()> createDesignSlots;
+    std::function<void()> refreshDesignSlots;
+    // The pictures the fleet's ship collection shows for a class's design
+    // slots, in slot order (the mothership's for 0, the destroyers' for 2;
+    // not owned; null entries keep their button's picture).
+    std::function<std::vector<engine::Sprite*>(int32_t shipClass)> designSlotImages;
+    // The fleet panels show the new picture of a unit type's slot (the fleet
+    // manager's ship pictures and the ship collection's design button).
+    std::function<void(int32_t unitType, int32_t slot)> refreshFleetImages;
 
     // --- Tutorial, tips and the recommended-specs panel --------------------
 
@@ -101,6 +113,10 @@ struct ShipBuilderHost {
     // the design's parts each frame.
     std::function<void(bool shown)> showDesignTips;
     std::function<void()> updateDesignTips;
+    // Whether the mothership misses its recommended minimum specs, and the
+    // designer's tip queue (type, seconds, title, text).
+    std::function<bool()> recommendedSpecsMissing;
+    std::function<void(int type, float seconds, const std::string& title, const std::string& text)> queueTip;
 
     // --- Resources ---------------------------------------------------------
 

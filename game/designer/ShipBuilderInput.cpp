@@ -155,12 +155,18 @@ void ShipBuilder::releasedCommand(int tag, engine::Node* /*sender*/) {
             }
         }
         break;
-    case ConfirmDialog::yesTag:
+    case ConfirmDialog::yesTag: {
         if (host_.constructShip) {
             host_.constructShip();
         }
+        // A save that failed leaves the changes marked unsaved.
+        const bool stillUnsaved = model_->unsavedChanges();
         hideConfirmDialog();
+        if (stillUnsaved) {
+            model_->markChanged();
+        }
         break;
+    }
     case ConfirmDialog::noTag:
         hideConfirmDialog();
         break;

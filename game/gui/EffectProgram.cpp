@@ -5,19 +5,10 @@
 namespace game {
 
 engine::GLProgram* buildEffectProgram(const std::string& fragmentFile) {
-    auto* program = new engine::GLProgram();
-    if (!program->initFromFiles("BlurGlow.vsh", fragmentFile)) {
-        program->release();
-        return nullptr;
+    engine::GLProgram* program = engine::GLProgram::createWithFiles("BlurGlow.vsh", fragmentFile);
+    if (program != nullptr) {
+        program->retain();  // the caller's reference; the pool drops the create's
     }
-    program->bindAttribLocation("a_position", engine::VertexAttribPosition);
-    program->bindAttribLocation("a_texCoord", engine::VertexAttribTexCoords);
-    program->bindAttribLocation("a_color", engine::VertexAttribColor);
-    if (!program->link()) {
-        program->release();
-        return nullptr;
-    }
-    program->lookUpBuiltinUniforms();
     return program;
 }
 

@@ -6,7 +6,9 @@
 #include "engine/platform/DesignSize.h"
 #include "engine/render/LabelBMFont.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
 #include "game/gui/InterfaceColors.h"
 
 namespace game {
@@ -165,6 +167,24 @@ engine::Sprite* createLoadingScreen(const std::string& text) {
         right->setVisible(false);
     }
     return background;
+}
+
+}  // namespace game
+
+namespace game {
+
+void fitLabelToWidth(engine::LabelBMFont* label, float width, float fullScale) {
+    if (label == nullptr) {
+        return;
+    }
+    const float textWidth = label->getContentSize().width * fullScale;
+    label->setScale(textWidth > width && textWidth > 0.0f ? fullScale * width / textWidth : fullScale);
+}
+
+void clearImageCaches() {
+    engine::SpriteFrameCache::releaseInstance();
+    engine::SpriteFrameCache::instance()->removeUnusedFrames();
+    engine::TextureCache::instance()->removeAllTextures();
 }
 
 }  // namespace game

@@ -55,4 +55,14 @@ bool isPointInsideNode(engine::Node* node, float worldX, float worldY);
 // only the background. Autoreleased, not yet added anywhere.
 engine::Sprite* createLoadingScreen(const std::string& text);
 
+// Scales a label down (never up) so that its text is at most `width` wide at
+// the given full scale; a text that fits keeps that scale. For texts that
+// change inside a fixed frame (counts, times, button captions).
+void fitLabelToWidth(engine::LabelBMFont* label, float width, float fullScale = 1.0f);
+
+// Lets go of every cached picture: the sprite-frame cache is made anew and
+// every texture leaves the texture cache (those still shown live on with
+// their sprites). Scenes call it between the battle and the menus.
+void clearImageCaches();
+
 }  // namespace game

@@ -13,7 +13,7 @@
 
 namespace game {
 
-BattleEffectLayers::BattleEffectLayers(GameScene* scene, GameLayer& layer) : scene_(scene), layer_(layer) {
+BattleEffectLayers::BattleEffectLayers(GameScene* scene, GameLayer& layer) : scene_(scene), layer_(layer), starField_(layer) {
     shadows_ = ShadowLayer::create();
     if (shadows_) {
         shadows_->setBattleLayer(&layer);
@@ -33,6 +33,8 @@ engine::Node* BattleEffectLayers::effectNode(EffectNode which) {
     switch (which) {
         case EffectNode::Shadows:
             return shadows_.get();
+        case EffectNode::StarField:
+            return starField_.node();
         case EffectNode::Glow:
             return glow_.get();
         case EffectNode::Trails:
@@ -58,6 +60,7 @@ void BattleEffectLayers::updateEffects(float dt) {
     if (explosions_) {
         explosions_->update(dt);
     }
+    starField_.update(dt);
     if (shadows_) {
         shadows_->renderFrame();
     }
@@ -70,6 +73,8 @@ void BattleEffectLayers::updateEffects(float dt) {
         planetGlow_->updateUniforms();
     }
 }
+
+void BattleEffectLayers::initStars() { starField_.initStars(); }
 
 void BattleEffectLayers::drawPlanetOutlines() {
     if (planetOutlines_) {
@@ -90,6 +95,8 @@ void BattleEffectLayers::renderGlow() {
         glow_->drawLightTrails();
     }
 }
+
+void BattleEffectLayers::cameraMoved(const engine::Point& displacement) { starField_.cameraMoved(displacement); }
 
 void BattleEffectLayers::spawnExplosion(const engine::Point& at, int kind, bool silent) {
     if (explosions_ && kind >= 0 && kind < explosionTypeCount) {

@@ -7,8 +7,9 @@
 // building only the passes its switches ask for). The explosions are made in
 // the battle's first tick, once the run-time sheets are there.
 //
-// The star field belongs to the star-field layer, which plugs in here when
-// it exists; until then its node is none and its calls do nothing.
+// The star field is a BattleStarField held here: laid out when fleet
+// positioning begins, scrolled with every camera move; a zoom leaves it (and
+// every other effect) alone, so cameraScaled keeps its empty default.
 //
 // Registered as battleServices().createEffects by registerBattleEffects.
 // Ownership: the battle layer owns this object; it retains every node it
@@ -19,6 +20,7 @@
 
 #include "engine/base/RefPtr.h"
 #include "game/battle/BattleEffects.h"
+#include "game/hud/BattleStarField.h"
 
 namespace game {
 
@@ -40,9 +42,11 @@ public:
     engine::Node* effectNode(EffectNode which) override;
     void onFirstTick() override;
     void updateEffects(float dt) override;
+    void initStars() override;
     void drawPlanetOutlines() override;
     void addStarLight(const engine::Point& at) override;
     void renderGlow() override;
+    void cameraMoved(const engine::Point& displacement) override;
     void spawnExplosion(const engine::Point& at, int kind, bool silent) override;
 
     ExplosionSystem* explosions() const { return explosions_.get(); }
@@ -51,10 +55,12 @@ public:
     PlanetOutlineNode* planetOutlines() const { return planetOutlines_.get(); }
     ShadowLayer* shadows() const { return shadows_.get(); }
     GlowLayer* glow() const { return glow_.get(); }
+    BattleStarField& starField() { return starField_; }
 
 private:
     GameScene* scene_;
     GameLayer& layer_;
+    BattleStarField starField_;
     std::unique_ptr<ExplosionSystem> explosions_;
     engine::RefPtr<ShadowLayer> shadows_;
     engine::RefPtr<GlowLayer> glow_;

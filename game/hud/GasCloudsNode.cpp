@@ -53,13 +53,18 @@ GasCloudLayer::~GasCloudLayer() {
 
 GasCloudsNode::~GasCloudsNode() = default;
 
-GasCloudsNode* GasCloudsNode::create(int32_t colorId) {
+GasCloudsNode* GasCloudsNode::create(int32_t colorId, engine::RandomGenerator* random) {
     auto* node = new GasCloudsNode();
+    node->random_ = random;
     if (!node->init() || !node->setup(colorId)) {
         delete node;
         return nullptr;
     }
     return engine::autoreleased(node);
+}
+
+engine::RandomGenerator& GasCloudsNode::random() const {
+    return random_ != nullptr ? *random_ : engine::threadRandom();
 }
 
 bool GasCloudsNode::setup(int32_t colorId) {
@@ -151,18 +156,32 @@ std::unique_ptr<GasCloudLayer> GasCloudsNode::createLayer(const engine::RgbColor
         engine::Sprite* sprite = engine::Sprite::createFromTexture(layer->batch->getTexture());
         sprite->setAnchorPoint(engine::Point(0.5f, 0.5f));
         GasCloud cloud;
-        cloud.position.x = engine::gameRandFraction() * 2.0f * width - width / 2.0f;
-        cloud.position.y = engine::gameRandFraction() * 2.0f * height - height / 2.0f;
+        cloud.position.x = random().nextFraction() * 2.0f * width - width / 2.0f;
+        cloud.position.y = random().nextFraction() * 2.0f * height - height / 2.0f;
         sprite->setPosition(cloud.position);
-        sprite->setRotation(static_cast<float>(engine::gameRand() % 360));
+        sprite->setRotation(static_cast<float>(random().next() % 360));
         sprite->setBlendFunc(blendAddOne);
-        sprite->setScale(resolutionScale * (2.0f + engine::gameRandFraction()) * 0.85f);
-        cloud.rotationSpeed = static_cast<float>(engine::gameRand()) / 1092.23f - 15.0f;
+        sprite->setScale(resolutionScale * (2.0f + random().nextFraction()) * 0.85f);
+        cloud.rotationSpeed = static_cast<float>(random().next()) / 1092.23f - 15.0f;
         cloud.sprite = sprite;
         layer->batch->addChild(sprite);
         layer->clouds.push_back(cloud);
     }
     return layer;
+}
+
+void GasCloudsNode::setColorId(int32_t colorId) {
+    const auto [first, second] = gasCloudColors(colorId);
+    for (const std::unique_ptr<GasCloudLayer>& layer : layers_) {
+        const engine::RgbColor& color = layer->index == 0 ? second : first;
+        engine::GLProgram* fog = layer->layerTexture->getSprite()->getShaderProgram();
+        if (fog == nullptr) {
+            continue;
+        }
+        engine::useProgram(fog->getProgramHandle());
+        fog->setUniform3f("gas_color", static_cast<float>(color.r) / 255.0f, static_cast<float>(color.g) / 255.0f,
+                          static_cast<float>(color.b) / 255.0f);
+    }
 }
 
 void GasCloudsNode::renderClouds(float seconds) {
@@ -214,19 +233,19 @@ void GasCloudsNode::scrollClouds(float dx, float dy) {
         const float h = size.height * cloud.sprite->getScaleY();
         if (cloud.position.x > width + w / 2.0f) {
             cloud.position.x = -w / 2.0f;
-            cloud.position.y = static_cast<float>(engine::gameRand() % heightRange);
+            cloud.position.y = static_cast<float>(random().next() % heightRange);
         }
         if (cloud.position.x < -w / 2.0f) {
             cloud.position.x = width + w / 2.0f;
-            cloud.position.y = static_cast<float>(engine::gameRand() % heightRange);
+            cloud.position.y = static_cast<float>(random().next() % heightRange);
         }
         if (cloud.position.y > height + h / 2.0f) {
             cloud.position.y = -h / 2.0f;
-            cloud.position.x = static_cast<float>(engine::gameRand() % widthRange);
+            cloud.position.x = static_cast<float>(random().next() % widthRange);
         }
         if (cloud.position.y < -h / 2.0f) {
             cloud.position.y = height + h / 2.0f;
-            cloud.position.x = static_cast<float>(engine::gameRand() % widthRange);
+            cloud.position.x = static_cast<float>(random().next() % widthRange);
         }
     }
 }

@@ -12,7 +12,9 @@
 //
 // The owner calls renderClouds once per frame before the node is drawn; the
 // canvas, the node's child, then shows the result. Cloud placement, turning
-// speeds and scales are drawn from the game generator (main thread).
+// speeds and scales are drawn from the generator the creator names: the
+// game generator by default, the visual stream in a battle, whose own
+// numbers must not depend on what is drawn (main thread).
 //
 // Ownership: the canvas is a child; each layer holds its texture, mask sprite
 // and batch. Main thread only, with the GL context current.
@@ -28,6 +30,7 @@
 
 namespace engine {
 class GLProgram;
+class RandomGenerator;
 class RenderTexture;
 class Sprite;
 class SpriteBatchNode;
@@ -72,10 +75,13 @@ public:
     GasCloudsNode() = default;
     ~GasCloudsNode() override;
 
-    // Construction and setup; null when setup fails.
-    static GasCloudsNode* create(int32_t colorId);
+    // Construction and setup; null when setup fails. The generator must
+    // outlive the node; null means the calling thread's game generator.
+    static GasCloudsNode* create(int32_t colorId, engine::RandomGenerator* random = nullptr);
     // Builds the canvas and the three layers in the colours of `colorId`.
     virtual bool setup(int32_t colorId);
+    // Tints the layers with the colours of another id.
+    void setColorId(int32_t colorId);
 
     // Turns every cloud by its speed x seconds x rotationSpeedFactor, redraws
     // the three layers and merges them into the canvas.
@@ -94,8 +100,11 @@ private:
     std::unique_ptr<GasCloudLayer> createLayer(const engine::RgbColor& color, int count, int32_t index,
                                                float colorAmplification);
 
+    engine::RandomGenerator& random() const;
+
     engine::RenderTexture* canvas_ = nullptr;
     std::vector<std::unique_ptr<GasCloudLayer>> layers_;
+    engine::RandomGenerator* random_ = nullptr;
 };
 
 }  // namespace game

@@ -8,8 +8,6 @@
 #include "engine/platform/DesignSize.h"
 #include "engine/render/LabelBMFont.h"
 #include "engine/render/Sprite.h"
-#include "engine/render/SpriteFrameCache.h"
-#include "engine/render/TextureCache.h"
 #include "engine/scene/ActionColors.h"
 #include "engine/scene/ActionComposites.h"
 #include "engine/scene/ActionInterval.h"
@@ -81,9 +79,7 @@ bool GameBeginsScene::initWithVendor(const std::string& glVendor) {
     }
 
     if (!restarted && !unsupportedGraphics) {
-        engine::SpriteFrameCache::releaseInstance();
-        engine::SpriteFrameCache::instance()->removeUnusedFrames();
-        engine::TextureCache::instance()->removeAllTextures();
+        clearImageCaches();
         engine::logMessageToFile("GAME BEGINS SCENE TEXTURE CHACE CLEARED");
         logoSprite = createSprite("KemvorLogoEntCentTriang_50pc.png", engine::Point(0.5f, 0.5f), centre, this,
                                   noZOrder, 1.0f);

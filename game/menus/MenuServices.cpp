@@ -1,7 +1,12 @@
 #include "game/menus/MenuServices.h"
 
 #include "game/battle/BattleServices.h"
+#include "game/menus/CharacterCreator.h"
 #include "game/menus/CreditsMenu.h"
+#include "game/menus/GameEndScene.h"
+#include "game/menus/GameEndWindow.h"
+#include "game/menus/GameLoadingWindow.h"
+#include "game/menus/GameToGalaxyTransitionScene.h"
 #include "game/menus/MainMenu.h"
 #include "game/menus/MainMenuManager.h"
 #include "game/menus/MenuClock.h"
@@ -32,7 +37,14 @@ void registerMenuServices() {
     setMenuWindowMaker(MenuWindowMainMenu, [] { return MainMenu::create(); });
     setMenuWindowMaker(MenuWindowOptions, [] { return OptionsMenu::create(); });
     setMenuWindowMaker(MenuWindowCredits, [] { return CreditsMenu::create(); });
-    battleServices().createMainMenuScene = createMainMenuScene;
+    setMenuWindowMaker(MenuWindowFleetCreation, [] { return CharacterCreator::create(); });
+    setMenuWindowMaker(MenuWindowBattleLoading, [] { return GameLoadingWindow::create(); });
+    setMenuWindowMaker(MenuWindowGameEnd, [] { return GameEndWindow::create(); });
+    BattleServices& battle = battleServices();
+    battle.createMainMenuScene = createMainMenuScene;
+    battle.createGalaxyTransitionScene = [] { return static_cast<engine::Scene*>(GameToGalaxyTransitionScene::create()); };
+    battle.createRestartScene = [] { return static_cast<engine::Scene*>(RestartScene::create()); };
+    battle.createGameEndScene = createGameEndScene;
     windowCloseServices().menuSceneClock = menuSceneClockValue;
     crashDataSources().menuSceneClock = menuSceneClockValue;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // What the menus plug into the seams of the subsystems below them: the makers
-// of their own windows (main menu, options, credits), the main-menu scene a
-// battle leaves to (battleServices().createMainMenuScene), and the menu clock
-// that the window close and the crash report read. game/app calls it with the
+// of their own windows (main menu, fleet creation, options, credits, battle
+// loading, end of game), the scenes a battle leaves to (battleServices(): the
+// main menu, the transition back to the galaxy, the restart and the end
+// scene), and the menu clock that the window close and the crash report read. game/app calls it with the
 // other service registrations on every start-up pass.
 
 namespace engine {

@@ -9,6 +9,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteBatchNode.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "game/hud/StarSpriteNames.h"
 
 namespace game {
 
@@ -31,16 +32,6 @@ float wrapped(float value, float size) {
 }
 
 }  // namespace
-
-std::string randomStarSpriteName() {
-    switch (engine::gameRand() % 6) {
-        case 1:
-        case 3: return "star_big_blue.png";
-        case 4: return "star_big_red.png";
-        case 5: return "star_big_yellow.png";
-        default: return "star_1.png";
-    }
-}
 
 MenuStarField::~MenuStarField() { engine::releaseReference(batch_); }
 

@@ -57,7 +57,4 @@ private:
     std::vector<MenuStar> stars_;
 };
 
-// The frame name of a coloured star: blue, red, yellow or the plain "star_1".
-std::string randomStarSpriteName();
-
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <json/value.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <sys/stat.h>
 
@@ -14,6 +15,7 @@ namespace game {
 using engine::logMessage;
 
 namespace {
+constexpr int maxCount = 1000000000;
 const char* const achievementNames[] = {"ENGINEER", "BUILDER", "RESEARCHER", "CONQUEROR", "VETERAN"};
 
 bool fileExists(const std::string& path) {
@@ -44,6 +46,7 @@ bool AchievementStore::init(const std::string& path) {
 
 bool AchievementStore::requestCurrentStats() {
     achieved_.clear();
+    counters_.clear();
     for (const char* name : achievementNames) {
         achieved_[name] = false;
     }
@@ -62,6 +65,14 @@ bool AchievementStore::requestCurrentStats() {
     for (auto& [name, value] : achieved_) {
         value = jsonBool(achievements, name.c_str(), false);
     }
+    const Json::Value& counters = jsonObject(root, "counters");
+    for (const auto& [name, value] : achieved_) {
+        // A count is held far below the integer limit, so that it can grow.
+        const int count = std::min(jsonInt(counters, name.c_str(), 0), maxCount);
+        if (count > 0) {
+            counters_[name] = count;
+        }
+    }
     return true;
 }
 
@@ -72,6 +83,7 @@ bool AchievementStore::resetAllStats() {
     for (auto& entry : achieved_) {
         entry.second = false;
     }
+    counters_.clear();
     return storeStats();
 }
 
@@ -103,7 +115,28 @@ bool AchievementStore::storeStats() {
     for (const auto& [name, value] : achieved_) {
         root["achievements"][name] = value;
     }
+    for (const auto& [name, count] : counters_) {
+        root["counters"][name] = count;
+    }
     return writeJsonFile(path_, root);
+}
+
+int AchievementStore::counter(const std::string& name) const {
+    auto it = counters_.find(name);
+    return it != counters_.end() ? it->second : 0;
+}
+
+int AchievementStore::addToCounter(const std::string& name, int amount) {
+    if (!isKnownAchievement(name)) {
+        logMessage("UNKNOWN ACHIEVEMENT COUNTER: %s", name.c_str());
+        return 0;
+    }
+    int& count = counters_[name];
+    count = std::clamp(count + std::clamp(amount, -maxCount, maxCount), 0, maxCount);
+    if (available_ && !storeStats()) {
+        logMessage("ACHIEVEMENT COUNTER %s COULD NOT BE STORED", name.c_str());
+    }
+    return count;
 }
 
 }  // namespace game

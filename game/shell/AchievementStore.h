@@ -3,6 +3,11 @@
 // "PLAYERS/ACHIEVEMENTS.json" in the game folder. The game asks it the same
 // four things it would ask an online service: start it, read an achievement,
 // set one and store. Unknown names are refused with a log line.
+//
+// It also keeps the progress counters towards the achievements ("ENGINEER"
+// designs saved, "RESEARCHER" parts researched, ...), by the achievement's
+// name, so a count survives a restart. A counter is written at once when it
+// grows; while the store is unavailable it only counts in memory.
 
 #include <map>
 #include <string>
@@ -32,6 +37,12 @@ public:
     bool setAchievement(const std::string& name);
     bool storeStats();
 
+    // The progress counter of an achievement (0 when never counted).
+    int counter(const std::string& name) const;
+    // Adds to the counter and stores it; returns the new count. Unknown names
+    // are refused (logged, 0).
+    int addToCounter(const std::string& name, int amount = 1);
+
     const std::string& path() const { return path_; }
 
 private:
@@ -40,6 +51,7 @@ private:
     std::string path_;
     bool available_ = false;
     std::map<std::string, bool> achieved_;
+    std::map<std::string, int> counters_;
 };
 
 // True in builds made with TESSARY_DEVELOPER_BUILD; player builds never wipe stats.

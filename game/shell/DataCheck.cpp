@@ -15,6 +15,7 @@
 #include "engine/platform/audio/AudioDecoder.h"
 #include "engine/render/BMFontConfiguration.h"
 #include "engine/render/Image.h"
+#include "game/battle/ShipDesign.h"
 #include "game/catalogue/DifficultyBalance.h"
 #include "game/catalogue/PartBalance.h"
 #include "game/graphics/PartShapeLibrary.h"
@@ -22,6 +23,7 @@
 #include "game/gui/PolygonHelpers.h"
 #include "game/units/EnemyShapeLibrary.h"
 #include "game/shell/JsonIo.h"
+#include "game/shell/UnitType.h"
 
 namespace game {
 
@@ -61,6 +63,28 @@ public:
         failOnKeys(file, report);
         for (const std::string& problem : partBalanceProblems(partBalance())) {
             fail(file, problem);
+        }
+    }
+
+    // The example designs load with the design reader and hold parts of
+    // their class.
+    void checkExampleDesigns() {
+        const struct {
+            const char* file;
+            int32_t unitType;
+        } examples[] = {{"BALANCE/EXAMPLE_MOTHERSHIP.json", UNIT_MOTHER_SHIP},
+                        {"BALANCE/EXAMPLE_DESTROYER.json", UNIT_FRIGATE_SHIP}};
+        for (const auto& example : examples) {
+            ShipDesign design;
+            if (!design.loadFromFile(true, path(example.file))) {
+                fail(example.file, "does not load as a ship design");
+                continue;
+            }
+            const Json::Value& ship = jsonObject(design.document, "ship");
+            if (design.unitType != example.unitType || jsonObject(ship, "parts").empty() ||
+                design.outline.size() < 3) {
+                fail(example.file, "is not a design of its class with a hull and parts");
+            }
         }
     }
 
@@ -364,11 +388,15 @@ const std::vector<std::string>& shippedPictures() {
         "galaxy_warp_gate.png",
         "builder_grid_bg.png",
         "tutorial_arrow.png",
+        "ship_class_size_big.png",
+        "ship_class_size_medium.png",
+        "ship_class_indicator.png",
         "KemvorLogoEntCentTriang_50pc.png",
         "tessary_title.png",
         "menu_back_arrow_neutral.png",
         "menu_back_arrow_active.png",
         "build_direction_arrow.png",
+        "color_picker_indicator.png",
         "blend_test_2.png",
         "cloud_small_1.png",
         "gas_cloud_0_blurred.png",
@@ -412,6 +440,7 @@ int runDataCheck(const std::string& folder) {
     Checker checker(root);
     checker.checkBalance();
     checker.checkPartBalance();
+    checker.checkExampleDesigns();
     checker.checkDefaultConfiguration();
     checker.checkFonts();
     checker.checkParticles();

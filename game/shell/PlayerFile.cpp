@@ -16,6 +16,7 @@
 #include "game/shell/JsonIo.h"
 #include "game/shell/JsonMemberReader.h"
 #include "game/shell/PlayerName.h"
+#include "game/shell/ProfileFolders.h"
 #include "game/shell/PlayerProfile.h"
 #include "game/shell/ProfileServices.h"
 
@@ -101,8 +102,7 @@ void logSlot(const char* format, const FleetSlot& slot) {
 }  // namespace
 
 std::string PlayerFile::path(const std::string& playerName) {
-    return engine::formatGamePath("%s\\PLAYERS\\%s\\%s.plr", GameState::instance().searchPath.c_str(),
-                                  playerName.c_str(), playerName.c_str());
+    return profilePlayerFilePath(playerName);
 }
 
 int64_t PlayerFile::timeStamp() {

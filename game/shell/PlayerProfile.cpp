@@ -17,6 +17,7 @@
 #include "game/shell/GameState.h"
 #include "game/shell/PlayerFile.h"
 #include "game/shell/PlayerName.h"
+#include "game/shell/ProfileFolders.h"
 #include "game/shell/ProfileServices.h"
 #include "game/shell/SaveSlots.h"
 
@@ -89,6 +90,9 @@ PlayerProfile::PlayerProfile(std::string playerName, ColorScheme scheme)
         logMessage("INVALID PLAYER NAME: THE PROFILE USES NO FOLDER AND IS NEVER SAVED");
         storageUsable_ = false;
     } else {
+        // A folder made in another letter case is this profile's: the name
+        // takes the folder's spelling, so every path built from it agrees.
+        name = profileFolderName(name);
         std::error_code error;
         if (std::filesystem::exists(profileFolder(), error)) {
             // A slot restore cut short by a kill is finished before the files are read.
@@ -125,7 +129,7 @@ PlayerProfile::~PlayerProfile() {
 }
 
 std::string PlayerProfile::profileFolder() const {
-    return engine::formatGamePath("%s\\PLAYERS\\%s", GameState::instance().searchPath.c_str(), name.c_str());
+    return profileFolderPath(name);
 }
 
 std::string PlayerProfile::playerFilePath() const {

@@ -518,7 +518,7 @@ void EnemyShip::restoreHealth() {
     waypoints.clear();
     pathPoints.clear();
     pathReady = false;
-    swarmMembers.clear();
+    swarmMembers.reset();
     if (motionBody != nullptr) {
         motionBody->turnRate = launchTurnRate;
     }
@@ -528,7 +528,7 @@ void EnemyShip::hashState(StateHasher& hasher) const {
     SpaceShip::hashState(hasher);
     hasher.addRounded(lastShotTime, 1e-3f);
     // Object ids keep growing from battle to battle: only counts and flags.
-    hasher.addInt(static_cast<int64_t>(swarmMembers.size()));
+    hasher.addInt(static_cast<int64_t>(swarmSize()));
     hasher.addBool(supplyQueen != nullptr);
 }
 

@@ -116,7 +116,10 @@ public:
     bool swarmMarked = false;
     int32_t swarmGroupId = -1;
     bool swarmVisited = false;
-    std::vector<EnemyShip*> swarmMembers;
+    // The ships of its swarm, one list shared by all of them (a swarm of n
+    // ships costs n entries, not n x n); null until the first queen pass.
+    std::shared_ptr<const std::vector<EnemyShip*>> swarmMembers;
+    std::size_t swarmSize() const { return swarmMembers != nullptr ? swarmMembers->size() : 0; }
     // The queen's bay that launched the ship; it counts the ship while it lives.
     QueenShipSpawner* spawner = nullptr;
     GameObject* supplyQueen = nullptr;

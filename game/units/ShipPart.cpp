@@ -230,7 +230,12 @@ void ShipPart::collectCandidates() {
     if (currentGameLayer == nullptr) {
         return;
     }
-    for (GameObject* object : currentGameLayer->objects) {
+    // The ships of the side it fires at (the rosters keep the objects' order).
+    GameLayer& layer = *currentGameLayer;
+    const std::vector<GameObject*>& ships = !battleScanShortcuts ? layer.objects
+                                            : selectsOwnTargets  ? layer.rosters.playerSideShips(layer.objects)
+                                                                 : layer.rosters.enemyShips(layer.objects);
+    for (GameObject* object : ships) {
         if (isObjectGone(object) || !isShipType(object->unitType)) {
             continue;
         }

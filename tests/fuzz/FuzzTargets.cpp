@@ -31,6 +31,7 @@ const std::vector<Target>& targets() {
         {"design_battle", designBattle},
         {"queen_generation", queenGeneration},
         {"credits_file", creditsFile},
+        {"fleet_record", fleetRecord},
         {"galaxy_file", galaxyFile},
     };
     return all;

@@ -1,10 +1,12 @@
-// The menus' file: the additional credits text of the credits window.
+// The menus' files: the additional credits text of the credits window, and
+// the player files the fleet list reads its details from.
 
 #include <cstdlib>
 
 #include "FuzzSupport.h"
 #include "FuzzTargets.h"
 #include "game/menus/CreditsText.h"
+#include "game/menus/FleetRecord.h"
 
 namespace fuzz {
 
@@ -23,6 +25,23 @@ int creditsFile(const uint8_t* data, std::size_t size) {
             std::abort();
         }
     }
+    return 0;
+}
+
+int fleetRecord(const uint8_t* data, std::size_t size) {
+    prepare();
+    useGameFolder("fleet_record");
+    const std::string path = writeScratchFile("PLAYERS/FUZZ/FUZZ.plr", data, size);
+    const game::FleetRecord record = game::readFleetRecord(path);
+    // What the entry shows of it stays defined.
+    const int32_t percent = game::difficultyPercent(record.difficultyFactor);
+    const engine::RgbColor colour = game::difficultyColor(record.difficultyFactor, 0.5f);
+    if (!record.readable && (record.seed != 0 || record.gameMode != 0)) {
+        std::abort();
+    }
+    (void)percent;
+    (void)colour;
+    (void)game::fileDateText(path);
     return 0;
 }
 

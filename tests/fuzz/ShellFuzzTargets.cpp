@@ -4,16 +4,21 @@
 
 #include <filesystem>
 
+#include <json/value.h>
+
 #include "FuzzSupport.h"
 #include "FuzzTargets.h"
 #include "game/battle/ShipDesign.h"
 #include "game/catalogue/DifficultyBalance.h"
 #include "game/catalogue/PartBalance.h"
 #include "game/catalogue/TechTree.h"
+#include "game/designer/DesignConversion.h"
+#include "game/designer/DesignModel.h"
 #include "game/shell/AchievementStore.h"
 #include "game/shell/GameSettings.h"
 #include "game/shell/PlayerProfile.h"
 #include "game/shell/SaveSlots.h"
+#include "game/shell/UnitType.h"
 #include "game/units/EnemyBalance.h"
 
 namespace fuzz {
@@ -109,6 +114,47 @@ int balance(const uint8_t* data, std::size_t size) {
     return 0;
 }
 
+namespace {
+
+// A small catalogue of one part of each kind and a few sizes, so that
+// stored parts survive the reader and reach the designer.
+void fillDesignCatalogue(game::TechTree& catalogue) {
+    const struct {
+        int32_t unitType;
+        const char* size;
+    } entries[] = {{game::UNIT_SHIP_PART_TURRET_BASIC, "PART_SIZE_ONE_SQUARE"},
+                   {game::UNIT_SHIP_PART_TURRET_BASIC, "PART_SIZE_TWO_BY_TWO"},
+                   {game::UNIT_SHIP_PART_ENGINE, "PART_SIZE_TWO_BY_FOUR"},
+                   {game::UNIT_SHIP_PART_REACTOR, "PART_SIZE_FOUR_BY_FOUR"},
+                   {game::UNIT_SHIP_PART_DAMAGE_ABSORBER, "PART_SIZE_TWO_BY_TWO"},
+                   {game::UNIT_SHIP_PART_SHIELD_GENERATOR, "PART_SIZE_TWO_BY_TWO"},
+                   {game::UNIT_SHIP_PART_TURRET_LASER, "PART_SIZE_SIX_BY_SIX"}};
+    int32_t number = 0;
+    for (const auto& e : entries) {
+        Json::Value entry(Json::objectValue);
+        entry["unit_type"] = e.unitType;
+        entry["part_num"] = number;
+        entry["part_size"] = e.size;
+        entry["part_score"] = 10.0 * number;
+        catalogue.insertPart(catalogue.readPartSpec(entry), number);
+        ++number;
+    }
+}
+
+// The design shown in the designer and made into a design again, as the
+// designer's reload and save do.
+void throughTheDesigner(game::PlayerProfile& profile, game::ShipDesign& design) {
+    game::DesignModelServices services;
+    services.gameClock = [] { return 10.0f; };
+    services.profile = &profile;
+    game::DesignModel model(20, 26, services);
+    game::showShipDesign(model, design);
+    (void)game::makeShipDesign(model, engine::RgbColor{1, 2, 3}, false);
+    model.clearDesign();
+}
+
+}  // namespace
+
 int shipDesign(const uint8_t* data, std::size_t size) {
     prepare();
     ObjectScope scope;
@@ -116,18 +162,25 @@ int shipDesign(const uint8_t* data, std::size_t size) {
     const uint8_t player[] = "{\"player\":{}}";
     freshPlayerFolder(folder, player, sizeof player - 1);
     game::PlayerProfile profile("Fuzz", game::ColorScheme{});
+    game::TechTree catalogue(profile);
+    fillDesignCatalogue(catalogue);
+    profile.techTree = &catalogue;
     // The bytes as a design of the player's SHIPS folder, and as a file the
-    // player chose to import (parts matched by score, no catalogue here).
+    // player chose to import (parts matched by score); both then go through
+    // the designer.
     const std::string path = writeScratchFile("PLAYERS/Fuzz/SHIPS/fuzz.json", data, size);
     game::ShipDesign own;
     if (own.loadFromFile(false, "fuzz", &profile)) {
         (void)own.toJson(nullptr);
         (void)own.totalGroupHealth();
+        throughTheDesigner(profile, own);
     }
     game::ShipDesign imported;
     if (imported.loadFromFile(true, path, &profile)) {
         (void)imported.toJson(nullptr);
+        throughTheDesigner(profile, imported);
     }
+    profile.techTree = nullptr;
     return 0;
 }
 
@@ -144,9 +197,12 @@ int achievementStore(const uint8_t* data, std::size_t size) {
         store.getAchievement(name, achieved);
     }
     store.setAchievement("BUILDER");
+    const int count = store.addToCounter("ENGINEER");
     if (store.storeStats()) {
-        // What the store wrote, it reads back: the achievement set stays set.
-        if (!store.requestCurrentStats() || !store.getAchievement("BUILDER", achieved) || !achieved) {
+        // What the store wrote, it reads back: the achievement set stays set,
+        // the counter keeps its count.
+        if (!store.requestCurrentStats() || !store.getAchievement("BUILDER", achieved) || !achieved ||
+            store.counter("ENGINEER") != count) {
             std::abort();
         }
     }

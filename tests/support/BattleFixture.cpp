@@ -3,175 +3,108 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/base/Random.h"
+#include "engine/base/Geometry.h"
 #include "game/battle/BattleGlobals.h"
 #include "game/battle/BattleServices.h"
 #include "game/battle/BattleWorkers.h"
 #include "game/battle/CollisionQuadGrid.h"
 #include "game/battle/GameLayer.h"
-#include "game/battle/MotionBody.h"
+#include "game/battle/ObjectPool.h"
 #include "game/battle/PathFinder.h"
+#include "game/battle/ShipDesign.h"
+#include "game/battle/ShipDesignPart.h"
 #include "game/battle/SteeringMath.h"
+#include "game/galaxy/GalaxyQueen.h"
+#include "game/galaxy/QueenFactories.h"
+#include "game/shell/PlayerProfile.h"
+#include "game/shell/ProfileServices.h"
+#include "game/units/Bullet.h"
+#include "game/units/EnemyQueen.h"
+#include "game/units/QueenShipSpawner.h"
+#include "game/units/ShipModules.h"
+#include "support/DesignFixture.h"
+#include "support/HeadlessBattle.h"
+#include "support/SetupBattle.h"
 
 namespace battle_fixture {
 
 using engine::Point;
-using game::GameObject;
 
 namespace {
 
-constexpr float reviveAfter = 4.0f;
-constexpr float missileEvery = 1.0f;
-constexpr float ordersEvery = 6.0f;
-constexpr float bulletSpeed = 2000.0f;
+// Armour and planet health that outlast any fixture battle.
+constexpr float lastingHealth = 1.0e9f;
+constexpr int revivalsPerTick = 10;
+constexpr float pi = 3.14159265f;
+constexpr float goldenAngle = 137.50776f;
+constexpr float swarmInnerRadius = 6000.0f;
+constexpr float swarmSpacing = 300.0f;
+// The first wave's age: past the launch push and the free turns.
+constexpr float flownInSeconds = 5.0f;
+// The queens come from beyond the planet; the fleet waits on the planet's
+// near side, so the swarm reaches it within seconds.
+const Point planetAt(60000.0f, 0.0f);
+const Point fleetAt(52000.0f, -6000.0f);
 
-const Point sunAt(-40000.0f, 30000.0f);
-const Point planetAt(2000.0f, 1500.0f);
-const Point fleetAt(-12000.0f, -1000.0f);
-// Patrol points on either side of the planet.
-const Point patrolA(-11000.0f, 2000.0f);
-const Point patrolB(15000.0f, 0.0f);
-const Point queenSpots[] = {{15000.0f, 11000.0f}, {13000.0f, -12000.0f}, {20000.0f, 0.0f},
-                            {6000.0f, 16000.0f}, {6000.0f, -17000.0f}, {22000.0f, 16000.0f}};
-// Every tenth swarm ship is sent to the planet (and leaves the battle there).
-constexpr int planetRaiderEvery = 10;
-
-int randomIndex(std::size_t count) {
-    return static_cast<int>(static_cast<std::size_t>(engine::gameRand()) % count);
+void makeArmourLast(game::ShipDesign& design) {
+    for (const auto& part : design.parts) {
+        if (part->unitType == game::UNIT_SHIP_PART_DAMAGE_ABSORBER) {
+            part->groupHealthStored = part->groupHealthMax = lastingHealth;
+        }
+    }
 }
 
-float randomSpread(float range) {
-    return (engine::gameRandFraction() * 2.0f - 1.0f) * range;
+// The mothership (armed) and `destroyers` destroyers in slots 0 and up, saved
+// and loaded by the profile.
+void saveFleet(design_fixture::DesignProfile& player, int destroyers) {
+    game::TechTree& catalogue = player.catalogue();
+    game::PlayerProfile& profile = player.profile();
+    std::unique_ptr<game::ShipDesign> mother = design_fixture::fixtureMotherShip(catalogue);
+    armMotherShip(player, *mother);
+    makeArmourLast(*mother);
+    mother->saveToFile(&profile);
+    profile.currentShipName = mother->name;
+    const int count = std::clamp(destroyers, 0, 6);
+    for (int slot = 0; slot < count; ++slot) {
+        std::unique_ptr<game::ShipDesign> destroyer = design_fixture::fixtureDestroyer(catalogue, slot + 1);
+        makeArmourLast(*destroyer);
+        destroyer->saveToFile(&profile);
+        game::FleetSlot& record = profile.fleetSlots[slot];
+        record.open = true;
+        record.slotNumber = slot;
+        record.healthRatio = 1.0f;
+        record.buildStartTurn = -1;
+        record.shipFileName = destroyer->name;
+    }
+    profile.loadShips();
 }
 
-void configureBody(GameObject& object, int32_t mode, float speed, float turnRate, float ramp) {
-    game::MotionBody* body = object.motionBody;
-    body->movementMode = mode;
-    body->rampTo = speed;
-    body->rampDuration = ramp;
-    body->turnRate = turnRate;
+void describeSystem(std::vector<std::unique_ptr<game::GalaxyQueen>>& records) {
+    game::battleServices().describeSystem = [&records] {
+        game::BattleSystem system;
+        system.createBattleObjects = [](game::GameLayer& layer) {
+            auto* sun = new SetupPlanet(3000.0f, Point(0.0f, 0.0f));
+            sun->flaggedBody = true;
+            auto* planet = new SetupPlanet(1500.0f, planetAt);
+            planet->defended = true;
+            planet->defendedHealth = planet->defendedMaxHealth = lastingHealth;
+            auto* moon = new SetupPlanet(400.0f, planetAt + Point(0.0f, 6000.0f));
+            moon->isMoon = true;
+            planet->moons.push_back(moon);
+            planet->orbitDistances.push_back(6000.0f);
+            layer.sun = sun;
+            layer.planets = {sun, planet, moon};
+        };
+        for (const std::unique_ptr<game::GalaxyQueen>& record : records) {
+            system.queens.push_back(record.get());
+        }
+        system.fleetPosition = fleetAt;
+        system.escapePoint = Point(0.0f, -50000.0f);
+        return system;
+    };
+    game::registerBattleQueens();
+    game::profileServices().queenRewardFacts = game::queenRewardFacts;
 }
-
-// Keeps the pooled units busy; see BattleFixture.h.
-class FixtureCommander : public GameObject {
-public:
-    explicit FixtureCommander(BattleFixture& fixture) : fixture_(fixture) { unitType = game::UNIT_CAPTURE_POINT; }
-
-    void update(float dt) override {
-        GameObject::update(dt);
-        reviveSwarm();
-        fireBullets();
-        launchMissile();
-        giveOrders();
-    }
-
-private:
-    template <class Unit>
-    static Unit* randomLive(const std::vector<Unit*>& units) {
-        if (units.empty()) {
-            return nullptr;
-        }
-        Unit* unit = units[static_cast<std::size_t>(randomIndex(units.size()))];
-        return isObjectGone(unit) ? nullptr : unit;
-    }
-
-    void reviveSwarm() {
-        int revived = 0;
-        for (FixtureSwarmShip* ship : fixture_.swarm) {
-            if (!ship->isDead || game::battleClock - ship->diedAt < reviveAfter || revived >= 10) {
-                continue;
-            }
-            auto* queen = static_cast<FixtureQueen*>(ship->home);
-            if (isObjectGone(queen)) {
-                continue;
-            }
-            const Point at = queen->getPosition() + Point(randomSpread(1500.0f), randomSpread(1500.0f));
-            ship->isDead = false;
-            ship->aliveTime = 0.0f;
-            ship->motionBody->isSkipped = false;
-            ship->motionBody->setVelocity(0.0f, 0.0f);
-            ship->setPositionAndAngle(at, game::headingOfVector(at - queen->getPosition()));
-            ship->launchDirection = game::normalizedVector(at - queen->getPosition());
-            ship->restoreHealth();
-            ship->target = nullptr;
-            ship->lastAttacker = nullptr;
-            ship->lastDamageTime = 0.0f;
-            ship->supplyDestination = nullptr;
-            ship->avoidTypes[game::UNIT_PLANET] = 1;
-            ship->setMoveTarget(fixture_.mothership->getPosition(), false);
-            ++revived;
-        }
-    }
-
-    void fireBullets() {
-        const int perTick = std::max(2, static_cast<int>(fixture_.bullets.size()) / 60);
-        int fired = 0;
-        for (FixtureBullet* bullet : fixture_.bullets) {
-            if (!bullet->isDead || fired >= perTick) {
-                continue;
-            }
-            const bool friendly = bullet->unitType == game::UNIT_FRIENDLY_BULLET;
-            GameObject* shooter = nullptr;
-            GameObject* aim = nullptr;
-            if (friendly) {
-                shooter = randomLive(fixture_.fleet);
-                aim = randomLive(fixture_.swarm);
-            } else if (FixtureSwarmShip* ship = randomLive(fixture_.swarm)) {
-                shooter = ship;
-                aim = isObjectGone(ship->target) ? fixture_.mothership : ship->target;
-            }
-            if (shooter == nullptr || isObjectGone(aim)) {
-                continue;
-            }
-            const Point from = shooter->getPosition();
-            bullet->lifetime = std::min(from.distanceTo(aim->getPosition()) / bulletSpeed + 0.25f, 8.0f);
-            bullet->fire(shooter, from, aim->getPosition(), bulletSpeed);
-            ++fired;
-        }
-    }
-
-    void launchMissile() {
-        if (game::battleClock - lastMissile_ < missileEvery || isObjectGone(fixture_.mothership)) {
-            return;
-        }
-        for (FixtureMissile* missile : fixture_.missiles) {
-            FixtureSwarmShip* aim = randomLive(fixture_.swarm);
-            if (!missile->isDead || aim == nullptr) {
-                continue;
-            }
-            missile->isDead = false;
-            missile->aliveTime = 0.0f;
-            missile->motionBody->isSkipped = false;
-            const Point from = fixture_.mothership->getPosition();
-            const Point direction = game::normalizedVector(aim->getPosition() - from);
-            missile->setPositionAndAngle(from, game::headingOfVector(direction));
-            missile->motionBody->setVelocity(direction.x * 500.0f, direction.y * 500.0f);
-            missile->launchDirection = direction;
-            missile->restoreHealth();
-            missile->target = aim;
-            missile->waypoints.assign(1, aim->getPosition());
-            lastMissile_ = game::battleClock;
-            return;
-        }
-    }
-
-    void giveOrders() {
-        if (game::battleClock - lastOrders_ < ordersEvery) {
-            return;
-        }
-        lastOrders_ = game::battleClock;
-        toB_ = !toB_;
-        for (std::size_t i = 0; i < fixture_.fleet.size(); ++i) {
-            const Point around = game::headingVector(72.0f * static_cast<float>(i)) * 2500.0f;
-            fixture_.fleet[i]->orderMoveTo((toB_ ? patrolB : patrolA) + around);
-        }
-    }
-
-    BattleFixture& fixture_;
-    float lastMissile_ = 0.0f;
-    float lastOrders_ = 0.0f;
-    bool toB_ = false;
-};
 
 }  // namespace
 
@@ -179,20 +112,29 @@ BattleFixture::BattleFixture(const FixtureScenario& scenario,
                              const std::function<std::unique_ptr<game::CollisionQuadGrid>()>& grid)
     : scenario_(scenario), headless_(std::make_unique<battle_test::HeadlessBattle>(scenario.seed)) {
     game::setSynchronousWorkers(scenario.synchronous);
+    player_ = std::make_unique<design_fixture::DesignProfile>();
+    saveFleet(*player_, scenario.destroyers);
+    queenRecords_ = generateSetupQueens(std::clamp(scenario.queens, 1, 8));
+    describeSystem(queenRecords_);
+    game::registerShipModules();
     std::unique_ptr<game::CollisionQuadGrid> world =
         grid ? grid() : std::make_unique<game::CollisionQuadGrid>(game::GameLayer::battleWorldSize);
     grid_ = world.get();
     layer_ = headless_->startLayer(std::move(world));
-    context_ = {&events_, GameObject::nextObjectId, layer_};
     game::battleServices().tickObserver = [this](game::GameLayer& layer) {
+        if (launched_) {
+            keepSwarmFlying();
+        }
         if (onTick) {
             onTick(layer);
         }
     };
-    deploy();
 }
 
 BattleFixture::~BattleFixture() {
+    headless_->endLayer();
+    game::clearShipModules();
+    player_.reset();
     headless_.reset();
 }
 
@@ -200,117 +142,103 @@ game::PathFinder* BattleFixture::pathFinder() const {
     return dynamic_cast<game::PathFinder*>(game::pathFinder);
 }
 
-void BattleFixture::deploy() {
-    deploySystem();
-    deployFleet();
-    deployQueens();
-    layer_->addObject(new FixtureCommander(*this));
-    for (int i = 0; i < scenario_.bullets; ++i) {
-        auto* bullet = new FixtureBullet(context_, i % 2 == 0);
-        setUpUnit(*bullet, fixtureDesign("bullet").unitData, *layer_, game::battleParkingPoint(), 0.0f);
-        configureBody(*bullet, -1, bulletSpeed, 0.0f, 0.0f);
-        bullet->kill();
-        bullets.push_back(bullet);
-    }
-    const FixtureDesign& missileDesign = fixtureDesign("missile");
-    for (int i = 0; i < scenario_.missiles; ++i) {
-        auto* missile = new FixtureMissile(context_);
-        setUpUnit(*missile, missileDesign.unitData, *layer_, game::battleParkingPoint(), 0.0f);
-        configureBody(*missile, game::MotionBody::modeMissile, missileDesign.speed, missileDesign.turnRate, 0.0f);
-        missile->kill();
-        missiles.push_back(missile);
-    }
-}
-
-void BattleFixture::deploySystem() {
-    auto place = [this](FixturePlanet* body, Point at) {
-        setUpUnit(*body, roundOutline(body->planetRadius, 25), *layer_, at, 0.0f);
-        layer_->planets.push_back(body);
-        return body;
-    };
-    sun = place(new FixturePlanet(5000.0f), sunAt);
-    layer_->sun = sun;
-    planet = place(new FixturePlanet(6000.0f), planetAt);
-    moon = new FixturePlanet(1500.0f);
-    moon->orbitCentre = planet;
-    moon->orbitRadius = 11000.0f;
-    moon->orbitAngle = 200.0f;
-    place(moon, planetAt + game::headingVector(moon->orbitAngle) * moon->orbitRadius);
-}
-
-void BattleFixture::deployFleet() {
-    for (int i = 0; i <= scenario_.destroyers; ++i) {
-        const FixtureDesign& design = fixtureDesign(i == 0 ? "mothership" : "destroyer");
-        auto* ship = new FixtureShip(context_, design);
-        const Point at =
-            i == 0 ? fleetAt : fleetAt + game::headingVector(40.0f * static_cast<float>(i)) * 2500.0f;
-        setUpUnit(*ship, design.unitData, *layer_, at, 90.0f);
-        configureBody(*ship, game::MotionBody::modePlayerShip, design.speed, design.turnRate, 0.0f);
-        ship->homePosition = at;
-        layer_->addPlayerShip(ship);
-        fleet.push_back(ship);
-    }
-    mothership = fleet.front();
-    layer_->motherShip = mothership;
-    if (scenario_.shield) {
-        shield = new FixtureShield(context_, *mothership, 700.0f);
-        layer_->addObject(shield);
-        mothership->motionBody->shieldSources.push_back(shield);
-        mothership->motionBody->hasShieldBubbles = true;
-    }
-}
-
-void BattleFixture::deployQueens() {
-    const FixtureDesign& queenDesign = fixtureDesign("queen");
-    const int queenCount = std::clamp(scenario_.queens, 1, 6);
-    int supplyLeft = scenario_.supplyShips;
-    for (int q = 0; q < queenCount; ++q) {
-        strains.push_back(fixtureStrain(10.0f + 5.0f * static_cast<float>(q)));
-        game::EnemyStrain* strain = strains.back().get();
-        auto* queen = new FixtureQueen(context_, strain);
-        const Point home = queenSpots[q];
-        setUpUnit(*queen, queenDesign.unitData, *layer_, home, game::headingOfVector(fleetAt - home));
-        configureBody(*queen, game::MotionBody::modeQueen, queenDesign.speed, queenDesign.turnRate, 0.0f);
-        game::liveQueens.push_back(queen);
-        for (int r = 0; r < 2; ++r) {
-            // Moved with the queen; no part of physics or collisions.
-            auto* reactor = new GameObject();
-            reactor->unitType = game::UNIT_QUEEN_REACTOR;
-            layer_->getCollisionWorld()->addBody(reactor)->isSkipped = true;
-            reactor->motionBody->position = home;
-            layer_->addObject(reactor);
-            queen->reactors.push_back(reactor);
-        }
-        queens.push_back(queen);
-
-        const int count = scenario_.swarmShips / queenCount + (q < scenario_.swarmShips % queenCount ? 1 : 0);
-        for (int i = 0; i < count; ++i) {
-            const bool supply = supplyLeft > 0 && i % 2 == 1;
-            supplyLeft -= supply ? 1 : 0;
-            auto* ship = new FixtureSwarmShip(context_, strain, supply);
-            const FixtureDesign& design = fixtureDesign(supply ? "supply" : "swarm");
-            // Rings around the queen, 160 apart.
-            const int ring = 1 + i / 24;
-            const float angle = 15.0f * static_cast<float>(i % 24) + 7.0f * static_cast<float>(ring);
-            const Point out = game::headingVector(angle);
-            const Point at = home + out * (1200.0f + 160.0f * static_cast<float>(ring));
-            setUpUnit(*ship, design.unitData, *layer_, at, angle);
-            const float speed = strain->maxSpeed * (0.98f + 0.04f * engine::gameRandFraction());
-            configureBody(*ship, game::MotionBody::modeSwarmShip, supply ? design.speed : speed, design.turnRate, 2.0f);
-            ship->home = queen;
-            ship->targetPlanet = i % planetRaiderEvery == planetRaiderEvery - 1 ? planet : nullptr;
-            ship->launchDirection = out;
-            ship->setMoveTarget(fleetAt, false);
-            swarm.push_back(ship);
-        }
-    }
-}
-
 void BattleFixture::start() {
     tick();
     tick();
     game::waitForPhysics();
     game::BattleState = game::battleStateRunning;
+    for (game::AIObject* unit : game::liveQueens) {
+        auto* queen = dynamic_cast<game::EnemyQueen*>(unit);
+        if (queen == nullptr) {
+            continue;
+        }
+        for (const std::unique_ptr<game::QueenShipSpawner>& bay : queen->spawners) {
+            if (!bay->isSupply && bay->strain != nullptr) {
+                bays_.push_back(bay.get());
+            }
+        }
+    }
+    launchSwarm();
+    poolBullets();
+    launched_ = true;
+    // The first wave's first update (its trails, its first tick) is part of
+    // the set-up, not of the battle the caller runs.
+    tick();
+    game::waitForPhysics();
+}
+
+void BattleFixture::launchSwarm() {
+    if (bays_.empty()) {
+        return;
+    }
+    const Point fleet = game::getMotherShip() != nullptr ? game::getMotherShip()->getPosition() : fleetAt;
+    for (int i = 0; i < scenario_.swarmShips; ++i) {
+        game::QueenShipSpawner& bay = *bays_[static_cast<std::size_t>(i) % bays_.size()];
+        const std::size_t before = game::objectPool->enemyShips.size();
+        if (!bay.spawnShip() || game::objectPool->enemyShips.size() == before) {
+            continue;
+        }
+        // The first wave has flown in already: a sunflower of one ship per
+        // swarmSpacing squared around the fleet, from swarmInnerRadius out.
+        const auto k = static_cast<float>(i);
+        const float r = std::sqrt(swarmInnerRadius * swarmInnerRadius + k * swarmSpacing * swarmSpacing / pi);
+        const Point out = game::headingVector(k * goldenAngle);
+        game::AIObject* ship = game::objectPool->enemyShips.back();
+        ship->setPositionAndAngle(fleet + out * r, game::headingOfVector(out * -1.0f));
+        ship->launchDirection = out * -1.0f;
+        ship->aliveTime = flownInSeconds;
+    }
+    // From here on the bays release only what the fixture asks for.
+    for (game::QueenShipSpawner* bay : bays_) {
+        bay->maxReleased = bay->released;
+    }
+}
+
+void BattleFixture::poolBullets() {
+    game::AIObject* shooters[2] = {game::getMotherShip() != nullptr ? game::getMotherShip()->asAIObject() : nullptr,
+                                   game::objectPool->enemyShips.empty() ? nullptr
+                                                                        : game::objectPool->enemyShips.front()};
+    std::vector<game::GameObject*> made;
+    for (int i = 0; i < scenario_.bullets; ++i) {
+        game::BulletOrder order;
+        order.shooter = shooters[i % 2];
+        if (order.shooter == nullptr) {
+            continue;
+        }
+        order.kind = i % 4 == 2 ? game::bulletKindNormal : game::bulletKindSmall;
+        order.position = game::battleParkingPoint();
+        order.velocity = Point(1.0f, 0.0f);
+        if (!game::objectPool->makeBullet) {
+            game::registerBulletMaker();
+        }
+        if (game::GameObject* bullet = game::objectPool->acquireBullet(order)) {
+            made.push_back(bullet);
+        }
+    }
+    // Waiting in the pool for the turrets.
+    for (game::GameObject* bullet : made) {
+        bullet->deactivate();
+    }
+}
+
+void BattleFixture::keepSwarmFlying() {
+    if (bays_.empty()) {
+        return;
+    }
+    int missing = scenario_.swarmShips - liveSwarmShips();
+    for (int revived = 0; missing > 0 && revived < revivalsPerTick; ++revived) {
+        // The next bay of a live queen.
+        game::QueenShipSpawner* bay = nullptr;
+        for (std::size_t tried = 0; tried < bays_.size() && bay == nullptr; ++tried) {
+            game::QueenShipSpawner* candidate = bays_[nextBay_++ % bays_.size()];
+            bay = game::isObjectGone(candidate->queen) ? nullptr : candidate;
+        }
+        if (bay == nullptr || !bay->spawnShip()) {
+            return;
+        }
+        ++releasedAgain_;
+        --missing;
+    }
 }
 
 void BattleFixture::tick(float dt) {
@@ -325,8 +253,12 @@ void BattleFixture::runTicks(int count, float dt) {
 }
 
 int32_t BattleFixture::liveSwarmShips() const {
+    if (game::objectPool == nullptr) {
+        return 0;
+    }
+    const auto& ships = game::objectPool->enemyShips;
     return static_cast<int32_t>(
-        std::count_if(swarm.begin(), swarm.end(), [](const FixtureSwarmShip* s) { return !isObjectGone(s); }));
+        std::count_if(ships.begin(), ships.end(), [](const game::AIObject* s) { return !game::isObjectGone(s); }));
 }
 
 }  // namespace battle_fixture

@@ -1,13 +1,12 @@
 #pragma once
-// Small stand-ins for the battle's units, built from plain data, for the
-// battle fixture (BattleFixture.h): player ships, swarm ships of real enemy
-// strains (with fixed values), queens with reactors, missiles, bullets,
-// planets with a moon and a shield bubble. They use the real
-// battle machinery (AIObject steering and scans, motion bodies, the
-// collision grid, the path finder) and do as little of their own as a battle
-// needs: chase, fire, take damage, die and come back. The unit classes of the
-// game replace them one by one; until then tests and the benchmark fight
-// with these.
+// Small stand-ins for the battle's units, built from plain data, for unit
+// tests that need units to hold still or do as little as possible: player
+// ships, swarm ships of real enemy strains (with fixed values), queens with
+// reactors, missiles, bullets, planets with a moon and a shield bubble. They
+// use the real battle machinery (AIObject steering and scans, motion bodies,
+// the collision grid, the path finder) and do as little of their own as a
+// battle needs: chase, fire, take damage, die and come back. The fixture
+// battle (BattleFixture.h) fights with the game's own units.
 //
 // Everything here runs on the main thread except the physicsStep and
 // updateMovement overrides (physics pass), which only move their own body.

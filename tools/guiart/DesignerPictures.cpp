@@ -57,12 +57,48 @@ Canvas tutorialArrow() {
     return canvas;
 }
 
+// The ship class symbols of the designer's class buttons, white on clear
+// (the buttons tint them), pointing the way the ships fly (up): the
+// mothership a broad hull with swept wings filling the picture, the destroyer
+// a slim dart about two thirds its size. A filled body at 0.45 under a
+// bright rim, like the other interface symbols.
+Canvas classSymbol(const std::vector<std::pair<float, float>>& hull) {
+    Canvas canvas(64, 64);
+    const Distance body = polygon(hull);
+    canvas.paint(body, Color{1.0f, 1.0f, 1.0f, 0.45f});
+    canvas.paint(outlineOf(body, 1.6f), white);
+    return canvas;
+}
+
+Canvas motherShipSymbol() {
+    return classSymbol({{32.0f, 3.0f}, {41.0f, 20.0f}, {60.0f, 44.0f}, {58.0f, 54.0f}, {42.0f, 50.0f},
+                        {38.0f, 61.0f}, {26.0f, 61.0f}, {22.0f, 50.0f}, {6.0f, 54.0f}, {4.0f, 44.0f},
+                        {23.0f, 20.0f}});
+}
+
+Canvas destroyerSymbol() {
+    return classSymbol({{32.0f, 12.0f}, {44.0f, 44.0f}, {37.0f, 41.0f}, {35.0f, 52.0f}, {29.0f, 52.0f},
+                        {27.0f, 41.0f}, {20.0f, 44.0f}});
+}
+
+// The marker under the chosen class button: a chevron pointing up at it.
+Canvas classIndicator() {
+    Canvas canvas(32, 20);
+    const Distance chevron = polygon({{16.0f, 2.0f}, {30.0f, 16.0f}, {24.0f, 18.0f}, {16.0f, 10.0f}, {8.0f, 18.0f},
+                                      {2.0f, 16.0f}});
+    canvas.paint(chevron, white);
+    return canvas;
+}
+
 }  // namespace
 
 std::vector<Picture> designerPictures() {
     std::vector<Picture> pictures;
     pictures.push_back({"builder_grid_bg.png", builderGridBackground()});
     pictures.push_back({"tutorial_arrow.png", tutorialArrow()});
+    pictures.push_back({"ship_class_size_big.png", motherShipSymbol()});
+    pictures.push_back({"ship_class_size_medium.png", destroyerSymbol()});
+    pictures.push_back({"ship_class_indicator.png", classIndicator()});
     return pictures;
 }
 

@@ -159,6 +159,16 @@ Canvas directionArrow() {
     return canvas;
 }
 
+// The colour picker's marker of the chosen dot: a thin pale ring with a soft
+// cyan halo, the size of a dot's selection ring at the picker's scale 0.55.
+Canvas pickerIndicator() {
+    Canvas canvas(64, 64);
+    const Distance ring = guiart::ring(32.0f, 32.0f, 24.0f, 2.5f);
+    paintGlow(canvas, ring, cyan, 4.0f, 0.9f);
+    canvas.paint(ring, paleCyan);
+    return canvas;
+}
+
 // A star: a bright core, a soft halo and, for the big ones, four thin rays.
 Canvas star(int size, Color tint, bool rays) {
     Canvas canvas(size, size);
@@ -227,6 +237,7 @@ std::vector<Picture> menuPictures() {
     pictures.push_back({"menu_back_arrow_neutral.png", backArrow(false)});
     pictures.push_back({"menu_back_arrow_active.png", backArrow(true)});
     pictures.push_back({"build_direction_arrow.png", directionArrow()});
+    pictures.push_back({"color_picker_indicator.png", pickerIndicator()});
     pictures.push_back({"blend_test_2.png", cloud(256, 2101, 0.3f)});
     pictures.push_back({"cloud_small_1.png", cloud(128, 3301, 0.42f)});
     for (uint32_t i = 0; i < 3; ++i) {

@@ -1,6 +1,7 @@
 // menu_art <folder> [contact sheet]: writes the menu's pictures (logo, title,
-// arrows, clouds and cloud masks) and the star sheet (stars_sprite_batch.png
-// with its property list) into <folder>, and optionally a contact sheet of
+// arrows, the colour picker's marker, clouds and cloud masks) and the star
+// sheet (stars_sprite_batch.png with its property list) into <folder>, and
+// optionally a contact sheet of
 // all of them to look at. The output is the same on every run.
 
 #include <cstdio>

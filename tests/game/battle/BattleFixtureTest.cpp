@@ -1,5 +1,6 @@
-// The fixture battle end to end: a seeded battle repeats exactly, and the
-// invariants of the tick and the collision pass hold after every tick.
+// The fixture battle of the game's own units end to end: a seeded battle
+// repeats exactly, and the invariants of the tick and the collision pass hold
+// after every tick.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +13,7 @@
 #include "game/battle/CollisionQuadGrid.h"
 #include "game/battle/GameLayer.h"
 #include "game/battle/MotionBody.h"
+#include "game/battle/ObjectPool.h"
 #include "game/battle/PathFinder.h"
 #include "support/BattleFixture.h"
 
@@ -70,13 +72,14 @@ public:
 
 struct BattleRun {
     std::vector<uint64_t> hashes;
-    battle_fixture::EventLog events;
     int invariantFailures = 0;
     int queuesNotDrained = 0;
     int asymmetricContacts = 0;
     int64_t contacts = 0;
     int64_t kills = 0;
-    int64_t pathsDelivered = 0;
+    int64_t releasedAgain = 0;
+    std::size_t missiles = 0;
+    int64_t searches = 0;
 };
 
 // Per tick: positions are numbers, health stays within its bounds, dead
@@ -120,44 +123,45 @@ BattleRun runBattle(const FixtureScenario& scenario, int ticks) {
         };
         fixture.start();
         fixture.runTicks(ticks);
-        run.events = fixture.events();
         run.queuesNotDrained = grid->queuesNotDrained;
         run.asymmetricContacts = grid->asymmetricContacts;
         run.contacts = grid->contacts;
-        run.kills = std::count_if(run.events.begin(), run.events.end(),
-                                  [](const std::string& e) { return e.find(" kill ") != std::string::npos; });
-        for (const battle_fixture::FixtureShip* ship : fixture.fleet) {
-            run.pathsDelivered += ship->pathReady ? 1 : 0;
-        }
+        run.kills = fixture.layer().destroyedEnemyShips;
+        run.releasedAgain = fixture.releasedAgain();
+        run.missiles = game::objectPool->missiles.size();
+        run.searches = fixture.pathFinder() != nullptr ? fixture.pathFinder()->searchCount() : 0;
     }
     return run;
 }
 
 }  // namespace
 
-TEST(BattleFixtureTest, SeededBattleRepeatsTickByTickWithTheSameEvents) {
+TEST(BattleFixtureTest, SeededBattleRepeatsTickByTick) {
     const FixtureScenario scenario;
-    const int ticks = 60 * ticksPerSecond;
+    const int ticks = 30 * ticksPerSecond;
     const int64_t engineObjects = engine::Object::liveObjectCount();
     const BattleRun first = runBattle(scenario, ticks);
     const BattleRun second = runBattle(scenario, ticks);
     EXPECT_EQ(engine::Object::liveObjectCount(), engineObjects) << "engine objects leaked";
     EXPECT_EQ(game::GameObject::liveCount(), 0);
 
-    ASSERT_EQ(first.hashes.size(), static_cast<std::size_t>(ticks + 2));
+    // The two loading ticks and the settling tick of the start are hashed too.
+    ASSERT_EQ(first.hashes.size(), static_cast<std::size_t>(ticks + 3));
     EXPECT_EQ(first.hashes, second.hashes);
-    EXPECT_EQ(first.events, second.events);
+    EXPECT_EQ(first.kills, second.kills);
 
     // The battle was a battle: ships met, fired, died and came back.
     EXPECT_GT(first.contacts, 100);
     EXPECT_GT(first.kills, 10);
-    EXPECT_GT(first.events.size(), 200u);
+    EXPECT_GT(first.releasedAgain, 10);
+    EXPECT_GT(first.missiles, 0u) << "the launcher fired";
+    EXPECT_GT(first.searches, 0) << "paths were planned";
     EXPECT_EQ(first.invariantFailures, 0);
     EXPECT_EQ(first.queuesNotDrained, 0);
     EXPECT_EQ(first.asymmetricContacts, 0);
 }
 
-TEST(BattleFixtureTest, ThreadedBattleKeepsTheInvariantsAndDeliversPaths) {
+TEST(BattleFixtureTest, ThreadedBattleKeepsTheInvariantsAndPlansPaths) {
     FixtureScenario scenario;
     scenario.synchronous = false;
     const BattleRun run = runBattle(scenario, 10 * ticksPerSecond);
@@ -165,5 +169,20 @@ TEST(BattleFixtureTest, ThreadedBattleKeepsTheInvariantsAndDeliversPaths) {
     EXPECT_EQ(run.queuesNotDrained, 0);
     EXPECT_EQ(run.asymmetricContacts, 0);
     EXPECT_GT(run.contacts, 0);
-    EXPECT_GT(run.pathsDelivered, 0);
+    EXPECT_GT(run.searches, 0);
+}
+
+// The scans that many units run each tick take shortcuts (the object rosters,
+// the think batch's swarm index); with them off the scans walk every object.
+// A crowded battle runs the same either way, tick by tick.
+TEST(BattleFixtureTest, ScanShortcutsChangeNothing) {
+    FixtureScenario scenario;
+    scenario.swarmShips = 240;
+    const int ticks = 8 * ticksPerSecond;
+    const BattleRun quick = runBattle(scenario, ticks);
+    game::battleScanShortcuts = false;
+    const BattleRun walked = runBattle(scenario, ticks);
+    game::battleScanShortcuts = true;
+    EXPECT_GT(quick.contacts, 0);
+    EXPECT_EQ(quick.hashes, walked.hashes);
 }

@@ -5,6 +5,7 @@
 #include "support/BattleTestSupport.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/TransitionFade.h"
 #include "game/battle/BattleServices.h"
 #include "support/LogCapture.h"
 #include "game/battle/BattleGlobals.h"
@@ -308,6 +309,30 @@ TEST_F(BattleTickTest, HudRequestsAreServedOnePerTickAndStopTheBattle) {
     layer_->restartBattle();
     EXPECT_EQ(scenesMade, 1);
     EXPECT_GT(layer_->shutdownTime, 0.0f);
+}
+
+TEST_F(BattleTickTest, ACompletedGameLeavesForTheEndSceneOnceThroughATwoSecondFade) {
+    int scenesMade = 0;
+    game::battleServices().createGameEndScene = [&scenesMade] {
+        ++scenesMade;
+        return engine::Scene::create();
+    };
+    deployAndStart();
+    testing_support::LogCapture log;
+    layer_->completeGame();
+    EXPECT_TRUE(log.contains("THE GAME IS COMPLETE"));
+    EXPECT_EQ(BattleState, game::battleStateStopped);
+    auto* fade = dynamic_cast<engine::TransitionFade*>(engine::Director::instance()->getNextScene());
+    ASSERT_NE(fade, nullptr);
+    EXPECT_FLOAT_EQ(fade->getDuration(), 2.0f);
+    layer_->completeGame();
+    EXPECT_EQ(scenesMade, 1) << "a stopped battle leaves once";
+
+    // Without an end scene the battle stays where it stopped, and says so.
+    game::battleServices().createGameEndScene = nullptr;
+    BattleState = game::battleStateRunning;
+    layer_->completeGame();
+    EXPECT_TRUE(log.contains("NO SCENE TO LEAVE THE BATTLE TO: GAME END"));
 }
 
 TEST_F(BattleTickTest, QuitToDesktopJoinsTheWorkersAndEndsTheLoop) {

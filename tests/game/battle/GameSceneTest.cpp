@@ -13,15 +13,20 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/DrawNode.h"
 #include "game/battle/AIObject.h"
+#include "game/battle/BattleEffects.h"
+#include "game/battle/BattleServices.h"
 #include "game/battle/BattleGlobals.h"
 #include "game/battle/BattleHud.h"
 #include "game/battle/BattleWorkers.h"
+#include "game/battle/CollisionQuadGrid.h"
 #include "game/battle/CollisionWorld.h"
 #include "game/battle/GameLayer.h"
 #include "game/battle/GameObject.h"
 #include "game/battle/GameScene.h"
 #include "game/battle/MotionBody.h"
 #include "game/gui/LineSprites.h"
+#include "game/hud/BattleEffectLayers.h"
+#include "game/hud/StarsLayer.h"
 #include "game/gui/NodeHelpers.h"
 #include "game/shell/AudioManager.h"
 #include "game/app/SceneFactories.h"
@@ -189,7 +194,9 @@ TEST_F(GameSceneTest, BattleFadesItsLoadingScreenAndDrawsItsUnitsWhereTheirBodie
     picture->setScale(2.0f);
     ticks(layer, 2);
     game::waitForPhysics();
-    const engine::Point corner = marker->motionBody->collisionOutline[2];
+    auto* grid = dynamic_cast<game::CollisionQuadGrid*>(layer->getCollisionWorld());
+    ASSERT_NE(grid, nullptr);
+    const engine::Point corner = grid->placedOutline(*marker->motionBody)[2];
     EXPECT_NEAR(corner.x, -276.0f, 1e-2f);
     EXPECT_NEAR(corner.y, 126.0f, 1e-2f);
     const engine::Point onScreen = engine::pointApplyAffineTransform(corner, layer->localToWorldTransform());
@@ -263,4 +270,43 @@ TEST_F(GameSceneTest, HealthBarsRunFromRedToGreenInTheirFrame) {
         frameBlue = std::max(frameBlue, static_cast<int>(at(pixels, 130, y).b));
     }
     EXPECT_GT(frameBlue, 150);
+}
+
+TEST_F(GameSceneTest, TheStarFieldLiesBehindTheWorldFollowsTheCameraAndIgnoresTheZoom) {
+    game::registerBattleEffects();
+    game::GameLayer* layer = buildBattle();
+    game::battleServices().createEffects = nullptr;
+    ASSERT_NE(layer, nullptr);
+    ASSERT_NE(layer->effects, nullptr);
+    auto* stars = dynamic_cast<game::StarsLayer*>(layer->effects->effectNode(game::EffectNode::StarField));
+    ASSERT_NE(stars, nullptr);
+    EXPECT_EQ(stars->getParent(), scene_) << "not part of the zoomed world";
+    EXPECT_EQ(stars->getZOrder(), -5);
+    EXPECT_TRUE(stars->stars.empty());
+
+    testing_support::LogCapture log;
+    layer->effects->initStars();  // fleet positioning begins
+    ASSERT_EQ(stars->stars.size(), 130u);
+    EXPECT_TRUE(log.contains("INIT STARSLAYER: "));
+    layer->effects->initStars();
+    EXPECT_TRUE(log.contains("STARSLAYER ALREADY INITED"));
+
+    for (game::StarRecord& star : stars->stars) {
+        star.position = engine::Point(200.0f, 130.0f);
+    }
+    layer->setScale(0.5f);
+    layer->setScale(1.5f);
+    for (const game::StarRecord& star : stars->stars) {
+        EXPECT_EQ(star.position, engine::Point(200.0f, 130.0f));
+    }
+    EXPECT_FLOAT_EQ(stars->getScale(), 1.0f);
+
+    // A jump of 2000 points drifts the stars as a move of 500 does.
+    layer->moveLayerTo(layer->getPosition().x + 2000.0f, layer->getPosition().y);
+    for (const game::StarRecord& star : stars->stars) {
+        const float factor = star.parallaxJitter + game::StarsLayer::depthFactor(star.depth);
+        EXPECT_NEAR(star.position.x, 200.0f + 50.0f * factor, 1e-3f);
+    }
+    layer->effects->updateEffects(tickStep);
+    EXPECT_GT(stars->clock, 0.0f);
 }

@@ -259,7 +259,7 @@ TEST_F(ResearchPanelsGlTest, RevealsWaitTheirTurnAndEachUnlocksAndCounts) {
     panel->show();
     EXPECT_TRUE(panel->researchButton(202)->isDisabled());
 
-    EXPECT_EQ(GameSettings::instance().achievementPartResearchCount, 2);
+    EXPECT_EQ(AchievementStore::instance().counter("RESEARCHER"), 2);
     bool achieved = false;
     EXPECT_TRUE(AchievementStore::instance().getAchievement("RESEARCHER", achieved));
     EXPECT_TRUE(achieved);
@@ -270,7 +270,7 @@ TEST_F(ResearchPanelsGlTest, RevealsWaitTheirTurnAndEachUnlocksAndCounts) {
     panel->revealNewPart(tree().findPartSpec(third));
     advance(3.6f);
     EXPECT_EQ(tree().findPartSpec(third)->unlock_state, PartUnlocked);
-    EXPECT_EQ(GameSettings::instance().achievementPartResearchCount, 2);
+    EXPECT_EQ(AchievementStore::instance().counter("RESEARCHER"), 2);
     GameState::instance().steamAvailable = false;
 }
 

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "CataloguePanelGlFixture.h"
+#include "ShipBuilderGlFixture.h"
 #include "engine/platform/KeyCodes.h"
 #include "engine/render/LabelBMFont.h"
 #include "game/battle/ShipDesignPart.h"
@@ -27,68 +27,11 @@
 
 namespace {
 
+using designer_gl::ShipBuilderGlTest;
 using engine::Point;
 using game::ShipBuilder;
 
 constexpr int released = 1003;
-
-class ShipBuilderGlTest : public catalogue_test::CataloguePanelGlTest {
-protected:
-    void SetUp() override {
-        CataloguePanelGlTest::SetUp();
-        if (IsSkipped()) {
-            return;
-        }
-        profile().ensureTechTree();
-        design_fixture::addScenarioParts(*profile().techTree);
-        profile().motherShipMaxWidth = 18;
-        profile().motherShipMaxHeight = 24;
-        profile().frigateMaxWidth = 8;
-        profile().frigateMaxHeight = 10;
-        profile().partCountLimitMother = 80;
-        game::GameSettings::instance().validityCheck = true;
-        profile().colorScheme = game::ColorSchemeTable::build()[0];
-        game::registerDesignerWindow();
-        window_ = dynamic_cast<ShipBuilder*>(game::makeMenuWindow(game::MenuWindowShipDesigner));
-        ASSERT_NE(window_, nullptr);
-        window_->windowId = game::MenuWindowShipDesigner;
-        root_->addChild(window_);
-        window_->showWindow();
-        window_->host().heldPalettePart = [this] { return held_; };
-        window_->host().palettePartOf = [this](engine::Node*) { return &palette_; };
-        onFrame = [this](float dt) { window_->updateWindow(dt); };
-    }
-
-    void TearDown() override {
-        onFrame = nullptr;
-        if (window_ != nullptr) {
-            window_->removeFromParent();
-            window_ = nullptr;
-        }
-        game::clearMenuWindowMakers();
-        game::GameSettings::instance().validityCheck = false;
-        CataloguePanelGlTest::TearDown();
-    }
-
-    game::PalettePart paletteOf(int32_t partNumber) {
-        const game::PartSpec* entry = profile().techTree->findPartSpec(partNumber);
-        return {entry->unit_type, partNumber, entry->part_size, entry->power_draw, entry->power_production};
-    }
-    std::string infoText() const {
-        return window_->infoLabel != nullptr ? window_->infoLabel->getLabelText() : std::string();
-    }
-    void pointerAt(Point grid) { window_->mousePosition = window_->model().view().toScreen(grid); }
-    void key(int code) {
-        window_->keyPressTimes[code] = 1.0f;
-        window_->onKeyDown(code);
-        window_->keyPressTimes[code] = 0.0f;
-        window_->onKeyUp(code);
-    }
-
-    ShipBuilder* window_ = nullptr;
-    game::PalettePart palette_;
-    const game::PalettePart* held_ = nullptr;
-};
 
 TEST_F(ShipBuilderGlTest, ANewPlayersDesignerOpensOnAnEmptyMothership) {
     advance(0.1f);

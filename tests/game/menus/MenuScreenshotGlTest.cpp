@@ -7,7 +7,17 @@
 #include <filesystem>
 
 #include "MenuGlFixture.h"
+#include "engine/scene/Director.h"
+#include "game/catalogue/DifficultyBalance.h"
 #include "game/gui/GuiButton.h"
+#include "game/gui/GuiSlider.h"
+#include "game/gui/TextInputLabel.h"
+#include "game/menus/CharacterCreator.h"
+#include "game/menus/GameEndScene.h"
+#include "game/menus/GameEndWindow.h"
+#include "game/menus/GameToGalaxyTransitionScene.h"
+#include "game/menus/MenuWindowMakers.h"
+#include "game/shell/PlayerProfile.h"
 #include "game/gui/MouseCursor.h"
 #include "game/menus/GameBeginsScene.h"
 #include "game/menus/MainMenuManager.h"
@@ -88,6 +98,77 @@ TEST_F(MenuScreenshotTest, LogoMainMenuOptionsAndCredits) {
     game::showMenuWindow(scene, game::MenuWindowCredits, 0.75f);
     run(1.0f, frame);
     shoot("menu_credits");
+}
+
+TEST_F(MenuScreenshotTest, FleetScreenLoadingScreenEndWindowAndTheEnd) {
+    game::setMenuWindowMaker(game::MenuWindowFleetCreation, [] { return game::CharacterCreator::create(); });
+    game::setMenuWindowMaker(game::MenuWindowGameEnd, [] { return game::GameEndWindow::create(); });
+    const game::DifficultyBalance keptBalance = game::difficultyBalance();
+    game::loadDifficultyValuesFrom(std::string(TESSARY_ASSETS_DIR) + "/BALANCE/DIFFICULTY.json");
+    const char* fleets[][2] = {{"ALPHA1", "1.0"}, {"NOVA", "1.4"}, {"BRAVO7", "0.7"}};
+    for (const auto& [name, difficulty] : fleets) {
+        folder_.write(std::string("PLAYERS/") + name + "/" + name + ".plr",
+                      std::string("{\"player\":{\"seed\":1234,\"turn_count\":12,\"game_complete\":false,") +
+                          "\"game_failed\":false,\"game_mode\":0,\"difficulty_factor\":" + difficulty + "}}");
+    }
+    const float frame = 0.1f;
+    game::MainMenuManager* scene = startMenuScene(game::MenuWindowFleetCreation, true);
+    run(1.0f, frame);
+    shoot("menu_fleet_row");
+
+    auto* creator = dynamic_cast<game::CharacterCreator*>(scene->getWindow(game::MenuWindowFleetCreation));
+    ASSERT_NE(creator, nullptr);
+    creator->openForm();
+    for (const char key : std::string("ECHO9")) {
+        director_->dispatchKeyDown(key);
+        director_->dispatchKeyUp(key);
+    }
+    creator->seedField->setText("20260");
+    creator->difficultySlider->setValue(0.8f);
+    run(0.6f, frame);
+    // The survival button's own tooltip, under the pointer resting on it.
+    moveMouse(creator->survivalButton->toWorldSpace(engine::Point(60.0f, 15.0f)));
+    run(0.5f, frame);
+    shoot("menu_fleet_form");
+    moveMouse(engine::Point(60.0f, 60.0f));
+    run(0.2f, frame);
+
+    game::PlayerProfile* profile = new game::PlayerProfile("ALPHA1", game::ColorScheme{});
+    game::GameState::instance().profile = profile;
+    const float stats[] = {3, 412, 17, 58, 20450.5f, 1300, 5200, 41, 236, 3725};
+    for (int i = 0; i < 10; ++i) {
+        const game::ProfileStatistic rows[] = {
+            game::StatQueensKilled,      game::StatEnemiesKilled,    game::StatSystemsCaptured, game::StatBattles,
+            game::StatResourcesCollected, game::StatRankPointsTotal, game::StatResearchPointsTotal,
+            game::StatPartsResearched,   game::StatShipsBuilt,       game::StatGameTime};
+        profile->statistics[rows[i]] = stats[i];
+    }
+    auto* end = dynamic_cast<game::GameEndWindow*>(scene->getWindow(game::MenuWindowGameEnd));
+    ASSERT_NE(end, nullptr);
+    end->showResult(1);
+    game::showMenuWindow(scene, game::MenuWindowGameEnd, 2.0f);
+    run(10.0f, frame);
+    shoot("menu_game_end");
+    game::GameState::instance().profile = nullptr;
+    delete profile;
+    root_->removeChildNode(scene, true);
+    drainPool();
+
+    auto* loading = game::GameToGalaxyTransitionScene::create();
+    root_->addChild(loading);
+    step(0.0f);
+    run(0.5f, frame);
+    shoot("menu_loading");
+    root_->removeChildNode(loading, true);
+    drainPool();
+
+    engine::Scene* theEnd = game::createGameEndScene();  // with its copy post-process, as the battle makes it
+    root_->addChild(theEnd);
+    step(0.0f);
+    run(2.0f, frame);
+    shoot("menu_the_end");
+    game::GameState::instance().mouseCursor = nullptr;
+    game::difficultyBalance() = keptBalance;
 }
 
 }  // namespace

@@ -46,3 +46,24 @@ TEST(AchievementStoreTest, UnknownNamesAndCorruptFilesAreLoggedNeverFatal) {
     EXPECT_TRUE(store.storeStats());
     EXPECT_FALSE(isDeveloperBuild());
 }
+
+TEST(AchievementStoreTest, CountersSurviveARestartAndAWipe) {
+    TempDir dir;
+    AchievementStore& store = AchievementStore::instance();
+    ASSERT_TRUE(store.init(dir.file("ACHIEVEMENTS.json")));
+    EXPECT_EQ(store.counter("ENGINEER"), 0);
+    EXPECT_EQ(store.addToCounter("ENGINEER"), 1);
+    EXPECT_EQ(store.addToCounter("ENGINEER", 2), 3);
+    EXPECT_EQ(store.addToCounter("RESEARCHER"), 1);
+    EXPECT_EQ(store.addToCounter("SPEEDRUNNER"), 0);
+
+    // Written at once: a fresh start reads the counts back.
+    ASSERT_TRUE(store.init(dir.file("ACHIEVEMENTS.json")));
+    EXPECT_EQ(store.counter("ENGINEER"), 3);
+    EXPECT_EQ(store.counter("RESEARCHER"), 1);
+    EXPECT_EQ(store.counter("SPEEDRUNNER"), 0);
+
+    ASSERT_TRUE(store.resetAllStats());
+    ASSERT_TRUE(store.requestCurrentStats());
+    EXPECT_EQ(store.counter("ENGINEER"), 0);
+}

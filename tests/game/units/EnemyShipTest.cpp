@@ -420,7 +420,9 @@ TEST_F(EnemyShipTest, QueenPassNumbersSwarmsByStrainAndListsEachQueensShips) {
 
     for (EnemyShip* each : reds) {
         EXPECT_EQ(each->swarmGroupId, reds[0]->objectId);
-        EXPECT_EQ(each->swarmMembers, reds);
+        ASSERT_NE(each->swarmMembers, nullptr);
+        EXPECT_EQ(*each->swarmMembers, reds);
+        EXPECT_EQ(each->swarmMembers, reds[0]->swarmMembers) << "one list for the swarm";
     }
     for (EnemyShip* each : blues) {
         EXPECT_EQ(each->swarmGroupId, blues[0]->objectId);

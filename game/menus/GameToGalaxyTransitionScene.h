@@ -1,0 +1,79 @@
+#pragma once
+// The loading screens between the menus and a battle.
+//
+// GameToGalaxyTransitionScene serves three journeys and makes its one switch
+// 3 s after it starts: into a battle (transitionToBattle: the battle scene
+// replaces it at once), back from a battle to the galaxy (the image caches
+// are cleared and a menu scene without its title windows fades in at the
+// galaxy loading window, 5), or into a save slot waiting to be loaded
+// (transitionLoadsSaveSlot: the slot's files are copied over the profile's,
+// all or nothing, then on as back from a battle). A restore the save slots
+// refuse is reported and leaves the profile as it was.
+//
+// RestartScene is the loading screen of a battle restart: 2 s of wall clock
+// after its creation (time the program spends paused by the system counts)
+// it starts a new battle scene.
+//
+// The battle loading window (GameLoadingWindow) sets the flags and fades
+// into the transition scene; the battle and the score screen fade into them
+// through battleServices(). Main thread only.
+
+#include <cstdint>
+#include <functional>
+
+#include "engine/scene/Scene.h"
+
+namespace game {
+
+// The next transition scene starts the battle.
+extern bool transitionToBattle;
+// The next transition scene applies GameState's pending save slot.
+extern bool transitionLoadsSaveSlot;
+
+class GameToGalaxyTransitionScene : public engine::Scene {
+public:
+    static constexpr float switchSeconds = 3.0f;
+    static constexpr float galaxyFadeSeconds = 0.5f;
+
+    // Autoreleased; null when init fails.
+    static GameToGalaxyTransitionScene* create();
+    bool init() override;
+    // The scheduled 1/120 s tick.
+    void tick(float dt);
+
+    float elapsed = 0.0f;
+    bool done = false;
+
+private:
+    void loadSaveSlot();
+    void returnToGalaxy();
+    void startBattle();
+};
+
+class RestartScene : public engine::Scene {
+public:
+    static constexpr uint32_t waitMilliseconds = 2000;
+
+    static RestartScene* create();
+    bool init() override;
+    // Checks the wall clock every frame.
+    void draw() override;
+
+    uint32_t createdAt = 0;
+    bool done = false;
+
+    // The wall clock in milliseconds (engine::tickCount); tests set their own.
+    static void setClock(std::function<uint32_t()> clock);
+};
+
+// Replaces the running scene, through a 0.5 s fade, with a new menu scene at
+// the galaxy loading window (5) without the title windows and with the
+// shockwave post-process; returns that scene, or null (logged) when it
+// cannot be made.
+engine::Scene* fadeToGalaxyMenu();
+
+// What the transition and restart scenes start as the battle: the battle
+// scene (GameScene::create) unless a test names another; empty: the default.
+void setBattleSceneMaker(std::function<engine::Scene*()> maker);
+
+}  // namespace game
