@@ -10,6 +10,7 @@
 #include "game/hud/PlanetGlow.h"
 #include "game/hud/ShadowLayer.h"
 #include "game/hud/TrailsNode.h"
+#include "game/shell/GameSettings.h"
 
 namespace game {
 
@@ -24,7 +25,11 @@ BattleEffectLayers::BattleEffectLayers(GameScene* scene, GameLayer& layer) : sce
     }
     shipOutlines_ = ShipOutlineNode::create();
     planetOutlines_ = PlanetOutlineNode::create(&layer);
-    planetGlow_ = PlanetGlow::create(&layer, scene);
+    // The halos and the under-glow are glow: with render_glow off their
+    // full-screen passes would cost a large window most of its frame.
+    if (GameSettings::instance().renderGlow) {
+        planetGlow_ = PlanetGlow::create(&layer, scene);
+    }
 }
 
 BattleEffectLayers::~BattleEffectLayers() = default;

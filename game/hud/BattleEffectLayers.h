@@ -3,8 +3,10 @@
 // the effect nodes when the battle scene builds its content, hands each to
 // the scene to place (EffectNode), and runs their passes where the battle
 // tick calls them. What exists follows conf.cfg: the trails only with
-// "trail_quality" above 0; the shadow layer and glow layer always (each
-// building only the passes its switches ask for). The explosions are made in
+// "trail_quality" above 0; the planet glow (halos and under-glow) only with
+// "render_glow"; the shadow layer and glow layer always (each building only
+// the passes its switches ask for; the star's sprite stays with every switch
+// off), the planet and ship outlines always. The explosions are made in
 // the battle's first tick, once the run-time sheets are there.
 //
 // The star field is a BattleStarField held here: laid out when fleet

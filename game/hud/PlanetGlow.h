@@ -13,7 +13,8 @@
 // exists); the under-glow takes the first ten visible planets, packed from
 // index 0, every tick. The star gets a halo but no under-glow.
 //
-// The battle scene makes it after its battle layer; the tick calls
+// The battle's effects make it after the battle layer, with render_glow on
+// only (halos and under-glow are glow); the tick calls
 // updateUniforms while the battle is not stopped. The glow and horizontal
 // targets are retained, the under-glow target belongs to the scene. Main
 // thread only.

@@ -162,6 +162,7 @@ TEST_F(EffectScreensGlTest, AnExplosionWithDebrisAndShockwave) {
 TEST_F(EffectScreensGlTest, TrailsAndPlanetHalos) {
     hud_test::EffectSwitches switches;
     switches.trailQuality = 2;
+    switches.glow = true;  // the halos
     game::GameLayer* layer = startWithFleetAt(switches, fleetAt, 20);
     ASSERT_NE(layer, nullptr);
     // The fleet heads past the planet.

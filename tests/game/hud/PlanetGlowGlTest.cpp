@@ -25,6 +25,9 @@ using PlanetGlowGlTest = hud_test::EffectsBattleGlTest;
 }  // namespace
 
 TEST_F(PlanetGlowGlTest, HalosUnderGlowColoursAndOutlines) {
+    hud_test::EffectSwitches switches;
+    switches.glow = true;  // halos and under-glow are glow
+    useSwitches(switches);
     game::GameLayer* layer = startBattle();
     ASSERT_NE(layer, nullptr);
     game::BattleEffectLayers* effects = effectsOf(*layer);

@@ -1,5 +1,5 @@
 // The star's light on the fixture battle: with every switch off only the
-// star sprite remains (placed every tick; nor are there trails or glow), the
+// star sprite remains (placed every tick; no trails, glow or planet halos), the
 // flare's ghosts only while the star is strictly inside the screen, the kinds
 // that never cast a shadow, and shadow_detail clamped.
 #include <gtest/gtest.h>
@@ -36,7 +36,7 @@ protected:
 
 }  // namespace
 
-TEST_F(ShadowLayerGlTest, EverySwitchOffLeavesTheStarPlacedEveryTickAndNoTrailsOrGlow) {
+TEST_F(ShadowLayerGlTest, EverySwitchOffLeavesTheStarPlacedEveryTickAndNoTrailsGlowOrHalos) {
     game::ShadowLayer* shadows = startWith(hud_test::EffectSwitches{});
     ASSERT_NE(shadows, nullptr);
     game::BattleEffectLayers* effects = effectsOf(*layer_);
@@ -46,6 +46,11 @@ TEST_F(ShadowLayerGlTest, EverySwitchOffLeavesTheStarPlacedEveryTickAndNoTrailsO
     EXPECT_EQ(effects->glow()->getParent(), scene_);
     EXPECT_TRUE(effects->glow()->getChildren() == nullptr || effects->glow()->getChildren()->count() == 0);
     EXPECT_EQ(effects->glow()->wideNode(), nullptr);
+    // Halos and under-glow are glow: no planet glow, so none of its
+    // full-screen passes.
+    EXPECT_EQ(effects->planetGlow(), nullptr);
+    EXPECT_EQ(effects->effectNode(game::EffectNode::PlanetGlow), nullptr);
+    ASSERT_NE(effects->planetOutlines(), nullptr) << "the outlines stay";
     ASSERT_EQ(shadows->lights().size(), 1u);
     engine::Sprite* star = shadows->lights().front()->sprite;
     ASSERT_NE(star, nullptr);
