@@ -206,16 +206,22 @@ void AIObject::applyNeighbourSeparation() {
         // Well beyond its margin (centre distance squared past the reach by a
         // thousandth, far above any rounding) a neighbour weighs 0: no root.
         const float reach = neighbour.margin + radius + other.radius;
-        if (neighbour.margin > 0.0f && squaredDistance(position, other.position) > reach * reach * 1.001f) {
+        const Point away = position - other.position;
+        const float squared = away.x * away.x + away.y * away.y;
+        if (neighbour.margin > 0.0f && squared > reach * reach * 1.001f) {
             continue;
         }
-        const float gap = distanceBetween(position, other.position) - radius - other.radius;
+        // One root serves the gap and the direction (normalizedVector's own).
+        const float distance = std::sqrt(squared);
+        const float gap = distance - radius - other.radius;
         const float weight = std::clamp(1.0f - gap / neighbour.margin, 0.0f, 1.0f);
         // A neighbour beyond its margin (or a weight not a number) adds nothing.
         if (!(weight > 0.0f)) {
             continue;
         }
-        sum = sum + normalizedVector(position - other.position) * weight;
+        const Point direction =
+            distance > 0.0f && std::isfinite(distance) ? Point(away.x / distance, away.y / distance) : Point();
+        sum = sum + direction * weight;
     }
     addForce(sum.x * separationPush, sum.y * separationPush);
 }
