@@ -1,5 +1,6 @@
 #include "game/galaxy/GalaxyServices.h"
 
+#include "game/galaxy/FleetBuilding.h"
 #include "game/galaxy/GalaxyData.h"
 #include "game/galaxy/GalaxyQueen.h"
 #include "game/galaxy/StarSystemData.h"
@@ -13,9 +14,13 @@ namespace game {
 namespace {
 
 void destroyGalaxy(GalaxyData* galaxy) {
-    // The profile's reference must not outlive the galaxy.
-    if (PlayerProfile* profile = GameState::instance().profile; profile != nullptr && profile->galaxy == galaxy) {
+    // The profile's reference and the battle's system must not outlive the galaxy.
+    GameState& state = GameState::instance();
+    if (PlayerProfile* profile = state.profile; profile != nullptr && profile->galaxy == galaxy) {
         profile->galaxy = nullptr;
+    }
+    if (state.currentStarSystem != nullptr && state.currentStarSystem->owningGalaxy == galaxy) {
+        state.currentStarSystem = nullptr;
     }
     delete galaxy;
 }
@@ -60,6 +65,11 @@ void registerGalaxyModelServices() {
         system->isMissionTarget = missionType;
     };
     services.markMissionQueen = [](GalaxyQueen* queen) { queen->isMissionTarget = true; };
+    services.shipBuildComplete = [](int32_t slot) {
+        if (PlayerProfile* profile = GameState::instance().profile) {
+            completeShipBuild(*profile, slot);
+        }
+    };
 
     windowCloseServices().saveGalaxy = [](GalaxyData& galaxy, PlayerProfile& player) { galaxy.saveAll(player); };
 }
