@@ -245,6 +245,11 @@ public:
     std::vector<GameObject*> groupLeaders;
     std::vector<engine::Point> waypoints;
     std::vector<engine::Point> pathPoints;
+    // What the owner's steering reads of its own beyond the route (a unit's
+    // neighbour and contact lists): the physics pass asks for those bytes a
+    // few bodies ahead of the step. Empty for objects without such lists.
+    const char* steeringLists = nullptr;
+    uint32_t steeringListBytes = 0;
     bool pathReady = false;
     // gameTime when the path arrived and the velocity the ship then had.
     float pathTime = 0.0f;
