@@ -315,7 +315,9 @@ const std::vector<std::string>& shippedShaderFiles() {
                                                      "game_bg_fog.fsh",
                                                      "title_effect_shader.fsh",
                                                      "BlurGlow_horz.fsh",
-                                                     "BlurGlow_vert_builder.fsh"};
+                                                     "BlurGlow_vert_builder.fsh",
+                                                     "warp_symbo_shader.fsh",
+                                                     "warp_gate_shader.fsh"};
     return shaders;
 }
 
@@ -395,7 +397,20 @@ const std::vector<std::string>& shippedPictures() {
         "manual_part_symbol.png",
         "white_dot.png",
         "parts_page_forward_arrow.png",
-        "parts_page_back_arrow.png"};
+        "parts_page_back_arrow.png",
+        "empty_symbol_64.png",
+        "empty_symbol_128.png",
+        "slot_lock_symbol.png",
+        "turn_used_symbol.png",
+        "galaxy_crosshair.png",
+        "nuke_exp_sprite.png",
+        "drone_button_symbol_tiny.png",
+        "drone_range_symbol.png",
+        "gear_symbol_2.png",
+        "retry_symbol.png",
+        "ship_edit_buttons_plus_neutral.png",
+        "warp_button_frame.png",
+        "warp_gate_texture.png"};
     return pictures;
 }
 
