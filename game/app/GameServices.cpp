@@ -6,6 +6,7 @@
 #include "game/designer/ShipBuilder.h"
 #include "game/galaxy/GalaxyServices.h"
 #include "game/galaxy/QueenFactories.h"
+#include "game/galaxy_panels/GalaxyPanelServices.h"
 #include "game/galaxy/SystemBattle.h"
 #include "game/graphics/PartGraphicsServices.h"
 #include "game/graphics/PerlinBattleNoise.h"
@@ -37,6 +38,7 @@ void registerGameServices() {
     registerFleetMarker();
     registerMenuServices();
     registerDesignerWindow();
+    registerGalaxyPanelServices();
     registerStarFieldEffects();
     setTestBattleStarter([] { startTestBattle(); });
 }

@@ -317,7 +317,8 @@ const std::vector<std::string>& shippedShaderFiles() {
                                                      "BlurGlow_horz.fsh",
                                                      "BlurGlow_vert_builder.fsh",
                                                      "warp_symbo_shader.fsh",
-                                                     "warp_gate_shader.fsh"};
+                                                     "warp_gate_shader.fsh",
+                                                     "BlurGlow_vert.fsh"};
     return shaders;
 }
 
