@@ -28,12 +28,12 @@ namespace {
 constexpr float width = 165.0f;
 constexpr float height = 260.0f;
 constexpr float cut = 20.0f;
-constexpr float rowTop = 190.0f;
-constexpr float rowStep = 36.0f;
+constexpr float rowTop = 200.0f;
+constexpr float rowStep = 34.0f;
 const char* const rowIcons[] = {"queen_strain_strenght_symbol.png", "ship_health_symbol_ms.png",
                                 "drone_range_symbol.png", "drone_button_symbol_tiny.png"};
 // Icons drawn at a common 24 units, whatever their picture's size.
-constexpr float iconSide = 24.0f;
+constexpr float iconSide = 20.0f;
 
 std::string whole(float value) { return std::to_string(static_cast<int>(value)); }
 
@@ -70,22 +70,23 @@ bool DroneUpgradePanel::init() {
     }
     addChild(frame);
     setContentSize(engine::Size(width, height));
-    const float columns[] = {width * 0.25f + 4.0f, width * 0.75f - 4.0f};
-    createLabel("futurism_19p.fnt", "current", Point(0.5f, 0.5f), Point(columns[0], height - 25.0f), this, 1, 1.0f)
+    const float columns[] = {35.0f, 102.0f};
+    createLabel("futurism_19p.fnt", "current", Point(0.5f, 0.5f), Point(columns[0] + 6.0f, height - 25.0f), this, 1,
+                1.0f)
         ->setColor(InterfaceColors::cyan);
-    createLabel("futurism_19p.fnt", "next", Point(0.5f, 0.5f), Point(columns[1], height - 25.0f), this, 1, 1.0f)
+    createLabel("futurism_19p.fnt", "next", Point(0.5f, 0.5f), Point(columns[1] + 6.0f, height - 25.0f), this, 1, 1.0f)
         ->setColor(InterfaceColors::cyan);
     for (int column = 0; column < 2; ++column) {
         for (int row = 0; row < rowCount; ++row) {
             const float y = rowTop - rowStep * static_cast<float>(row);
             engine::Sprite* icon = createGlowSymbol(rowIcons[row], Point(0.5f, 0.5f),
-                                                    Point(columns[column] - 20.0f, y), this, 1, 0.8f);
+                                                    Point(columns[column] - 14.0f, y), this, 1, 0.8f);
             const engine::Size picture = icon->getContentSize();
             if (picture.width > 0.0f) {
                 icon->setScale(0.8f * iconSide / std::max(picture.width, picture.height));
             }
-            engine::LabelBMFont* label = createLabel("futurism_19p.fnt", "-", Point(0.0f, 0.5f),
-                                                     Point(columns[column] - 4.0f, y), this, 1, 1.0f);
+            engine::LabelBMFont* label = createLabel("futurism_16p.fnt", "-", Point(0.0f, 0.5f),
+                                                     Point(columns[column], y), this, 1, 1.0f);
             (column == 0 ? current_ : next_)[row] = label;
         }
     }
@@ -102,11 +103,11 @@ bool DroneUpgradePanel::init() {
     upgradeButton_->setLabel("upgrade", "futurism_16p.fnt", 1.0f);
     upgradeButton_->tooltip = "upgrade drones to next level";
     upgradeButton_->setAnchorPoint(Point(0.5f, 0.5f));
-    upgradeButton_->setPosition(Point(width / 2.0f, 55.0f));
+    upgradeButton_->setPosition(Point(width / 2.0f, 50.0f));
     menu->addWidget(upgradeButton_);
-    createGlowSymbol("resource_symbol_real_64.png", Point(0.5f, 0.5f), Point(width / 2.0f - 22.0f, 20.0f), this, 1,
+    createGlowSymbol("resource_symbol_real_64.png", Point(0.5f, 0.5f), Point(width / 2.0f - 22.0f, 18.0f), this, 1,
                      0.3f);
-    price_ = createLabel("futurism_19p.fnt", "-", Point(0.0f, 0.5f), Point(width / 2.0f - 6.0f, 20.0f), this, 1, 1.0f);
+    price_ = createLabel("futurism_19p.fnt", "-", Point(0.0f, 0.5f), Point(width / 2.0f - 6.0f, 18.0f), this, 1, 1.0f);
     price_->setColor(InterfaceColors::amber);
     refresh();
     return true;

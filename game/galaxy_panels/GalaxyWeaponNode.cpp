@@ -180,10 +180,10 @@ bool GalaxyWeaponNode::init() {
                               1, 1.0f);
     levelLabel_->setColor(InterfaceColors::amber);
 
-    const float captionY = height_ - 2.0f;
-    createLabel("futurism_16p.fnt", "fortifications", Point(0.5f, 1.0f), Point(115.0f, captionY + 16.0f), this, 1, 1.0f)
+    const float captionY = height_ + 4.0f;
+    createLabel("futurism_16p.fnt", "fortifications", Point(0.5f, 0.0f), Point(115.0f, captionY), this, 1, 1.0f)
         ->setColor(InterfaceColors::cyan);
-    createLabel("futurism_16p.fnt", "attack drones", Point(0.5f, 1.0f), Point(330.0f, captionY + 16.0f), this, 1, 1.0f)
+    createLabel("futurism_16p.fnt", "attack drones", Point(0.5f, 0.0f), Point(330.0f, captionY), this, 1, 1.0f)
         ->setColor(InterfaceColors::cyan);
 
     // Prices beside the buttons: metal icon and amount, the drone's attack below.
