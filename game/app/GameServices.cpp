@@ -7,6 +7,7 @@
 #include "game/galaxy/GalaxyServices.h"
 #include "game/galaxy/GalaxyViewWindow.h"
 #include "game/galaxy/QueenFactories.h"
+#include "game/galaxy_panels/GalaxyPanelServices.h"
 #include "game/galaxy/SystemBattle.h"
 #include "game/graphics/PartGraphicsServices.h"
 #include "game/graphics/PerlinBattleNoise.h"
@@ -40,6 +41,7 @@ void registerGameServices() {
     registerMenuServices();
     registerDesignerWindow();
     registerGalaxyWindows();
+    registerGalaxyPanelServices();
     setTestBattleStarter([] { startTestBattle(); });
 }
 

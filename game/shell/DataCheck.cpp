@@ -332,7 +332,8 @@ const std::vector<std::string>& shippedShaderFiles() {
                                                      "game_bg_fog.fsh",
                                                      "title_effect_shader.fsh",
                                                      "BlurGlow_vert_builder.fsh",
-                                                     "warp_gate_shader.fsh"};
+                                                     "warp_gate_shader.fsh",
+                                                     "warp_symbo_shader.fsh"};
     return shaders;
 }
 
@@ -439,7 +440,19 @@ const std::vector<std::string>& shippedPictures() {
         "galaxy_size_selection_indicator.png",
         "queen_galaxy_event_evolve.png",
         "queen_galaxy_event_repair.png",
-        "queen_galaxy_event_multiply.png"};
+        "queen_galaxy_event_multiply.png",
+        "empty_symbol_64.png",
+        "empty_symbol_128.png",
+        "slot_lock_symbol.png",
+        "turn_used_symbol.png",
+        "galaxy_crosshair.png",
+        "nuke_exp_sprite.png",
+        "drone_button_symbol_tiny.png",
+        "drone_range_symbol.png",
+        "gear_symbol_2.png",
+        "retry_symbol.png",
+        "ship_edit_buttons_plus_neutral.png",
+        "warp_button_frame.png"};
     return pictures;
 }
 

@@ -49,16 +49,6 @@ Canvas radarPing() {
     return canvas;
 }
 
-// The warp gate: a ring of twelve blades about a bright throat.
-Canvas warpGate() {
-    Canvas canvas(128, 128);
-    canvas.paint(circle(64.0f, 64.0f, 34.0f), withAlpha(0.25f));
-    canvas.paint(brokenRing(64.0f, 48.0f, 7.0f, 12, 0.7f), withAlpha(0.45f));
-    canvas.paint(outlineOf(brokenRing(64.0f, 48.0f, 7.0f, 12, 0.7f), 0.9f), white);
-    canvas.paint(ring(64.0f, 64.0f, 34.0f, 1.2f), white);
-    return canvas;
-}
-
 // Metal: a stacked ingot.
 Canvas metalSymbol() {
     Canvas canvas(48, 48);
@@ -212,7 +202,6 @@ std::vector<Picture> galaxyMapPictures() {
     std::vector<Picture> pictures;
     pictures.push_back({"system_select_indicator.png", selectIndicator()});
     pictures.push_back({"radar_ping_sprite.png", radarPing()});
-    pictures.push_back({"warp_gate_texture.png", warpGate()});
     pictures.push_back({"system_resources_metal.png", metalSymbol()});
     pictures.push_back({"system_resources_fuel.png", fuelSymbol()});
     pictures.push_back({"power_symbol.png", powerSymbol()});

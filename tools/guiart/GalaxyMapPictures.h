@@ -1,6 +1,6 @@
 #pragma once
 // The galaxy map window's pictures: the system selection and size markers,
-// the radar ping and warp gate, the resource, power, attack and event
+// the radar ping, the resource, power, attack and event
 // symbols, the resource ship, the end title's decor, the background cross
 // and the large background gradient of the map. In the interface's symbol
 // style (white, a translucent body in a solid rim) so the game tints them.

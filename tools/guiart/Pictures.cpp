@@ -6,6 +6,7 @@
 
 #include "DesignerPictures.h"
 #include "DesignerPanelPictures.h"
+#include "GalaxyPanelPictures.h"
 #include "ResearchPictures.h"
 #include "SymbolStyle.h"
 #include "engine/base/Random.h"
@@ -269,6 +270,9 @@ std::vector<Picture> allPictures() {
         pictures.push_back(std::move(picture));
     }
     for (Picture& picture : designerPanelPictures()) {
+        pictures.push_back(std::move(picture));
+    }
+    for (Picture& picture : galaxyPanelPictures()) {
         pictures.push_back(std::move(picture));
     }
     // Fully transparent: the main sprite of things that show nothing
