@@ -10,6 +10,7 @@
 #include "game/graphics/PerlinBattleNoise.h"
 #include "game/graphics/TextureBankBattle.h"
 #include "game/hud/BattleStarField.h"
+#include "game/hud/GameHUDLayer.h"
 #include "game/menus/GameDemoScene.h"
 #include "game/menus/MenuServices.h"
 #include "game/shell/FleetMarker.h"
@@ -36,6 +37,7 @@ void registerGameServices() {
     registerMenuServices();
     registerDesignerWindow();
     registerStarFieldEffects();
+    registerBattleHud();
     setTestBattleStarter([] { startTestBattle(); });
 }
 

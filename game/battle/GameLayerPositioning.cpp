@@ -107,6 +107,9 @@ void GameLayer::startBattle() {
     }
     BattleState = battleStateRunning;
     holdStamp = gameTime;
+    if (battleStartTime <= 0.0f) {
+        battleStartTime = gameTime;
+    }
     freezeParticlesAndSounds(false);
     stopPausedBlink();
     if (hud != nullptr) {
@@ -115,6 +118,29 @@ void GameLayer::startBattle() {
             hideNode(hud->fleetPositioningNode(i));
         }
     }
+}
+
+void GameLayer::pauseBattle() {
+    BattleState = battleStateFrozen;
+    if (auto* flagship = dynamic_cast<MotherShip*>(getMotherShip())) {
+        flagship->outlineRingCounter = 0;
+        if (engine::Sprite* ring = flagship->outlineRing()) {
+            ring->setOpacity(0);
+        }
+    }
+    startPausedBlink();
+    freezeParticlesAndSounds(true);
+}
+
+void GameLayer::resumeBattle() {
+    BattleState = battleStateRunning;
+    if (hud != nullptr && hud->pausedLabel() != nullptr) {
+        stopPausedBlink();
+    }
+    if (battleStartTime <= 0.0f) {
+        battleStartTime = gameTime;
+    }
+    freezeParticlesAndSounds(false);
 }
 
 void GameLayer::startPausedBlink() {

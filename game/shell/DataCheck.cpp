@@ -306,6 +306,7 @@ const std::vector<std::string>& shippedShaderFiles() {
                                                      "shadow_quad_shader.frag", "BlurGlow_horz_gui.fsh",
                                                      "BlurGlow_vert_gui.fsh",  "GuiGradient_btn.fsh",
                                                      "star_map_alpha.fsh",
+                                                     "fog_of_war.fsh",
                                                      "ship_texture_clipper_mask.fsh",
                                                      "turret_gradient_shader.fsh",
                                                      "reactor_gradient_shader.fsh",
@@ -395,7 +396,10 @@ const std::vector<std::string>& shippedPictures() {
         "manual_part_symbol.png",
         "white_dot.png",
         "parts_page_forward_arrow.png",
-        "parts_page_back_arrow.png"};
+        "parts_page_back_arrow.png",
+        "unit_selection_bg.png",
+        "hover_info_row_black_bg.png",
+        "stop_ship_symbol.png"};
     return pictures;
 }
 

@@ -45,6 +45,7 @@ constexpr int32_t trailLength = 80;
 EnemyQueen::EnemyQueen(GalaxyQueen* galaxyRecord) : BattleQueen(galaxyRecord) {
     EnemyStrain* queenStrain = record != nullptr ? record->queenStrain.get() : nullptr;
     strain = queenStrain;
+    hoverInfoShown = true;
     queenType = record != nullptr ? record->queenType : 0;
     holding = true;
     reserveRatio = 1.0f;

@@ -91,6 +91,7 @@ EnemyShip* asEnemyShip(AIObject* object) {
 EnemyShip::EnemyShip(EnemyStrain* shipStrain) {
     strain = shipStrain;
     unitType = UNIT_ENEMY_RECON_SHIP;
+    hoverInfoShown = true;
     aiMode = modeSwarmShip;
     awarenessRange = 1500.0f;
     chaseLimit = baseSearchRange;

@@ -6,6 +6,7 @@
 
 #include "DesignerPictures.h"
 #include "DesignerPanelPictures.h"
+#include "HudPictures.h"
 #include "ResearchPictures.h"
 #include "engine/base/Random.h"
 
@@ -270,6 +271,9 @@ std::vector<Picture> allPictures() {
         pictures.push_back(std::move(picture));
     }
     for (Picture& picture : designerPanelPictures()) {
+        pictures.push_back(std::move(picture));
+    }
+    for (Picture& picture : hudPictures()) {
         pictures.push_back(std::move(picture));
     }
     // Fully transparent: the main sprite of things that show nothing
