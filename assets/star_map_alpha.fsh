@@ -1,7 +1,7 @@
 // The battle's overlay canvas over the world: what the HUD draws into it are
 // fills (the fleet placement zone, the weapons' firing sectors, in full
 // colour and full coverage) and thin white planet orbits. The canvas turns
-// them into washes: coloured fills are shown at a fifth of their coverage,
+// them into washes: coloured fills are shown at under a third of their coverage,
 // white lines at a third, so the world stays readable beneath. Written
 // premultiplied, for the canvas sprite's (GL_ONE, GL_ONE_MINUS_SRC_ALPHA)
 // blend.
@@ -22,6 +22,6 @@ void main()
     }
     vec3 colour = texel.rgb / texel.a;
     float saturation = max(max(colour.r, colour.g), colour.b) - min(min(colour.r, colour.g), colour.b);
-    float alpha = texel.a * mix(0.35, 0.2, clamp(saturation, 0.0, 1.0));
+    float alpha = texel.a * mix(0.35, 0.28, clamp(saturation, 0.0, 1.0));
     gl_FragColor = vec4(colour * alpha, alpha);
 }

@@ -105,6 +105,12 @@ engine::RenderTexture* makeCanvas(const engine::Size& size) {
     return canvas;
 }
 
+// A ship under an attack order (order state 0 or 1) is ringed in red with
+// the group it attacks; the others in green.
+bool isAttacking(const SpaceShip& ship) {
+    return ship.orderState == 0 || ship.orderState == 1;
+}
+
 bool isSelectableShipType(int32_t type) {
     return type == 0 || type == 2 || type == 5 || type == 31 || type == 34 || type == 36;
 }
@@ -323,7 +329,7 @@ void GameHUDLayer::drawFogOfWar() {
         const float r = std::max(circleMinimum, ship->radius * 1.5f * s);
         ship->selectionCircleRadius = r;
         const Point at = toScreen(ship->getPosition());
-        if (ship->aiMode == 0 || ship->aiMode == 1) {
+        if (isAttacking(*ship)) {
             selectionDrawNode->appendDot(at, r, red);
             for (GameObject* member : ship->groupMembers) {
                 if (!isObjectGone(member)) {
@@ -338,7 +344,7 @@ void GameHUDLayer::drawFogOfWar() {
         const float w = ship->fleetButtonHovered ? 6.0f : 2.0f;
         selectionDrawNode->appendDot(toScreen(ship->getPosition()),
                                      std::max(ship->radius * 1.5f * s - w, circleMinimum - w), hole);
-        if (ship->aiMode == 0 || ship->aiMode == 1) {
+        if (isAttacking(*ship)) {
             for (GameObject* member : ship->groupMembers) {
                 if (!isObjectGone(member)) {
                     selectionDrawNode->appendDot(toScreen(member->getPosition()), member->radius * 2.0f * s - 2.0f,

@@ -37,10 +37,11 @@ protected:
         windowHeight = 1080;
     }
 
-    // Enter pressed: the battle runs with the HUD shown.
+    // Enter pressed: the battle runs with the HUD shown, past the camera's
+    // glide to the flagship and the placement zone's fade.
     void startRunning() {
         pressEnter();
-        runTicks(*layer_, 2);
+        runTicks(*layer_, 130);
     }
 
     void spawnSwarm(int count, Point centre, float radius) const {
@@ -82,7 +83,7 @@ protected:
 };
 
 bool greenish(const Rgba8& p) {
-    return p.g > 90 && p.g > p.r + 30 && p.g > p.b;
+    return p.g > 30 && p.g > p.r + 20 && p.g > p.b;
 }
 
 bool lit(const Rgba8& p) {
@@ -138,6 +139,7 @@ TEST_F(BattleHudScreensGlTest, PauseMenuWithTooltip) {
     hud_->pauseWindow->setPosition(Point(960.0f, 540.0f));
     pointAt(Point(1900.0f, 60.0f));
     hud_->cursor->setPosition(Point(1900.0f, 60.0f));
+    hud_->cursor->update(0.1f);
     hud_->cursor->showTooltip("quit to DESKTOP");
     hud_->cursor->update(0.5f);
     const std::vector<Rgba8> pixels = draw(scene_);

@@ -124,6 +124,8 @@ TEST_F(BattleHudTickGlTest, NotificationIsReadableForItsSecondsPlusTheFades) {
     engine::ActionManager* actions = engine::Director::current()->getActionManager();
     panel->showNotification("core ready", 2.0f);
     EXPECT_EQ(label->getLabelText(), "core ready");
+    // The frame that starts the fade counts as its time 0.
+    actions->update(0.0f);
     // Opacity at each time from the start, in 0.05 s steps.
     float t = 0.0f;
     const auto stepTo = [&](float until) {
