@@ -6,6 +6,7 @@
 #include "game/designer/ShipBuilder.h"
 #include "game/galaxy/GalaxyServices.h"
 #include "game/galaxy/QueenFactories.h"
+#include "game/galaxy/SystemBattle.h"
 #include "game/graphics/PartGraphicsServices.h"
 #include "game/graphics/PerlinBattleNoise.h"
 #include "game/graphics/TextureBankBattle.h"
@@ -32,6 +33,7 @@ void registerGameServices() {
     registerPartGraphics();
     registerGalaxyQueenServices();
     registerGalaxyModelServices();
+    registerGalaxyBattleServices();
     registerQueenIconGraphics();
     registerFleetMarker();
     registerMenuServices();

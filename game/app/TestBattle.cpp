@@ -1,20 +1,20 @@
 #include "game/app/TestBattle.h"
 
-#include <memory>
-
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionFade.h"
+#include "game/app/SceneFactories.h"
 #include "game/designer/ExampleDesigns.h"
-#include "game/galaxy/GalaxyQueen.h"
+#include "game/galaxy/GalaxyData.h"
+#include "game/galaxy/GalaxyGeneration.h"
 #include "game/galaxy/QueenFactories.h"
+#include "game/galaxy/StarSystemData.h"
 #include "game/shell/ColorScheme.h"
 #include "game/shell/GameSettings.h"
 #include "game/shell/GameState.h"
 #include "game/shell/PlayerProfile.h"
-#include "game/app/SceneFactories.h"
 
 namespace game {
 
@@ -23,42 +23,68 @@ using engine::logMessage;
 namespace {
 
 const engine::Point testBattleGalaxyPosition{-999999.0f, -999999.0f};
+constexpr int testGalaxyRadius = 15000;
+constexpr int32_t destroyMission = 4;
 constexpr float testBattleFadeSeconds = 1.0f;
 
-std::vector<std::unique_ptr<GalaxyQueen>>& heldQueens() {
-    static std::vector<std::unique_ptr<GalaxyQueen>> queens;
-    return queens;
+std::size_t moonsOf(const StarSystemData& system) {
+    return system.planets.empty() ? 0 : system.planets.front().moons.size();
 }
 
 }  // namespace
 
+StarSystemData* testBattleSystem(const GalaxyData& galaxy, bool modeFlag) {
+    if (modeFlag) {
+        for (StarSystemData* system : galaxy.systems) {
+            if (system->sunColour.r == 255 && system->sunColour.g >= 150) {
+                return system;
+            }
+        }
+    }
+    StarSystemData* most = nullptr;
+    for (StarSystemData* system : galaxy.systems) {
+        if (moonsOf(*system) > 2) {
+            return system;
+        }
+        if (most == nullptr || moonsOf(*system) > moonsOf(*most)) {
+            most = system;
+        }
+    }
+    if (most != nullptr) {
+        logMessage("NO PLANET WITH THREE MOONS: THE TEST BATTLE TAKES %s WITH %d", most->name.c_str(),
+                   static_cast<int>(moonsOf(*most)));
+    }
+    return most;
+}
+
 bool prepareTestBattleGalaxy(PlayerProfile& profile, int seed) {
-    // The galaxy model takes over here: createGalaxy (radius 15000) with the
-    // seed, load the galaxy with its queens and resource ships into
-    // GameState, choose the first system whose first planet has more than
-    // two moons (with mode_flag the first with a red 255, green >= 150 sun),
-    // empty the system's queen list and add the queens below to it (handing
-    // them to the galaxy), make the system's mission data and make it current.
-    logMessage("TEST BATTLE GALAXY NOT CREATED (SEED %d): NO GALAXY GENERATOR YET", seed);
-    profile.currentMissionType = 4;
-    releaseTestBattleQueens();
-    heldQueens() = createTestBattleQueens(profile, GameSettings::instance().numOfTestQueens);
-    return false;
-}
-
-std::vector<GalaxyQueen*> testBattleQueens() {
-    std::vector<GalaxyQueen*> queens;
-    for (const std::unique_ptr<GalaxyQueen>& queen : heldQueens()) {
-        queens.push_back(queen.get());
+    if (!createGalaxy(testGalaxyRadius, seed, profile)) {
+        logMessage("TEST BATTLE GALAXY NOT SAVED (SEED %d): NO BATTLE SYSTEM", seed);
+        return false;
     }
-    return queens;
-}
-
-void releaseTestBattleQueens() {
-    for (std::unique_ptr<GalaxyQueen>& queen : heldQueens()) {
-        queen->releaseIcon();
+    GameState& state = GameState::instance();
+    auto* galaxy = new GalaxyData();
+    const bool loaded = galaxy->load(profile);
+    state.setGalaxyObjects(galaxy);
+    if (!loaded) {
+        logMessage("TEST BATTLE GALAXY NOT LOADED (SEED %d): NO BATTLE SYSTEM", seed);
+        return false;
     }
-    heldQueens().clear();
+    galaxy->loadQueens(profile);
+    galaxy->placeQueens();
+    galaxy->loadResourceShips(profile);
+
+    StarSystemData* system = testBattleSystem(*galaxy, GameSettings::instance().modeFlag);
+    if (system == nullptr) {
+        logMessage("TEST BATTLE GALAXY HAS NO SYSTEM (SEED %d)", seed);
+        return false;
+    }
+    profile.currentMissionType = destroyMission;
+    system->queens.clear();
+    createTestBattleQueens(profile, GameSettings::instance().numOfTestQueens, *galaxy, *system);
+    system->createMissionData();
+    state.setCurrentStarSystem(system);
+    return true;
 }
 
 bool startTestBattle() {
@@ -73,10 +99,8 @@ bool startTestBattle() {
     GameState& state = GameState::instance();
     PlayerProfile* previous = state.profile;
     state.profile = profile;
+    currentPlayer = profile;
     if (previous != nullptr && previous != profile) {
-        if (currentPlayer == previous) {
-            currentPlayer = nullptr;
-        }
         delete previous;
     }
 

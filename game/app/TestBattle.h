@@ -5,34 +5,32 @@
 // testBattlePlayerName, so that regenerating its galaxy never replaces the
 // campaign of the default player (or of anyone else).
 
-#include <vector>
-
 namespace game {
 
-class GalaxyQueen;
+class GalaxyData;
 class PlayerProfile;
+class StarSystemData;
 
 inline constexpr const char* testBattlePlayerName = "TEST_BATTLE";
 
-// Builds the test profile and makes it GameState's profile (the previous one
-// is deleted), seeds the generators, prepares the galaxy and the battle
-// system, and runs the battle scene. False when no battle scene could be made.
+// Builds the test profile and makes it GameState's profile and the current
+// player (the previous one is deleted), seeds the generators, prepares the
+// galaxy and the battle system, and runs the battle scene. False when no
+// battle scene could be made.
 bool startTestBattle();
 
-// What the galaxy model and the queen generator contribute: generate and save
-// the galaxy of the profile with the seed, load it into GameState, pick the
-// battle system and fill it with the test queens (num_of_test_queens of
-// them, generated from the game generator as seeded). While the galaxy model
-// is not part of the game there is no system: the queens are generated all
-// the same and held for the battle (testBattleQueens), and the result is
-// false (logged).
+// Generates and saves the galaxy of the profile (radius 15000, the seed),
+// loads it into GameState with its queens and resource ships, picks the
+// battle system (testBattleSystem), replaces its queens with
+// num_of_test_queens test queens generated from the game generator as seeded,
+// makes its mission and makes it GameState's current star system. False
+// (logged) when the galaxy could not be saved or loaded, or has no system.
 bool prepareTestBattleGalaxy(PlayerProfile& profile, int seed);
 
-// The test queens of the last prepareTestBattleGalaxy that found no star
-// system to put them in, in creation order; the battle set-up takes its
-// queens from here when it has no battle system. They stay owned here until
-// the next test battle replaces them or releaseTestBattleQueens.
-std::vector<GalaxyQueen*> testBattleQueens();
-void releaseTestBattleQueens();
+// The test battle's system: the first whose first planet has more than two
+// moons (with the mode_flag setting, the first with a sun of red 255 and
+// green 150 or more, when there is one); when no planet has three moons, the
+// first of those with the most moons (logged). Null without systems.
+StarSystemData* testBattleSystem(const GalaxyData& galaxy, bool modeFlag);
 
 }  // namespace game

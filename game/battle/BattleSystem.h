@@ -30,6 +30,10 @@ struct BattleSystem {
     engine::Point fleetPosition;
     // Minutes before the defended planet falls on its own; 0 or less: never.
     float planetProtectionMinutes = 0.0f;
+    // The summed health of the mission's objective bodies (the mission
+    // panel's total), filled by createBattleObjects; 0 without an objective,
+    // when the panel has no ratio to show.
+    float missionObjectiveHealth = 0.0f;
     // The colour of the gas clouds behind the battle (the system's
     // background colour id, 0 to 4).
     int32_t gasCloudColorId = 0;

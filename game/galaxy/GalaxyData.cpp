@@ -1,5 +1,7 @@
 #include "game/galaxy/GalaxyData.h"
 
+#include <algorithm>
+
 #include "engine/base/Log.h"
 #include "game/galaxy/GalaxyQueen.h"
 #include "game/galaxy/GalaxyResourceShip.h"
@@ -11,6 +13,11 @@ namespace game {
 namespace {
 // A queen sits in a system when it is strictly closer than this.
 constexpr float queenSystemRadius = 240.0f;
+
+template <class T>
+void eraseFrom(std::vector<T*>& list, const T* entry) {
+    list.erase(std::remove(list.begin(), list.end(), entry), list.end());
+}
 
 template <class T>
 void deleteAll(std::vector<T*>& list) {
@@ -55,6 +62,42 @@ void GalaxyData::assignQueensToSystems() {
     }
 }
 
+void GalaxyData::detach(GalaxyObject& object) {
+    switch (object.type) {
+        case GalaxyObjectQueen: {
+            auto& queen = static_cast<GalaxyQueen&>(object);
+            eraseFrom(queens, &queen);
+            if (queen.currentSystem != nullptr) {
+                queen.currentSystem->removeQueen(&queen);
+            }
+            // A queen near two systems may be listed in both: no list keeps it.
+            for (StarSystemData* system : systems) {
+                eraseFrom(system->queens, &queen);
+            }
+            break;
+        }
+        case GalaxyObjectResourceShip: {
+            auto& ship = static_cast<GalaxyResourceShip&>(object);
+            eraseFrom(resourceShips, &ship);
+            if (ship.parentSystem != nullptr && ship.parentSystem->resourceShip == &ship) {
+                ship.parentSystem->resourceShip = nullptr;
+            }
+            break;
+        }
+        case GalaxyObjectDrone: {
+            auto& drone = static_cast<GalaxyWeapon&>(object);
+            eraseFrom(weapons, &drone);
+            if (StarSystemData* system = drone.targetSystem()) {
+                system->removeDrone(&drone);
+            }
+            engine::logMessage("REMOVED GALAXY DRONE!: %d", drone.objectId);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
 StarSystemData* GalaxyData::homeSystem() const {
     for (StarSystemData* system : systems) {
         if (system->isStartSystem) {
@@ -62,6 +105,21 @@ StarSystemData* GalaxyData::homeSystem() const {
         }
     }
     return nullptr;
+}
+
+StarSystemData* GalaxyData::nearestSystem(engine::Point at) const {
+    StarSystemData* nearest = nullptr;
+    float best = 0.0f;
+    for (StarSystemData* system : systems) {
+        const float dx = system->position.x - at.x;
+        const float dy = system->position.y - at.y;
+        const float d = dx * dx + dy * dy;
+        if (nearest == nullptr || d < best) {
+            nearest = system;
+            best = d;
+        }
+    }
+    return nearest;
 }
 
 StarSystemData* GalaxyData::systemById(int32_t id) const {

@@ -25,12 +25,15 @@ namespace Json {
 class Value;
 }
 
+#include "engine/base/Geometry.h"
+
 namespace engine {
 class RandomGenerator;
 }
 
 namespace game {
 
+class GalaxyObject;
 class GalaxyQueen;
 class GalaxyResourceShip;
 class GalaxyWeapon;
@@ -62,8 +65,26 @@ public:
     // system; a queen near two systems ends in the later one.
     void assignQueensToSystems();
 
+    // Takes an entity out of the model's lists without deleting it: a queen
+    // from the queen list and its current system's, a resource ship from the
+    // ship list and its extraction system's link, a drone from the weapon
+    // list and its system's drones. Systems and the other weapons belong to
+    // no list here.
+    void detach(GalaxyObject& object);
+
+    // A queen generated from the score at the system, listed there and in
+    // this galaxy, numbered with the player's count of created queens (which
+    // advances). QueenSpawning.cpp.
+    GalaxyQueen* createQueenAtSystem(int score, int queenType, StarSystemData& system);
+    // After the queens file is loaded: binds each queen's stored target and
+    // puts it into the system nearest to it. A target id naming no system
+    // leaves the queen without a target (logged).
+    void placeQueens();
+
     // The system whose "is_start_system" is set (the first), or null.
     StarSystemData* homeSystem() const;
+    // The system nearest to a map point (the first of equals), or null.
+    StarSystemData* nearestSystem(engine::Point at) const;
     // The system of that id, or null (the id map is never extended by a look-up).
     StarSystemData* systemById(int32_t id) const;
 
@@ -82,8 +103,22 @@ public:
     // empty. A damaged file is copied aside first (DamagedFile.h); when no copy
     // can be kept, saving is refused. Values of the wrong type read as missing.
     bool load(PlayerProfile& player);
-    // False when a damaged galaxy file could not be kept aside.
+    // False when a damaged galaxy, queens, resource-ship or drone file could
+    // not be kept aside.
     bool canSave() const { return !damagedFileUnkept_; }
+
+    // The other three files of the save set, read into this galaxy after
+    // load (QueensFile.cpp, ShipsAndDronesFiles.cpp). Each does nothing when
+    // its list holds something already, and a file that is missing or not
+    // valid JSON leaves it empty (logged; a damaged file is kept aside
+    // first). The queens file also raises the queen counter past every
+    // loaded id and deletes the generated icons in the player's QUEEN_ICONS
+    // folder that no loaded queen names. Entries naming a system that does
+    // not exist are left out (logged): a resource ship without its current
+    // system, a drone without its system.
+    void loadQueens(PlayerProfile& player);
+    void loadResourceShips(PlayerProfile& player);
+    void loadDrones(PlayerProfile& player);
 
     // The generator's steps after the systems are placed (GalaxyGeneration.h),
     // each drawing from `random` in a fixed order.
@@ -107,8 +142,9 @@ public:
 
     // The GALAXY.glx document of the model; recounts the point-of-interest count.
     Json::Value document();
-    // The documents of the other three galaxy files. Null until the queens,
-    // resource ships and drones have writers of their own.
+    // The documents of the other three galaxy files: the living queens (a
+    // dying one is left out), the resource ships, the drones; each null when
+    // it has nothing to hold.
     Json::Value queensDocument() const;
     Json::Value resourceShipsDocument() const;
     Json::Value dronesDocument() const;
@@ -142,6 +178,22 @@ private:
     // Reads the "galaxy" object of a parsed file; false when the file is refused.
     bool readDocument(const Json::Value& galaxy, int& problems);
     void deleteSystems();
+    // Reads one of the player's galaxy files (logging `loading` with its
+    // path); false when it is missing or not valid JSON (logged with
+    // `failure`; a damaged file is kept aside).
+    bool readSaveFile(const PlayerProfile& player, const char* file, const char* loading, const char* failure,
+                      Json::Value& root);
+    // A file read but holding unusable values is kept aside too.
+    void keepDamaged(const PlayerProfile& player, const char* file);
+    // The list object `listKey` of one of the queens, resource-ship and drone
+    // files (read with readSaveFile), or null: `noEntries` is set for a file
+    // as the game writes it with nothing to hold (null, or no list), and a
+    // file that is neither (another type, a list beyond `limit` entries) is
+    // kept aside.
+    const Json::Value* readEntityList(const PlayerProfile& player, const char* file, const char* loading,
+                                      const char* failure, const char* listKey, int32_t limit, Json::Value& root,
+                                      bool& noEntries);
+
 
     bool damagedFileUnkept_ = false;
 };

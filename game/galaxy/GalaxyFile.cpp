@@ -2,6 +2,7 @@
 // saveAll, which switches the five files of a campaign in together.
 #include <json/value.h>
 
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -77,20 +78,6 @@ Json::Value GalaxyData::document() {
     Json::Value root(Json::objectValue);
     root["galaxy"] = std::move(galaxy);
     return root;
-}
-
-// The queens, resource ships and drones are written by their own files' code;
-// until then these files hold null.
-Json::Value GalaxyData::queensDocument() const {
-    return Json::Value();
-}
-
-Json::Value GalaxyData::resourceShipsDocument() const {
-    return Json::Value();
-}
-
-Json::Value GalaxyData::dronesDocument() const {
-    return Json::Value();
 }
 
 bool GalaxyData::readDocument(const Json::Value& galaxy, int& problems) {
@@ -208,6 +195,57 @@ bool GalaxyData::load(PlayerProfile& player) {
         damagedFileUnkept_ = !keepDamagedCopy(path, fileLabel);
     }
     return true;
+}
+
+bool GalaxyData::readSaveFile(const PlayerProfile& player, const char* file, const char* loading,
+                              const char* failure, Json::Value& root) {
+    root = Json::Value();
+    if (!isValidPlayerName(player.name)) {
+        logMessage("%s NOT LOADED: THE PLAYER NAME IS NOT VALID", file);
+        return false;
+    }
+    const std::string path = engine::formatGamePath("%s\\PLAYERS\\%s\\%s", GameState::instance().searchPath.c_str(),
+                                                    player.name.c_str(), file);
+    bool exists = false;
+    const std::string text = readWholeFile(path, exists);
+    logMessage("%s: %s", loading, path.c_str());
+    std::string errors;
+    if (!parseJson(text, root, &errors)) {
+        logMessage("%s\n\n%s", failure, errors.c_str());
+        root = Json::Value();
+        if (exists) {
+            damagedFileUnkept_ = !keepDamagedCopy(path, file) || damagedFileUnkept_;
+        }
+        return false;
+    }
+    return true;
+}
+
+void GalaxyData::keepDamaged(const PlayerProfile& player, const char* file) {
+    const std::string path = engine::formatGamePath("%s\\PLAYERS\\%s\\%s", GameState::instance().searchPath.c_str(),
+                                                    player.name.c_str(), file);
+    logMessage("%s HAD UNUSABLE VALUES: %s", file, path.c_str());
+    damagedFileUnkept_ = !keepDamagedCopy(path, file) || damagedFileUnkept_;
+}
+
+const Json::Value* GalaxyData::readEntityList(const PlayerProfile& player, const char* file, const char* loading,
+                                              const char* failure, const char* listKey, int32_t limit,
+                                              Json::Value& root, bool& noEntries) {
+    noEntries = false;
+    if (!readSaveFile(player, file, loading, failure, root)) {
+        return nullptr;
+    }
+    const Json::Value* list = root.isObject() ? root.find(listKey, listKey + std::strlen(listKey)) : nullptr;
+    if ((list == nullptr || list->isNull()) && (root.isNull() || root.isObject())) {
+        noEntries = true;
+        return nullptr;
+    }
+    if (list == nullptr || !list->isObject() || list->size() > static_cast<Json::ArrayIndex>(limit)) {
+        logMessage("%s REFUSED: NO \"%s\" LIST OR MORE THAN %d ENTRIES", file, listKey, limit);
+        keepDamaged(player, file);
+        return nullptr;
+    }
+    return list;
 }
 
 bool GalaxyData::saveAll(PlayerProfile& player) {

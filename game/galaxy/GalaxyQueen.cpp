@@ -3,6 +3,8 @@
 #include "engine/base/Log.h"
 #include "engine/platform/GamePath.h"
 #include "engine/render/Sprite.h"
+#include "game/galaxy/GalaxySprites.h"
+#include "game/galaxy/StarSystemData.h"
 #include "game/shell/FleetSlot.h"
 #include "game/shell/GameState.h"
 #include "game/shell/PlayerName.h"
@@ -14,14 +16,7 @@ namespace game {
 using engine::logMessage;
 
 namespace {
-
 int32_t queenCounter = 0;
-
-QueenIconSpriteLoader& spriteLoader() {
-    static QueenIconSpriteLoader loader;
-    return loader;
-}
-
 }  // namespace
 
 GalaxyQueen::GalaxyQueen() : queenId(queenCounter++) {
@@ -29,7 +24,14 @@ GalaxyQueen::GalaxyQueen() : queenId(queenCounter++) {
     logMessage("CREATED QUEEN WITH ID: %d  GALAXY OBJECT ID: %d", queenId, objectId);
 }
 
-GalaxyQueen::~GalaxyQueen() = default;
+GalaxyQueen::~GalaxyQueen() {
+    releaseIcon();
+    if (explosion != nullptr) {
+        explosion->removeFromParent();
+        explosion->release();
+        explosion = nullptr;
+    }
+}
 
 int32_t GalaxyQueen::peekQueenCounter() {
     return queenCounter;
@@ -43,8 +45,7 @@ bool GalaxyQueen::loadIcon() {
     if (icon != nullptr) {
         return true;
     }
-    const QueenIconSpriteLoader& load = spriteLoader();
-    if (!load) {
+    if (!galaxySpritesAvailable()) {
         return false;
     }
     engine::Sprite* sprite = nullptr;
@@ -56,17 +57,16 @@ bool GalaxyQueen::loadIcon() {
     }
     const std::string folder = queenIconFolder();
     if (plainName && !folder.empty()) {
-        sprite = load(folder + "/" + spriteName);
+        sprite = loadGalaxySprite(folder + "/" + spriteName);
     }
     if (sprite == nullptr) {
         logMessage("QUEEN ICONI ON JO POISTETTU");
-        sprite = load(queenSymbolPicture);
+        sprite = loadGalaxySprite(queenSymbolPicture);
     }
     if (sprite == nullptr) {
         logMessage("QUEEN SYMBOL %s NOT LOADED; THE QUEEN HAS NO ICON", queenSymbolPicture);
         return false;
     }
-    sprite->setAnchorPoint({0.5f, 0.5f});
     sprite->retain();
     icon = sprite;
     return true;
@@ -79,8 +79,13 @@ void GalaxyQueen::releaseIcon() {
     }
 }
 
-void setQueenIconSpriteLoader(QueenIconSpriteLoader loader) {
-    spriteLoader() = std::move(loader);
+int queenIndexInSystem(const GalaxyQueen& queen, const StarSystemData& system) {
+    for (std::size_t i = 0; i < system.queens.size(); ++i) {
+        if (system.queens[i]->queenId == queen.queenId) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
 }
 
 std::string queenIconFolder() {

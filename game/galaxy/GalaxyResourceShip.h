@@ -1,11 +1,13 @@
 #pragma once
 // A resource ship: carries metal and fuel from an extraction-fortified system
-// to the home system, one system per turn. The galaxy owns its resource ships;
-// a system's `resourceShip` points at the ship it sent. Ship ids come from a
-// process-wide counter (first 1).
-//
-// This record holds the stored state of a ship; its route and flight join it
-// with the turn rules. Main thread only.
+// to the home system, one system per turn along the galaxy's route, parking
+// 360 map units right of each system it passes. It is lost when it starts a
+// turn in a system held by queens (home excepted); at home it pays its cargo
+// into the player's metal, fuel and home stock. The galaxy owns its resource
+// ships; a system's `resourceShip` points at the ship it sent. Ship ids come
+// from a process-wide counter (first 1). It draws nothing of its own (the map
+// draws resource ships). Times are game-clock seconds (menuClock). Main
+// thread only.
 
 #include <cstdint>
 #include <vector>
@@ -17,10 +19,24 @@ namespace game {
 
 class StarSystemData;
 
+// Where a resource ship parks beside a system it passes.
+inline constexpr float resourceShipParking = 360.0f;
+
 class GalaxyResourceShip : public GalaxyObject {
 public:
     // Type 6, next ship id.
     GalaxyResourceShip();
+
+    // The ship's step of a turn (nothing once removed): lost in a system held
+    // by queens other than home; at home it arrives; otherwise it sets out
+    // for the next system on the route home.
+    void turnStep();
+    // Per frame: the glide along the waypoints over the resource phase; on
+    // reaching home the ship arrives.
+    void update(float dt) override;
+    // Pays the cargo into the player's metal (and fuel, when it carries any)
+    // and home stock, and is removed (nothing once removed).
+    void arrive();
 
     // "current_system_id" in the file.
     StarSystemData* currentSystem = nullptr;

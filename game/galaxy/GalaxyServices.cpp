@@ -13,9 +13,13 @@ namespace game {
 namespace {
 
 void destroyGalaxy(GalaxyData* galaxy) {
-    // The profile's reference must not outlive the galaxy.
-    if (PlayerProfile* profile = GameState::instance().profile; profile != nullptr && profile->galaxy == galaxy) {
+    // The profile's reference and the battle's system must not outlive the galaxy.
+    GameState& state = GameState::instance();
+    if (PlayerProfile* profile = state.profile; profile != nullptr && profile->galaxy == galaxy) {
         profile->galaxy = nullptr;
+    }
+    if (state.currentStarSystem != nullptr && state.currentStarSystem->owningGalaxy == galaxy) {
+        state.currentStarSystem = nullptr;
     }
     delete galaxy;
 }

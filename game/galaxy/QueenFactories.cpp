@@ -2,7 +2,9 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "game/galaxy/GalaxyData.h"
 #include "game/galaxy/GalaxyQueen.h"
+#include "game/galaxy/StarSystemData.h"
 #include "game/shell/PlayerProfile.h"
 #include "game/units/EnemyShapeLibrary.h"
 #include "game/units/EnemyStrain.h"
@@ -42,12 +44,14 @@ QueenRewardFacts queenRewardFacts(const GalaxyQueen* queen) {
     return facts;
 }
 
-std::vector<std::unique_ptr<GalaxyQueen>> createTestBattleQueens(PlayerProfile& profile, int count) {
+std::vector<GalaxyQueen*> createTestBattleQueens(PlayerProfile& profile, int count, GalaxyData& galaxy,
+                                                 StarSystemData& system) {
     logMessage("NUM_OF_QUEENS_TO_CREATE: %d  %d", count, count);
     static constexpr int32_t testQueenTypes[] = {5, 8, 6, 7};
-    std::vector<std::unique_ptr<GalaxyQueen>> queens;
+    std::vector<GalaxyQueen*> queens;
     for (int i = 0; i < count; ++i) {
-        auto queen = std::make_unique<GalaxyQueen>();
+        auto* queen = new GalaxyQueen();
+        queen->owningGalaxy = &galaxy;
         queen->fleetSize = 1;
         queen->fleetFuel = 1;
         queen->queenNumber = i;
@@ -58,7 +62,9 @@ std::vector<std::unique_ptr<GalaxyQueen>> createTestBattleQueens(PlayerProfile& 
         }
         ensureEnemyShapeLibrary();
         generateGalaxyQueen(*queen, testBattleQueenScore);
-        queens.push_back(std::move(queen));
+        galaxy.queens.push_back(queen);
+        system.addQueen(queen, true);
+        queens.push_back(queen);
         profile.queensCreated += 1;
         logMessage("QUEEN_NUM %d CREATED", i);
     }

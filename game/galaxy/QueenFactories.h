@@ -6,15 +6,16 @@
 // the profile's count of created queens after each one, so that every queen
 // gets texture numbers of its own. Main thread only.
 
-#include <memory>
 #include <vector>
 
 #include "game/shell/ProfileServices.h"
 
 namespace game {
 
+class GalaxyData;
 class GalaxyQueen;
 class PlayerProfile;
+class StarSystemData;
 
 // A queen with the order's fields, generated from its score, its icon loaded.
 // Never null; the caller owns it and frees it with destroyGalaxyQueen.
@@ -29,10 +30,12 @@ inline constexpr float testBattleQueenScore = 95.0f;
 
 // The test battle's queens: `count` queens numbered 0, 1, ... of types 5, 8,
 // 6 and 7 (from the fifth on the constructor's type), each after one
-// discarded draw of the game generator, generated for testBattleQueenScore;
-// the profile's count of created queens advances with each. The galaxy puts
-// them into the battle's star system.
-std::vector<std::unique_ptr<GalaxyQueen>> createTestBattleQueens(PlayerProfile& profile, int count);
+// discarded draw of the game generator, generated for testBattleQueenScore
+// and added to the battle's star system (its visit turn kept) and to the
+// galaxy, which owns them; the profile's count of created queens advances
+// with each. Returns them in creation order.
+std::vector<GalaxyQueen*> createTestBattleQueens(PlayerProfile& profile, int count, GalaxyData& galaxy,
+                                                 StarSystemData& system);
 
 // Fills the profile services' wave queen factory, destroyer and reward reader.
 void registerGalaxyQueenServices();

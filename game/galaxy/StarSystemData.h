@@ -29,6 +29,7 @@ class RandomGenerator;
 namespace game {
 
 class GalaxyData;
+class GameLayer;
 class GalaxyQueen;
 class GalaxyResourceShip;
 class GalaxyWeapon;
@@ -37,6 +38,10 @@ class GalaxyWeapon;
 inline constexpr float mapUnitsPerBattleUnit = 2.45e-4f;
 // The longest neighbour link a system accepts without force.
 inline constexpr float maxNeighbourDistance = 2000.0f;
+// A system spawns no queen while it holds this many.
+inline constexpr int maxSpawnedQueensPerSystem = 6;
+// Queen places (about the planet) and drone places (a ring 240 out) of a system.
+inline constexpr int systemSlotCount = 8;
 
 // What a held system is fortified with ("fortification_type").
 enum FortificationType : int32_t {
@@ -68,6 +73,42 @@ public:
     // Makes the system a fuel or metal resource system, its yield scaled by
     // its size; one draw.
     void rollResourceValues(engine::RandomGenerator& random);
+
+    // Creates a queen here and sends it towards its target: its score drawn
+    // between the difficulty ramp's bounds, its type by the player's turn.
+    // Null while the system holds maxSpawnedQueensPerSystem queens, or
+    // without an owning galaxy. QueenSpawning.cpp.
+    GalaxyQueen* spawnQueen();
+
+    // Per frame: the system's part of the map's counters, and the queen and
+    // drone places rebuilt.
+    void update(float dt) override;
+    // The end of a turn: queens at home damage the home stock and die; a held
+    // system sends its resource ship, resets its values and, as a defence
+    // fort, fires at the strongest queen here and in each neighbour.
+    // StarSystemRules.cpp.
+    void endOfTurnUpdate();
+    // A hive (a point of interest with a metal reward) may spawn a queen.
+    void updateHive();
+    // Prepares the battle's mission here: the queens' mission type, 15
+    // minutes of protection, one random planet as the objective and the point
+    // beyond it where the player's fleet enters (the profile's missionPoint).
+    // A system without planets has no objective (logged).
+    void createMissionData();
+    // Builds the battle world of the system in the layer: the sun, and each
+    // planet with its moons, mission objectives given (number of moons of
+    // the first planet + 2) x 10000 health each. SystemBattle.cpp.
+    void createBattleObjects(GameLayer& layer);
+
+    // The map position of the queen place `index` (about the first planet)
+    // and the heading a queen there faces; an index outside the places (8
+    // or more, or -1 for a queen not listed) takes the last place, and a
+    // system without planets has its centre as its only place.
+    engine::Point queenSlot(int index) const;
+    float queenSlotAngle(int index) const;
+    // The map position of the drone place `index` (the last for an index
+    // outside the places).
+    engine::Point outerSlot(int index) const;
 
     // The owning player's turn number, 0 without an owning galaxy or player.
     int32_t ownerTurn() const;
@@ -169,9 +210,14 @@ public:
     float metalCap = 0.0f;
     // The ship carrying this system's extraction home.
     GalaxyResourceShip* resourceShip = nullptr;
-    // Map positions where queens and drones sit.
+    // Map positions where queens and drones sit, rebuilt every frame.
     std::vector<engine::Point> queenSlots;
     std::vector<engine::Point> outerSlots;
+    // The route search's distance and predecessor of the last search, and
+    // the system's place in the galaxy's order then.
+    float routeDistance = 0.0f;
+    StarSystemData* routePredecessor = nullptr;
+    int32_t routeOrder = 0;
 };
 
 }  // namespace game

@@ -167,6 +167,9 @@ public:
     float xpProgress = 0.0f;
     float xpCap = 50.0f;
     int32_t currentMissionType = -1;
+    // Where the fleet enters a mission battle, in battle units (set when the
+    // battle's star system prepares its mission; not saved).
+    engine::Point missionPoint;
     bool showBattlePrompt = false;
     int32_t previousSystemId = -1;
     int32_t motherShipMaxHeight = 0;

@@ -92,6 +92,8 @@ public:
     float secondFactor = 0.0f;
     engine::RgbColor colourA;
     engine::RgbColor colourB;
+    // The colour of the body's outline in battle (the star system's record).
+    engine::RgbColor outlineColour{255, 255, 255};
     std::string name;
     float spinAngle = 0.0f;
     float orbitAngle = 0.0f;

@@ -12,6 +12,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/DrawNode.h"
 #include "game/galaxy/GalaxyQueen.h"
+#include "game/galaxy/GalaxySprites.h"
 #include "game/graphics/PolygonCentroid.h"
 #include "game/graphics/PolygonTools.h"
 #include "game/gui/ColorHelpers.h"
@@ -199,7 +200,7 @@ std::string renderQueenIconFile(GalaxyQueen& queen) {
 
 void registerQueenIconGraphics() {
     setQueenIconRenderer(renderQueenIcon);
-    setQueenIconSpriteLoader([](const std::string& path) { return engine::Sprite::createFromFile(path); });
+    setGalaxySpriteLoader([](const std::string& path) { return engine::Sprite::createFromFile(path); });
 }
 
 }  // namespace game

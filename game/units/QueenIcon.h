@@ -67,8 +67,8 @@ using QueenIconRenderer = std::function<std::string(GalaxyQueen& queen)>;
 void setQueenIconRenderer(QueenIconRenderer renderer);
 std::string renderQueenIconFile(GalaxyQueen& queen);
 
-// Registers renderQueenIcon and the sprite loader of GalaxyQueen::loadIcon;
-// called at start-up once the GL context exists.
+// Registers renderQueenIcon and the galaxy's sprite loader (queen icons and
+// explosions, galaxy weapons); called at start-up once the GL context exists.
 void registerQueenIconGraphics();
 
 }  // namespace game

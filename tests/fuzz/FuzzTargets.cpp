@@ -33,6 +33,9 @@ const std::vector<Target>& targets() {
         {"credits_file", creditsFile},
         {"fleet_record", fleetRecord},
         {"galaxy_file", galaxyFile},
+        {"queens_file", queensFile},
+        {"resource_ships_file", resourceShipsFile},
+        {"drones_file", dronesFile},
     };
     return all;
 }

@@ -52,5 +52,8 @@ int queenGeneration(const uint8_t* data, std::size_t size);
 int creditsFile(const uint8_t* data, std::size_t size);
 int fleetRecord(const uint8_t* data, std::size_t size);
 int galaxyFile(const uint8_t* data, std::size_t size);
+int queensFile(const uint8_t* data, std::size_t size);
+int resourceShipsFile(const uint8_t* data, std::size_t size);
+int dronesFile(const uint8_t* data, std::size_t size);
 
 }  // namespace fuzz

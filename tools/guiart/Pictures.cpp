@@ -8,6 +8,7 @@
 #include "DesignerPanelPictures.h"
 #include "HudPictures.h"
 #include "ResearchPictures.h"
+#include "SymbolStyle.h"
 #include "engine/base/Random.h"
 
 namespace guiart {
@@ -20,8 +21,6 @@ float smoothstep(float edge0, float edge1, float x) {
     const float t = std::clamp((x - edge0) / (edge1 - edge0), 0.0f, 1.0f);
     return t * t * (3.0f - 2.0f * t);
 }
-
-Color withAlpha(float alpha) { return Color{1.0f, 1.0f, 1.0f, alpha}; }
 
 // The arrow pointer with its tip at the picture's top-left corner: a
 // translucent body inside a solid rim.

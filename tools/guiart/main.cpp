@@ -1,15 +1,17 @@
 // gui_art <folder> [contact sheet]: writes the interface pictures (cursor,
 // symbols, knob, lights, gauge, line textures, loading screen, close symbol,
-// research and rank symbols, the invisible sprite) and the part catalogue's
-// fixed pictures into <folder> as PNG files, and optionally a contact sheet
-// of every picture up to 256 pixels, on the panels' blue, for looking at them
-// together. The output is the same on every run.
+// research and rank symbols, the invisible sprite), the part catalogue's
+// fixed pictures and the galaxy map's weapons and queen explosion into
+// <folder> as PNG files, and optionally a contact sheet of every picture up
+// to 256 pixels, on the panels' blue, for looking at them together. The
+// output is the same on every run.
 
 #include <cstdio>
 #include <algorithm>
 #include <filesystem>
 #include <vector>
 
+#include "GalaxyPictures.h"
 #include "PartPictures.h"
 #include "Pictures.h"
 
@@ -52,6 +54,9 @@ int main(int argc, char** argv) {
     }
     std::vector<guiart::Picture> pictures = guiart::allPictures();
     for (guiart::Picture& picture : guiart::partPictures()) {
+        pictures.push_back(std::move(picture));
+    }
+    for (guiart::Picture& picture : guiart::galaxyPictures()) {
         pictures.push_back(std::move(picture));
     }
     bool ok = true;

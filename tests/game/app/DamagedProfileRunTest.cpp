@@ -254,10 +254,13 @@ struct GameRun {
     int ticks = -1;
 };
 
+// A run is a whole start-up and 240 frames under the sanitizers on a software
+// renderer: a minute or two on a quiet machine, several on a busy one. A hang
+// is a run still going after ten minutes.
 GameRun runGame(const std::string& folder) {
     GameRun run;
     run.result = testing_support::runProgram("cd '" + folder + "' && TESSARY_HEADLESS=1 TESSARY_AUTOMATION='" +
-                                             automation + "' timeout 240 '" TESSARY_BINARY "'");
+                                             automation + "' timeout 600 '" TESSARY_BINARY "'");
     std::smatch ticks;
     if (std::regex_search(run.result.output, ticks, std::regex("AFTER (\\d+) BATTLE TICKS"))) {
         run.ticks = std::stoi(ticks[1].str());

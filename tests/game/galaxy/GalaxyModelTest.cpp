@@ -27,7 +27,7 @@ TEST_F(GalaxyModelTest, ObjectIdsRiseAcrossKindsAndNeverRepeat) {
     const int32_t next = game::GalaxyObject::peekObjectCounter();
     StarSystemData system;
     GalaxyQueen queen;
-    GalaxyWeapon drone(game::GalaxyWeaponDrone);
+    GalaxyWeapon drone(game::GalaxyWeaponDrone, nullptr, {});
     game::GalaxyResourceShip ship;
     EXPECT_EQ(system.objectId, next);
     EXPECT_EQ(queen.objectId, next + 1);
@@ -107,8 +107,8 @@ TEST_F(GalaxyModelTest, QueensOfASystem) {
 TEST_F(GalaxyModelTest, DronesOfASystemAreKnownByObjectId) {
     GalaxyData galaxy;
     StarSystemData* system = addSystem(galaxy, 0.0f, 0.0f);
-    GalaxyWeapon first(game::GalaxyWeaponDrone);
-    GalaxyWeapon second(game::GalaxyWeaponDrone);
+    GalaxyWeapon first(game::GalaxyWeaponDrone, nullptr, {});
+    GalaxyWeapon second(game::GalaxyWeaponDrone, nullptr, {});
     LogCapture log;
     system->addDrone(&first);
     system->addDrone(&first);
@@ -171,9 +171,10 @@ TEST_F(GalaxyModelTest, TheModelDeletesWhatItOwnsAndSaysSo) {
     auto* queen = new GalaxyQueen();
     galaxy->queens.push_back(queen);
     system->queens.push_back(queen);
-    auto* drone = new GalaxyWeapon(game::GalaxyWeaponDrone);
-    galaxy->weapons.push_back(drone);
-    system->drones.push_back(drone);
+    // A drone enters its system and the galaxy as it is made.
+    auto* drone = new GalaxyWeapon(game::GalaxyWeaponDrone, system, system->position);
+    EXPECT_EQ(galaxy->weapons, std::vector<GalaxyWeapon*>{drone});
+    EXPECT_EQ(system->drones, std::vector<GalaxyWeapon*>{drone});
     auto* ship = new game::GalaxyResourceShip();
     ship->parentSystem = system;
     galaxy->resourceShips.push_back(ship);

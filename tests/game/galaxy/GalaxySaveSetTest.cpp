@@ -1,6 +1,7 @@
 // The galaxy save set under failures and kills: whatever step a galaxy save
 // stops at, the profile folder holds the five files of one save, old or new,
-// after the next start-up, and the profile and its galaxy load from them.
+// after the next start-up, and the profile and its galaxy (with its queen,
+// resource ship and drone) load from them.
 // "galaxy_created" is true on disk only beside a galaxy file it was saved with.
 
 #include <signal.h>
@@ -12,6 +13,8 @@
 #include <set>
 
 #include "GalaxyTestSupport.h"
+#include "game/galaxy/GalaxyResourceShip.h"
+#include "game/galaxy/GalaxyWeapon.h"
 #include "game/shell/JsonIo.h"
 #include "game/shell/SaveSlots.h"
 #include "support/FileStepInjector.h"
@@ -31,7 +34,16 @@ protected:
         galaxy_test::GalaxyTest::SetUp();
         player = std::make_unique<game::PlayerProfile>("Ada", scheme());
         galaxy = std::make_unique<GalaxyData>();
-        link(addSystem(*galaxy, 0.0f, 0.0f), addSystem(*galaxy, 1500.0f, 0.0f));
+        game::StarSystemData* home = addSystem(*galaxy, 0.0f, 0.0f);
+        game::StarSystemData* east = addSystem(*galaxy, 1500.0f, 0.0f);
+        link(home, east);
+        queen = new game::GalaxyQueen();
+        queen->position = east->position;
+        galaxy->queens.push_back(queen);
+        ship = new game::GalaxyResourceShip();
+        ship->currentSystem = ship->parentSystem = east;
+        galaxy->resourceShips.push_back(ship);
+        drone = new game::GalaxyWeapon(game::GalaxyWeaponDrone, home, home->position);
     }
     void TearDown() override {
         galaxy.reset();
@@ -39,10 +51,13 @@ protected:
         galaxy_test::GalaxyTest::TearDown();
     }
 
-    // Marks the galaxy and the player file with generation g.
+    // Marks the galaxy, its queen, ship and drone and the player file with generation g.
     void setGeneration(int g) {
         galaxy->name = "generation " + std::to_string(g);
         player->turnCount = g;
+        queen->fleetSize = g;
+        ship->resourceAmount = static_cast<float>(g);
+        drone->turnsLeft = g;
     }
 
     // What the next start of the game finds: the profile (which finishes or
@@ -55,16 +70,17 @@ protected:
             return galaxyFileThere ? std::nullopt : std::optional<int>(0);
         }
         const std::unique_ptr<GalaxyData> back = loaded(restarted);
-        if (back->name != "generation " + std::to_string(restarted.turnCount) || back->systems.size() != 2) {
+        back->loadQueens(restarted);
+        back->loadResourceShips(restarted);
+        back->loadDrones(restarted);
+        const int g = restarted.turnCount;
+        if (back->name != "generation " + std::to_string(g) || back->systems.size() != 2 ||
+            back->queens.size() != 1 || back->queens[0]->fleetSize != g || back->resourceShips.size() != 1 ||
+            back->resourceShips[0]->resourceAmount != static_cast<float>(g) || back->weapons.size() != 1 ||
+            back->weapons[0]->turnsLeft != g) {
             return std::nullopt;
         }
-        for (const char* file : {"QUEENS.json", "RESOURCE_SHIPS.json", "DRONES.json"}) {
-            Json::Value document(Json::objectValue);
-            if (!game::readJsonFile(playerFolder("Ada") + "/" + file, document) || !document.isNull()) {
-                return std::nullopt;
-            }
-        }
-        return restarted.turnCount;
+        return g;
     }
 
     // No work file of the switch is left in the profile folder.
@@ -84,6 +100,9 @@ protected:
 
     std::unique_ptr<game::PlayerProfile> player;
     std::unique_ptr<GalaxyData> galaxy;
+    game::GalaxyQueen* queen = nullptr;
+    game::GalaxyResourceShip* ship = nullptr;
+    game::GalaxyWeapon* drone = nullptr;
 };
 
 TEST_F(GalaxySaveSetTest, AFailureAtAnyStepIsReportedAndKeepsTheOldSet) {

@@ -9,9 +9,17 @@
 
 #include "ProfileTestSupport.h"
 #include "game/galaxy/GalaxyData.h"
+#include "game/galaxy/GalaxyQueen.h"
 #include "game/galaxy/GalaxyServices.h"
+#include "game/galaxy/GalaxySprites.h"
 #include "game/galaxy/StarSystemData.h"
+#include "game/menus/MenuClock.h"
 #include "game/shell/WindowClose.h"
+#include "game/units/EnemyBalance.h"
+#include "game/units/EnemyShapeLibrary.h"
+#include "game/units/EnemyStrain.h"
+#include "game/units/QueenGeneration.h"
+#include "game/units/QueenIcon.h"
 
 namespace galaxy_test {
 
@@ -69,6 +77,89 @@ protected:
     std::string galaxyFile(const std::string& player = "Ada") const {
         return playerFolder(player) + "/GALAXY.glx";
     }
+};
+
+// The rules of queens, weapons, resource ships and systems on a hand-made
+// galaxy: the player "Ada" in use (GameState's profile and the current
+// player, owning the galaxy), the game clock, difficulty values and queen
+// health range at known values, queens generated headless from the shipped
+// hull pieces and enemy ranges, and every process-wide value put back.
+class GalaxyRulesTest : public GalaxyTest {
+protected:
+    void SetUp() override {
+        GalaxyTest::SetUp();
+        savedClock_ = game::menuClock;
+        savedRamp_ = game::difficultyRamp;
+        savedFleetClass_ = game::maxQueenFleetClass;
+        savedRanges_ = game::enemyBalance();
+        const std::string assets = TESSARY_SOURCE_ASSETS;
+        std::filesystem::copy_file(assets + "/enemy_shapes.shp", folder.file("enemy_shapes.shp"));
+        game::ensureEnemyShapeLibrary();
+        game::loadEnemyDifficultyRangesFrom(assets + "/BALANCE/DIFFICULTY.json");
+        game::enemyBalance().QUEEN_HEALTH_MIN = 100.0f;
+        game::enemyBalance().QUEEN_HEALTH_MAX = 300.0f;
+        game::setQueenIconRenderer(nullptr);
+        game::setGalaxySpriteLoader(nullptr);
+        game::setStrainPartLookup([](int32_t) { return std::optional<game::StrainPartSpec>(); });
+        game::DifficultyBalance& balance = game::difficultyBalance();
+        balance.GALAXY_QUEEN_KILL_RESEARCH_POINTS_MIN = 10.0f;
+        balance.GALAXY_QUEEN_KILL_RESEARCH_POINTS_MAX = 50.0f;
+        balance.QUEEN_DMG_TO_HOME_MIN = 10.0f;
+        balance.QUEEN_DMG_TO_HOME_MAX = 30.0f;
+        balance.DRONE_LIFETIME = 5;
+        game::menuClock = 100.0f;
+        game::difficultyRamp = 0.0f;
+        game::difficultyCeiling = 1.0f;
+        game::maxQueenFleetClass = 2;
+        player = std::make_unique<game::PlayerProfile>("Ada", scheme());
+        game::GameState::instance().profile = player.get();
+        game::currentPlayer = player.get();
+        galaxy = std::make_unique<game::GalaxyData>();
+        galaxy->owningPlayer = player.get();
+    }
+    void TearDown() override {
+        galaxy.reset();
+        game::GameState::instance().profile = nullptr;
+        game::currentPlayer = nullptr;
+        player.reset();
+        game::setStrainPartLookup(nullptr);
+        game::enemyBalance() = savedRanges_;
+        game::maxQueenFleetClass = savedFleetClass_;
+        game::difficultyRamp = savedRamp_;
+        game::menuClock = savedClock_;
+        GalaxyTest::TearDown();
+    }
+
+    // A queen without generation (no strains) sitting in the system, owned by the galaxy.
+    game::GalaxyQueen* queenAt(game::StarSystemData* system, float health = 200.0f) {
+        auto* queen = new game::GalaxyQueen();
+        queen->owningGalaxy = galaxy.get();
+        queen->position = system->position;
+        queen->currentSystem = system;
+        queen->health = health;
+        system->addQueen(queen, true);
+        galaxy->queens.push_back(queen);
+        return queen;
+    }
+    // A queen strain of that score for the kill reward.
+    static void giveStrainScore(game::GalaxyQueen& queen, float score) {
+        queen.queenStrain = std::make_unique<game::EnemyStrain>();
+        queen.queenStrain->strainScore = score;
+    }
+    // Sets the galaxy's home.
+    game::StarSystemData* makeHome(game::StarSystemData* system) {
+        system->isStartSystem = true;
+        return system;
+    }
+
+    std::unique_ptr<game::PlayerProfile> player;
+    std::unique_ptr<game::GalaxyData> galaxy;
+
+private:
+    float savedClock_ = 0.0f;
+    float savedRamp_ = 0.0f;
+    int32_t savedFleetClass_ = 0;
+    game::EnemyBalance savedRanges_;
 };
 
 }  // namespace galaxy_test

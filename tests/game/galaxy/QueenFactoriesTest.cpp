@@ -7,7 +7,11 @@
 #include <vector>
 
 #include "ProfileTestSupport.h"
+#include "game/galaxy/GalaxyData.h"
 #include "game/galaxy/GalaxyQueen.h"
+#include "game/galaxy/GalaxySprites.h"
+#include "game/galaxy/StarSystemData.h"
+#include "game/galaxy/GalaxyServices.h"
 #include "game/galaxy/QueenFactories.h"
 #include "game/shell/JsonIo.h"
 #include "game/shell/GameSettings.h"
@@ -39,7 +43,7 @@ protected:
         savedRanges_ = game::enemyBalance();
         game::loadEnemyDifficultyRangesFrom(shippedAssets + "/BALANCE/DIFFICULTY.json");
         game::setQueenIconRenderer(nullptr);
-        game::setQueenIconSpriteLoader(nullptr);
+        game::setGalaxySpriteLoader(nullptr);
         game::setQueenTextureCounter(0);
         game::setStrainPartLookup([](int32_t) { return std::optional<game::StrainPartSpec>(); });
         game::registerGalaxyQueenServices();
@@ -49,7 +53,7 @@ protected:
     void TearDown() override {
         game::GameState::instance().profile = nullptr;
         profile.reset();
-        game::setQueenIconSpriteLoader(nullptr);
+        game::setGalaxySpriteLoader(nullptr);
         game::setStrainPartLookup(nullptr);
         game::enemyBalance() = savedRanges_;
         profile_test::ProfileTest::TearDown();
@@ -140,9 +144,15 @@ TEST_F(QueenFactoriesTest, BattleRewardsReadTheQueenStrainsScore) {
 }
 
 TEST_F(QueenFactoriesTest, TestBattleQueensHaveTheirTypesAndScoreAfterOneDiscardedDraw) {
+    game::GalaxyData galaxy;
+    auto* system = new game::StarSystemData();
+    system->owningGalaxy = &galaxy;
+    galaxy.systems.push_back(system);
     engine::gameSrand(1234);
-    const auto queens = game::createTestBattleQueens(*profile, 6);
+    const std::vector<GalaxyQueen*> queens = game::createTestBattleQueens(*profile, 6, galaxy, *system);
     ASSERT_EQ(queens.size(), 6u);
+    EXPECT_EQ(galaxy.queens, queens) << "the galaxy owns them";
+    EXPECT_EQ(system->queens, queens);
     EXPECT_EQ(profile->queensCreated, 6);
     const int types[] = {5, 8, 6, 7, 1, 1};
     for (std::size_t i = 0; i < queens.size(); ++i) {
@@ -152,6 +162,7 @@ TEST_F(QueenFactoriesTest, TestBattleQueensHaveTheirTypesAndScoreAfterOneDiscard
         EXPECT_EQ(queens[i]->queenScore, game::testBattleQueenScore);
         EXPECT_EQ(queens[i]->queenStrain->textureId, 9000 + 100 * static_cast<int>(i));
         EXPECT_EQ(queens[i]->childStrains.size(), types[i] == 6 || types[i] == 8 ? 5u : 4u);
+        EXPECT_EQ(queens[i]->owningGalaxy, &galaxy);
     }
 
     // The first queen is what the generator makes after one discarded draw.
@@ -163,42 +174,69 @@ TEST_F(QueenFactoriesTest, TestBattleQueensHaveTheirTypesAndScoreAfterOneDiscard
     game::generateGalaxyQueen(replay, game::testBattleQueenScore);
     EXPECT_EQ(strainsJson(replay), strainsJson(*queens[0]));
 
-    EXPECT_TRUE(game::createTestBattleQueens(*profile, 0).empty());
-    EXPECT_TRUE(game::createTestBattleQueens(*profile, -3).empty());
+    EXPECT_TRUE(game::createTestBattleQueens(*profile, 0, galaxy, *system).empty());
+    EXPECT_TRUE(game::createTestBattleQueens(*profile, -3, galaxy, *system).empty());
 }
 
-TEST_F(QueenFactoriesTest, TestBattleWithoutAGalaxyHoldsItsQueensForTheBattle) {
+TEST_F(QueenFactoriesTest, TheTestBattleIsFoughtInAGeneratedSystemWithMoonsItsQueensAndAMission) {
+    game::registerGalaxyModelServices();
     game::GameSettings& settings = game::GameSettings::instance();
     const int32_t savedCount = settings.numOfTestQueens;
     settings.numOfTestQueens = 3;
+    game::GameState& state = game::GameState::instance();
+    game::currentPlayer = profile.get();
     engine::gameSrand(99);
-    EXPECT_FALSE(game::prepareTestBattleGalaxy(*profile, 99)) << "no galaxy model to put them in yet";
+    ASSERT_TRUE(game::prepareTestBattleGalaxy(*profile, 99));
+    game::GalaxyData* galaxy = state.galaxy;
+    ASSERT_NE(galaxy, nullptr);
+    game::StarSystemData* system = state.currentStarSystem;
+    ASSERT_NE(system, nullptr);
+    EXPECT_EQ(system->owningGalaxy, galaxy);
+    EXPECT_EQ(system, game::testBattleSystem(*galaxy, false));
+    EXPECT_GE(system->planets.front().moons.size(), 3u);
     EXPECT_EQ(profile->currentMissionType, 4);
-    std::vector<GalaxyQueen*> queens = game::testBattleQueens();
-    ASSERT_EQ(queens.size(), 3u);
-    EXPECT_EQ(profile->queensCreated, 3);
-    EXPECT_EQ(queens[1]->queenType, 8);
-    EXPECT_EQ(queens[2]->queenStrain->textureId, 9200);
-    const std::string first = strainsJson(*queens[0]);
+    ASSERT_EQ(system->queens.size(), 3u);
+    EXPECT_EQ(galaxy->queens, system->queens);
+    EXPECT_EQ(system->queens[1]->queenType, 8);
+    EXPECT_EQ(system->queens[2]->queenStrain->textureId, 9200);
+    EXPECT_EQ(system->planets.front().missionObjective, 4);
+    EXPECT_EQ(system->planetProtectionTime, 15);
+    EXPECT_NE(profile->missionPoint, engine::Point()) << "where the fleet enters";
 
-    // The next test battle with the same seed replaces them with the same
-    // queens (the old ones are freed: the sanitizer checks).
+    // The next test battle replaces the galaxy and the system.
     settings.numOfTestQueens = 1;
-    profile->queensCreated = 0;
-    engine::gameSrand(99);
-    game::prepareTestBattleGalaxy(*profile, 99);
-    queens = game::testBattleQueens();
-    ASSERT_EQ(queens.size(), 1u);
-    EXPECT_EQ(strainsJson(*queens[0]), first);
-
-    game::releaseTestBattleQueens();
-    EXPECT_TRUE(game::testBattleQueens().empty());
+    ASSERT_TRUE(game::prepareTestBattleGalaxy(*profile, 100));
+    EXPECT_NE(state.currentStarSystem, nullptr);
+    EXPECT_EQ(state.currentStarSystem->queens.size(), 1u);
+    state.setGalaxyObjects(nullptr);
+    EXPECT_EQ(state.currentStarSystem, nullptr) << "it went with its galaxy";
+    game::GameState::setObjectDestroyers(nullptr, nullptr);
     settings.numOfTestQueens = savedCount;
+}
+
+TEST_F(QueenFactoriesTest, WithoutAPlanetOfThreeMoonsTheTestBattleTakesTheSystemWithTheMostMoons) {
+    game::GalaxyData galaxy;
+    std::vector<game::StarSystemData*> systems;
+    for (std::size_t moons : {1u, 2u, 0u, 2u}) {
+        auto* system = new game::StarSystemData();
+        system->planets.resize(1);
+        system->planets.front().moons.resize(moons);
+        galaxy.systems.push_back(system);
+        systems.push_back(system);
+    }
+    systems[2]->sunColour = {255, 150, 10};
+    LogCapture log;
+    EXPECT_EQ(game::testBattleSystem(galaxy, false), systems[1]) << "the first of the most";
+    EXPECT_TRUE(log.contains("NO PLANET WITH THREE MOONS"));
+    EXPECT_EQ(game::testBattleSystem(galaxy, true), systems[2]) << "the mode flag's sun";
+    systems[3]->planets.front().moons.resize(3);
+    EXPECT_EQ(game::testBattleSystem(galaxy, false), systems[3]);
+    EXPECT_EQ(game::testBattleSystem(game::GalaxyData(), false), nullptr);
 }
 
 TEST_F(QueenFactoriesTest, IconNamesFromTheQueensFileNeverReachAPathUnchecked) {
     std::vector<std::string> asked;
-    game::setQueenIconSpriteLoader([&asked](const std::string& path) -> engine::Sprite* {
+    game::setGalaxySpriteLoader([&asked](const std::string& path) -> engine::Sprite* {
         asked.push_back(path);
         return nullptr;
     });
@@ -239,7 +277,7 @@ TEST_F(QueenFactoriesTest, IconNamesFromTheQueensFileNeverReachAPathUnchecked) {
     }
 
     // Without a loader (headless) nothing is asked at all.
-    game::setQueenIconSpriteLoader(nullptr);
+    game::setGalaxySpriteLoader(nullptr);
     asked.clear();
     GalaxyQueen queen;
     EXPECT_FALSE(queen.loadIcon());

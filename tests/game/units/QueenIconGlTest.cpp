@@ -14,6 +14,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/Sprite.h"
 #include "game/galaxy/GalaxyQueen.h"
+#include "game/galaxy/GalaxySprites.h"
 #include "game/shell/ColorScheme.h"
 #include "game/shell/GameSettings.h"
 #include "game/shell/GameState.h"
@@ -94,7 +95,7 @@ protected:
         game::GameState::instance().profile = nullptr;
         profile_.reset();
         game::setQueenIconRenderer(nullptr);
-        game::setQueenIconSpriteLoader(nullptr);
+        game::setGalaxySpriteLoader(nullptr);
         game::setStrainPartLookup(nullptr);
         game::enemyBalance() = savedRanges_;
         game::GameSettings::setExitHandler(nullptr);

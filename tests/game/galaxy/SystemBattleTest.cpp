@@ -1,0 +1,130 @@
+// A battle fought in a star system of the galaxy: what the battle's set-up
+// reads of GameState's current system, and the sun, planets, moons and
+// mission objectives the system builds in a headless battle.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "game/battle/BattlePlanet.h"
+#include "game/battle/BattleServices.h"
+#include "game/battle/GameLayer.h"
+#include "game/galaxy/GalaxyData.h"
+#include "game/galaxy/GalaxyQueen.h"
+#include "game/galaxy/StarSystemData.h"
+#include "game/galaxy/SystemBattle.h"
+#include "game/graphics/TextureBankServices.h"
+#include "game/shell/GameState.h"
+#include "game/units/EnemyStrain.h"
+#include "game/units/Planet.h"
+#include "game/units/Sun.h"
+#include "support/BattleTestSupport.h"
+
+namespace {
+
+using engine::Point;
+using game::PlanetData;
+
+class SystemBattleTest : public battle_test::BattleTest {
+protected:
+    void SetUp() override {
+        BattleTest::SetUp();
+        savedBattle_ = game::battleServices();
+        savedSheets_ = game::textureBankServices();
+        game::registerGalaxyBattleServices();
+        system = new game::StarSystemData();
+        system->owningGalaxy = &galaxy;
+        galaxy.systems.push_back(system);
+        system->sunRadius = 30000.7f;
+        PlanetData planet;
+        planet.position = {150000.0f, 0.0f};
+        planet.radius = 12000.9f;
+        planet.rotationSpeed = 1.5f;
+        planet.planetColour = {10, 20, 30};
+        planet.glowColour = {40, 50, 60};
+        planet.outlineColour = {70, 80, 90};
+        planet.missionObjective = 4;
+        for (int i = 0; i < 3; ++i) {
+            PlanetData moon;
+            moon.position = {150000.0f + 60000.0f * static_cast<float>(i + 1), 5000.0f};
+            moon.radius = 3000.0f;
+            planet.moons.push_back(moon);
+        }
+        system->planets.push_back(planet);
+        game::GameState::instance().currentStarSystem = system;
+    }
+    void TearDown() override {
+        game::GameState::instance().currentStarSystem = nullptr;
+        game::battleServices() = savedBattle_;
+        game::textureBankServices() = savedSheets_;
+        BattleTest::TearDown();
+    }
+
+    game::GalaxyData galaxy;
+    game::StarSystemData* system = nullptr;
+
+private:
+    game::BattleServices savedBattle_;
+    game::TextureBankServices savedSheets_;
+};
+
+TEST_F(SystemBattleTest, TheBattleSystemCarriesTheQueensWarpGateMissionAndProtection) {
+    auto* first = new game::GalaxyQueen();
+    first->position = {1490.0f, 10.0f};
+    first->missionType = 2;
+    first->queenStrain = std::make_unique<game::EnemyStrain>();
+    auto* second = new game::GalaxyQueen();
+    for (game::GalaxyQueen* queen : {first, second}) {
+        galaxy.queens.push_back(queen);
+        system->queens.push_back(queen);
+    }
+    system->hasWarpGate = true;
+    system->planetProtectionTime = 15;
+    const game::BattleSystem battle = game::battleServices().describeSystem();
+    EXPECT_EQ(battle.queens, system->queens);
+    EXPECT_TRUE(battle.hasWarpGate);
+    EXPECT_EQ(battle.missionType, 2) << "the first queen's";
+    EXPECT_EQ(battle.escapePoint, first->position) << "the first queen's recorded position";
+    EXPECT_EQ(battle.planetProtectionMinutes, 15.0f);
+    const std::vector<game::QueenStrains> strains = game::textureBankServices().currentSystemQueens();
+    ASSERT_EQ(strains.size(), 2u);
+    EXPECT_EQ(strains[0].queen, first->queenStrain.get());
+
+    game::GameState::instance().currentStarSystem = nullptr;
+    EXPECT_FALSE(game::battleServices().describeSystem().createBattleObjects) << "no system, an empty battle";
+    EXPECT_TRUE(game::textureBankServices().currentSystemQueens().empty());
+}
+
+TEST_F(SystemBattleTest, TheSystemBuildsItsSunPlanetAndMoonsWithTheMissionObjectivesHealth) {
+    system->planets.front().moons[2].missionObjective = 4;
+    tick();
+    auto* sun = dynamic_cast<game::Sun*>(layer_->sun);
+    ASSERT_NE(sun, nullptr);
+    EXPECT_EQ(sun->starType, 30000) << "the sun radius, truncated";
+    ASSERT_EQ(layer_->planets.size(), 1u) << "planets only: moons hang off their planet";
+    auto* planet = dynamic_cast<game::Planet*>(layer_->planets.front());
+    ASSERT_NE(planet, nullptr);
+    EXPECT_EQ(planet->size, 12000.0f);
+    EXPECT_EQ(planet->orbitObject, sun);
+    EXPECT_EQ(planet->getPosition(), Point(150000.0f, 0.0f));
+    EXPECT_EQ(planet->colourA, (engine::RgbColor{10, 20, 30}));
+    EXPECT_EQ(planet->colourB, (engine::RgbColor{40, 50, 60}));
+    EXPECT_EQ(planet->outlineColour, (engine::RgbColor{70, 80, 90}));
+    ASSERT_EQ(planet->moons.size(), 3u);
+    EXPECT_TRUE(planet->moons[0]->isMoon);
+    EXPECT_EQ(planet->orbitDistances.size(), 3u);
+    // Three moons: (3 + 2) x 10000 for each objective, the planet and the third moon.
+    EXPECT_TRUE(planet->defended);
+    EXPECT_EQ(planet->defendedMaxHealth, 50000.0f);
+    EXPECT_FALSE(planet->moons[0]->defended);
+    EXPECT_EQ(layer_->system.missionObjectiveHealth, 100000.0f);
+}
+
+TEST_F(SystemBattleTest, ASystemWithoutObjectivesGivesTheMissionPanelNoTotal) {
+    system->planets.front().missionObjective = -1;
+    tick();
+    EXPECT_EQ(layer_->system.missionObjectiveHealth, 0.0f);
+    EXPECT_NE(layer_->sun, nullptr);
+}
+
+}  // namespace
