@@ -3,13 +3,16 @@
 // (what it does every time the campaign is opened), at the three galaxy
 // radii, and the save before every battle. Targets at radius 25000 in a
 // Release build: generation and save under 0.5 s, loading under 0.2 s, the
-// save before a battle under 0.5 s.
+// save before a battle under 0.5 s. One end of turn of a radius-25000
+// galaxy with 60 queens (strategy, routes, spawns, system rules) under 16 ms,
+// one frame at 60 fps.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/base/Log.h"
@@ -18,10 +21,18 @@
 #include "game/catalogue/DifficultyBalance.h"
 #include "game/galaxy/GalaxyData.h"
 #include "game/galaxy/GalaxyGeneration.h"
+#include "game/galaxy/GalaxyQueen.h"
+#include "game/galaxy/GalaxySprites.h"
+#include "game/galaxy/HeadlessCampaign.h"
+#include "game/galaxy/StarSystemData.h"
 #include "game/menus/BattlePreparation.h"
 #include "game/shell/GameModes.h"
 #include "game/shell/GameState.h"
 #include "game/shell/PlayerProfile.h"
+#include "game/units/EnemyBalance.h"
+#include "game/units/EnemyShapeLibrary.h"
+#include "game/units/EnemyStrain.h"
+#include "game/units/QueenIcon.h"
 
 namespace {
 
@@ -39,6 +50,17 @@ public:
         game::GameState::instance().searchPath = path_.string();
         game::loadDifficultyValuesFrom(std::string(TESSARY_SOURCE_ASSETS) + "/BALANCE/DIFFICULTY.json");
         profile = std::make_unique<game::PlayerProfile>("Bench", game::ColorScheme{});
+    }
+    // What queens are generated from: the shipped enemy ranges and hull
+    // pieces, no part catalogue, no icons, no sprites.
+    void prepareQueens() {
+        const std::string assets = TESSARY_SOURCE_ASSETS;
+        fs::copy_file(assets + "/enemy_shapes.shp", path_ / "enemy_shapes.shp", fs::copy_options::overwrite_existing);
+        game::ensureEnemyShapeLibrary();
+        game::loadEnemyDifficultyRangesFrom(assets + "/BALANCE/DIFFICULTY.json");
+        game::setQueenIconRenderer(nullptr);
+        game::setGalaxySpriteLoader(nullptr);
+        game::setStrainPartLookup([](int32_t) { return std::optional<game::StrainPartSpec>(); });
     }
     ~BenchFolder() {
         profile.reset();
@@ -98,6 +120,50 @@ void saveBeforeBattle(benchmark::State& state) {
     }
 }
 BENCHMARK(saveBeforeBattle)->Arg(15000)->Arg(25000)->Unit(benchmark::kMillisecond);
+
+// One end of turn of a hard campaign: the turn played with frames of 1.1 s,
+// so that each phase's work (the queens' strategy and routes, the player
+// phase, resource ships, every system's turn rules with their spawns, the
+// after-turn step) falls into one frame or two, with every map object
+// updated in each. The queens are topped up to 60 before each turn; every
+// ten turns the campaign starts afresh (not timed).
+void endOfTurn(benchmark::State& state) {
+    BenchFolder folder;
+    folder.prepareQueens();
+    constexpr std::size_t queenCount = 60;
+    std::unique_ptr<game::HeadlessCampaign> campaign;
+    int turns = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (campaign == nullptr || turns % 10 == 0) {
+            campaign.reset();
+            folder.profile = std::make_unique<game::PlayerProfile>("Bench", game::ColorScheme{});
+            campaign = std::make_unique<game::HeadlessCampaign>(*folder.profile, static_cast<int>(state.range(0)), 7,
+                                                                1.5f);
+            campaign->frame = 1.1f;
+            folder.profile->turnCap = 1 << 20;
+        }
+        game::GalaxyData& galaxy = campaign->galaxy();
+        for (game::StarSystemData* system : galaxy.systems) {
+            if (galaxy.queens.size() >= queenCount) {
+                break;
+            }
+            if (system->queens.empty() && !system->isStartSystem) {
+                system->spawnQueen();
+            }
+        }
+        folder.profile->gameFailed = false;
+        state.counters["queens"] = static_cast<double>(galaxy.queens.size());
+        state.counters["systems"] = static_cast<double>(galaxy.systems.size());
+        state.ResumeTiming();
+        if (!campaign->playTurn()) {
+            state.SkipWithError("the turn was refused");
+            return;
+        }
+        ++turns;
+    }
+}
+BENCHMARK(endOfTurn)->Arg(25000)->Iterations(60)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

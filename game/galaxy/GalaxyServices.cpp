@@ -1,5 +1,6 @@
 #include "game/galaxy/GalaxyServices.h"
 
+#include "game/galaxy/FleetBuilding.h"
 #include "game/galaxy/GalaxyData.h"
 #include "game/galaxy/GalaxyQueen.h"
 #include "game/galaxy/StarSystemData.h"
@@ -64,6 +65,11 @@ void registerGalaxyModelServices() {
         system->isMissionTarget = missionType;
     };
     services.markMissionQueen = [](GalaxyQueen* queen) { queen->isMissionTarget = true; };
+    services.shipBuildComplete = [](int32_t slot) {
+        if (PlayerProfile* profile = GameState::instance().profile) {
+            completeShipBuild(*profile, slot);
+        }
+    };
 
     windowCloseServices().saveGalaxy = [](GalaxyData& galaxy, PlayerProfile& player) { galaxy.saveAll(player); };
 }
