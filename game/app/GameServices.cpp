@@ -10,7 +10,7 @@
 #include "game/graphics/PartGraphicsServices.h"
 #include "game/graphics/PerlinBattleNoise.h"
 #include "game/graphics/TextureBankBattle.h"
-#include "game/hud/BattleStarField.h"
+#include "game/hud/BattleEffectLayers.h"
 #include "game/hud/GameHUDLayer.h"
 #include "game/menus/GameDemoScene.h"
 #include "game/menus/MenuServices.h"
@@ -30,6 +30,7 @@ void registerGameServices() {
     registerShipModules();
     registerBattleQueens();
     registerWorldObjectServices();
+    registerBattleEffects();
     registerPartGraphics();
     registerGalaxyQueenServices();
     registerGalaxyModelServices();
@@ -38,7 +39,6 @@ void registerGameServices() {
     registerFleetMarker();
     registerMenuServices();
     registerDesignerWindow();
-    registerStarFieldEffects();
     registerBattleHud();
     setTestBattleStarter([] { startTestBattle(); });
 }

@@ -92,6 +92,9 @@ EnemyShip::EnemyShip(EnemyStrain* shipStrain) {
     strain = shipStrain;
     unitType = UNIT_ENEMY_RECON_SHIP;
     hoverInfoShown = true;
+    glowEnabled = true;
+    // Swarm ships glow in their own fiery colour, whatever their strain's.
+    secondColor = engine::RgbColor{245, 55, 12};
     aiMode = modeSwarmShip;
     awarenessRange = 1500.0f;
     chaseLimit = baseSearchRange;
@@ -229,6 +232,8 @@ void EnemyShip::update(float dt) {
     }
 }
 
+float EnemyShip::emergence() const { return std::clamp(aliveTime, 0.0f, 1.0f); }
+
 void EnemyShip::aimTurretSprite() {
     if (turretSprite == nullptr || sprite == nullptr || isObjectGone(target) || target->unitType == UNIT_PLANET) {
         return;
@@ -358,7 +363,7 @@ void EnemyShip::chooseSupplyQueen() {
 
 void EnemyShip::createEngineLook() {
     const bool heavy = isHeavy();
-    trailSampleInterval = heavy ? 0.1f : 0.04f;
+    trailScale = heavy ? 0.1f : 0.04f;
     if (isSupply()) {
         trailWidth *= 2;
     }
