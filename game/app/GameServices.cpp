@@ -13,6 +13,7 @@
 #include "game/graphics/PerlinBattleNoise.h"
 #include "game/graphics/TextureBankBattle.h"
 #include "game/hud/BattleEffectLayers.h"
+#include "game/hud/GameHUDLayer.h"
 #include "game/menus/GameDemoScene.h"
 #include "game/menus/MenuServices.h"
 #include "game/shell/FleetMarker.h"
@@ -42,6 +43,7 @@ void registerGameServices() {
     registerDesignerWindow();
     registerGalaxyWindows();
     registerGalaxyPanelServices();
+    registerBattleHud();
     setTestBattleStarter([] { startTestBattle(); });
 }
 

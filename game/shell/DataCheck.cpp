@@ -307,6 +307,7 @@ const std::vector<std::string>& shippedShaderFiles() {
                                                      "shadow_quad_shader.frag", "BlurGlow_horz_gui.fsh",
                                                      "BlurGlow_vert_gui.fsh",  "GuiGradient_btn.fsh",
                                                      "star_map_alpha.fsh",
+                                                     "fog_of_war.fsh",
                                                      "ship_texture_clipper_mask.fsh",
                                                      "turret_gradient_shader.fsh",
                                                      "reactor_gradient_shader.fsh",
@@ -452,7 +453,10 @@ const std::vector<std::string>& shippedPictures() {
         "gear_symbol_2.png",
         "retry_symbol.png",
         "ship_edit_buttons_plus_neutral.png",
-        "warp_button_frame.png"};
+        "warp_button_frame.png",
+        "unit_selection_bg.png",
+        "hover_info_row_black_bg.png",
+        "stop_ship_symbol.png"};
     return pictures;
 }
 
