@@ -15,6 +15,7 @@
 #include "game/galaxy/GalaxyData.h"
 #include "game/galaxy/GalaxyGeneration.h"
 #include "game/galaxy/GalaxyViewWindow.h"
+#include "game/galaxy_panels/FleetManagerPanel.h"
 #include "game/gui/GuiButton.h"
 #include "game/gui/MoveToNonLinear.h"
 #include "game/gui/NodeHelpers.h"
@@ -267,7 +268,10 @@ void GalaxyLoadingWindow::prepareDesigner() {
     if (currentShipBuilder != nullptr && profile != nullptr) {
         currentShipBuilder->openForPlayer(*profile);
     }
-    // The fleet manager's ship images reload here once that panel exists.
+    if (GameMode == gameModeConquest && currentGalaxyView != nullptr &&
+        currentGalaxyView->fleetManagerPanel != nullptr) {
+        currentGalaxyView->fleetManagerPanel->reloadShipImages();
+    }
 }
 
 void GalaxyLoadingWindow::prepareFleetPanels() {

@@ -24,6 +24,8 @@
 #include "game/galaxy/GalaxyResourceShip.h"
 #include "game/galaxy/GalaxyViewWindow.h"
 #include "game/galaxy/StarSystemData.h"
+#include "game/galaxy_panels/GalaxyWeaponNode.h"
+#include "game/galaxy_panels/StarSystemInfoPanel.h"
 #include "game/gui/ColorHelpers.h"
 #include "game/gui/EffectProgram.h"
 #include "game/gui/Easing.h"
@@ -161,6 +163,9 @@ void GalaxyViewWindow::drawMapFrame(float dt) {
     for (GalaxyObject* object : flow.mapObjects) {
         object->drawMap(drawNodes[1], drawNodes[0]);
     }
+    if (weaponPanel != nullptr) {
+        weaponPanel->drawTargeting(drawNodes[0]);
+    }
 
     if (!renderTargets) {
         drawRouteOverlay(dt);
@@ -273,6 +278,9 @@ void GalaxyViewWindow::drawStarMapOverlay() {
         }
     }
     starMapNode->appendCircleOutline(camera.toScreen(Point()), rimShare * model->radius * z, 3.0f, 121, lightCyan);
+    if (starSystemPanel != nullptr) {
+        starSystemPanel->drawOverlay(main);
+    }
 
     // The faint crosses of the background: a grid of 600 map units about the
     // galaxy's centre, drawn where it meets the screen.

@@ -18,6 +18,9 @@
 #include "game/galaxy/GalaxyQueen.h"
 #include "game/galaxy/GalaxyViewWindow.h"
 #include "game/galaxy/StarSystemData.h"
+#include "game/galaxy_panels/FleetManagerPanel.h"
+#include "game/galaxy_panels/GalaxyWeaponNode.h"
+#include "game/galaxy_panels/StarSystemInfoPanel.h"
 #include "game/gui/Easing.h"
 #include "game/gui/GuiButton.h"
 #include "game/gui/NodeHelpers.h"
@@ -108,12 +111,16 @@ void GalaxyViewWindow::updateWindow(float dt) {
     updateCurrentSystem();
     updateMouseOverPanels();
     checkGameEnd();
+    updatePanels(dt);
     for (GalaxyObject* object : flow.mapObjects) {
         object->mapAlpha = 1.0f;
     }
     updateHudCounters();
     if (rankNode != nullptr) {
         rankNode->refresh(dt);
+    }
+    if (starSystemPanel != nullptr) {
+        starSystemPanel->update(dt);
     }
     camera.applyGlide(windowClock);
     updateEndTitle();
@@ -230,8 +237,10 @@ void GalaxyViewWindow::createHelpArrows() {
         return;
     }
     const engine::RgbColor cyan{19, 217, 246};
-    auto makeArrow = [&](float rotation, const char* text, Point labelAt, float labelRotation) {
-        engine::Sprite* arrow = createSprite("tutorial_arrow.png", Point(0.5f, 0.5f), Point(), this, 12, 1.0f);
+    auto makeArrow = [&](float rotation, const char* text, Point labelAt, float labelRotation,
+                         engine::Node* parent = nullptr, Point anchor = Point(0.5f, 0.5f)) {
+        engine::Sprite* arrow = createSprite("tutorial_arrow.png", anchor, Point(), parent != nullptr ? parent : this,
+                                             12, 1.0f);
         if (arrow == nullptr) {
             return arrow;
         }
@@ -249,6 +258,14 @@ void GalaxyViewWindow::createHelpArrows() {
     if (GameMode == 0) {
         tutorialArrow = makeArrow(225.0f, "show tutorial slides", Point(20.0f, 110.0f), 135.0f);
         rankArrow = makeArrow(270.0f, "open rank menu", Point(20.0f, 150.0f), 90.0f);
+        if (fleetManagerPanel != nullptr && fleetManagerPanel->tutorialArrow == nullptr) {
+            const engine::Size panel = fleetManagerPanel->getContentSize();
+            fleetManagerPanel->tutorialArrow = makeArrow(0.0f, "open ship collection", Point(20.0f, 80.0f), 0.0f,
+                                                         fleetManagerPanel, Point(0.5f, 0.0f));
+            if (fleetManagerPanel->tutorialArrow != nullptr) {
+                fleetManagerPanel->tutorialArrow->setPosition(Point(panel.width / 2.0f, panel.height));
+            }
+        }
     }
 }
 
@@ -257,6 +274,13 @@ void GalaxyViewWindow::updateHelpArrows() {
     if (builderArrow != nullptr && builderArrow->isVisible() && designerButton != nullptr) {
         builderArrow->setPosition(Point(110.0f + b, designerButton->getPosition().y +
                                                         designerButton->getContentSize().height / 2.0f));
+    }
+    if (fortArrow != nullptr && weaponPanel != nullptr) {
+        if (const GuiButton* fort = weaponPanel->button(GalaxyWeaponNode::extractionTag); fort != nullptr) {
+            const Point at = fort->getParent() != nullptr ? fort->getParent()->toWorldSpace(fort->getPosition())
+                                                          : fort->getPosition();
+            fortArrow->setPosition(Point(at.x + 30.0f, at.y + 90.0f + b));
+        }
     }
     if (tutorialArrow != nullptr && tutorialArrow->isVisible() && helpButton != nullptr) {
         tutorialArrow->setPosition(helpButton->getPosition() + Point(b - 70.0f, b - 70.0f));

@@ -19,6 +19,10 @@
 #include "game/galaxy/GalaxyLoadingWindow.h"
 #include "game/galaxy/QueenStrategy.h"
 #include "game/galaxy/StarSystemData.h"
+#include "game/galaxy_panels/DroneUpgradePanel.h"
+#include "game/galaxy_panels/FleetManagerPanel.h"
+#include "game/galaxy_panels/GalaxyWeaponNode.h"
+#include "game/galaxy_panels/StarSystemInfoPanel.h"
 #include "game/gui/EffectProgram.h"
 #include "game/gui/GuiButton.h"
 #include "game/gui/GuiMenu.h"
@@ -216,7 +220,10 @@ bool GalaxyViewWindow::createHudPanels() {
     //    (w/2, h + 400), shown (w/2, h/2).
     // i: hoverInfo (GalaxyHoverInfoNode), anchor (0, 1).
     // j: tutorialPanel (TutorialPanel), galaxy slides, hidden.
-    // Panels a to j join here as their classes are written.
+    // Panels a, b and g to j join here as their classes are written.
+    createSystemPanel();
+    createFleetPanel();
+    createWeaponPanels();
 
     // k: the rank badge.
     RankBadgeHost host;
@@ -235,6 +242,18 @@ bool GalaxyViewWindow::createHudPanels() {
             rankArrow->setVisible(false);
         }
     };
+    // closeShipCollection stays empty until the fleet panel has its ship
+    // manager.
+    host.hideStarSystemPanel = [this] {
+        if (starSystemPanel != nullptr) {
+            starSystemPanel->hide();
+        }
+    };
+    host.refreshFleetSlots = [this] {
+        if (fleetManagerPanel != nullptr) {
+            fleetManagerPanel->refreshSlotButtons();
+        }
+    };
     rankNode = PlayerRankNode::create(std::move(host));
     if (rankNode != nullptr) {
         rankNode->setAnchorPoint(Point(1.0f, 1.0f));
@@ -244,6 +263,8 @@ bool GalaxyViewWindow::createHudPanels() {
         blockingPanels.push_back(rankNode);
         slides_.push_back({rankNode, Point(w - 10.0f, h - 70.0f), Point(w + 400.0f, h - 70.0f), 1.0f, 0.8f});
     }
+
+    createResourcePanel();
 
     // The save and load panel.
     SaveLoadPanelHost saveHost;
@@ -430,6 +451,12 @@ void GalaxyViewWindow::slideOutPanels() {
     if (rankNode != nullptr) {
         rankNode->hideUpgradeMenu();
     }
+    if (droneUpgradePanel != nullptr) {
+        droneUpgradePanel->hide();
+    }
+    if (starSystemPanel != nullptr) {
+        starSystemPanel->hide();
+    }
     if (continueButton != nullptr) {
         slidePanel(continueButton, Point(designW() / 2.0f, -200.0f), 1.0f);
     }
@@ -497,6 +524,9 @@ void GalaxyViewWindow::bindGalaxy() {
     if (rankNode != nullptr) {
         rankNode->refreshUpgradeRows();
     }
+    if (weaponPanel != nullptr) {
+        weaponPanel->updateDroneLabels();
+    }
     initDecorPolygons();
     slideInPanels();
     refreshMissionPath();
@@ -555,12 +585,6 @@ void GalaxyViewWindow::countSystem(int collectedPoints, int heldSystems) {
 }
 
 void GalaxyViewWindow::resourceShipArrived() { resourceArrivalTime = menuClock; }
-
-void GalaxyViewWindow::weaponStruck(GalaxyWeaponKind, Point) {
-    // The weapon panel's emitters answer here once that panel exists.
-}
-
-void GalaxyViewWindow::setWeaponEffect(GalaxyWeaponKind, float) {}
 
 void registerGalaxyWindows() {
     setMenuWindowMaker(MenuWindowGalaxyMap, [] { return GalaxyViewWindow::create(); });

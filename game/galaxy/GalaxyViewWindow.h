@@ -10,10 +10,12 @@
 //
 // Panels. createHudPanels builds the HUD panels a to k in their fixed order
 // (warp, turn, star system, fleet manager, weapon, drone upgrade, options,
-// battle prompt, hover info, tutorial, rank). A panel whose class is not
-// written yet stays null and every use skips it: fill its slot there, give it
-// a row in the slide table (slideInPanels / slideOutPanels) and, where it
-// blocks the map, add it to blockingPanels.
+// battle prompt, hover info, tutorial, rank), then the resource strip. A
+// panel whose class is not written yet stays null and every use skips it:
+// fill its slot there, give it a row in the slide table (slideInPanels /
+// slideOutPanels) and, where it blocks the map, add it to blockingPanels.
+// GalaxyViewPanels.cpp makes the galaxy panels' star system, fleet, weapon,
+// drone upgrade and resource panels and fills their hosts.
 //
 // Frame. updateWindow runs the map's fixed per-frame order (after the base
 // update, only while shown, not fading, bound and with the galaxy ready):
@@ -295,6 +297,14 @@ private:
     engine::Point fleetScreenPosition() const;
     float endShockwaveRadius() const;
     void refreshMapView();
+    // The galaxy panels (GalaxyViewPanels.cpp).
+    void addHudPanel(engine::Node* panel, int z, bool blocks);
+    void createSystemPanel();
+    void createFleetPanel();
+    void createWeaponPanels();
+    void createResourcePanel();
+    // The fleet and weapon panels' step of the frame.
+    void updatePanels(float dt);
 
     // Shown and hidden places of the sliding nodes the window moves.
     struct SlidePlaces {
@@ -318,6 +328,10 @@ private:
 
 // The galaxy map window in use, or null.
 extern GalaxyViewWindow* currentGalaxyView;
+
+// The object nearest `mapPoint` closer than `reach` map units, of any kind;
+// null when none is that close (the first of equals wins).
+GalaxyObject* nearestMapObject(const std::vector<GalaxyObject*>& objects, engine::Point mapPoint, float reach);
 
 // Registers the makers of windows 4 and 5 and fills the shell's seams that
 // read the galaxy map (its message line, the close handler's galaxy).

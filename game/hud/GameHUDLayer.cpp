@@ -16,6 +16,7 @@
 #include "game/battle/BattleServices.h"
 #include "game/battle/GameLayer.h"
 #include "game/battle/SpaceShip.h"
+#include "game/galaxy_panels/WarpControlsPanel.h"
 #include "game/gui/ConfirmDialog.h"
 #include "game/gui/GuiButton.h"
 #include "game/gui/GuiMenu.h"
@@ -277,11 +278,45 @@ void GameHUDLayer::setOverlayCanvas(engine::RenderTexture* canvas) {
     overlayCanvas = canvas;
 }
 
+namespace {
+
+// The retreat's view of the HUD: the orders it clears are the HUD's
+// selection; at parking the warning, the clock and the message line go.
+class HudRetreatHost final : public WarpOutHost {
+public:
+    explicit HudRetreatHost(GameHUDLayer& hud) : hud_(hud) {}
+    std::vector<SpaceShip*> selectedShips() override { return hud_.selectedShips; }
+    void hideBattleLabels() override {
+        for (engine::Node* node : {static_cast<engine::Node*>(hud_.outsideDefenseLabel),
+                                   static_cast<engine::Node*>(hud_.clockLabel),
+                                   static_cast<engine::Node*>(hud_.notificationPanel)}) {
+            setVisibleIf(node, false);
+        }
+    }
+
+private:
+    GameHUDLayer& hud_;
+};
+
+}  // namespace
+
+void GameHUDLayer::createRetreatPanel() {
+    retreatHost_ = std::make_unique<HudRetreatHost>(*this);
+    warpControlsPanel = createWarpControlsPanel(this, designSize().height, retreatHost_.get());
+    if (warpControlsPanel == nullptr) {
+        logMessage("RETREAT PANEL COULD NOT BE MADE");
+        return;
+    }
+    warpControlsSlide.setPositions(warpControlsPanel->shownPosition, warpControlsPanel->getPosition());
+    forwardTargets.push_back(warpControlsPanel);
+}
+
 void GameHUDLayer::createPanels() {
     if (notificationPanel != nullptr) {
         return;
     }
     const engine::Size size = designSize();
+    createRetreatPanel();
     notificationPanel = GameNotificationSystemPanel::create();
     if (notificationPanel != nullptr) {
         notificationPanel->setAnchorPoint(Point(0.0f, 1.0f));
@@ -442,6 +477,13 @@ void GameHUDLayer::slidePanels(bool shown) {
             unitCommandSlide.hide(unitCommandPanel, 0.75f, false);
         }
     }
+    if (warpControlsPanel != nullptr) {
+        if (shown) {
+            warpControlsSlide.show(warpControlsPanel, 1.0f, false);
+        } else {
+            warpControlsSlide.hide(warpControlsPanel, 1.0f, false);
+        }
+    }
 }
 
 void GameHUDLayer::hideHud() {
@@ -599,7 +641,7 @@ void GameHUDLayer::showBattleMessage(const std::string& text, float seconds) {
 }
 
 bool GameHUDLayer::isRetreatCountdownRunning() const {
-    return false;
+    return warpControlsPanel != nullptr && warpControlsPanel->isCountdownRunning();
 }
 
 bool GameHUDLayer::selectedShipsCentre(Point& centre) const {

@@ -17,10 +17,13 @@
 // events, flagship arrow), GameHUDCommands.cpp (selection, mouse and keys),
 // GameHUDTick.cpp (updateHud, hover scan, circle canvases) and
 // GameHUDOverlay.cpp (the tactical overlay). registerBattleHud makes it the
-// battle's HUD (battleServices().createHud). Main thread only.
+// battle's HUD (battleServices().createHud). The retreat control
+// (WarpControlsPanel) is one of its panels: made first, slid with the others,
+// updated every tick, handed every replayed widget event. Main thread only.
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,6 +51,8 @@ class HoverInfoNode;
 class MouseCursor;
 class SpaceShip;
 class UnitCommandPanel;
+class WarpControlsPanel;
+class WarpOutHost;
 
 // The HUD's tutorial and in-game options panels are made by the menus: the
 // makers register here. Each entry may stay empty; the HUD then goes without
@@ -172,6 +177,9 @@ public:
     engine::Node* optionsPanel = nullptr;
     UnitCommandPanel* unitCommandPanel = nullptr;
     PanelSlide unitCommandSlide;
+    // The retreat control (top left); it slides with the HUD.
+    WarpControlsPanel* warpControlsPanel = nullptr;
+    PanelSlide warpControlsSlide;
     // Receivers of every replayed widget event, after the HUD's own action.
     std::vector<engine::Node*> forwardTargets;
 
@@ -254,9 +262,13 @@ private:
     void countReconShips();
     void updateCursorTint(const GameObject* hovered);
 
+    void createRetreatPanel();
+
     engine::Point pauseHiddenPosition_;
     engine::Point pauseShownPosition_;
     float effectRestartedAt_ = 0.0f;
+    // What the retreat needs of this HUD: the selection, the labels it hides.
+    std::unique_ptr<WarpOutHost> retreatHost_;
 };
 
 // Makes GameHUDLayer the battle's HUD (battleServices().createHud).

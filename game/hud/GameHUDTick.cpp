@@ -21,6 +21,7 @@
 #include "game/battle/GameLayer.h"
 #include "game/battle/SpaceShip.h"
 #include "game/battle/UnitTypePredicates.h"
+#include "game/galaxy_panels/WarpControlsPanel.h"
 #include "game/gui/EffectProgram.h"
 #include "game/gui/InterfaceColors.h"
 #include "game/gui/MouseCursor.h"
@@ -159,6 +160,9 @@ void GameHUDLayer::updateHud(float dt) {
     }
     if (notificationPanel != nullptr) {
         notificationPanel->update();
+    }
+    if (warpControlsPanel != nullptr) {
+        warpControlsPanel->update(dt);
     }
     if (BattleState != battleStateStopped) {
         updateHover(dt);

@@ -146,7 +146,9 @@ void TrailsNode::updateTrailGeometry() {
         }
         sampleTrails(*ship);
         for (const std::unique_ptr<EngineTrail>& trail : ship->trails) {
-            drawTrail(*ship, *trail, baseWidth);
+            if (!trail->disabled) {
+                drawTrail(*ship, *trail, baseWidth);
+            }
         }
     }
 }
@@ -157,7 +159,7 @@ void TrailsNode::sampleTrails(SpaceShip& ship) {
     }
     if (BattleState == battleStateRunning && !battleDecided) {
         for (const std::unique_ptr<EngineTrail>& trail : ship.trails) {
-            if (trail->points.empty()) {
+            if (trail->points.empty() || trail->disabled) {
                 continue;
             }
             const Point screen = ship.sprite->toWorldSpace(mountInSprite(ship, *trail));
@@ -273,6 +275,9 @@ void TrailsNode::drawEngineFlames(SpaceShip& ship, float dt) {
     const float zoom = layer_->getScale();
     const Point drift = BattleState == battleStateFrozen ? Point() : velocity * (dt * zoom);
     for (const std::unique_ptr<EngineTrail>& trail : ship.trails) {
+        if (trail->disabled) {
+            continue;
+        }
         flame->setPosition(ship.sprite->toWorldSpace(mountInSprite(ship, *trail)) + drift);
         flame->setRotation(ship.sprite->getRotation());
         flame->setOpacity(static_cast<uint8_t>(std::clamp((flickerA * 55.0f + 200.0f) * ship.presence, 0.0f, 255.0f)));

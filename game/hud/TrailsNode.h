@@ -12,7 +12,8 @@
 // tick that is not stopped calls updateTrailGeometry, renderTrails and
 // renderBlurPass in that order. Trails are sampled only while the battle runs
 // and is undecided (the mothership's no more once the defeat has begun), but
-// they are drawn in every state.
+// they are drawn in every state. A disabled trail (a ship warping out) is
+// neither sampled nor drawn, and its engine has no flame.
 //
 // A trail's mount is kept by its ship about the point its modules are mounted
 // about: the design origin (the sprite's anchor) for the player's ships, the

@@ -451,6 +451,7 @@ const std::vector<std::string>& shippedPictures() {
         "drone_button_symbol_tiny.png",
         "drone_range_symbol.png",
         "gear_symbol_2.png",
+        "queen_strain_strenght_symbol.png",
         "retry_symbol.png",
         "ship_edit_buttons_plus_neutral.png",
         "warp_button_frame.png",

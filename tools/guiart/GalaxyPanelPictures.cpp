@@ -125,6 +125,21 @@ Canvas droneRangeSymbol() {
     return canvas;
 }
 
+// A queen strain's strength: three claw marks raked across, each a blade
+// tapering to a point at both ends.
+Canvas strainStrengthSymbol() {
+    Canvas canvas(48, 48);
+    for (int i = 0; i < 3; ++i) {
+        const float dx = 10.0f * static_cast<float>(i - 1);
+        const float bow = 2.5f;
+        paintSymbol(canvas, polygon({{15.0f + dx, 43.0f},
+                                     {20.0f + dx - bow, 24.0f},
+                                     {29.0f + dx, 5.0f},
+                                     {23.5f + dx + bow, 25.0f}}));
+    }
+    return canvas;
+}
+
 // A gear of eight teeth with a hole: the upgrade symbol.
 Canvas gearSymbol() {
     Canvas canvas(64, 64);
@@ -218,6 +233,7 @@ std::vector<Picture> galaxyPanelPictures() {
     pictures.push_back({"drone_button_symbol_tiny.png", droneSymbolTiny()});
     pictures.push_back({"drone_range_symbol.png", droneRangeSymbol()});
     pictures.push_back({"gear_symbol_2.png", gearSymbol()});
+    pictures.push_back({"queen_strain_strenght_symbol.png", strainStrengthSymbol()});
     pictures.push_back({"retry_symbol.png", retrySymbol()});
     pictures.push_back({"ship_edit_buttons_plus_neutral.png", plusButton()});
     pictures.push_back({"warp_button_frame.png", warpButtonFrame()});

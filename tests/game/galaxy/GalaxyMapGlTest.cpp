@@ -1,8 +1,9 @@
 // The galaxy loading window and the galaxy map on the test display, with the
 // game's own services, balance and pictures: a new profile through the
 // stages into a living map, the return from a battle, the locked galaxy
-// sizes, hundreds of map frames, the rank menu on the map, the campaign's
-// end, and screenshots at 1920 x 1080 (galaxy_*.png in this build folder).
+// sizes, hundreds of map frames, the rank menu on the map, the galaxy panels
+// in their places, the campaign's end, and screenshots at 1920 x 1080
+// (galaxy_*.png in this build folder).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Image.h"
+#include "engine/platform/DesignSize.h"
 #include "game/app/GameServices.h"
 #include "game/catalogue/DifficultyBalance.h"
 #include "game/catalogue/InitPartBalance.h"
@@ -23,6 +25,11 @@
 #include "game/galaxy/GalaxyLoadingWindow.h"
 #include "game/galaxy/GalaxyViewWindow.h"
 #include "game/galaxy/StarSystemData.h"
+#include "game/galaxy_panels/DroneUpgradePanel.h"
+#include "game/galaxy_panels/FleetManagerPanel.h"
+#include "game/galaxy_panels/GalaxyWeaponNode.h"
+#include "game/galaxy_panels/ResourcePanel.h"
+#include "game/galaxy_panels/StarSystemInfoPanel.h"
 #include "game/menus/MainMenuManager.h"
 #include "game/menus/MenuClock.h"
 #include "game/menus/MenuWindowId.h"
@@ -298,6 +305,74 @@ TEST_F(GalaxyMapGlTest, SixHundredFramesOfALoadedGalaxyRunCleanWithTurnsZoomAndT
     EXPECT_TRUE(map->rankNode->isUpgradeMenuShown());
 }
 
+TEST_F(GalaxyMapGlTest, TheGalaxyPanelsSlideWithTheHudAndServeTheMap) {
+    GalaxyViewWindow* map = openMap();
+    ASSERT_NE(map, nullptr);
+    run(1.5f);
+    ASSERT_NE(map->fleetManagerPanel, nullptr) << "a conquest map has the fleet panel";
+    ASSERT_NE(map->weaponPanel, nullptr);
+    ASSERT_NE(map->droneUpgradePanel, nullptr);
+    ASSERT_NE(map->starSystemPanel, nullptr);
+    ASSERT_NE(map->resourcePanel, nullptr);
+    EXPECT_EQ(map->player()->resourcePanels[0], map->resourcePanel) << "the profile's changes reach the strip";
+    EXPECT_EQ(map->weaponPanel->droneUpgradePanel, map->droneUpgradePanel);
+    EXPECT_EQ(map->droneUpgradePanel->getParent(), map->weaponPanel);
+
+    const float w = static_cast<float>(engine::designWidth);
+    const float h = static_cast<float>(engine::designHeight);
+    const struct {
+        engine::Node* node;
+        engine::Point shown;
+        engine::Point hidden;
+    } slides[] = {{map->fleetManagerPanel, {w - 10.0f, 10.0f}, {w - 10.0f, -340.0f}},
+                  {map->weaponPanel, {10.0f, 10.0f}, {10.0f, -120.0f}},
+                  {map->resourcePanel, {w - 10.0f, h - 10.0f}, {w + 480.0f, h - 10.0f}}};
+    // The eased slide ends within a point or two of its target.
+    const auto near = [](engine::Point at, engine::Point target) { return at.distanceTo(target) < 3.0f; };
+    for (const auto& row : slides) {
+        EXPECT_TRUE(near(row.node->getPosition(), row.shown));
+    }
+
+    // A panel keeps the pointer from the map: no system is hovered through it.
+    const engine::Point onWeapons = map->weaponPanel->toWorldSpace(engine::Point(40.0f, 40.0f));
+    moveMouse(onWeapons);
+    run(0.2f);
+    EXPECT_TRUE(map->mouseOverPanel);
+    EXPECT_EQ(map->hoveredSystem, nullptr);
+
+    // The system panel comes to the middle of the screen for a system; the
+    // rank menu sends it away.
+    game::StarSystemData* home = map->flow.home();
+    ASSERT_NE(home, nullptr);
+    map->starSystemPanel->toggleForSystem(home);
+    run(1.0f);
+    EXPECT_EQ(map->starSystemPanel->shownSystem(), home);
+    EXPECT_TRUE(near(map->starSystemPanel->getPosition(), map->starSystemPanel->shownPosition));
+    map->rankNode->showUpgradeMenu();
+    run(0.2f);
+    EXPECT_EQ(map->starSystemPanel->shownSystem(), nullptr);
+    map->rankNode->hideUpgradeMenu();
+
+    // Sliding the HUD out takes every panel to its hidden place and closes
+    // the drone upgrade and system panels; sliding it in brings them back.
+    map->droneUpgradePanel->show();
+    map->starSystemPanel->toggleForSystem(home);
+    run(0.2f);
+    map->slideOutPanels();
+    run(1.6f);
+    for (const auto& row : slides) {
+        EXPECT_TRUE(near(row.node->getPosition(), row.hidden));
+    }
+    EXPECT_FALSE(map->droneUpgradePanel->isShown());
+    EXPECT_TRUE(near(map->droneUpgradePanel->getPosition(), map->droneUpgradePanel->hiddenPosition));
+    EXPECT_EQ(map->starSystemPanel->shownSystem(), nullptr);
+    map->slideInPanels();
+    run(1.6f);
+    for (const auto& row : slides) {
+        EXPECT_TRUE(near(row.node->getPosition(), row.shown));
+    }
+}
+
 TEST_F(GalaxyMapGlTest, TheTurnCapAndAnEmptyStockInOneFrameGiveOneDefeat) {
     GalaxyViewWindow* map = openMap();
     ASSERT_NE(map, nullptr);
@@ -370,7 +445,22 @@ TEST_F(GalaxyMapScreenshotTest, MapZoomedInAndOutAndVictory) {
     const float frame = 0.1f;
     GalaxyViewWindow* map = openMap(frame);
     ASSERT_NE(map, nullptr);
+    // The panels in their places.
+    run(1.5f, frame);
     shoot("galaxy_map");
+    // The drone upgrade panel over the weapon panel, the system panel for a
+    // fortified system.
+    ASSERT_NE(map->droneUpgradePanel, nullptr);
+    ASSERT_NE(map->starSystemPanel, nullptr);
+    game::StarSystemData* fort = map->galaxy()->systems.at(1);
+    fort->conquerState = 2;
+    fort->fortificationType = game::FortificationDefence;
+    map->droneUpgradePanel->show();
+    map->starSystemPanel->toggleForSystem(fort);
+    run(1.5f, frame);
+    shoot("galaxy_map_panels");
+    map->droneUpgradePanel->hide();
+    map->starSystemPanel->hide();
     const engine::Point fleet = map->player()->galaxyPosition;
     map->camera.zoom = 0.6f;
     map->zoomAtPoint(0.3f, fleet.x, fleet.y);

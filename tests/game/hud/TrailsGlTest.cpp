@@ -1,7 +1,8 @@
 // The engine trails on the fixture battle, in one battle and in order: full
 // presence before the start, samples while the battle runs and none while it
 // is paused, and a point older than the trail's span drawn at width 0 (out of
-// the sharp glow). Trail quality 0 makes no trails (ShadowLayerGlTest's
+// the sharp glow), and disabled trails (a ship warping out) neither sampled
+// nor drawn. Trail quality 0 makes no trails (ShadowLayerGlTest's
 // battle with every switch off).
 #include <gtest/gtest.h>
 
@@ -125,4 +126,22 @@ TEST_F(TrailsGlTest, PresenceSamplingAndAgeingOfTheTrails) {
     }
     trails->updateTrailGeometry();
     EXPECT_EQ(trails->glowNode()->vertexCount(), trails->trailNode()->vertexCount());
+
+    // A ship warping out switches its trails off: the first one disabled
+    // leaves the others' segments, all of them none; and a disabled trail
+    // takes no samples while the battle runs.
+    const uint32_t perTrail = trails->trailNode()->vertexCount() / static_cast<uint32_t>(trailCount);
+    mother->trails.front()->disabled = true;
+    trails->updateTrailGeometry();
+    EXPECT_EQ(trails->trailNode()->vertexCount(), perTrail * static_cast<uint32_t>(trailCount - 1));
+    for (const auto& trail : mother->trails) {
+        trail->disabled = true;
+    }
+    trails->updateTrailGeometry();
+    EXPECT_EQ(trails->trailNode()->vertexCount(), 0u);
+    EXPECT_EQ(trails->glowNode()->vertexCount(), 0u);
+    game::BattleState = game::battleStateRunning;
+    const std::deque<Point> stopped = mother->trails.front()->points;
+    runTicks(*layer, 30);
+    EXPECT_EQ(mother->trails.front()->points, stopped);
 }
