@@ -38,7 +38,9 @@ SlotLabel fleetSlotLabel(const FleetSlot& slot, int32_t currentTurn) {
         label.text = text;
         label.color = hueOf(slot.healthRatio);
     } else {
-        label.text = "-";
+        // Appended, not assigned from a literal: GCC 12 at -O3 takes that
+        // assignment for an overlapping copy (-Wrestrict).
+        label.text.push_back('-');
     }
     return label;
 }

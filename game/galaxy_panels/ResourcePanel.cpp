@@ -40,6 +40,14 @@ std::string whole(float value) {
     return text;
 }
 
+// "/cap". Formatted whole: GCC 12 at -O3 takes "/" + string for an
+// overlapping copy (-Wrestrict).
+std::string capText(float cap) {
+    char text[32];
+    std::snprintf(text, sizeof(text), "/%d", static_cast<int>(cap));
+    return text;
+}
+
 float rightEdge(const engine::Sprite* sprite) {
     return sprite->getPosition().x + sprite->getContentSize().width * sprite->getScaleX();
 }
@@ -177,8 +185,8 @@ void ResourcePanel::refreshCounters() {
     fuelLabel_->setColor(colorFromHsl(fillHue(profile->fuelAmount, static_cast<float>(profile->fuelCap)), 100, 50));
     setText(fuelLabel_, format("%.1f", profile->fuelAmount));
     setText(metalLabel_, whole(profile->resourceAmount));
-    setText(fuelCapLabel_, "/" + whole(static_cast<float>(profile->fuelCap)));
-    setText(metalCapLabel_, "/" + whole(static_cast<float>(profile->resourceCap)));
+    setText(fuelCapLabel_, capText(static_cast<float>(profile->fuelCap)));
+    setText(metalCapLabel_, capText(static_cast<float>(profile->resourceCap)));
     setText(researchLabel_, format("%.1f", profile->researchPoints));
     setText(rankLabel_, whole(static_cast<float>(profile->rankPoints)));
     const float middle = height_ / 2.0f;
