@@ -90,7 +90,10 @@ void Application::showWindow() {
 }
 
 void Application::runFrame() {
+    const int64_t start = performanceCounter();
     Director::instance()->mainLoop();
+    lastFrameWorkSeconds_ =
+        static_cast<double>(performanceCounter() - start) / static_cast<double>(performanceFrequency());
     if (afterFrame_) {
         afterFrame_();
     }

@@ -60,6 +60,9 @@ public:
 
     // Runs after every frame; the game advances its audio here.
     void setAfterFrameCallback(std::function<void()> callback) { afterFrame_ = std::move(callback); }
+    // How long the director's last frame took to update and draw, in seconds
+    // (the wait for the next frame left out).
+    double lastFrameWorkSeconds() const { return lastFrameWorkSeconds_; }
 
     // The language code for a locale name such as "de_DE.UTF-8".
     static int languageCodeForLocale(const std::string& locale);
@@ -78,6 +81,7 @@ private:
     int64_t frameIntervalTicks_ = 0;
     int64_t lastFrameTicks_ = 0;
     std::function<void()> afterFrame_;
+    double lastFrameWorkSeconds_ = 0.0;
 };
 
 }  // namespace engine

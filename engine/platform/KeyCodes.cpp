@@ -24,4 +24,22 @@ int gameKeyCodeForVirtualKey(int virtualKey) {
     }
 }
 
+int virtualKeyForGameKeyCode(int gameKeyCode) {
+    // Every code the switch above gives for another key, the ambiguous 45
+    // (minus or Insert) as minus.
+    static constexpr int specials[] = {vk::Enter, vk::Escape, vk::Tab,   vk::Space,     vk::Ctrl,
+                                       vk::Shift, vk::Alt,    vk::Left,  vk::Right,     vk::Up,
+                                       vk::Down,  vk::Backspace, vk::Delete, vk::Period, vk::Comma,
+                                       vk::Minus};
+    for (int key : specials) {
+        if (gameKeyCodeForVirtualKey(key) == gameKeyCode) {
+            return key;
+        }
+    }
+    if (gameKeyCode <= 0 || gameKeyCode > 255 || gameKeyCodeForVirtualKey(gameKeyCode) != gameKeyCode) {
+        return 0;
+    }
+    return gameKeyCode;
+}
+
 }  // namespace engine

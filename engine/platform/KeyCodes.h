@@ -39,5 +39,8 @@ inline constexpr int Backspace = 8, Tab = 9, Enter = 13, Shift = 16, Ctrl = 17, 
 
 // The code a layer receives for a virtual key (Alt only comes from system keys).
 int gameKeyCodeForVirtualKey(int virtualKey);
+// The virtual key that gives the code (minus for the 45 that Insert shares),
+// 0 for a code no key gives.
+int virtualKeyForGameKeyCode(int gameKeyCode);
 
 }  // namespace engine

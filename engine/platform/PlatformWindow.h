@@ -65,9 +65,20 @@ public:
     bool pollEvent(PlatformEvent& event);
     // Queues a request to close, as the window manager's close button does.
     void pushCloseRequest();
+    // Scripted input: queued as the keyboard and mouse would deliver it, so it
+    // takes the player's own path through pollEvent. Positions are client
+    // pixels, y down. False (logged) when nothing could be queued, or for a
+    // virtual key the window layer has no key for.
+    enum class MouseButton { Left, Right };
+    bool pushKey(int virtualKey, bool down);
+    bool pushMouseMove(int x, int y, bool leftHeld, bool rightHeld);
+    bool pushMouseButton(int x, int y, MouseButton button, bool down, int clicks = 1);
+    bool pushWheel(int notches);
     // The colour of a pixel of the frame being drawn (x from the left, y from
     // the bottom), read back from the back buffer.
     bool readBackBufferPixel(int x, int y, uint8_t rgba[4]) const;
+    // The whole frame being drawn as straight RGBA rows, top row first.
+    bool readBackBuffer(std::vector<uint8_t>& rgba, int& width, int& height) const;
     // The renderer strings of the current context, for logs and crash data.
     std::string glVersion() const;
 

@@ -383,6 +383,8 @@ void Director::calculateDeltaTime() {
     if (nextDeltaTimeZero_) {
         deltaTime_ = 0.0f;
         nextDeltaTimeZero_ = false;
+    } else if (fixedDeltaTime_ > 0.0f) {
+        deltaTime_ = fixedDeltaTime_;
     } else {
         deltaTime_ = secondsBetween(lastUpdate_, now);
         if (deltaTime_ < 0.0f) {

@@ -79,6 +79,11 @@ public:
     // Takes ownership; the previous accelerometer is destroyed.
     void setAccelerometer(Accelerometer* accelerometer);
     float getDeltaTime() const { return deltaTime_; }
+    // With a positive step every frame advances the game by exactly that many
+    // seconds, however long it took on the wall clock (scripted runs, so that
+    // game clocks do not depend on the machine's speed); 0 reads the clock.
+    void setFixedDeltaTime(float seconds) { fixedDeltaTime_ = seconds > 0.0f ? seconds : 0.0f; }
+    float getFixedDeltaTime() const { return fixedDeltaTime_; }
     // The hash of the run-time type name (see typeNameHash).
     uint32_t getTypeHash();
 
@@ -195,6 +200,7 @@ private:
     KeypadDispatcher* keypadDispatcher_ = nullptr;
     Accelerometer* accelerometer_ = nullptr;
     float deltaTime_ = 0.0f;
+    float fixedDeltaTime_ = 0.0f;
     bool purgeRequested_ = false;
     EGLView* view_ = nullptr;
     bool displayStats_ = false;

@@ -12,6 +12,7 @@
 #include "game/app/AppDelegate.h"
 #include "game/shell/AchievementStore.h"
 #include "game/shell/AudioManager.h"
+#include "game/shell/AutomationRunner.h"
 #include "game/shell/CrashReporter.h"
 #include "game/shell/DisplayResolutions.h"
 #include "game/shell/GameSettings.h"
@@ -30,6 +31,7 @@ namespace {
 constexpr int exitSettingsUnusable = 1;
 constexpr int exitNoCrashReporter = 1;
 constexpr int exitNoWindow = 2;
+constexpr int exitScriptFailed = 3;
 
 // Thrown by the settings' exit handler: ends the start-up with the code.
 struct StartupAbort {
@@ -159,10 +161,16 @@ PassResult runStartupPass() {
     logMessage("dW: %d dH: %d", engine::designWidth, engine::designHeight);
 
     StartupAutomation& automation = StartupAutomation::instance();
-    automation.beginPass(view);
-    application.setAfterFrameCallback([&automation] {
+    AutomationRunner& runner = AutomationRunner::instance();
+    if (runner.active()) {
+        runner.beginPass(view);
+    } else {
+        automation.beginPass(view);
+    }
+    application.setAfterFrameCallback([&automation, &runner] {
         AudioManager::instance()->frameTick();
         automation.afterFrame();
+        runner.afterFrame();
     });
     application.run();
     endLeftoverDirector();
@@ -180,7 +188,11 @@ PassResult runStartupPass() {
 
 int runProgram() {
     GameSettings::setExitHandler([] { throw StartupAbort{exitSettingsUnusable}; });
-    StartupAutomation::instance().loadFromEnvironment();
+    switch (AutomationRunner::instance().loadFromEnvironment()) {
+        case AutomationRunner::Load::Refused: return exitScriptFailed;
+        case AutomationRunner::Load::NoScript: StartupAutomation::instance().loadFromEnvironment(); break;
+        case AutomationRunner::Load::Loaded: break;
+    }
     try {
         while (runStartupPass() == PassResult::Restart) {
         }
@@ -188,12 +200,13 @@ int runProgram() {
         endLeftoverDirector();
         uninstallCrashReporter();
         logMessage("START-UP ABORTED, EXIT CODE %d", abort.exitCode);
+        AutomationRunner::instance().finish();
         return abort.exitCode;
     }
     logMessage("GAME TERMINATED");
     AudioManager::destroyInstance();
     uninstallCrashReporter();
-    return 0;
+    return AutomationRunner::instance().finish() ? 0 : exitScriptFailed;
 }
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "game/battle/CollisionWorld.h"
 #include "game/battle/MotionBody.h"
 #include "game/battle/PhysicsMoment.h"
+#include "game/battle/SeparationWeights.h"
 #include "game/battle/SteeringMath.h"
 #include "game/gui/PolylineGeometry.h"
 
@@ -196,33 +197,26 @@ void AIObject::steerEnemyShip(const PhysicsMoment& moment) {
 void AIObject::applyNeighbourSeparation() {
     const Point position = motionBody->position;
     const CollisionWorld* world = motionBody->world;
-    Point sum;
-    for (int32_t i = 0; i < neighbourCount; ++i) {
+    // The reads wander over the bodies; the arithmetic then runs on the
+    // gathered block. A neighbour beyond its margin (or a weight not a
+    // number) adds nothing.
+    static_assert(maxNeighbours + 1 <= SeparationBlock::capacity);
+    SeparationBlock block;
+    int32_t count = 0;
+    const int32_t listed = std::min(neighbourCount, SeparationBlock::capacity);
+    for (int32_t i = 0; i < listed; ++i) {
         const Neighbour& neighbour = neighbours[static_cast<std::size_t>(i)];
         const OtherUnit other = readOtherUnit(world, neighbour.slot, neighbour.object);
         if (other.gone) {
             continue;
         }
-        // Well beyond its margin (centre distance squared past the reach by a
-        // thousandth, far above any rounding) a neighbour weighs 0: no root.
-        const float reach = neighbour.margin + radius + other.radius;
-        const Point away = position - other.position;
-        const float squared = away.x * away.x + away.y * away.y;
-        if (neighbour.margin > 0.0f && squared > reach * reach * 1.001f) {
-            continue;
-        }
-        // One root serves the gap and the direction (normalizedVector's own).
-        const float distance = std::sqrt(squared);
-        const float gap = distance - radius - other.radius;
-        const float weight = std::clamp(1.0f - gap / neighbour.margin, 0.0f, 1.0f);
-        // A neighbour beyond its margin (or a weight not a number) adds nothing.
-        if (!(weight > 0.0f)) {
-            continue;
-        }
-        const Point direction =
-            distance > 0.0f && std::isfinite(distance) ? Point(away.x / distance, away.y / distance) : Point();
-        sum = sum + direction * weight;
+        block.awayX[count] = position.x - other.position.x;
+        block.awayY[count] = position.y - other.position.y;
+        block.otherRadius[count] = other.radius;
+        block.margin[count] = neighbour.margin;
+        ++count;
     }
+    const Point sum = weighSeparation(block, count, radius);
     addForce(sum.x * separationPush, sum.y * separationPush);
 }
 

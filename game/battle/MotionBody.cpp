@@ -141,8 +141,7 @@ void MotionBody::stepSwarmShip(float dt, const PhysicsMoment& moment) {
     Point v = (getVelocity() + a) * swarmDrag;
     const float aliveTime = owner != nullptr ? owner->aliveTime : 0.0f;
     const float cap = (aliveTime < launchTurnSeconds ? launchTurnCap : cruiseTurnCap) * dt;
-    const float off = angleBetweenDegrees(h, v);
-    if (off > cap) {
+    if (angleExceeds(h, v, cap)) {
         v = turnVectorToward(h, v, cap) * vectorLength(v);
     }
     // Swarm ships always fly at their speed limit: a velocity short of it is

@@ -31,14 +31,55 @@ Point headingVector(float degrees) {
     return {static_cast<float>(std::sin(r)), static_cast<float>(std::cos(r))};
 }
 
-float angleBetweenDegrees(Point a, Point b) {
+namespace {
+
+// The clamped cosine of the angle between two vectors; NaN when either is
+// zero (or not a number).
+float cosineBetween(Point a, Point b) {
     const float la = vectorLength(a);
     const float lb = vectorLength(b);
     if (!(la > 0.0f) || !(lb > 0.0f)) {
         return std::numeric_limits<float>::quiet_NaN();
     }
-    const float cosine = std::clamp((a.x * b.x + a.y * b.y) / (la * lb), -1.0f, 1.0f);
+    return std::clamp((a.x * b.x + a.y * b.y) / (la * lb), -1.0f, 1.0f);
+}
+
+float degreesOfCosine(float cosine) {
     return static_cast<float>(std::acos(static_cast<double>(cosine)) * radiansToDegrees);
+}
+
+}  // namespace
+
+float angleBetweenDegrees(Point a, Point b) {
+    const float cosine = cosineBetween(a, b);
+    return std::isnan(cosine) ? cosine : degreesOfCosine(cosine);
+}
+
+bool angleExceeds(Point a, Point b, float degrees) {
+    const float cosine = cosineBetween(a, b);
+    if (std::isnan(cosine)) {
+        return false;
+    }
+    // A cosine well clear of the limit's decides without the arc cosine (a
+    // millionth is far beyond the rounding of either side); near the limit,
+    // the exact comparison. The limit's cosine is kept for the next call:
+    // the swarm asks with a couple of limits, sub-step after sub-step.
+    if (degrees > 0.0f && degrees < 180.0f) {
+        thread_local float limit = -1.0f;
+        thread_local double limitCosine = 1.0;
+        if (degrees != limit) {
+            limit = degrees;
+            limitCosine = std::cos(static_cast<double>(degrees) / radiansToDegrees);
+        }
+        constexpr double clear = 1e-6;
+        if (static_cast<double>(cosine) > limitCosine + clear) {
+            return false;
+        }
+        if (static_cast<double>(cosine) < limitCosine - clear) {
+            return true;
+        }
+    }
+    return degreesOfCosine(cosine) > degrees;
 }
 
 Point turnVectorToward(Point a, Point b, float degrees) {

@@ -45,6 +45,9 @@ float headingOfVector(engine::Point v);
 engine::Point headingVector(float degrees);
 // The angle between two vectors in degrees, 0 to 180; NaN when either is zero.
 float angleBetweenDegrees(engine::Point a, engine::Point b);
+// angleBetweenDegrees(a, b) > degrees, to the bit, mostly without its arc
+// cosine; false when either vector is zero.
+bool angleExceeds(engine::Point a, engine::Point b, float degrees);
 // `a` rotated about the origin by `degrees` towards `b` (the side of the cross
 // product a x b; counter-clockwise when it is positive).
 engine::Point turnVectorToward(engine::Point a, engine::Point b, float degrees);

@@ -55,6 +55,23 @@ engine::RenderTexture* createScreenTarget(float scale, engine::GLProgram* progra
     return target;
 }
 
+engine::RenderTexture* createShownTarget(float scale) {
+    engine::RenderTexture* shown = createScreenTarget(scale, nullptr, TargetFiltering::Linear);
+    if (shown != nullptr) {
+        shown->getSprite()->setBlendFunc(engine::BlendFunc{engine::blendOne, engine::blendOne});
+    }
+    return shown;
+}
+
+void showPass(engine::RenderTexture* shown, engine::RenderTexture* pass, const Point& centre) {
+    if (shown == nullptr || pass == nullptr) {
+        return;
+    }
+    shown->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
+    drawTargetAt(pass, centre);
+    shown->endCapture();
+}
+
 engine::DrawNode* createEffectDrawNode() {
     engine::DrawNode* node = engine::DrawNode::create();
     if (node != nullptr) {

@@ -37,6 +37,18 @@ enum class TargetFiltering { Linear, Nearest };
 // null); autoreleased, or null (logged) when it cannot be made.
 engine::RenderTexture* createScreenTarget(float scale, engine::GLProgram* program, TargetFiltering filtering);
 
+// A target that shows the last pass of a chain on screen. showPass runs the
+// pass's program into it, once per texel of this target (W / scale x H /
+// scale) rather than once per screen pixel as drawing the pass's own target
+// at `scale` would; the target itself is drawn through the plain sprite
+// program, its light added to what lies beneath. Autoreleased, or null
+// (logged).
+engine::RenderTexture* createShownTarget(float scale);
+
+// Clears `shown` and draws `pass` into it at `centre` (through the pass's
+// program); nothing when either is null.
+void showPass(engine::RenderTexture* shown, engine::RenderTexture* pass, const engine::Point& centre);
+
 // A draw node at the origin with the antialiased program (autoreleased).
 engine::DrawNode* createEffectDrawNode();
 

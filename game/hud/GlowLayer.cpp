@@ -88,13 +88,14 @@ bool GlowLayer::init() {
         return true;
     }
     const engine::Size screen = effectScreenSize();
-    // Vertical passes, drawn on screen additively.
+    // Vertical passes, run at the targets' size into the shown targets that
+    // are drawn on screen additively.
     outlineGlowTarget_ =
         glowPass("BlurGlow_vert.fsh", glowScale, screen.height, TargetFiltering::Linear, verticalProgram_);
-    makeAdditive(outlineGlowTarget_.get());
+    outlineShownTarget_ = createShownTarget(glowScale);
     fillGlowTarget_ = glowPass("BlurGlow_vert_unit_fill.fsh", glowScale, screen.height, TargetFiltering::Linear,
                                verticalFillProgram_);
-    makeAdditive(fillGlowTarget_.get());
+    fillShownTarget_ = createShownTarget(glowScale);
     if (verticalFillProgram_ != nullptr && fillGlowTarget_) {
         const float zoom = layer_ != nullptr ? layer_->getScale() : 1.0f;
         verticalFillProgram_->setUniform1f("game_scale", zoom);
@@ -134,8 +135,8 @@ bool GlowLayer::init() {
                                 horizontalTrailProgram_);
     trailGlowTarget_ = glowPass("BlurGlow_vert_light_trails.fsh", trailScale, screen.height,
                                 TargetFiltering::Nearest, verticalTrailProgram_);
-    for (engine::Node* child : {static_cast<engine::Node*>(outlineGlowTarget_.get()),
-                                static_cast<engine::Node*>(fillGlowTarget_.get()),
+    for (engine::Node* child : {static_cast<engine::Node*>(outlineShownTarget_.get()),
+                                static_cast<engine::Node*>(fillShownTarget_.get()),
                                 static_cast<engine::Node*>(thinNode_.get()),
                                 static_cast<engine::Node*>(trailGlowTarget_.get())}) {
         if (child != nullptr) {
@@ -155,6 +156,7 @@ void GlowLayer::renderGlow() {
     outlineGlowTarget_->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
     drawTargetAt(outlineBlurTarget_.get(), centre);
     outlineGlowTarget_->endCapture();
+    showPass(outlineShownTarget_.get(), outlineGlowTarget_.get(), centre);
 
     // 2. The unit fill: the sheets' units but the queens and the fleet's hulls.
     hidden_.clear();
@@ -218,6 +220,7 @@ void GlowLayer::renderGlow() {
     fillGlowTarget_->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
     drawTargetAt(fillBlurTarget_.get(), centre);
     fillGlowTarget_->endCapture();
+    showPass(fillShownTarget_.get(), fillGlowTarget_.get(), centre);
 }
 
 void GlowLayer::drawLightTrails() {

@@ -14,7 +14,8 @@
 // children.
 //
 // Children in drawing order: the pattern node of the light trails (z -1),
-// then the outline glow target, the fill glow target, the thin outline node
+// then the outline glow and the fill glow (each the shown target of its blur,
+// so both halves of the blur run at half resolution), the thin outline node
 // and the trail glow target. The layer owns its noise (the unit fill's
 // shimmer); every target it draws by hand is retained. Main thread only.
 
@@ -79,10 +80,12 @@ private:
     engine::GLProgram* horizontalProgram_ = nullptr;
     engine::RefPtr<engine::RenderTexture> outlineGlowTarget_;
     engine::RefPtr<engine::RenderTexture> outlineBlurTarget_;
+    engine::RefPtr<engine::RenderTexture> outlineShownTarget_;
     engine::GLProgram* verticalFillProgram_ = nullptr;
     engine::GLProgram* horizontalFillProgram_ = nullptr;
     engine::RefPtr<engine::RenderTexture> fillGlowTarget_;
     engine::RefPtr<engine::RenderTexture> fillBlurTarget_;
+    engine::RefPtr<engine::RenderTexture> fillShownTarget_;
     engine::RefPtr<engine::RenderTexture> fillTarget_;
     engine::GLProgram* fillLuminanceProgram_ = nullptr;
     float fillNoise_ = 1.0f;

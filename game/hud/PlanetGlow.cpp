@@ -58,9 +58,9 @@ void PlanetGlow::createVerticalPass() {
     engine::GLProgram* program = effectPassProgram("BlurGlow_vert_planet.fsh");
     setPixelSize(program, effectScreenSize().height / glowScale);
     verticalTarget_ = createScreenTarget(glowScale, program, TargetFiltering::Linear);
-    if (verticalTarget_ != nullptr) {
-        verticalTarget_->getSprite()->setBlendFunc(engine::BlendFunc{engine::blendOne, engine::blendOne});
-        addChild(verticalTarget_);
+    shownTarget_ = createShownTarget(glowScale);
+    if (shownTarget_ != nullptr) {
+        addChild(shownTarget_);
     }
 }
 
@@ -97,10 +97,11 @@ void PlanetGlow::updateUniforms() {
         drawTargetAt(glowTarget_.get(), centre);
         horizontalTarget_->endCapture();
     }
-    if (verticalTarget_ != nullptr) {
+    if (verticalTarget_) {
         verticalTarget_->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
         drawTargetAt(horizontalTarget_.get(), centre);
         verticalTarget_->endCapture();
+        showPass(shownTarget_, verticalTarget_.get(), centre);
     }
     updateUnderGlow();
 }

@@ -3,10 +3,11 @@
 // it. Each tick it draws the planet sprites (the star's too) small into an
 // off-screen target, recolours them with a saturating program that knows the
 // battle's planet colours, blurs the result in two passes and adds it to the
-// picture (the vertical pass is its child). It also drives the under-glow:
-// a full-screen target that it adds to the battle scene beneath the world,
-// whose program paints a glow disc under each visible planet from arrays of
-// their colours, screen positions, radii and noise.
+// picture (the vertical pass runs into the shown target, its child). It also
+// drives the under-glow: a full-screen target that it adds to the battle
+// scene beneath the world, whose program paints a glow disc under each
+// visible planet from arrays of their colours, screen positions, radii and
+// noise.
 //
 // The program arrays hold `maxPlanets` entries: the first ten planet colours
 // are sent, once, after the first second of battle time (when every planet
@@ -14,10 +15,9 @@
 // index 0, every tick. The star gets a halo but no under-glow.
 //
 // The battle's effects make it after the battle layer, with render_glow on
-// only (halos and under-glow are glow); the tick calls
-// updateUniforms while the battle is not stopped. The glow and horizontal
-// targets are retained, the under-glow target belongs to the scene. Main
-// thread only.
+// only (halos and under-glow are glow); the tick calls updateUniforms while
+// the battle is not stopped. The glow, horizontal and vertical targets are
+// retained, the under-glow target belongs to the scene. Main thread only.
 
 #include <array>
 #include <cstdint>
@@ -61,7 +61,7 @@ public:
     int32_t colourCount() const { return colourCount_; }
     const UnderGlow& lastUnderGlow() const { return underGlow_; }
     engine::RenderTexture* glowTarget() const { return glowTarget_.get(); }
-    engine::RenderTexture* verticalTarget() const { return verticalTarget_; }
+    engine::RenderTexture* verticalTarget() const { return verticalTarget_.get(); }
     engine::RenderTexture* underGlowTarget() const { return underGlowTarget_; }
 
 private:
@@ -76,7 +76,8 @@ private:
     engine::Node* scene_;
     engine::RefPtr<engine::RenderTexture> glowTarget_;
     engine::RefPtr<engine::RenderTexture> horizontalTarget_;
-    engine::RenderTexture* verticalTarget_ = nullptr;
+    engine::RefPtr<engine::RenderTexture> verticalTarget_;
+    engine::RenderTexture* shownTarget_ = nullptr;
     engine::RenderTexture* underGlowTarget_ = nullptr;
     engine::GLProgram* saturateProgram_ = nullptr;
     engine::GLProgram* underGlowProgram_ = nullptr;

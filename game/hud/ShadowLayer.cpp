@@ -129,6 +129,8 @@ void ShadowLayer::onExit() {
     flareSprites_.clear();
     godRayPasses_.clear();
     lightTarget_.reset();
+    spokeTarget_.reset();
+    rayShownTarget_.reset();
     luminanceA_.reset();
     luminanceB_.reset();
     haloSprite_.reset();

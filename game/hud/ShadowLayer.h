@@ -137,6 +137,8 @@ private:
     engine::RefPtr<engine::RenderTexture> lightTarget_;
     std::vector<engine::RefPtr<engine::RenderTexture>> godRayPasses_;
     std::vector<engine::GLProgram*> godRayPrograms_;
+    engine::RefPtr<engine::RenderTexture> spokeTarget_;
+    engine::RefPtr<engine::RenderTexture> rayShownTarget_;
     engine::RefPtr<engine::Sprite> haloSprite_;
     engine::RefPtr<engine::Sprite> luminanceA_;
     engine::RefPtr<engine::Sprite> luminanceB_;

@@ -68,19 +68,21 @@ void ShadowLayer::createGodRayPasses() {
             continue;
         }
         setGodRayValues(program, 0.3f);
-        if (i == godRayPassCount - 1) {
-            // The last pass shows the rays: light added to what lies beneath.
-            pass->getSprite()->setBlendFunc(engine::BlendFunc{engine::blendOne, engine::blendOne});
-            addChild(pass);
-        }
         godRayPasses_.emplace_back(pass);
         godRayPrograms_.push_back(program);
+    }
+    // The last pass shows the rays: light added to what lies beneath.
+    rayShownTarget_ = createShownTarget(godRayScale);
+    if (rayShownTarget_) {
+        addChild(rayShownTarget_.get());
     }
     lightTarget_ = createScreenTarget(godRayScale, blackProgram_, TargetFiltering::Nearest);
     if (lightTarget_) {
         lightTarget_->getSprite()->getTexture()->setSamplingParameters(
             engine::SamplingParameters{GL_NEAREST, GL_NEAREST, GL_REPEAT, GL_REPEAT});
     }
+    // The light through the spokes once a frame, read by every pass.
+    spokeTarget_ = createScreenTarget(godRayScale, nullptr, TargetFiltering::Nearest);
     luminanceA_ = luminanceSprite();
     luminanceB_ = luminanceSprite();
     haloSprite_ = luminanceSprite();
@@ -151,10 +153,15 @@ void ShadowLayer::renderGodRays() {
         lights_.empty() || lights_.front()->sprite == nullptr ? Point() : lights_.front()->sprite->getPosition();
     const Point starInBattle = lights_.empty() ? Point() : lights_.front()->position();
     const Point view = battleLayer_->toNodeSpace(Point(screen.width * 0.5f, screen.height * 0.5f));
+    engine::RenderTexture* light = lightTarget_.get();
+    if (spokeTarget_) {
+        showPass(spokeTarget_.get(), lightTarget_.get(), centre);
+        light = spokeTarget_.get();
+    }
     for (std::size_t i = 0; i < godRayPasses_.size(); ++i) {
         engine::RenderTexture* pass = godRayPasses_[i].get();
         pass->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
-        drawTargetAt(lightTarget_.get(), centre);
+        drawTargetAt(light, centre);
         if (i > 0) {
             drawTargetAt(godRayPasses_[i - 1].get(), centre);
         }
@@ -170,6 +177,7 @@ void ShadowLayer::renderGodRays() {
         program->setUniform2f("view_pos_real", view.x, view.y);
         program->setUniform2f("screen_size", screen.width / L, screen.height / L);
     }
+    showPass(rayShownTarget_.get(), godRayPasses_.back().get(), centre);
 }
 
 void ShadowLayer::renderLensFlare() {

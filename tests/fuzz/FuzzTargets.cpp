@@ -36,6 +36,7 @@ const std::vector<Target>& targets() {
         {"queens_file", queensFile},
         {"resource_ships_file", resourceShipsFile},
         {"drones_file", dronesFile},
+        {"automation_script", automationScript},
     };
     return all;
 }

@@ -55,5 +55,6 @@ int galaxyFile(const uint8_t* data, std::size_t size);
 int queensFile(const uint8_t* data, std::size_t size);
 int resourceShipsFile(const uint8_t* data, std::size_t size);
 int dronesFile(const uint8_t* data, std::size_t size);
+int automationScript(const uint8_t* data, std::size_t size);
 
 }  // namespace fuzz

@@ -1,6 +1,6 @@
 // The game shell's files: conf.cfg, the player file, a save slot's player
 // file, the part catalogue, the balance files, a ship design and the
-// achievement store.
+// achievement store; and the playthrough scripts of the end-to-end tests.
 
 #include <filesystem>
 
@@ -15,6 +15,7 @@
 #include "game/designer/DesignConversion.h"
 #include "game/designer/DesignModel.h"
 #include "game/shell/AchievementStore.h"
+#include "game/shell/AutomationScript.h"
 #include "game/shell/GameSettings.h"
 #include "game/shell/PlayerProfile.h"
 #include "game/shell/SaveSlots.h"
@@ -204,6 +205,41 @@ int achievementStore(const uint8_t* data, std::size_t size) {
         if (!store.requestCurrentStats() || !store.getAchievement("BUILDER", achieved) || !achieved ||
             store.counter("ENGINEER") != count) {
             std::abort();
+        }
+    }
+    return 0;
+}
+
+int automationScript(const uint8_t* data, std::size_t size) {
+    prepare();
+    game::AutomationScript script;
+    if (!script.parse(std::string(reinterpret_cast<const char*>(data), size))) {
+        if (script.error.empty() || !script.steps.empty()) {
+            std::abort();
+        }
+        return 0;
+    }
+    // A script that reads has steps in line order, and nothing it names
+    // leaves the game folder.
+    int line = 0;
+    for (const game::AutomationStep& step : script.steps) {
+        if (step.line <= line || game::describeStep(step).empty()) {
+            std::abort();
+        }
+        line = step.line;
+        const bool names = step.kind == game::AutomationStep::Kind::WaitFile ||
+                           step.kind == game::AutomationStep::Kind::Shot;
+        if (!names) {
+            continue;
+        }
+        const std::filesystem::path path(step.text);
+        if (path.is_absolute() || step.text.find('\\') != std::string::npos) {
+            std::abort();
+        }
+        for (const std::filesystem::path& part : path) {
+            if (part == "..") {
+                std::abort();
+            }
         }
     }
     return 0;

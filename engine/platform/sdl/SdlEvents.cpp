@@ -69,6 +69,38 @@ int virtualKeyForSdlKey(SDL_Keycode key) {
     }
 }
 
+SDL_Keycode sdlKeyForVirtualKey(int virtualKey) {
+    if (virtualKey == 0) {
+        return SDLK_UNKNOWN;
+    }
+    // Every key of the table above, the main keyboard's first where two share a code.
+    static constexpr SDL_Keycode others[] = {
+        SDLK_RETURN, SDLK_ESCAPE, SDLK_TAB, SDLK_SPACE, SDLK_BACKSPACE, SDLK_DELETE, SDLK_INSERT, SDLK_HOME,
+        SDLK_END, SDLK_PAGEUP, SDLK_PAGEDOWN, SDLK_LEFT, SDLK_RIGHT, SDLK_UP, SDLK_DOWN, SDLK_LSHIFT, SDLK_LCTRL,
+        SDLK_LALT, SDLK_CAPSLOCK, SDLK_PAUSE, SDLK_PRINTSCREEN, SDLK_NUMLOCKCLEAR, SDLK_SCROLLLOCK, SDLK_LGUI,
+        SDLK_RGUI, SDLK_APPLICATION, SDLK_PERIOD, SDLK_COMMA, SDLK_MINUS, SDLK_EQUALS, SDLK_SEMICOLON, SDLK_SLASH,
+        SDLK_BACKQUOTE, SDLK_LEFTBRACKET, SDLK_BACKSLASH, SDLK_RIGHTBRACKET, SDLK_QUOTE, SDLK_KP_0,
+        SDLK_KP_MULTIPLY, SDLK_KP_PLUS, SDLK_KP_MINUS, SDLK_KP_PERIOD, SDLK_KP_DIVIDE};
+    for (SDL_Keycode key : others) {
+        if (virtualKeyForSdlKey(key) == virtualKey) {
+            return key;
+        }
+    }
+    struct Range {
+        SDL_Keycode first;
+        SDL_Keycode last;
+    };
+    static constexpr Range ranges[] = {{SDLK_a, SDLK_z}, {SDLK_0, SDLK_9}, {SDLK_F1, SDLK_F12}, {SDLK_KP_1, SDLK_KP_9}};
+    for (const Range& range : ranges) {
+        for (SDL_Keycode key = range.first; key <= range.last; ++key) {
+            if (virtualKeyForSdlKey(key) == virtualKey) {
+                return key;
+            }
+        }
+    }
+    return SDLK_UNKNOWN;
+}
+
 namespace {
 
 // Windows reports keys pressed with Alt, Alt itself and F10 as system keys.

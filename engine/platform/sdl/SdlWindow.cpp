@@ -2,6 +2,8 @@
 #include <GL/glew.h>
 #include <SDL2/SDL.h>
 
+#include <algorithm>
+
 #include "engine/base/Log.h"
 #include "engine/platform/PlatformWindow.h"
 #include "engine/platform/sdl/SdlEvents.h"
@@ -231,6 +233,88 @@ void PlatformWindow::pushCloseRequest() {
     if (SDL_PushEvent(&event) < 0) {
         logMessage("CLOSE REQUEST NOT QUEUED: %s", SDL_GetError());
     }
+}
+
+namespace {
+bool queue(SDL_Event& event, const char* what) {
+    event.common.timestamp = SDL_GetTicks();
+    if (SDL_PushEvent(&event) < 0) {
+        logMessage("%s NOT QUEUED: %s", what, SDL_GetError());
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
+bool PlatformWindow::pushKey(int virtualKey, bool down) {
+    const SDL_Keycode key = sdlKeyForVirtualKey(virtualKey);
+    if (key == SDLK_UNKNOWN) {
+        logMessage("KEY %d NOT QUEUED: NO SUCH KEY", virtualKey);
+        return false;
+    }
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.windowID = impl_->window != nullptr ? SDL_GetWindowID(impl_->window) : 0;
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.sym = key;
+    event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+    return queue(event, "KEY");
+}
+
+bool PlatformWindow::pushMouseMove(int x, int y, bool leftHeld, bool rightHeld) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.windowID = impl_->window != nullptr ? SDL_GetWindowID(impl_->window) : 0;
+    event.motion.state = (leftHeld ? SDL_BUTTON_LMASK : 0u) | (rightHeld ? SDL_BUTTON_RMASK : 0u);
+    event.motion.x = x;
+    event.motion.y = y;
+    return queue(event, "MOUSE MOVE");
+}
+
+bool PlatformWindow::pushMouseButton(int x, int y, MouseButton button, bool down, int clicks) {
+    SDL_Event event{};
+    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.windowID = impl_->window != nullptr ? SDL_GetWindowID(impl_->window) : 0;
+    event.button.button = button == MouseButton::Left ? SDL_BUTTON_LEFT : SDL_BUTTON_RIGHT;
+    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.button.clicks = static_cast<Uint8>(clicks < 1 ? 1 : clicks > 255 ? 255 : clicks);
+    event.button.x = x;
+    event.button.y = y;
+    return queue(event, "MOUSE BUTTON");
+}
+
+bool PlatformWindow::pushWheel(int notches) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEWHEEL;
+    event.wheel.windowID = impl_->window != nullptr ? SDL_GetWindowID(impl_->window) : 0;
+    event.wheel.y = notches;
+    event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    return queue(event, "MOUSE WHEEL");
+}
+
+bool PlatformWindow::readBackBuffer(std::vector<uint8_t>& rgba, int& width, int& height) const {
+    width = height = 0;
+    if (impl_->context == nullptr) {
+        return false;
+    }
+    clientSize(width, height);
+    if (width <= 0 || height <= 0) {
+        return false;
+    }
+    const auto rowBytes = static_cast<std::size_t>(width) * 4;
+    std::vector<uint8_t> bottomUp(rowBytes * static_cast<std::size_t>(height));
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    if (glGetError() != GL_NO_ERROR) {
+        return false;
+    }
+    rgba.resize(bottomUp.size());
+    for (int row = 0; row < height; ++row) {
+        std::copy_n(bottomUp.data() + static_cast<std::size_t>(height - 1 - row) * rowBytes, rowBytes,
+                    rgba.data() + static_cast<std::size_t>(row) * rowBytes);
+    }
+    return true;
 }
 
 bool PlatformWindow::readBackBufferPixel(int x, int y, uint8_t rgba[4]) const {

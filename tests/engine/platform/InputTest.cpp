@@ -19,7 +19,29 @@ TEST(KeyCodesTest, SpecialKeysGetGameCodesAndOthersKeepTheirVirtualKey) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(gameKeyCodeForVirtualKey(c.virtualKey), c.gameCode) << c.virtualKey;
+        // Scripts name keys by game code: the way back gives a key with that code.
+        EXPECT_EQ(gameKeyCodeForVirtualKey(virtualKeyForGameKeyCode(c.gameCode)), c.gameCode) << c.gameCode;
     }
+    EXPECT_EQ(virtualKeyForGameKeyCode(45), vk::Minus);
+    EXPECT_EQ(virtualKeyForGameKeyCode(46), vk::Period);  // not Delete, whose code is 1013
+    for (int none : {0, -1, vk::Enter, vk::Escape, 256, 1014}) {
+        EXPECT_EQ(virtualKeyForGameKeyCode(none), 0) << none;
+    }
+}
+
+TEST(SdlEventsTest, EveryKeyWithAVirtualCodeCanBeQueuedBack) {
+    for (int virtualKey = 1; virtualKey < 256; ++virtualKey) {
+        const SDL_Keycode key = sdlKeyForVirtualKey(virtualKey);
+        if (key != SDLK_UNKNOWN) {
+            EXPECT_EQ(virtualKeyForSdlKey(key), virtualKey) << virtualKey;
+        }
+    }
+    for (int virtualKey : {vk::KeyA, int{'Z'}, vk::Key0, vk::Enter, vk::Escape, vk::Space, vk::Delete, vk::F1 + 11,
+                           vk::Numpad0 + 9, vk::Shift, vk::Period}) {
+        EXPECT_NE(sdlKeyForVirtualKey(virtualKey), SDLK_UNKNOWN) << virtualKey;
+    }
+    EXPECT_EQ(sdlKeyForVirtualKey(0), SDLK_UNKNOWN);
+    EXPECT_EQ(sdlKeyForVirtualKey(vk::Separator), SDLK_UNKNOWN);
 }
 
 TEST(SdlEventsTest, KeysBecomeVirtualKeysAndAltCombinationsAreSystemKeys) {

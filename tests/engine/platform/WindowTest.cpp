@@ -1,5 +1,10 @@
+#include <GL/glew.h>
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <vector>
+
+#include "engine/platform/KeyCodes.h"
 #include "engine/platform/PlatformWindow.h"
 
 using namespace engine;
@@ -23,4 +28,81 @@ TEST(WindowTest, OpensACompatibilityContextAndListsDisplayModes) {
     EXPECT_GE(desktop.size.width, 640);
     window.destroy();
     EXPECT_FALSE(window.exists());
+}
+
+TEST(WindowTest, PushedInputComesBackThroughTheEventPumpAndTheFrameReadsBackTopRowFirst) {
+    if (!initVideo()) {
+        GTEST_SKIP() << "no display";
+    }
+    PlatformWindow window;
+    ASSERT_TRUE(window.create("Tessary", 64, 32, false));
+    PlatformEvent drained;
+    while (window.pollEvent(drained)) {
+    }
+
+    using Type = PlatformEvent::Type;
+    using Button = PlatformWindow::MouseButton;
+    ASSERT_TRUE(window.pushKey(vk::KeyA + 19, true));    // T
+    ASSERT_TRUE(window.pushKey(vk::Enter, false));
+    ASSERT_TRUE(window.pushKey(vk::Numpad0 + 3, true));  // the keypad keeps its own code
+    EXPECT_FALSE(window.pushKey(0, true));
+    EXPECT_FALSE(window.pushKey(255, true));
+    ASSERT_TRUE(window.pushMouseMove(10, 20, true, false));
+    ASSERT_TRUE(window.pushMouseMove(11, 21, true, true));
+    ASSERT_TRUE(window.pushMouseButton(12, 22, Button::Left, true));
+    ASSERT_TRUE(window.pushMouseButton(12, 22, Button::Left, true, 2));
+    ASSERT_TRUE(window.pushMouseButton(13, 23, Button::Right, false));
+    ASSERT_TRUE(window.pushWheel(-2));
+    struct Expected {
+        Type type;
+        int key, x, y;
+        bool leftButtonOnly;
+    };
+    const Expected expected[] = {
+        {Type::KeyDown, 84, 0, 0, false},     {Type::KeyUp, vk::Enter, 0, 0, false},
+        {Type::KeyDown, 99, 0, 0, false},     {Type::MouseMove, 0, 10, 20, true},
+        {Type::MouseMove, 0, 11, 21, false},  {Type::LeftDown, 0, 12, 22, false},
+        {Type::LeftDoubleClick, 0, 12, 22, false}, {Type::RightUp, 0, 13, 23, false},
+        {Type::Wheel, 0, 0, 0, false},
+    };
+    std::size_t index = 0;
+    PlatformEvent event;
+    while (window.pollEvent(event)) {
+        if (event.type == Type::ActivateApp || event.type == Type::Restored) {
+            continue;  // the window manager's own news
+        }
+        ASSERT_LT(index, std::size(expected));
+        const Expected& e = expected[index++];
+        EXPECT_EQ(event.type, e.type) << index;
+        EXPECT_EQ(event.key, e.key) << index;
+        if (e.type != Type::Wheel) {
+            EXPECT_EQ(event.x, e.x) << index;
+            EXPECT_EQ(event.y, e.y) << index;
+        } else {
+            EXPECT_EQ(event.wheelDelta, -240);
+        }
+        EXPECT_EQ(event.leftButtonOnly, e.leftButtonOnly) << index;
+    }
+    EXPECT_EQ(index, std::size(expected));
+
+    // Top half red, bottom half blue: the first row read is red.
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0.0f, 0.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 16, 64, 16);
+    glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    std::vector<uint8_t> pixels;
+    int width = 0, height = 0;
+    ASSERT_TRUE(window.readBackBuffer(pixels, width, height));
+    ASSERT_EQ(width, 64);
+    ASSERT_EQ(height, 32);
+    ASSERT_EQ(pixels.size(), 64u * 32u * 4u);
+    EXPECT_EQ(pixels[0], 255);
+    EXPECT_EQ(pixels[2], 0);
+    const std::size_t lastRow = 31u * 64u * 4u;
+    EXPECT_EQ(pixels[lastRow], 0);
+    EXPECT_EQ(pixels[lastRow + 2], 255);
 }

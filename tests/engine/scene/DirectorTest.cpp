@@ -67,6 +67,21 @@ TEST_F(DirectorTest, TimeStepFollowsTheClockAndNeverGoesBack) {
     EXPECT_EQ(director_->getTotalFrames(), 5u);
 }
 
+TEST_F(DirectorTest, FixedTimeStepIgnoresTheClockUntilSwitchedOff) {
+    director_->runWithScene(RecordingScene::create(&log_, "A"));
+    director_->setFixedDeltaTime(1.0f / 60.0f);
+    frame(3.0);  // a slow frame still advances the game by one step
+    EXPECT_FLOAT_EQ(director_->getDeltaTime(), 1.0f / 60.0f);
+    frame(0.001);
+    EXPECT_FLOAT_EQ(director_->getDeltaTime(), 1.0f / 60.0f);
+    director_->setNextDeltaTimeZero(true);  // a scene that asked for a zero step still gets it
+    frame(0.5);
+    EXPECT_EQ(director_->getDeltaTime(), 0.0f);
+    director_->setFixedDeltaTime(0.0f);
+    frame(0.25);
+    EXPECT_FLOAT_EQ(director_->getDeltaTime(), 0.25f);
+}
+
 TEST_F(DirectorTest, EndPurgesAtTheNextFrameWithoutDrawing) {
     bool viewEnded = false;
     auto* view = new EndObservedView(&viewEnded);

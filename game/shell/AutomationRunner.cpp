@@ -1,0 +1,376 @@
+#include "game/shell/AutomationRunner.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/base/Log.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/EGLView.h"
+#include "engine/platform/KeyCodes.h"
+#include "engine/platform/PlatformWindow.h"
+#include "engine/platform/SafeFile.h"
+#include "engine/render/Image.h"
+#include "engine/scene/Director.h"
+#include "game/shell/GameState.h"
+
+namespace game {
+
+using engine::logMessage;
+using Kind = AutomationStep::Kind;
+
+namespace {
+
+// Our own lines are never what a wait looks for (they quote its text).
+constexpr const char ownPrefix[] = "AUTOMATION ";
+// Lines kept for the waits at most; the oldest go first.
+constexpr std::size_t mostKeptLines = 200000;
+// Frames a failing run waits for its shot before it ends anyway.
+constexpr int failureShotFrames = 10;
+
+engine::PlatformWindow* currentWindow() {
+    engine::EGLView* view = engine::EGLView::current();
+    return view != nullptr ? view->platformWindow() : nullptr;
+}
+
+}  // namespace
+
+AutomationRunner& AutomationRunner::instance() {
+    static AutomationRunner runner;
+    return runner;
+}
+
+AutomationRunner::Load AutomationRunner::loadFromEnvironment() {
+    const char* path = std::getenv("TESSARY_SCRIPT");
+    if (path == nullptr || path[0] == '\0') {
+        return Load::NoScript;
+    }
+    std::string text;
+    if (!engine::readWholeFile(path, text)) {
+        logMessage("AUTOMATION SCRIPT REFUSED: %s CANNOT BE READ", path);
+        return Load::Refused;
+    }
+    const char* output = std::getenv("TESSARY_SCRIPT_OUTPUT");
+    return load(text, output != nullptr && output[0] != '\0' ? output : "AUTOMATION_SHOTS") ? Load::Loaded
+                                                                                             : Load::Refused;
+}
+
+bool AutomationRunner::load(const std::string& scriptText, const std::string& outputFolder) {
+    if (!script_.parse(scriptText)) {
+        logMessage("AUTOMATION SCRIPT REFUSED: %s", script_.error.c_str());
+        return false;
+    }
+    outputFolder_ = outputFolder;
+    std::error_code error;
+    std::filesystem::create_directories(outputFolder_, error);
+    if (error) {
+        logMessage("AUTOMATION SCRIPT REFUSED: NO SHOT FOLDER %s (%s)", outputFolder_.c_str(),
+                   error.message().c_str());
+        return false;
+    }
+    active_ = true;
+    next_ = 0;
+    stepStarted_ = false;
+    failed_ = stopping_ = false;
+    shots_ = 0;
+    {
+        std::lock_guard lock(linesMutex_);
+        lines_.clear();
+    }
+    engine::setLogSink([this](const std::string& line) {
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+        keepLogLine(line);
+    });
+    logMessage("AUTOMATION SCRIPT LOADED: %zu STEPS, SHOTS IN %s", script_.steps.size(), outputFolder_.c_str());
+    return true;
+}
+
+void AutomationRunner::keepLogLine(const std::string& line) {
+    if (line.compare(0, sizeof ownPrefix - 1, ownPrefix) == 0) {
+        return;
+    }
+    std::lock_guard lock(linesMutex_);
+    if (lines_.size() == mostKeptLines) {
+        lines_.erase(lines_.begin(), lines_.begin() + mostKeptLines / 2);
+    }
+    lines_.push_back(line);
+}
+
+void AutomationRunner::beginPass(engine::EGLView* view) {
+    if (!active_) {
+        return;
+    }
+    engine::Director::instance()->setFixedDeltaTime(frameTime);
+    if (view != nullptr) {
+        view->setBeforeSwapCallback([this] { captureFrame(); });
+    }
+}
+
+void AutomationRunner::captureFrame() {
+    if (captureName_.empty() || captured_) {
+        return;
+    }
+    captured_ = true;
+    captureWritten_ = false;
+    engine::PlatformWindow* window = currentWindow();
+    std::vector<uint8_t> pixels;
+    int width = 0;
+    int height = 0;
+    if (window == nullptr || !window->readBackBuffer(pixels, width, height)) {
+        logMessage("AUTOMATION SHOT %s: THE FRAME COULD NOT BE READ", captureName_.c_str());
+        return;
+    }
+    for (std::size_t alpha = 3; alpha < pixels.size(); alpha += 4) {
+        pixels[alpha] = 255;  // the window is opaque whatever the frame's alpha says
+    }
+    char name[96];
+    std::snprintf(name, sizeof name, "%02d_%s.png", ++shots_, captureName_.c_str());
+    const std::string path = outputFolder_ + "/" + name;
+    engine::Image image;
+    captureWritten_ = image.initWithRawData(pixels.data(), static_cast<uint32_t>(width),
+                                            static_cast<uint32_t>(height)) &&
+                      image.savePng(path);
+    logMessage("AUTOMATION SHOT %s%s", path.c_str(), captureWritten_ ? "" : " NOT WRITTEN");
+}
+
+bool AutomationRunner::clientPoint(float x, float y, int& windowX, int& windowY) const {
+    engine::EGLView* view = engine::EGLView::current();
+    if (view == nullptr) {
+        return false;
+    }
+    // Design points, y up, to window pixels, y down.
+    const engine::Size design = view->getDesignResolutionSize();
+    const engine::Rect& viewport = view->getViewport();
+    windowX = static_cast<int>(std::lround(x * view->getScaleX() + viewport.origin.x));
+    windowY = static_cast<int>(std::lround((design.height - y) * view->getScaleY() + viewport.origin.y));
+    return true;
+}
+
+bool AutomationRunner::pushMouse(float x, float y, bool down, bool up, bool held, bool right) {
+    engine::PlatformWindow* window = currentWindow();
+    int windowX = 0;
+    int windowY = 0;
+    if (window == nullptr || !clientPoint(x, y, windowX, windowY)) {
+        return false;
+    }
+    const auto button = right ? engine::PlatformWindow::MouseButton::Right : engine::PlatformWindow::MouseButton::Left;
+    bool queued = window->pushMouseMove(windowX, windowY, held && !right, held && right);
+    if (down) {
+        queued = queued && window->pushMouseButton(windowX, windowY, button, true);
+    }
+    if (up) {
+        queued = queued && window->pushMouseButton(windowX, windowY, button, false);
+    }
+    return queued;
+}
+
+void AutomationRunner::afterFrame() {
+    if (!active_) {
+        return;
+    }
+    recordFrameTime();
+    if (stopping_) {
+        if (captured_ || ++stopFrames_ > failureShotFrames) {
+            captureName_.clear();
+            stopping_ = false;
+            active_ = false;
+            logMessage("AUTOMATION SCRIPT FAILED");
+            engine::Director::instance()->end();
+        }
+        return;
+    }
+    if (next_ >= script_.steps.size()) {
+        return;
+    }
+    const AutomationStep& step = script_.steps[next_];
+    if (!stepStarted_) {
+        stepStarted_ = true;
+        phase_ = 0;
+        pauseLeft_ = step.seconds;
+        stepStart_ = std::chrono::steady_clock::now();
+        logMessage("AUTOMATION STEP %d: %s", step.line, describeStep(step).c_str());
+    }
+    if (!runStep(step) || stopping_) {
+        return;
+    }
+    stepStarted_ = false;
+    if (++next_ == script_.steps.size()) {
+        logMessage("AUTOMATION SCRIPT DONE");
+    }
+}
+
+bool AutomationRunner::runStep(const AutomationStep& step) {
+    engine::PlatformWindow* window = currentWindow();
+    const int phase = phase_++;
+    const float waited =
+        std::chrono::duration<float>(std::chrono::steady_clock::now() - stepStart_).count();
+    switch (step.kind) {
+        case Kind::WaitLog:
+            if (waitForLog(step)) {
+                return true;
+            }
+            if (waited > step.seconds) {
+                fail(step, "no log line with \"" + step.text + "\" within " + std::to_string(step.seconds) + " s");
+            }
+            return false;
+        case Kind::WaitFile:
+            if (std::filesystem::exists(step.text)) {
+                return true;
+            }
+            if (waited > step.seconds) {
+                fail(step, "no file " + step.text + " within " + std::to_string(step.seconds) + " s");
+            }
+            return false;
+        case Kind::Pause:
+            pauseLeft_ -= engine::Director::instance()->getDeltaTime();
+            return pauseLeft_ <= 0.0f;
+        case Kind::KeyPress:
+        case Kind::KeyRelease:
+        case Kind::KeyTap: {
+            const bool down = step.kind == Kind::KeyPress || (step.kind == Kind::KeyTap && phase == 0);
+            if (window == nullptr || !window->pushKey(step.virtualKey, down)) {
+                fail(step, "the key could not be queued");
+                return false;
+            }
+            return step.kind != Kind::KeyTap || phase == 1;
+        }
+        case Kind::Type: {
+            const auto c = static_cast<unsigned char>(step.text[static_cast<std::size_t>(phase)]);
+            const int key = c == ' ' ? engine::vk::Space : std::toupper(c);
+            if (window == nullptr || !window->pushKey(key, true) || !window->pushKey(key, false)) {
+                fail(step, "a key could not be queued");
+                return false;
+            }
+            return static_cast<std::size_t>(phase) + 1 == step.text.size();
+        }
+        case Kind::Move:
+            if (!pushMouse(step.x, step.y, false, false, false, false)) {
+                fail(step, "the mouse move could not be queued");
+            }
+            return true;
+        case Kind::Click: {
+            // As a hand does it: the pointer arrives, rests, presses, holds.
+            const bool down = phase == hoverFrames;
+            const bool up = phase == hoverFrames + holdFrames;
+            if ((phase == 0 || down || up) &&
+                !pushMouse(step.x, step.y, down, up, phase > hoverFrames, step.rightButton)) {
+                fail(step, "the click could not be queued");
+            }
+            return up;
+        }
+        case Kind::Drag: {
+            // Arrives and rests at the start, presses, moves in even steps
+            // a frame apart, rests at the end and releases.
+            const int moving = phase - hoverFrames;
+            const float t = std::clamp(static_cast<float>(moving) / static_cast<float>(dragMoves), 0.0f, 1.0f);
+            const float x = step.x + (step.x2 - step.x) * t;
+            const float y = step.y + (step.y2 - step.y) * t;
+            const bool last = moving == dragMoves + holdFrames;
+            const bool move = phase == 0 || (moving >= 0 && moving <= dragMoves) || last;
+            if (move && !pushMouse(x, y, moving == 0, last, moving > 0, step.rightButton)) {
+                fail(step, "the drag could not be queued");
+            }
+            return last;
+        }
+        case Kind::Wheel:
+            if (window == nullptr || !window->pushWheel(step.notches)) {
+                fail(step, "the wheel could not be queued");
+            }
+            return true;
+        case Kind::Shot:
+            if (phase == 0) {
+                captureName_ = step.text;
+                captured_ = false;
+                return false;
+            }
+            if (!captured_) {
+                if (waited > AutomationScript::defaultTimeout) {
+                    fail(step, "no frame was drawn");
+                }
+                return false;
+            }
+            captureName_.clear();
+            if (!captureWritten_) {
+                fail(step, "the shot could not be written");
+                return false;
+            }
+            logFrameTimes();
+            screen_ = step.text;
+            return true;
+        case Kind::Close:
+            if (window == nullptr) {
+                fail(step, "there is no window to close");
+                return false;
+            }
+            window->pushCloseRequest();
+            return true;
+        case Kind::Restart: {
+            GameState& state = GameState::instance();
+            state.restartRequested = true;
+            state.restartedByOptions = true;
+            engine::Director::instance()->end();
+            return true;
+        }
+    }
+    return true;
+}
+
+bool AutomationRunner::waitForLog(const AutomationStep& step) {
+    std::lock_guard lock(linesMutex_);
+    const auto found = std::find_if(lines_.begin(), lines_.end(), [&](const std::string& line) {
+        return line.find(step.text) != std::string::npos;
+    });
+    if (found == lines_.end()) {
+        return false;
+    }
+    lines_.erase(lines_.begin(), found + 1);
+    return true;
+}
+
+void AutomationRunner::fail(const AutomationStep& step, const std::string& why) {
+    logMessage("AUTOMATION STEP FAILED AT LINE %d (%s): %s", step.line, describeStep(step).c_str(), why.c_str());
+    failed_ = true;
+    stopping_ = true;
+    stopFrames_ = 0;
+    captureName_ = "failed_line_" + std::to_string(step.line);
+    captured_ = false;
+}
+
+void AutomationRunner::recordFrameTime() {
+    if (const engine::Application* application = engine::Application::instance()) {
+        frameTimes_.push_back(static_cast<float>(application->lastFrameWorkSeconds()));
+    }
+}
+
+void AutomationRunner::logFrameTimes() {
+    if (frameTimes_.empty()) {
+        return;
+    }
+    const auto middle = frameTimes_.begin() + static_cast<std::ptrdiff_t>(frameTimes_.size() / 2);
+    std::nth_element(frameTimes_.begin(), middle, frameTimes_.end());
+    logMessage("AUTOMATION FRAME TIME %s: MEDIAN %.2f MS OVER %zu FRAMES", screen_.c_str(), *middle * 1000.0f,
+               frameTimes_.size());
+    frameTimes_.clear();
+}
+
+bool AutomationRunner::finish() {
+    if (!active_ && !failed_) {
+        return true;
+    }
+    logFrameTimes();
+    if (active_ && next_ < script_.steps.size()) {
+        const AutomationStep& step = script_.steps[next_];
+        logMessage("AUTOMATION STEP FAILED AT LINE %d (%s): the game ended first", step.line,
+                   describeStep(step).c_str());
+        failed_ = true;
+    }
+    active_ = false;
+    engine::setLogSink(nullptr);
+    return !failed_;
+}
+
+}  // namespace game

@@ -1,0 +1,96 @@
+#pragma once
+// Plays a script (AutomationScript) against the running game for the
+// end-to-end tests: TESSARY_SCRIPT names the script file and
+// TESSARY_SCRIPT_OUTPUT the folder for its shots ("AUTOMATION_SHOTS" in the
+// game folder when unset). Input goes into the window's event queue, so it
+// takes the player's own path; waits read the log through a log sink (which
+// still prints every line) and look for files in the game folder. With a
+// script the frame time is fixed at 1/60 s, so game clocks do not depend on
+// the machine's speed.
+//
+// Every step is logged as "AUTOMATION STEP <line>: ...". A step that fails
+// logs "AUTOMATION STEP FAILED AT LINE <line> (...): <why>", takes a shot
+// "failed_line_<line>" and ends the run; the program then exits non-zero, as
+// it does when the window closes before the script's last step. The median
+// time the game took to update and draw a frame is logged per screen (the
+// frames after each shot, named by it). Main thread only, except the log
+// sink, which any thread may call.
+
+#include <chrono>
+#include <cstddef>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "game/shell/AutomationScript.h"
+
+namespace engine {
+class EGLView;
+}
+
+namespace game {
+
+class AutomationRunner {
+public:
+    static constexpr float frameTime = 1.0f / 60.0f;
+    // Moves a drag takes between its press and its release.
+    static constexpr int dragMoves = 12;
+    // Frames the pointer rests before a press (widgets notice the pointer
+    // when they poll) and a button is held before its release.
+    static constexpr int hoverFrames = 3;
+    static constexpr int holdFrames = 6;
+
+    static AutomationRunner& instance();
+
+    enum class Load { NoScript, Loaded, Refused };
+    // Reads TESSARY_SCRIPT; a script that cannot be read or has a fault is
+    // refused (logged) and nothing runs.
+    Load loadFromEnvironment();
+    bool load(const std::string& scriptText, const std::string& outputFolder);
+    bool active() const { return active_; }
+
+    // A start-up pass begins with its window.
+    void beginPass(engine::EGLView* view);
+    // After every frame: runs the current step.
+    void afterFrame();
+    // The run is over: false (logged) when a step failed or steps were left.
+    bool finish();
+
+private:
+    AutomationRunner() = default;
+    // True when the step is done.
+    bool runStep(const AutomationStep& step);
+    bool waitForLog(const AutomationStep& step);
+    void fail(const AutomationStep& step, const std::string& why);
+    void captureFrame();
+    bool clientPoint(float x, float y, int& windowX, int& windowY) const;
+    bool pushMouse(float x, float y, bool down, bool up, bool held, bool right);
+    void recordFrameTime();
+    void logFrameTimes();
+    void keepLogLine(const std::string& line);
+
+    AutomationScript script_;
+    std::string outputFolder_;
+    bool active_ = false;
+    std::size_t next_ = 0;
+    bool stepStarted_ = false;
+    int phase_ = 0;
+    float pauseLeft_ = 0.0f;
+    std::chrono::steady_clock::time_point stepStart_;
+
+    bool failed_ = false;
+    bool stopping_ = false;
+    int stopFrames_ = 0;
+    std::string captureName_;  // the shot the next frame writes
+    bool captured_ = false;
+    bool captureWritten_ = false;
+    int shots_ = 0;
+
+    std::string screen_ = "start";
+    std::vector<float> frameTimes_;
+
+    std::mutex linesMutex_;
+    std::vector<std::string> lines_;
+};
+
+}  // namespace game

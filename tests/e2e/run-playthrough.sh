@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# Plays the real game through scripts, as the end-to-end tests do:
+#   run-playthrough.sh <tessary> <assets> <play_sheet> <output folder> <run>...
+# Every run starts the binary once in one game folder, made fresh from the
+# build's assets with a conf.cfg for 1920x1080, windowed, every effect on and
+# the developer keys. A run is a script file (tests/e2e/*.script), or
+# "kill:<log text>:<script>", which ends the game with SIGKILL as soon as the
+# log shows the text (the script then only has to bring the game there).
+# Runs follow each other in the same game folder, so a later run finds what
+# an earlier one saved. Each run's shots go to <output>/shots/run<N>, its log
+# to <output>/run<N>.log, and all shots in order to <output>/contact_sheet.png.
+# A run fails on a non-zero exit (a failed script step exits with 3), a
+# sanitizer report, a crash file, or a script that did not reach its end.
+set -uo pipefail
+binary="$1" assets="$2" sheet_tool="$3" output="$4"
+shift 4
+[ -n "${DISPLAY:-}" ] || { echo "playthrough: no DISPLAY (tools/test.sh starts Xvfb)"; exit 1; }
+
+rm -rf "$output"
+game="$output/game"
+mkdir -p "$game/PLAYERS"
+for entry in "$assets"/*; do
+  [ "$(basename "$entry")" = PLAYERS ] || cp -r "$entry" "$game/"
+done
+sed -e 's/"res_w" : [0-9]*/"res_w" : 1920/' -e 's/"res_h" : [0-9]*/"res_h" : 1080/' \
+    -e 's/"full_screen" : true/"full_screen" : false/' -e 's/"dev_cheats" : false/"dev_cheats" : true/' \
+    -e 's/"v_sync" : true/"v_sync" : false/' -e 's/"use_default_resolution" : true/"use_default_resolution" : false/' \
+    -e 's/"render_\([a-z_]*\)" : false/"render_\1" : true/' \
+    "$assets/conf_org.cfg" > "$game/PLAYERS/conf.cfg"
+
+export TESSARY_HEADLESS=1
+failed=0
+number=0
+for run in "$@"; do
+  number=$((number + 1))
+  kill_text=""
+  script="$run"
+  if [[ "$run" == kill:* ]]; then
+    rest="${run#kill:}"
+    kill_text="${rest%%:*}"
+    script="${rest#*:}"
+  fi
+  log="$output/run$number.log"
+  shots="$output/shots/run$number"
+  echo "playthrough: run $number: $(basename "$script")${kill_text:+ (killed at \"$kill_text\")}"
+  start=$(date +%s)
+  if [ -n "$kill_text" ]; then
+    (cd "$game" && TESSARY_SCRIPT="$script" TESSARY_SCRIPT_OUTPUT="$shots" exec "$binary") > "$log" 2>&1 &
+    pid=$!
+    deadline=$((start + 1800))
+    while kill -0 "$pid" 2>/dev/null && ! grep -qF "$kill_text" "$log" && [ "$(date +%s)" -lt "$deadline" ]; do
+      sleep 0.05
+    done
+    if ! grep -qF "$kill_text" "$log"; then
+      echo "playthrough: run $number never logged \"$kill_text\""
+      tail -n 40 "$log"
+      failed=1
+    fi
+    kill -KILL "$pid" 2>/dev/null
+    wait "$pid"
+    echo "playthrough: run $number killed after \"$kill_text\" ($(( $(date +%s) - start )) s)"
+    continue
+  fi
+  (cd "$game" && TESSARY_SCRIPT="$script" TESSARY_SCRIPT_OUTPUT="$shots" exec timeout 1800 "$binary") \
+    > "$log" 2>&1 &
+  pid=$!
+  wait "$pid"
+  status=$?
+  echo "playthrough: run $number ended with $status after $(( $(date +%s) - start )) s"
+  grep -E "AUTOMATION (STEP FAILED|FRAME TIME|SCRIPT)" "$log" | sed 's/^/  /'
+  if [ "$status" -ne 0 ]; then
+    if grep -q "AUTOMATION SCRIPT DONE" "$log" && ! grep -q "AUTOMATION STEP FAILED" "$log" &&
+       grep -qE "Tracer caught signal|LeakSanitizer has encountered a fatal error" "$log"; then
+      echo "  the script passed; the leak checker's own tracer failed at exit (not the game's fault)"
+    else
+      failed=1
+      tail -n 40 "$log"
+    fi
+  fi
+  if ! grep -q "AUTOMATION SCRIPT DONE" "$log"; then
+    echo "playthrough: run $number did not reach the end of its script"
+    failed=1
+  fi
+  if grep -qE "ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:|WARNING: ThreadSanitizer" "$log"; then
+    echo "playthrough: run $number has a sanitizer report"
+    grep -nE -A20 "ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:" "$log" | head -n 60
+    failed=1
+  fi
+  for crash in CRASH_DATA.txt LOG_FOR_CRASH_REPORT.txt; do
+    if [ -e "$game/$crash" ]; then
+      echo "playthrough: run $number left $crash"
+      failed=1
+    fi
+  done
+done
+
+shots=()
+while IFS= read -r shot; do shots+=("$shot"); done < <(find "$output/shots" -name '*.png' | sort)
+if [ "${#shots[@]}" -gt 0 ]; then
+  "$sheet_tool" "$output/contact_sheet.png" "${shots[@]}" || failed=1
+  echo "playthrough: ${#shots[@]} shots, contact sheet $output/contact_sheet.png (in this order):"
+  printf '  %s\n' "${shots[@]#"$output"/shots/}"
+fi
+exit "$failed"
