@@ -19,6 +19,7 @@
 #include "engine/scene/Director.h"
 #include "game/galaxy_panels/FleetSlotDisplay.h"
 #include "game/galaxy_panels/GalaxyPanelSupport.h"
+#include "game/galaxy_panels/ShipCollectionPanel.h"
 #include "game/gui/EffectProgram.h"
 #include "game/gui/GuiButton.h"
 #include "game/gui/GuiMenu.h"
@@ -101,6 +102,10 @@ FleetManagerPanel::~FleetManagerPanel() {
     if (across_ != nullptr) {
         across_->release();
     }
+    if (shipManager_ != nullptr) {
+        shipManager_->removeFromParent();
+        shipManager_->release();
+    }
 }
 
 FleetManagerPanel* FleetManagerPanel::create() {
@@ -176,6 +181,40 @@ void FleetManagerPanel::reloadShipImages() {
     engine::TextureCache::instance()->removeAllTextures();
     updateMothershipIcon();
     refreshSlotButtons();
+    createShipCollectionPanel();
+}
+
+void FleetManagerPanel::createShipCollectionPanel() {
+    if (shipManager_ != nullptr) {
+        return;
+    }
+    shipManager_ = ShipCollectionPanel::create();
+    if (shipManager_ == nullptr) {
+        return;
+    }
+    shipManager_->retain();
+    const engine::Size screen = engine::Director::instance()->getWinSize();
+    const float managerHeight = shipManager_->getContentSize().height;
+    shipManager_->setAnchorPoint(Point(0.5f, 0.5f));
+    shipManager_->hiddenPosition = Point(screen.width / 2.0f, screen.height + 80.0f + managerHeight / 2.0f);
+    shipManager_->shownPosition = Point(screen.width / 2.0f, screen.height / 2.0f);
+    shipManager_->setPosition(shipManager_->hiddenPosition);
+    shipManager_->motherShipIcon = [this] { return icon_; };
+    shipManager_->onPicturesChanged = [this] { reloadShipImages(); };
+    engine::Node* window = host.window ? host.window() : getParent();
+    (window != nullptr ? window : this)->addChildWithZ(shipManager_, 30);
+    if (host.addPanelArea) {
+        host.addPanelArea(shipManager_);
+    }
+    shipManager_->createDesignButtons();
+}
+
+void FleetManagerPanel::openShipManager(int slot) {
+    if (host.openShipManager) {
+        host.openShipManager(slot);
+    } else if (shipManager_ != nullptr) {
+        shipManager_->open(slot, false);
+    }
 }
 
 void FleetManagerPanel::updateMothershipIcon() {
@@ -379,7 +418,10 @@ void FleetManagerPanel::renderIconGlow() {
     acrossSprite->setPosition(saved);
 }
 
-void FleetManagerPanel::update(float /*dt*/) {
+void FleetManagerPanel::update(float dt) {
+    if (shipManager_ != nullptr) {
+        shipManager_->update(dt);
+    }
     renderIconGlow();
     if (tutorialArrow != nullptr) {
         const float lift = GameMode == gameModeWaves ? 45.0f : 30.0f;
@@ -405,8 +447,8 @@ void FleetManagerPanel::widgetEvent(int widgetTag, int eventCode, engine::Node* 
         showMessage("build mothership first");
     } else if (isFleetSlotLocked(*player, slot + 1)) {
         showMessage("slot is locked!");
-    } else if (host.openShipManager) {
-        host.openShipManager(slot);
+    } else {
+        openShipManager(slot);
     }
 }
 
@@ -421,9 +463,7 @@ void FleetManagerPanel::handleMapClick() {
     if (tutorialArrow != nullptr && tutorialArrow->isVisible()) {
         tutorialArrow->setVisible(false);
     }
-    if (host.openShipManager) {
-        host.openShipManager(-1);
-    }
+    openShipManager(-1);
 }
 
 }  // namespace game

@@ -30,6 +30,7 @@ namespace game {
 class GuiButton;
 class GuiMenu;
 class GuiWindow;
+class ShipCollectionPanel;
 
 struct FleetPanelHost {
     // The window the slot window is added to (null: the panel's parent).
@@ -38,7 +39,8 @@ struct FleetPanelHost {
     std::function<void(engine::Node* frame)> removePanelArea;
     // The window's last mouse position (screen).
     std::function<engine::Point()> mousePosition;
-    // Opens the ship manager for a slot (-1 the mothership), not forced.
+    // Opens the ship manager for a slot (-1 the mothership), not forced
+    // (empty: the panel's own ship manager).
     std::function<void(int slot)> openShipManager;
     // A turn is playing: build labels keep their text.
     std::function<bool()> turnRunning;
@@ -66,6 +68,9 @@ public:
     void refreshSlotButtons();
     void updateMothershipIcon();
     void refreshBuildLabels();
+    // The ship manager, made once beside the panel (centred on the screen).
+    void createShipCollectionPanel();
+    ShipCollectionPanel* shipCollectionPanel() const { return shipManager_; }
     void update(float dt) override;
     void handleMapClick();
     void widgetEvent(int widgetTag, int eventCode, engine::Node* sender) override;
@@ -83,6 +88,7 @@ private:
     void renderIconGlow();
     engine::Sprite* slotPicture(int slot) const;
     void showMessage(const char* text) const;
+    void openShipManager(int slot);
 
     GuiMenu* menu_ = nullptr;
     std::array<SlotButton, slotCount> slots_{};
@@ -98,6 +104,8 @@ private:
     // The glow: a quarter-size picture of the icon blurred across, then down.
     engine::RenderTexture* glow_ = nullptr;
     engine::RenderTexture* across_ = nullptr;
+    // Retained; it sits on the window beside the panel.
+    ShipCollectionPanel* shipManager_ = nullptr;
 };
 
 }  // namespace game
