@@ -19,13 +19,17 @@
 // whole tick (main, physics and path, one thread in synchronous mode) in the
 // thread's own CPU time: on a busy machine it leaves out the time the thread
 // waited for a core, which the wall-clock columns count.
+// TESSARY_BENCH_SECONDS shortens the battle; TESSARY_BENCH_SPIKES=N prints
+// the N slowest ticks phase by phase.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <time.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -63,7 +67,36 @@ struct TickSample {
     double physics = 0.0;
     double path = 0.0;
     double cpu = 0.0;
+    // Each phase's share of the tick, in microseconds (BattlePhase order).
+    std::array<double, static_cast<std::size_t>(BattlePhase::Count)> phases{};
 };
+
+// TESSARY_BENCH_SPIKES=N prints the N slowest ticks (main+physics) with
+// their phases to stderr: where single slow ticks spend their time.
+void printSpikes(const std::vector<TickSample>& samples, int swarmShips) {
+    const char* wanted = std::getenv("TESSARY_BENCH_SPIKES");
+    const int count = wanted != nullptr ? std::atoi(wanted) : 0;
+    if (count <= 0) {
+        return;
+    }
+    std::vector<std::size_t> order(samples.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        order[i] = i;
+    }
+    const auto waited = [&](std::size_t i) { return samples[i].main + samples[i].physics; };
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return waited(a) > waited(b); });
+    static constexpr const char* names[] = {"tick", "objects", "think", "substeps", "outlines", "collide",
+                                            "path", "views", "world_outlines", "queens"};
+    for (std::size_t k = 0; k < order.size() && k < static_cast<std::size_t>(count); ++k) {
+        const TickSample& s = samples[order[k]];
+        std::fprintf(stderr, "%d ships, tick %zu: main+physics %.0f us, cpu %.0f us:", swarmShips, order[k],
+                     waited(order[k]), s.cpu);
+        for (std::size_t p = 1; p < s.phases.size(); ++p) {
+            std::fprintf(stderr, " %s %.0f", names[p], s.phases[p]);
+        }
+        std::fprintf(stderr, "\n");
+    }
+}
 
 double threadCpuMicroseconds() {
     timespec now{};
@@ -156,6 +189,10 @@ void BM_Battle(benchmark::State& state) {
             const int64_t physicsBefore =
                 totalOf(profile, {BattlePhase::PhysicsSubSteps, BattlePhase::Outlines, BattlePhase::CollisionPass});
             const int64_t pathBefore = profile.total(BattlePhase::PathPass);
+            std::array<int64_t, static_cast<std::size_t>(BattlePhase::Count)> phasesBefore{};
+            for (std::size_t p = 0; p < phasesBefore.size(); ++p) {
+                phasesBefore[p] = profile.total(static_cast<BattlePhase>(p));
+            }
             const double cpuBefore = threadCpuMicroseconds();
             fixture->tick();
             const double cpu = threadCpuMicroseconds() - cpuBefore;
@@ -166,7 +203,12 @@ void BM_Battle(benchmark::State& state) {
                                                        physicsBefore) /
                                    1000.0;
             const double path = static_cast<double>(profile.total(BattlePhase::PathPass) - pathBefore) / 1000.0;
-            samples.push_back({tick - physics - path, physics, path, cpu});
+            TickSample sample{tick - physics - path, physics, path, cpu, {}};
+            for (std::size_t p = 0; p < phasesBefore.size(); ++p) {
+                sample.phases[p] =
+                    static_cast<double>(profile.total(static_cast<BattlePhase>(p)) - phasesBefore[p]) / 1000.0;
+            }
+            samples.push_back(sample);
             pairs += fixture->grid().lastPass().pairsTested;
             cells += fixture->grid().lastPass().cellsUsed;
             if (i % 30 == 0) {
@@ -182,6 +224,7 @@ void BM_Battle(benchmark::State& state) {
         state.ResumeTiming();
     }
     engine::setLogMuted(false);
+    printSpikes(samples, scenario.swarmShips);
 
     std::vector<double> main;
     std::vector<double> physics;

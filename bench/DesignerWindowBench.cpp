@@ -1,12 +1,14 @@
-// The ship designer window's frame with a built mothership shown (the
-// display tests' 56-part scenario on the largest build area): the main
-// thread's time in updateWindow at 1920 x 1080, 600 frames at 60 frames a
-// second with the mouse resting on a part, the driver waited for (glFinish)
-// between frames but not inside them. Target: a median under 4 ms of the
-// main thread's own (CPU) time (Release). Wall time is reported beside it:
-// with a software GL driver it also holds the rasteriser's work on other
-// threads, which a graphics card does in parallel. The medians, means and
-// slowest tenths are logged and reported as counters.
+// The ship designer window with a built mothership (the display tests'
+// 56-part scenario on the largest build area): its frame, and saving.
+//
+// The frame: the main thread's time in updateWindow at 1920 x 1080, 600
+// frames at 60 frames a second with the mouse resting on a part, the driver
+// waited for (glFinish) between frames but not inside them. Target: a median
+// under 4 ms of the main thread's own (CPU) time (Release). Wall time is
+// reported beside it: with a software GL driver it also holds the
+// rasteriser's work on other threads, which a graphics card does in
+// parallel. The medians, means and slowest tenths are logged and reported as
+// counters.
 //
 // Needs an X display (Xvfb works); Release figures:
 //   DISPLAY=:NN build/release/bench/bench_game_designer_window
@@ -29,6 +31,7 @@
 #include "game/battle/ShipDesignPart.h"
 #include "game/catalogue/DifficultyBalance.h"
 #include "game/catalogue/TechTree.h"
+#include "game/designer/DesignFiles.h"
 #include "game/designer/DesignModel.h"
 #include "game/designer/DesignerController.h"
 #include "game/designer/ShipBuilder.h"
@@ -64,13 +67,15 @@ Spread spreadOf(std::vector<double> times) {
     return spread;
 }
 
-void designerWindowFrame(benchmark::State& state) {
+// The designer window shown on the stage for a profile with room for the
+// sample mothership; null (the run skipped with the reason) when there is no
+// display or the window cannot be built. The caller releases it.
+game::ShipBuilder* openDesigner(benchmark::State& state, design_fixture::DesignProfile& player) {
     if (!bench_support::glStageReadyAt(1920, 1080)) {
         state.SkipWithError("no GL 4.1 compatibility context (needs an X display)");
-        return;
+        return nullptr;
     }
     game::loadDifficultyValuesFrom(std::string(TESSARY_ASSETS_DIR) + "/BALANCE/DIFFICULTY.json");
-    design_fixture::DesignProfile player;
     game::PlayerProfile& profile = player.profile();
     design_fixture::addScenarioParts(player.catalogue());
     profile.motherShipMaxWidth = 20;
@@ -81,10 +86,19 @@ void designerWindowFrame(benchmark::State& state) {
     game::ShipBuilder* window = game::ShipBuilder::create();
     if (window == nullptr) {
         state.SkipWithError("the designer window could not be built");
-        return;
+        return nullptr;
     }
     window->retain();
     window->showWindow();
+    return window;
+}
+
+void designerWindowFrame(benchmark::State& state) {
+    design_fixture::DesignProfile player;
+    game::ShipBuilder* window = openDesigner(state, player);
+    if (window == nullptr) {
+        return;
+    }
     game::DesignModel& model = window->model();
     const int32_t parts = design_fixture::buildSampleMothership(model, player.catalogue());
     window->mousePosition = model.view().toScreen(model.parts()[12]->position);
@@ -122,6 +136,36 @@ void designerWindowFrame(benchmark::State& state) {
     engine::AutoreleasePoolStack::purge();
 }
 BENCHMARK(designerWindowFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Saving the same mothership from the designer window, as the save button
+// does (DesignFiles::constructShipForPlayer): validation, the design file,
+// its three pictures (rendered and read back), the slot listed and the
+// player file written, every file atomically into the stage's game folder.
+// Target: under 300 ms a save (Release). Each iteration is one save, its wall
+// time the figure (the pictures wait for the GL driver).
+void mothershipSave(benchmark::State& state) {
+    design_fixture::DesignProfile player;
+    game::ShipBuilder* window = openDesigner(state, player);
+    if (window == nullptr) {
+        return;
+    }
+    const int32_t parts = design_fixture::buildSampleMothership(window->model(), player.catalogue());
+    bool saved = true;
+    for (auto _ : state) {
+        // Saves are a few seconds apart in play (the ENGINEER count too).
+        game::menuClock += 20.0f;
+        saved = window->files().constructShipForPlayer() && saved;
+        glFinish();
+        bench_support::drainPool();
+    }
+    if (!saved) {
+        state.SkipWithError("a save failed");
+    }
+    state.counters["parts"] = parts;
+    window->release();
+    engine::AutoreleasePoolStack::purge();
+}
+BENCHMARK(mothershipSave)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
 
 }  // namespace
 

@@ -282,6 +282,17 @@ void GLProgram::setUniform1fv(const char* name, const float* values, int32_t cou
     }
 }
 
+void GLProgram::setUniform1iv(const char* name, const int32_t* values, int32_t count) {
+    const int32_t location = uniformLocation(name);
+    if (location < 0 || count <= 0) {
+        return;
+    }
+    useProgram(program_.get());
+    if (updateUniformCache(location, values, sizeof(int32_t) * static_cast<std::size_t>(count))) {
+        GL_CHECK(glUniform1iv(location, count, values));
+    }
+}
+
 bool GLProgram::updateUniformCache(int32_t location, const void* bytes, std::size_t size) {
     if (location < 0) {
         return false;

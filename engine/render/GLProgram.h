@@ -87,6 +87,8 @@ public:
     void setUniform4f(const char* name, float x, float y, float z, float w);
     // A float array uniform from its first element on.
     void setUniform1fv(const char* name, const float* values, int32_t count);
+    // An int array uniform from its first element on.
+    void setUniform1iv(const char* name, const int32_t* values, int32_t count);
 
 private:
     bool compileShader(GLHandle<deleteGLShader>& shader, uint32_t type, const char* source,

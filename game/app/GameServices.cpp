@@ -11,7 +11,7 @@
 #include "game/graphics/PartGraphicsServices.h"
 #include "game/graphics/PerlinBattleNoise.h"
 #include "game/graphics/TextureBankBattle.h"
-#include "game/hud/BattleStarField.h"
+#include "game/hud/BattleEffectLayers.h"
 #include "game/menus/GameDemoScene.h"
 #include "game/menus/MenuServices.h"
 #include "game/shell/FleetMarker.h"
@@ -30,6 +30,7 @@ void registerGameServices() {
     registerShipModules();
     registerBattleQueens();
     registerWorldObjectServices();
+    registerBattleEffects();
     registerPartGraphics();
     registerGalaxyQueenServices();
     registerGalaxyModelServices();
@@ -39,7 +40,6 @@ void registerGameServices() {
     registerMenuServices();
     registerDesignerWindow();
     registerGalaxyPanelServices();
-    registerStarFieldEffects();
     setTestBattleStarter([] { startTestBattle(); });
 }
 

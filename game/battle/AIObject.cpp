@@ -29,7 +29,11 @@ constexpr float healthBarHeight = 6.0f;
 
 }  // namespace
 
-AIObject::AIObject() = default;
+AIObject::AIObject() {
+    // The lists steering sums over, neighbours to the contacts' count.
+    steeringLists = reinterpret_cast<const char*>(&neighbours);
+    steeringListBytes = static_cast<uint32_t>(reinterpret_cast<const char*>(&contactCount + 1) - steeringLists);
+}
 
 AIObject::~AIObject() = default;
 

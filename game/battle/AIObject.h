@@ -52,9 +52,12 @@ public:
     static constexpr int32_t thinkOnly = 0;
     static constexpr int32_t thinkOrDie = 1;
 
+    // `slot` (and a contact's) is the body slot at the scan, for the pass's
+    // compact copies (PassBody.h); -1 without body.
     struct Neighbour {
         GameObject* object = nullptr;
         float margin = 0.0f;
+        int32_t slot = -1;
     };
     struct Contact {
         AIObject* object = nullptr;
@@ -64,6 +67,7 @@ public:
         float firstSeen = 0.0f;
         // Ramps from 0 to 1 over 0.5 s from firstSeen.
         float weight = 0.0f;
+        int32_t slot = -1;
     };
     // An object the unit's paths keep clear of, by radius plus margin.
     struct Obstacle {
@@ -168,6 +172,8 @@ public:
     GameObject* targetPlanet = nullptr;
     // The object whose spawner launched the unit; think does nothing without it.
     GameObject* home = nullptr;
+    // From neighbours to contactCount, in this order: the block the physics
+    // pass asks for ahead of the step (GameObject::steeringLists).
     std::array<Neighbour, maxNeighbours + 1> neighbours{};
     int32_t neighbourCount = 0;
     std::array<Contact, maxContacts> contacts{};

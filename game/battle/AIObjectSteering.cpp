@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "game/battle/AIObject.h"
+#include "game/battle/CollisionWorld.h"
 #include "game/battle/MotionBody.h"
 #include "game/battle/PhysicsMoment.h"
 #include "game/battle/SteeringMath.h"
@@ -36,6 +37,39 @@ constexpr float missileFuse = 100.0f;
 
 bool isZero(Point p) {
     return p.x == 0.0f && p.y == 0.0f;
+}
+
+// What the swarm's separation reads of another unit: from the pass's compact
+// copy while its slot still holds the unit, else from the unit itself (the
+// same values either way).
+struct OtherUnit {
+    bool gone = true;
+    bool hasBody = false;
+    Point position;
+    Point velocity;
+    float radius = 0.0f;
+};
+
+OtherUnit readOtherUnit(const CollisionWorld* world, int32_t slot, const GameObject* other) {
+    OtherUnit unit;
+    if (const PassBody* copy = world != nullptr ? world->passBody(slot, other) : nullptr) {
+        unit.gone = copy->gone;
+        unit.hasBody = true;
+        unit.position = copy->position;
+        unit.velocity = copy->velocity;
+        unit.radius = copy->radius;
+        return unit;
+    }
+    unit.gone = isObjectGone(other);
+    if (unit.gone) {
+        return unit;
+    }
+    const MotionBody* body = other->motionBody;
+    unit.hasBody = body != nullptr;
+    unit.position = body != nullptr ? body->position : other->getPosition();
+    unit.velocity = body != nullptr ? body->getVelocity() : Point();
+    unit.radius = other->radius;
+    return unit;
 }
 
 }  // namespace
@@ -135,22 +169,22 @@ void AIObject::steerEnemyShip(const PhysicsMoment& moment) {
     Point separation;
     Point alignment;
     int live = 0;
+    const CollisionWorld* world = motionBody->world;
     for (int32_t i = 0; i < contactCount; ++i) {
         Contact& contact = contacts[static_cast<std::size_t>(i)];
         contact.weight = std::min(moment.battleClock - contact.firstSeen, contactRampSeconds) * 2.0f;
-        const AIObject* other = contact.object;
-        if (isObjectGone(other) || other->motionBody == nullptr) {
+        const OtherUnit other = readOtherUnit(world, contact.slot, contact.object);
+        if (other.gone || !other.hasBody) {
             continue;
         }
         ++live;
-        const Point otherPosition = other->motionBody->position;
         if (avoidance > 0.0f) {
-            const float gap = std::max(distanceBetween(position, otherPosition) - radius - other->radius, 0.0f);
+            const float gap = std::max(distanceBetween(position, other.position) - radius - other.radius, 0.0f);
             const float closeness = 1.0f - std::min(gap / avoidance, 1.0f);
-            separation = separation + normalizedVector(position - otherPosition) *
+            separation = separation + normalizedVector(position - other.position) *
                                           (closeness * closeness * closeness * contact.weight * separationPush);
         }
-        alignment = alignment + normalizedVector(other->motionBody->getVelocity());
+        alignment = alignment + normalizedVector(other.velocity);
     }
     if (live > 0) {
         addForce(separation.x, separation.y);
@@ -161,39 +195,33 @@ void AIObject::steerEnemyShip(const PhysicsMoment& moment) {
 
 void AIObject::applyNeighbourSeparation() {
     const Point position = motionBody->position;
-    // The neighbours lie all over memory: ask for each one's object, then
-    // for its body, before the sums read them, so the loads overlap instead
-    // of waiting one after the other.
-    for (int32_t i = 0; i < neighbourCount; ++i) {
-        __builtin_prefetch(neighbours[static_cast<std::size_t>(i)].object);
-    }
-    for (int32_t i = 0; i < neighbourCount; ++i) {
-        const MotionBody* body = neighbours[static_cast<std::size_t>(i)].object->motionBody;
-        if (body != nullptr) {
-            __builtin_prefetch(&body->position);
-        }
-    }
+    const CollisionWorld* world = motionBody->world;
     Point sum;
     for (int32_t i = 0; i < neighbourCount; ++i) {
         const Neighbour& neighbour = neighbours[static_cast<std::size_t>(i)];
-        const GameObject* other = neighbour.object;
-        if (isObjectGone(other)) {
+        const OtherUnit other = readOtherUnit(world, neighbour.slot, neighbour.object);
+        if (other.gone) {
             continue;
         }
-        const Point otherPosition = other->motionBody != nullptr ? other->motionBody->position : other->getPosition();
         // Well beyond its margin (centre distance squared past the reach by a
         // thousandth, far above any rounding) a neighbour weighs 0: no root.
-        const float reach = neighbour.margin + radius + other->radius;
-        if (neighbour.margin > 0.0f && squaredDistance(position, otherPosition) > reach * reach * 1.001f) {
+        const float reach = neighbour.margin + radius + other.radius;
+        const Point away = position - other.position;
+        const float squared = away.x * away.x + away.y * away.y;
+        if (neighbour.margin > 0.0f && squared > reach * reach * 1.001f) {
             continue;
         }
-        const float gap = distanceBetween(position, otherPosition) - radius - other->radius;
+        // One root serves the gap and the direction (normalizedVector's own).
+        const float distance = std::sqrt(squared);
+        const float gap = distance - radius - other.radius;
         const float weight = std::clamp(1.0f - gap / neighbour.margin, 0.0f, 1.0f);
         // A neighbour beyond its margin (or a weight not a number) adds nothing.
         if (!(weight > 0.0f)) {
             continue;
         }
-        sum = sum + normalizedVector(position - otherPosition) * weight;
+        const Point direction =
+            distance > 0.0f && std::isfinite(distance) ? Point(away.x / distance, away.y / distance) : Point();
+        sum = sum + direction * weight;
     }
     addForce(sum.x * separationPush, sum.y * separationPush);
 }

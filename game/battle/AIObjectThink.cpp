@@ -7,6 +7,7 @@
 #include "game/battle/AIObject.h"
 #include "game/battle/BattleGlobals.h"
 #include "game/battle/GameLayer.h"
+#include "game/battle/MotionBody.h"
 #include "game/battle/ObjectPool.h"
 #include "game/battle/ObjectRosters.h"
 #include "game/battle/SteeringMath.h"
@@ -99,7 +100,8 @@ int32_t AIObject::scanNeighbours() {
         if (skipsNeighbour(*other, other->asAIObject(), myStrain)) {
             return false;
         }
-        neighbours[static_cast<std::size_t>(neighbourCount)] = {other, margin};
+        const int32_t slot = other->motionBody != nullptr ? other->motionBody->slot : -1;
+        neighbours[static_cast<std::size_t>(neighbourCount)] = {other, margin, slot};
         return ++neighbourCount >= maxNeighbours;
     };
     // Every object in the battle's order, as far as the list holds. Swarm
@@ -203,6 +205,7 @@ void AIObject::updateContacts() {
     for (int32_t i = 0; i < found; ++i) {
         Contact contact = nearest[static_cast<std::size_t>(i)];
         contact.objectId = contact.object->objectId;
+        contact.slot = contact.object->motionBody != nullptr ? contact.object->motionBody->slot : -1;
         contact.firstSeen = battleClock;
         contact.weight = 0.0f;
         for (int32_t j = 0; j < countBefore; ++j) {

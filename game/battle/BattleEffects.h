@@ -32,7 +32,10 @@ public:
     // the effects; the scene retains what it adds.
     virtual engine::Node* effectNode(EffectNode which);
 
-    // Every tick while the battle is not stopped, before the physics wait:
+    // The battle's first full tick, before its set-up: the sprite sheets
+    // exist by now (the explosions are made here).
+    virtual void onFirstTick();
+    // Every tick while the battle is not stopped:
     // shadows cleared, explosions, the star field, the shadow frame, the
     // trails (when the trail quality is above 0), the planet glow uniforms.
     virtual void updateEffects(float dt);
@@ -52,9 +55,10 @@ public:
     // The camera is taking a new scale within its two limits.
     virtual void cameraScaled(float scale, float zoomOutLimit, float zoomInLimit);
     // An explosion of a kind at a battle point: 0 missiles and ships without
-    // an own kind, 1 bullet impacts, 3 the death of a mothership, a queen or
-    // a destroyer, 4 the loss of a destroyer (after its death delay).
-    virtual void spawnExplosion(const engine::Point& at, int kind);
+    // an own kind, 1 bullet impacts, 2 big bullet impacts, 3 the death of a
+    // mothership, a queen or a destroyer, 4 the loss of a destroyer (after
+    // its death delay). Silent: the caller plays its own sound.
+    virtual void spawnExplosion(const engine::Point& at, int kind, bool silent = false);
 
 protected:
     BattleEffects() = default;

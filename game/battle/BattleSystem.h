@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
+#include "engine/base/Types.h"
 
 namespace game {
 
@@ -30,6 +31,8 @@ struct BattleSystem {
     engine::Point fleetPosition;
     // Minutes before the defended planet falls on its own; 0 or less: never.
     float planetProtectionMinutes = 0.0f;
+    // The colour of the system's star (its light and the light's shader).
+    engine::RgbColor starColor{255, 214, 150};
     // The summed health of the mission's objective bodies (the mission
     // panel's total), filled by createBattleObjects; 0 without an objective,
     // when the panel has no ratio to show.

@@ -114,6 +114,7 @@ void runPhysicsPass(const WorkerHandOff& handOff) {
             remaining -= step;
         }
     }
+    world->closePassBodies();
     {
         const ScopedBattlePhase phase(BattlePhase::Outlines);
         world->updateCollisionOutlines();

@@ -40,6 +40,7 @@ CollisionWorld::~CollisionWorld() {
 MotionBody* CollisionWorld::addBody(GameObject* owner) {
     auto* body = new MotionBody(owner);
     body->world = this;
+    body->slot = static_cast<int32_t>(bodies_.size());
     bodies_.push_back(body);
     bodiesById_[body->bodyId] = body;
     if (owner != nullptr) {
@@ -60,7 +61,13 @@ void CollisionWorld::freeRequestedBodies() {
         bodiesById_.erase((*it)->bodyId);
         delete *it;
     }
+    const bool anyFreed = firstFreed != bodies_.end();
     bodies_.erase(firstFreed, bodies_.end());
+    if (anyFreed) {
+        for (std::size_t i = 0; i < bodies_.size(); ++i) {
+            bodies_[i]->slot = static_cast<int32_t>(i);
+        }
+    }
 }
 
 void CollisionWorld::adoptPathFinder(std::unique_ptr<PathPlanner> finder) {
@@ -68,7 +75,15 @@ void CollisionWorld::adoptPathFinder(std::unique_ptr<PathPlanner> finder) {
 }
 
 void CollisionWorld::captureSpriteViews() {
-    for (MotionBody* body : bodies_) {
+    passBodiesOpen_ = battleScanShortcuts;
+    if (passBodiesOpen_) {
+        passBodies_.resize(bodies_.size());
+    }
+    for (std::size_t i = 0; i < bodies_.size(); ++i) {
+        MotionBody* body = bodies_[i];
+        if (passBodiesOpen_) {
+            copyPassBody(*body, passBodies_[i]);
+        }
         SpriteView& view = body->spriteView;
         engine::Sprite* sprite = isActive(*body) ? body->owner->sprite : nullptr;
         if (sprite == nullptr) {
@@ -89,6 +104,15 @@ void CollisionWorld::captureSpriteViews() {
         view.scaledSide = std::max(size.width, size.height) * scale;
         captureShieldViews(*body, unpose);
     }
+}
+
+void CollisionWorld::copyPassBody(const MotionBody& body, PassBody& copy) {
+    const GameObject* owner = body.owner;
+    copy.owner = owner != nullptr && owner->motionBody == &body ? owner : nullptr;
+    copy.position = body.position;
+    copy.velocity = body.getVelocity();
+    copy.radius = owner != nullptr ? owner->radius : 0.0f;
+    copy.gone = isObjectGone(owner);
 }
 
 void CollisionWorld::captureWithoutSprite(MotionBody& body) {
@@ -131,8 +155,9 @@ void CollisionWorld::physicsSubStep(float dt, int32_t battleState) {
         return;
     }
     // The bodies, their owners and the owners' routes lie all over memory:
-    // a few bodies ahead, ask for the body, then its owner, then the route,
-    // so that each is on its way before its step reads it.
+    // a few bodies ahead, ask for the body, then its owner, then the route
+    // and the steering lists, so that each is on its way before its step
+    // reads it.
     const std::size_t count = bodies_.size();
     for (std::size_t i = 0; i < count; ++i) {
         if (i + 6 < count) {
@@ -142,7 +167,11 @@ void CollisionWorld::physicsSubStep(float dt, int32_t battleState) {
             __builtin_prefetch(&bodies_[i + 4]->owner->waypoints);
         }
         if (i + 2 < count && isActive(*bodies_[i + 2])) {
-            __builtin_prefetch(bodies_[i + 2]->owner->waypoints.data());
+            const GameObject* ahead = bodies_[i + 2]->owner;
+            __builtin_prefetch(ahead->waypoints.data());
+            for (uint32_t at = 0; at < ahead->steeringListBytes; at += 64) {
+                __builtin_prefetch(ahead->steeringLists + at);
+            }
         }
         MotionBody* body = bodies_[i];
         if (!isActive(*body)) {
@@ -151,6 +180,11 @@ void CollisionWorld::physicsSubStep(float dt, int32_t battleState) {
         body->owner->physicsStep(dt);
         integrateBody(*body, dt);
         body->consumeForce();
+        if (passBodiesOpen_) {
+            PassBody& copy = passBodies_[i];
+            copy.position = body->position;
+            copy.velocity = body->getVelocity();
+        }
     }
 }
 

@@ -25,6 +25,7 @@
 
 #include "engine/base/Geometry.h"
 #include "game/battle/MotionBody.h"
+#include "game/battle/PassBody.h"
 #include "game/battle/PhysicsMoment.h"
 
 namespace game {
@@ -53,13 +54,15 @@ public:
     float getWorldExtent() const { return worldExtent_; }
     engine::Point getParkingPoint() const { return parkingPoint_; }
 
-    // Main thread: a new body for the owner, appended to the list, entered
-    // in the id map and set as the owner's motionBody. Owned here.
+    // Main thread: a new body for the owner, appended to the list (its slot
+    // is its place there), entered in the id map and set as the owner's
+    // motionBody. Owned here.
     MotionBody* addBody(GameObject* owner);
     const std::vector<MotionBody*>& getBodies() const { return bodies_; }
     // The body with that id; null when there is none.
     MotionBody* findBody(int64_t bodyId) const;
-    // Main thread: deletes every body marked freeRequested.
+    // Main thread: deletes every body marked freeRequested; the others keep
+    // their order and take their new places as slots.
     void freeRequestedBodies();
 
     // The moment of the running (or last) physics pass: set from the
@@ -75,8 +78,22 @@ public:
     // its owner's sprite (position, rotation, node-to-parent transform, its
     // shape without pose) and of its shield bubbles. An owner without sprite
     // gets its outline centred on the body instead, so that battles without
-    // graphics (tests, benchmarks) collide too.
+    // graphics (tests, benchmarks) collide too. It also opens the pass's
+    // compact body copies (PassBody.h) unless battleScanShortcuts is off.
     void captureSpriteViews();
+    // Physics pass: the compact copy at `slot` while the copies are open and
+    // that slot holds `object`'s body; null otherwise.
+    const PassBody* passBody(int32_t slot, const GameObject* object) const {
+        if (!passBodiesOpen_ || object == nullptr || slot < 0 ||
+            static_cast<std::size_t>(slot) >= passBodies_.size()) {
+            return nullptr;
+        }
+        const PassBody& entry = passBodies_[static_cast<std::size_t>(slot)];
+        return entry.owner == object ? &entry : nullptr;
+    }
+    // Physics pass, after the last sub-step: the copies close, so that a
+    // later change on the main thread is never read from a stale copy.
+    void closePassBodies() { passBodiesOpen_ = false; }
 
     // Physics pass, once per sub-step: physicsTime grows; while the battle
     // runs (state 0) every live body's owner steers, the body is integrated
@@ -109,11 +126,14 @@ private:
     // box is centred on the body.
     static void captureWithoutSprite(MotionBody& body);
     static void captureShieldViews(MotionBody& body, const engine::AffineTransform& unpose);
+    static void copyPassBody(const MotionBody& body, PassBody& copy);
 
     int32_t quadCount_;
     float worldExtent_;
     engine::Point parkingPoint_;
     std::vector<MotionBody*> bodies_;
+    std::vector<PassBody> passBodies_;
+    bool passBodiesOpen_ = false;
     std::unordered_map<int64_t, MotionBody*> bodiesById_;
     std::unique_ptr<PathPlanner> pathFinder_;
     PhysicsMoment moment_;

@@ -218,6 +218,9 @@ public:
     int32_t battleTicksRun = 0;
     float loadingFadeStart = 0.0f;
     float firstTickDoneAt = -1.0f;
+    // gameTime when the battle first left the initial pause (startBattle);
+    // 0 before.
+    float battleStartTime = 0.0f;
     std::map<int32_t, GameObject*> objectsById;
     engine::SpriteBatchNode* playerSheetBatch = nullptr;
     engine::SpriteBatchNode* enemySheetBatch = nullptr;

@@ -107,6 +107,9 @@ void GameLayer::startBattle() {
     }
     BattleState = battleStateRunning;
     holdStamp = gameTime;
+    if (battleStartTime <= 0.0f) {
+        battleStartTime = gameTime;
+    }
     freezeParticlesAndSounds(false);
     stopPausedBlink();
     if (hud != nullptr) {

@@ -75,6 +75,9 @@ void setNodeOpacity(engine::Node* node, uint8_t opacity) {
 }  // namespace
 
 void GameLayer::firstTick() {
+    if (effects != nullptr) {
+        effects->onFirstTick();
+    }
     createSystemObjects();
     if (sun != nullptr && effects != nullptr) {
         const Point star = sun->getPosition();

@@ -274,6 +274,14 @@ void GameLayer::updateObjects(float dt) {
         if (BattleState == battleStateStopped) {
             return;
         }
+        // The objects lie all over memory: ask for the ones a few places
+        // ahead (their first line, then their request list) before their turn.
+        if (i + 4 < objects.size()) {
+            __builtin_prefetch(objects[i + 4]);
+        }
+        if (i + 2 < objects.size()) {
+            __builtin_prefetch(&objects[i + 2]->requests);
+        }
         GameObject* object = objects[i];
         if (isObjectGone(object)) {
             // What was queued for a parked object belongs to its past life.

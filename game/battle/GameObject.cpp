@@ -9,6 +9,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/Node.h"
 #include "game/battle/BattleGlobals.h"
+#include "game/battle/BattlePlanet.h"
 #include "game/battle/BattleWorkers.h"
 #include "game/battle/CollisionWorld.h"
 #include "game/battle/GameLayer.h"
@@ -362,6 +363,28 @@ void GameObject::resetTargetPoints() {
     }
     if (isShipType(unitType)) {
         clearGuardPoint();
+    }
+}
+
+void GameObject::spawnOutlineCrawlers() {
+    constexpr int crawlerCount = 10;
+    constexpr int32_t crawlerPoints = 25;
+    constexpr float crawlerSeconds = 0.25f;
+    if (!outlineCrawlers.empty() || unitType != UNIT_PLANET || motionBody == nullptr) {
+        return;
+    }
+    const BattlePlanet* planet = asBattlePlanet();
+    if (planet == nullptr || planet->isMoon || (currentGameLayer != nullptr && currentGameLayer->sun == this)) {
+        return;
+    }
+    const std::size_t outline = motionBody->localOutline.size();
+    for (int i = 0; i < crawlerCount; ++i) {
+        OutlineCrawler crawler;
+        crawler.owner = this;
+        crawler.pointCount = crawlerPoints;
+        crawler.duration = crawlerSeconds;
+        crawler.nextIndex = outline * static_cast<std::size_t>(i) / crawlerCount;
+        outlineCrawlers.push_back(std::move(crawler));
     }
 }
 

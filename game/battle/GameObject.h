@@ -33,7 +33,9 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
+#include "engine/base/Types.h"
 #include "game/battle/ObjectRequest.h"
+#include "game/battle/OutlineCrawler.h"
 #include "game/shell/SoundUnit.h"
 #include "game/shell/UnitType.h"
 
@@ -163,6 +165,9 @@ public:
     // On a member: forgets the leader.
     void unlinkGroupMember(GameObject* leader);
     void resetTargetPoints();
+    // A planet that orbits the star and has no crawlers yet gets ten, of 25
+    // points and 0.25 s each, spread along its outline; nothing otherwise.
+    void spawnOutlineCrawlers();
 
     // The route and facing as the physics pass must see them: the fields
     // with the route and facing requests still waiting applied (the pass
@@ -240,6 +245,11 @@ public:
     std::vector<GameObject*> groupLeaders;
     std::vector<engine::Point> waypoints;
     std::vector<engine::Point> pathPoints;
+    // What the owner's steering reads of its own beyond the route (a unit's
+    // neighbour and contact lists): the physics pass asks for those bytes a
+    // few bodies ahead of the step. Empty for objects without such lists.
+    const char* steeringLists = nullptr;
+    uint32_t steeringListBytes = 0;
     bool pathReady = false;
     // gameTime when the path arrived and the velocity the ship then had.
     float pathTime = 0.0f;
@@ -248,6 +258,18 @@ public:
     uint64_t pathTicket = 0;
     // Set by the cull: the body lies within the visible rectangle.
     bool onScreen = false;
+    // How much of the object shows, 0..1; the effects scale its glow and
+    // trails by it (held at 1 until the battle has started).
+    float presence = 1.0f;
+    // What the battle's glow layer draws of the object: whether it glows at
+    // all, in which colour (swarm ships glow in their second colour) and, for
+    // bullets, the radius of their dot at zoom 1.
+    bool glowEnabled = false;
+    engine::RgbColor color{255, 255, 255};
+    engine::RgbColor secondColor{255, 255, 255};
+    float dotSize = 0.0f;
+    // The lights crawling along the outline (the glow layer's light trails).
+    std::vector<OutlineCrawler> outlineCrawlers;
     // Where the object stood at the last object pass.
     engine::Point viewPosition;
     // Of an object escorted by enemy ships: the point 10000 from it toward

@@ -138,6 +138,10 @@ struct MotionBody {
     // first needs it.
     float collisionHalfSize = 0.0f;
 
+    // The body's place in its world's body list (CollisionWorld keeps it):
+    // where the physics pass keeps its compact copy (PassBody.h). Next to
+    // the position, which the main thread's scans read with it.
+    int32_t slot = -1;
     engine::Point position;
     // Degrees clockwise from +y (the sprite rotation).
     float heading = 360.0f;

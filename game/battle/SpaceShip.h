@@ -98,7 +98,9 @@ public:
     // The design's records (the design owns them).
     std::vector<ShipDesignPart*> designParts;
     std::vector<std::unique_ptr<EngineTrail>> trails;
+    // battleClock of the last trail sample.
     float lastTrailTime = 0.0f;
+    // The trails' width at zoom 1 and the seconds between two samples.
     int32_t trailWidth = 10;
     float trailScale = 1.0f;
     std::vector<ShieldEmitter*> shieldEmitters;

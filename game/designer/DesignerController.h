@@ -46,7 +46,8 @@ struct DesignerActions {
     std::function<void(const std::string& text, float seconds, int soundCode)> showInfoMessage;
     // showMenuWindow (window id, seconds).
     std::function<void(int windowId, float seconds)> showMenuWindow;
-    // The window is being hidden (Escape is ignored then).
+    // The window is being hidden or fading out (Escape and the wheel are
+    // ignored then).
     std::function<bool()> windowHiding;
     // A switch of the window follows a key ('x' the snap switch, 'm' the
     // mirror switch).

@@ -198,7 +198,7 @@ void ShipBuilder::buildModel() {
             engine::logMessage("SHIP BUILDER HAS NO MENU SCENE TO SHOW WINDOW %d", shownId);
         }
     };
-    actions.windowHiding = [this] { return hideStartedAt > 0.0f; };
+    actions.windowHiding = [this] { return closing_ || hideStartedAt > 0.0f; };
     actions.setSwitch = [this](int tag, bool on) {
         if (host_.setSwitch) {
             host_.setSwitch(tag, on);
@@ -250,15 +250,6 @@ void ShipBuilder::buildFiles() {
     host_.constructShip = [this] { files_->constructShipForPlayer(); };
     host_.reloadSavedDesign = [this](int32_t shipClass, int32_t slot) { files_->reloadSavedDesign(shipClass, slot); };
     host_.showDesign = [this](ShipDesign& design) { files_->showDesign(design); };
-}
-
-void ShipBuilder::openForPlayer(PlayerProfile& profile) {
-    profile_ = &profile;
-    applyColorScheme(profile.colorScheme);
-    files_->openForPlayer(profile);
-    if (classSelector_ != nullptr) {
-        classSelector_->setShipClass(0);
-    }
 }
 
 void ShipBuilder::centreShownDesign() {

@@ -47,6 +47,7 @@ class DesignFiles;
 class DesignModel;
 class DesignerCanvas;
 class DesignerController;
+class GuiButton;
 class PlayerProfile;
 class ShipClassSelector;
 class ShipImportPanel;
@@ -96,6 +97,21 @@ public:
     void onKeyDown(int gameKeyCode) override;
     void onKeyUp(int gameKeyCode) override;
 
+    // Opening: the research arrow for a player who has researched nothing
+    // by turn 15 (conquest), and the part-count tip once a rank-up raised
+    // the mothership's part limit since the designer was last closed.
+    void showWindow() override;
+    // Closing: remembers the part limit the player has seen.
+    void beginHide() override;
+    // The designer's picture goes into the menu backdrop too, so the GUI
+    // blur of every window shows it.
+    void drawMenuBackground() override;
+    // The view returns to the screen's centre on opening; the wheel stops
+    // zooming while the window fades out.
+    void startFadeIn() override;
+    void startFadeOut() override;
+    bool closing() const { return closing_; }
+
     // Shows a class (0 mothership, 2 destroyer) or a slot (1 to 6) of the
     // class: the saved design there, or an empty one. Nothing when it is
     // shown already and force is false; returns whether it switched.
@@ -124,8 +140,14 @@ public:
     // the class selector shows it when unsaved changes stand in its way.
     void askSaveCurrentDesign();
     // Fills the slot table from the profile's saved designs and shows its
-    // mothership (the galaxy loading calls it).
+    // mothership (the galaxy loading calls it). In waves mode the designer
+    // also gets its way back to the fleet manager (wavesBackButton) and the
+    // waves view's fleet pictures are refreshed.
     void openForPlayer(PlayerProfile& profile);
+    // Waves mode's "back to fleet manager" button (tag 32), null before the
+    // first waves-mode opening.
+    GuiButton* wavesBackButton() const { return wavesBackButton_; }
+    engine::Sprite* researchArrow() const { return researchArrow_; }
     ShipClassSelector* classSelector() const { return classSelector_; }
     ShipImportPanel* importPanel() const { return importPanel_; }
 
@@ -154,6 +176,7 @@ private:
     void buildFiles();
     void buildClassSelector();
     void buildImportPanel();
+    void addWavesBackButton();
     // A design was put into the editor: with the window shown, the view
     // moves so the hull is centred.
     void centreShownDesign();
@@ -197,7 +220,10 @@ private:
     engine::Node* helpButton_ = nullptr;
     engine::Node* researchButton_ = nullptr;
     PanelSlide confirmSlide_;
+    GuiButton* wavesBackButton_ = nullptr;
     bool mouseOverPanel_ = false;
+    // Set while the window fades out.
+    bool closing_ = false;
     // Game clock of the last use of the waves back button (-1 never).
     float wavesBackTime_ = -1.0f;
 };

@@ -98,6 +98,9 @@ struct ShipBuilderHost {
     // The fleet panels show the new picture of a unit type's slot (the fleet
     // manager's ship pictures and the ship collection's design button).
     std::function<void(int32_t unitType, int32_t slot)> refreshFleetImages;
+    // Waves mode: the waves view's fleet manager reloads its ship pictures
+    // (when the designer opens for the player).
+    std::function<void()> reloadWavesFleetImages;
 
     // --- Tutorial, tips and the recommended-specs panel --------------------
 

@@ -1,6 +1,5 @@
 #include "game/hud/BattleStarField.h"
 
-#include "game/battle/BattleServices.h"
 #include "game/battle/GameLayer.h"
 #include "game/hud/StarsLayer.h"
 
@@ -34,26 +33,6 @@ void BattleStarField::cameraMoved(const engine::Point& displacement) {
     if (stars_) {
         stars_->scrollStars(displacement.x, displacement.y);
     }
-}
-
-engine::Node* StarFieldEffects::effectNode(EffectNode which) {
-    return which == EffectNode::StarField ? starField_.node() : nullptr;
-}
-
-void StarFieldEffects::updateEffects(float dt) { starField_.update(dt); }
-
-void StarFieldEffects::initStars() { starField_.initStars(); }
-
-void StarFieldEffects::cameraMoved(const engine::Point& displacement) { starField_.cameraMoved(displacement); }
-
-void registerStarFieldEffects() {
-    BattleServices& services = battleServices();
-    if (services.createEffects) {
-        return;
-    }
-    services.createEffects = [](GameScene&, GameLayer& layer) -> std::unique_ptr<BattleEffects> {
-        return std::make_unique<StarFieldEffects>(layer);
-    };
 }
 
 }  // namespace game

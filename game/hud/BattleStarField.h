@@ -4,20 +4,13 @@
 // begins, rendered every tick and scrolled with every camera move; a zoom
 // leaves it alone. The battle learns its star system only at its first tick,
 // after the effects exist, so the clouds take the system's colour when the
-// stars are laid out.
-//
-// BattleStarField is the piece an effects object holds; StarFieldEffects is
-// an effects object with the star field alone, registered as
-// battleServices().createEffects while no fuller set of effects is.
+// stars are laid out. The battle's effects (BattleEffectLayers) hold one.
 //
 // Ownership: the star field holds a reference to its layer until it is
 // deleted with the battle. Main thread only.
 
-#include <memory>
-
 #include "engine/base/Geometry.h"
 #include "engine/base/RefPtr.h"
-#include "game/battle/BattleEffects.h"
 
 namespace engine {
 class Node;
@@ -48,24 +41,5 @@ private:
     const GameLayer& layer_;
     engine::RefPtr<StarsLayer> stars_;
 };
-
-class StarFieldEffects : public BattleEffects {
-public:
-    explicit StarFieldEffects(const GameLayer& layer) : starField_(layer) {}
-
-    engine::Node* effectNode(EffectNode which) override;
-    void updateEffects(float dt) override;
-    void initStars() override;
-    void cameraMoved(const engine::Point& displacement) override;
-
-    BattleStarField& starField() { return starField_; }
-
-private:
-    BattleStarField starField_;
-};
-
-// Sets battleServices().createEffects to make StarFieldEffects, unless an
-// effects maker is registered already.
-void registerStarFieldEffects();
 
 }  // namespace game

@@ -56,6 +56,8 @@ Bullet::Bullet(const BulletOrder& order) {
     shooter = order.shooter;
     const bool friendly = shooter == nullptr || isPlayerSideType(shooter->unitType);
     unitType = friendly ? UNIT_FRIENDLY_BULLET : UNIT_ENEMY_BULLET;
+    glowEnabled = true;
+    dotSize = 8.0f + 6.0f * static_cast<float>(kind);
     if (friendly) {
         for (int32_t type : {UNIT_MOTHER_SHIP, UNIT_RESOURCE_COLLECTOR_SHIP, UNIT_FIGHTER_SHIP, UNIT_RECON_SHIP,
                              UNIT_BOMBER_SHIP, UNIT_FRIGATE_SHIP, UNIT_ALLIED_SHIP, UNIT_ESCAPE_SHIP}) {
@@ -345,7 +347,8 @@ void Bullet::onBulletCollision(GameObject* partner) {
         }
     }
     if (currentGameLayer != nullptr && currentGameLayer->effects != nullptr) {
-        currentGameLayer->effects->spawnExplosion(at, kind == bulletKindSmall ? 1 : 2);
+        // A big bullet's hit plays its own sound (above).
+        currentGameLayer->effects->spawnExplosion(at, kind == bulletKindSmall ? 1 : 2, kind != bulletKindSmall);
     }
     impactTime = battleClock;
     impactPoint = at;

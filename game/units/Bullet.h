@@ -70,7 +70,6 @@ public:
     float impactTime = -1.0f;
     float blastRadius = 0.0f;
     float killRadius = 0.0f;
-    engine::RgbColor color{255, 255, 255};
     std::vector<GameObject*> damagedShips;
     // Kinds 1 and 2: the last 20 trail points, oldest first.
     std::deque<engine::Point> trailPoints;

@@ -37,8 +37,10 @@ constexpr int spriteZ = 5;
 constexpr float killDamage = 10000000.0f;
 // The large explosion of mothership and queen deaths.
 constexpr int queenExplosionKind = 3;
+// Her trails: a sample every 0.15 s, 80 wide at zoom 1, 15 points long.
 constexpr float queenTrailScale = 0.15f;
-constexpr int32_t trailLength = 80;
+constexpr int32_t queenTrailWidth = 80;
+constexpr int32_t trailLength = 15;
 
 }  // namespace
 
@@ -46,6 +48,8 @@ EnemyQueen::EnemyQueen(GalaxyQueen* galaxyRecord) : BattleQueen(galaxyRecord) {
     EnemyStrain* queenStrain = record != nullptr ? record->queenStrain.get() : nullptr;
     strain = queenStrain;
     queenType = record != nullptr ? record->queenType : 0;
+    glowEnabled = true;
+    color = queenColour;
     holding = true;
     reserveRatio = 1.0f;
     if (queenStrain != nullptr) {
@@ -192,6 +196,13 @@ void EnemyQueen::buildTurrets() {
 
 Point EnemyQueen::spriteCentre() const { return strainSpriteCentre(*this); }
 
+float EnemyQueen::glowFactor() const {
+    if (deathStart < 0.0f) {
+        return 1.0f;
+    }
+    return 1.0f - std::clamp((battleClock - deathStart) / deathDelay, 0.0f, 1.0f);
+}
+
 Point EnemyQueen::spriteToBattle(Point spritePoint) const {
     const Point local = spritePoint - spriteCentre();
     const Point centre = getPosition();
@@ -308,6 +319,7 @@ void EnemyQueen::updateTrails() {
     }
     if (trails.empty() && !enginePositions.empty()) {
         trailScale = queenTrailScale;
+        trailWidth = queenTrailWidth;
         std::vector<Point> mounts;
         for (const Point& at : enginePositions) {
             mounts.push_back(at - spriteCentre());

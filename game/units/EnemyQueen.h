@@ -141,6 +141,8 @@ public:
     float lastForgetTime = 0.0f;
     // battleClock when the death delay began; -1 before.
     float deathStart = -1.0f;
+    // Her glow outline's strength: 1, fading to 0 over the death delay.
+    float glowFactor() const;
     // 1 while alive, falling to 0 over the death delay.
     float deathFade = 1.0f;
     // Placed by chooseAttackPosition.

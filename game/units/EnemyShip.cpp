@@ -91,6 +91,9 @@ EnemyShip* asEnemyShip(AIObject* object) {
 EnemyShip::EnemyShip(EnemyStrain* shipStrain) {
     strain = shipStrain;
     unitType = UNIT_ENEMY_RECON_SHIP;
+    glowEnabled = true;
+    // Swarm ships glow in their own fiery colour, whatever their strain's.
+    secondColor = engine::RgbColor{245, 55, 12};
     aiMode = modeSwarmShip;
     awarenessRange = 1500.0f;
     chaseLimit = baseSearchRange;
@@ -228,6 +231,8 @@ void EnemyShip::update(float dt) {
     }
 }
 
+float EnemyShip::emergence() const { return std::clamp(aliveTime, 0.0f, 1.0f); }
+
 void EnemyShip::aimTurretSprite() {
     if (turretSprite == nullptr || sprite == nullptr || isObjectGone(target) || target->unitType == UNIT_PLANET) {
         return;
@@ -357,7 +362,7 @@ void EnemyShip::chooseSupplyQueen() {
 
 void EnemyShip::createEngineLook() {
     const bool heavy = isHeavy();
-    trailSampleInterval = heavy ? 0.1f : 0.04f;
+    trailScale = heavy ? 0.1f : 0.04f;
     if (isSupply()) {
         trailWidth *= 2;
     }

@@ -123,8 +123,9 @@ public:
     // The queen's bay that launched the ship; it counts the ship while it lives.
     QueenShipSpawner* spawner = nullptr;
     GameObject* supplyQueen = nullptr;
-    // Seconds between trail samples (the trail renderer's).
-    float trailSampleInterval = 0.04f;
+    // How far the ship has come out, 0..1: its fade-in over its first
+    // second (its glow and trails widen with it).
+    float emergence() const;
     engine::Sprite* turretSprite = nullptr;
     engine::Sprite* engineSprite = nullptr;
 

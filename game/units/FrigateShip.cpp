@@ -212,9 +212,9 @@ void FrigateShip::drawGuardLine(engine::DrawNode* node) const {
     const Point to = guarded->getScreenPosition();
     const Point along = normalizedVector(to - from);
     const BattleHud* hud = battleHud();
-    const engine::RgbaColorF color = hud != nullptr ? hud->guardColor() : engine::RgbaColorF{0.0f, 1.0f, 0.0f, 1.0f};
+    const engine::RgbaColorF lineColour = hud != nullptr ? hud->guardColor() : engine::RgbaColorF{0.0f, 1.0f, 0.0f, 1.0f};
     node->appendSegment(from + along * (radius * zoomLevel), to - along * (guarded->radius * zoomLevel),
-                        guardLineWidth, color);
+                        guardLineWidth, lineColour);
 }
 
 }  // namespace game

@@ -36,6 +36,8 @@ constexpr float launchTurnRate = 90.0f;
 Missile::Missile(uint32_t noiseSeed) : speedNoise_(noiseSeed) {
     unitType = UNIT_MISSILE_FRIENDLY;
     aiMode = modeMissile;
+    glowEnabled = true;
+    color = engine::RgbColor{69, 181, 255};
     health = maxHealth = 1.0f;
     for (int32_t type : {UNIT_MOTHER_SHIP, UNIT_FIGHTER_SHIP, UNIT_BOMBER_SHIP, UNIT_FRIGATE_SHIP, UNIT_FRIENDLY_BULLET,
                          UNIT_ENEMY_BULLET}) {

@@ -117,6 +117,12 @@ void MotherShip::update(float dt) {
         return;
     }
     chargeCore(dt);
+    // The planets about the star carry the crawling lights of the glow.
+    if (currentGameLayer != nullptr) {
+        for (GameObject* planet : currentGameLayer->planets) {
+            planet->spawnOutlineCrawlers();
+        }
+    }
     awarenessRange = 2.0f * radius;
     warpCoreCharge = std::min(1.0f, warpCoreCharge + warpCoreChargeRate * dt);
     if (outlineRing_ != nullptr) {

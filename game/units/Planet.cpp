@@ -74,6 +74,9 @@ Planet::Planet(GameObject* orbitAround, int planetSize, float spin, engine::RgbC
     const int whole = planetSize == 0 ? 100 : planetSize;
     size = static_cast<float>(whole);
     flaggedBody = isStar;
+    // The star's light is the effects' own; the bodies glow in their colour.
+    glowEnabled = !isStar;
+    color = colourA;
     if (isStar) {
         battlePlanetColours().clear();
     } else {

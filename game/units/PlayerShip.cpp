@@ -64,6 +64,8 @@ PlayerShip::PlayerShip(ShipDesign* shipDesign, int32_t type) {
     unitType = type;
     aiMode = modePlayerShip;
     design = shipDesign;
+    glowEnabled = true;
+    color = ShipPart::schemeColor(13);
     // The fleet flies in formation through its own shields, and through its own shots.
     ignoreCollisionWith[UNIT_MOTHER_SHIP] = 1;
     ignoreCollisionWith[UNIT_FRIGATE_SHIP] = 1;

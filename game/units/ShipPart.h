@@ -54,6 +54,8 @@ enum TargetMode : int32_t {
 
 class ShipPart : public GameObject {
 public:
+    // Entry `slot` of the player's colour scheme; white without a profile.
+    static engine::RgbColor schemeColor(int slot);
     // `mount` in design coordinates (the ship's frame, +y forward).
     ShipPart(SpaceShip* owner, const PartSpec* entry, int32_t partUnitType, engine::Point mount, float rotation);
 
@@ -250,8 +252,6 @@ protected:
     // sheets, tinted, on `parent` (the owner's sprite when null: then placed
     // at the mount point); listed in `sprites`. Null without sheets or frame.
     engine::Sprite* addPartSprite(int layer, engine::Node* parent, int zOrder, engine::RgbColor tint);
-    // Entry `slot` of the player's colour scheme; white without a profile.
-    static engine::RgbColor schemeColor(int slot);
     // Gun, missile or laser turret of the player's side with a power line of
     // two points or more (not one-square), or any part of a queen.
     void createRechargeDot();

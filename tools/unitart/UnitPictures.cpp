@@ -452,6 +452,88 @@ Canvas queenExplosionFlash() {
     return canvas;
 }
 
+// A ship's death flash (and a big bullet's blast): a white core in an
+// orange fireball with six soft spikes, small enough to sit on a swarm ship
+// at its peak size of 2 (drawn additively, grown and faded).
+Canvas shipExplosionFlash() {
+    Canvas canvas(128, 128);
+    const float c = 64.0f;
+    const ValueNoise rays(12, 3301);
+    canvas.paintField([&](float x, float y) {
+        const float dx = x - c;
+        const float dy = y - c;
+        const float r = std::hypot(dx, dy) / 64.0f;
+        float a = std::atan2(dy, dx) / (2.0f * pi);
+        a -= std::floor(a);
+        const float spokes = std::pow(0.5f + 0.5f * std::cos(a * 2.0f * pi * 6.0f + 0.4f), 8.0f);
+        const float reach = 0.6f + 0.35f * rays.at(a, 0.61f);
+        const float ray = spokes * smoothstep(reach, reach * 0.2f, r);
+        const float ball = std::exp(-r * r * 7.0f);
+        const float edge = smoothstep(1.0f, 0.9f, r);
+        Color color = mix(Color{1.0f, 0.42f, 0.1f, 1.0f}, Color{1.0f, 0.97f, 0.85f, 1.0f}, std::clamp(ball * 1.5f, 0.0f, 1.0f));
+        color.a = std::clamp(ball * 1.1f + ray * 0.6f, 0.0f, 1.0f) * edge;
+        return color;
+    });
+    return canvas;
+}
+
+// A destroyer's loss: a cold white-blue flash, wider and quieter than the
+// queen's, with a bright shock ring and a few long streaks (drawn
+// additively at up to 15 times its size).
+Canvas destroyerExplosionFlash() {
+    Canvas canvas(256, 256);
+    const float c = 128.0f;
+    const ValueNoise streaks(24, 5519);
+    canvas.paintField([&](float x, float y) {
+        const float dx = x - c;
+        const float dy = y - c;
+        const float r = std::hypot(dx, dy) / 128.0f;
+        float a = std::atan2(dy, dx) / (2.0f * pi);
+        a -= std::floor(a);
+        const float streak = std::pow(streaks.at(a, 0.2f), 5.0f) * 2.5f * smoothstep(0.95f, 0.15f, r);
+        const float ball = std::exp(-r * r * 12.0f);
+        const float shock = std::exp(-(r - 0.62f) * (r - 0.62f) / 0.0015f) * 0.7f;
+        const float edge = smoothstep(1.0f, 0.9f, r);
+        Color color = mix(Color{0.35f, 0.75f, 1.0f, 1.0f}, guiart::white, std::clamp(ball * 1.4f, 0.0f, 1.0f));
+        color.a = std::clamp(ball + streak * 0.5f + shock, 0.0f, 1.0f) * edge;
+        return color;
+    });
+    canvas.paint(guiart::circle(c, c, 10.0f), guiart::white);
+    return canvas;
+}
+
+// --- The star's light ---------------------------------------------------------
+
+// The star's light sprite is drawn by its own program, which reads no
+// texture: a clear square that gives the sprite its size.
+Canvas clearSquare() { return Canvas(512, 512); }
+
+// A soft round luminance for the god rays' light: bright in the middle,
+// fading smoothly to nothing at the rim (white, tinted by its users).
+Canvas sunLuminance() {
+    Canvas canvas(256, 256);
+    paintGlow(canvas, 128.0f, 128.0f, 128.0f, grey(1.0f, 1.0f), 0.3f);
+    return canvas;
+}
+
+// One ghost of the lens flare: a faint disc with a brighter rim and a warm
+// fringe just outside it, as light scattered in a lens would leave.
+Canvas flareGhost() {
+    Canvas canvas(256, 256);
+    const float c = 128.0f;
+    canvas.paintField([=](float x, float y) {
+        const float r = std::hypot(x - c, y - c) / 128.0f;
+        const float disc = smoothstep(0.82f, 0.7f, r) * 0.35f;
+        const float rim = std::exp(-(r - 0.76f) * (r - 0.76f) / 0.002f) * 0.8f;
+        const float fringe = std::exp(-(r - 0.86f) * (r - 0.86f) / 0.002f) * 0.35f;
+        Color color = mix(Color{0.75f, 0.9f, 1.0f, 1.0f}, Color{1.0f, 0.72f, 0.4f, 1.0f},
+                          std::clamp(fringe / 0.35f, 0.0f, 1.0f));
+        color.a = std::clamp(disc + rim + fringe, 0.0f, 1.0f) * smoothstep(1.0f, 0.95f, r);
+        return color;
+    });
+    return canvas;
+}
+
 // A thin white ring with a faint inner glow, tinted by its users (the
 // mothership's outline ring and the parts' overlays).
 Canvas outlineCircle() {
@@ -565,6 +647,11 @@ std::vector<Picture> unitPictures() {
     pictures.push_back({"beam_hit_glow.png", beamHitGlow()});
     pictures.push_back({"recource_beam_glow.png", resourceBeamGlow()});
     pictures.push_back({"exp_queen_0.png", queenExplosionFlash()});
+    pictures.push_back({"exp_sprite_1.png", shipExplosionFlash()});
+    pictures.push_back({"exp_frigate_0.png", destroyerExplosionFlash()});
+    pictures.push_back({"empty_512.png", clearSquare()});
+    pictures.push_back({"sun_luminance.png", sunLuminance()});
+    pictures.push_back({"lighttexture.png", flareGhost()});
     pictures.push_back({"circ_outline.png", outlineCircle()});
     pictures.push_back({"shieldsymbol.png", guardShieldSymbol()});
     pictures.push_back({"galaxy_warp_gate.png", warpGate()});

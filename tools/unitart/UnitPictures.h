@@ -2,8 +2,8 @@
 // The fixed pictures of battle units and generated hull textures: the hex
 // cells and planet tiles the hull renderer stamps, bullets, missile, flames,
 // recharge dots, the queen's reactor, engines and launch bays, the debris
-// shard, the beam glows, the queen's death flash, the outline ring, the guard
-// symbol and the warp gate (the queen and repair symbols are drawn by
+// shard, the beam glows, the explosions' flashes, the star's light and lens
+// flare, the outline ring, the guard symbol and the warp gate (the queen and repair symbols are drawn by
 // gui_art). Pictures the game tints are
 // white on transparent (shape in alpha, shading in a few grey levels); the
 // alien parts carry the queens' amber palette and the player's pieces a cold

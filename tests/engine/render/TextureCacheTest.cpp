@@ -153,6 +153,8 @@ TEST_F(TextureCacheTest, AsyncResultsArriveInOrderAndFailuresGetNull) {
     target->release();
 
     std::vector<std::pair<std::string, Texture2D*>> delivered;
+    // Listening before the requests: the loader thread may log at once.
+    LogCapture log;
     for (const char* file : {"ship.png", "broken.png", "anim.gif", "hull.webp", "Mixed.Png", "ship.png"}) {
         cache->addImageAsync(file, target.get(), [&delivered, file](Texture2D* texture) {
             delivered.emplace_back(file, texture);
@@ -160,7 +162,6 @@ TEST_F(TextureCacheTest, AsyncResultsArriveInOrderAndFailuresGetNull) {
     }
     EXPECT_EQ(target->referenceCount(), 7) << "each outstanding request holds the target";
     EXPECT_EQ(scheduled, 1);
-    LogCapture log;
     pumpUntilDelivered(cache);
     EXPECT_EQ(unscheduled, 1);
     EXPECT_EQ(target->referenceCount(), 1);

@@ -326,13 +326,20 @@ protected:
                          fs::copy_options::recursive);
             }
         }
-        // Straight into the test battle, in a small window: every run draws
-        // its frames on the software renderer.
+        // Straight into the test battle, in a small window and with the
+        // battle's effects off: every run draws its frames on the software
+        // renderer, and a damaged size opens the window at the desktop's size
+        // (the effects' cost is the effects benchmark's, not these runs').
         std::string conf = readFile(written_.file("conf_org.cfg"));
         for (const auto& [key, value] : {std::pair<const char*, const char*>{"boot_to_game", "true"},
                                          {"res_w", "800"},
                                          {"res_h", "450"},
-                                         {"multisample", "0"}}) {
+                                         {"multisample", "0"},
+                                         {"render_glow", "false"},
+                                         {"render_shadows", "false"},
+                                         {"render_godrays", "false"},
+                                         {"render_lens_flare", "false"},
+                                         {"trail_quality", "0"}}) {
             conf = std::regex_replace(conf, std::regex("\"" + std::string(key) + "\" : [^,\n]*"),
                                       "\"" + std::string(key) + "\" : " + value);
         }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "game/battle/BattleGlobals.h"
 #include "game/battle/CollisionQuadGrid.h"
 #include "game/battle/GameObject.h"
 #include "game/battle/MotionBody.h"
@@ -262,6 +263,59 @@ TEST_F(CollisionQuadGridTest, BeamsHitTheNearestOutlineOrNothing) {
         << "longer than the map";
     EXPECT_EQ(grid_->queryBeam(Point(0.0f, 0.0f), Point(0.0f, 8000.0f), {}, hit), bubble);
     EXPECT_NEAR(hit.y, 2600.0f, 1.0f);
+}
+
+// The compact copies steering reads: filled at the hand-off, following each
+// body through the sub-steps, closed after them, and found only under the
+// slot that still holds the object (slots renumber when bodies are freed).
+TEST_F(CollisionQuadGridTest, PassCopiesFollowTheirBodiesAndAnswerOnlyForTheirSlot) {
+    GameObject* first = add(game::UNIT_ENEMY_RECON_SHIP, {1000.0f, 1000.0f}, 40.0f);
+    GameObject* mover = add(game::UNIT_ENEMY_RECON_SHIP, {2000.0f, 1000.0f}, 40.0f, {300.0f, 0.0f});
+    GameObject* last = add(game::UNIT_ENEMY_RECON_SHIP, {3000.0f, 1000.0f}, 40.0f);
+    mover->radius = 25.0f;
+    MotionBody& moving = *mover->motionBody;
+    moving.movementMode = MotionBody::modeMissile;
+    moving.rampTo = 1000.0f;
+    moving.rampDuration = 0.0f;
+
+    grid_->captureSpriteViews();
+    const game::PassBody* copy = grid_->passBody(moving.slot, mover);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->position, moving.position);
+    EXPECT_EQ(copy->radius, 25.0f);
+    EXPECT_FALSE(copy->gone);
+    EXPECT_EQ(grid_->passBody(moving.slot, first), nullptr);
+    EXPECT_EQ(grid_->passBody(-1, mover), nullptr);
+
+    grid_->physicsSubStep(0.03f, game::battleStateRunning);
+    EXPECT_GT(moving.position.x, 2000.0f);
+    EXPECT_EQ(copy->position, moving.position);
+    EXPECT_EQ(copy->velocity, moving.velocity);
+    grid_->closePassBodies();
+    EXPECT_EQ(grid_->passBody(moving.slot, mover), nullptr);
+
+    // A death shows at the next hand-off; a freed body moves the later
+    // slots down, and the old slot no longer answers for the object.
+    mover->isDead = true;
+    const int32_t lastSlot = last->motionBody->slot;
+    first->motionBody->freeRequested = true;
+    first->motionBody->owner = nullptr;
+    first->motionBody = nullptr;
+    grid_->freeRequestedBodies();
+    for (std::size_t i = 0; i < grid_->getBodies().size(); ++i) {
+        EXPECT_EQ(grid_->getBodies()[i]->slot, static_cast<int32_t>(i));
+    }
+    grid_->captureSpriteViews();
+    EXPECT_EQ(grid_->passBody(lastSlot, last), nullptr);
+    ASSERT_NE(grid_->passBody(last->motionBody->slot, last), nullptr);
+    EXPECT_EQ(grid_->passBody(last->motionBody->slot, last)->position, Point(3000.0f, 1000.0f));
+    EXPECT_TRUE(grid_->passBody(moving.slot, mover)->gone);
+
+    // Without the scan shortcuts steering always reads the objects.
+    game::battleScanShortcuts = false;
+    grid_->captureSpriteViews();
+    game::battleScanShortcuts = true;
+    EXPECT_EQ(grid_->passBody(moving.slot, mover), nullptr);
 }
 
 TEST(PairKeySetTest, PairKeysAreSymmetricAndUniqueAndTheSetCountsEachOnce) {

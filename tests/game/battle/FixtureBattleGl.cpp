@@ -18,8 +18,8 @@ FixtureBattleGlTest::FixtureBattleGlTest() = default;
 FixtureBattleGlTest::~FixtureBattleGlTest() = default;
 
 void FixtureBattleGlTest::SetUp() {
-    width = 960;
-    height = 540;
+    width = windowWidth;
+    height = windowHeight;
     DirectorGlTest::SetUp();
     if (IsSkipped()) {
         return;

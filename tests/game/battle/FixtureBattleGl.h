@@ -1,5 +1,6 @@
 #pragma once
-// The frame of the battle display tests: a 960 x 540 window, the set-up's
+// The frame of the battle display tests: a 960 x 540 window (unless the
+// fixture asks for another), the set-up's
 // fixture battle (the player "Ada" with the fixture fleet, a sun, a planet
 // with a moon and one stand-in queen, a fixed seed), the battle scene made and
 // ticked past its set-up and loading fade, and at tear-down the scene cleaned
@@ -54,6 +55,10 @@ protected:
     // The drawn colour at a battle point.
     gui_test::Rgba8 colourAt(const std::vector<gui_test::Rgba8>& pixels, game::GameLayer* layer,
                              engine::Point battlePoint) const;
+
+    // The window (and design) size SetUp makes; a fixture may set it first.
+    int windowWidth = 960;
+    int windowHeight = 540;
 
     std::unique_ptr<design_fixture::DesignProfile> player;
     QueenRecords records;

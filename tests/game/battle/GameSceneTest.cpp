@@ -25,7 +25,7 @@
 #include "game/battle/GameScene.h"
 #include "game/battle/MotionBody.h"
 #include "game/gui/LineSprites.h"
-#include "game/hud/BattleStarField.h"
+#include "game/hud/BattleEffectLayers.h"
 #include "game/hud/StarsLayer.h"
 #include "game/gui/NodeHelpers.h"
 #include "game/shell/AudioManager.h"
@@ -273,7 +273,7 @@ TEST_F(GameSceneTest, HealthBarsRunFromRedToGreenInTheirFrame) {
 }
 
 TEST_F(GameSceneTest, TheStarFieldLiesBehindTheWorldFollowsTheCameraAndIgnoresTheZoom) {
-    game::registerStarFieldEffects();
+    game::registerBattleEffects();
     game::GameLayer* layer = buildBattle();
     game::battleServices().createEffects = nullptr;
     ASSERT_NE(layer, nullptr);

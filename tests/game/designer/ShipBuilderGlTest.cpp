@@ -1,13 +1,20 @@
 // The designer window on the test display at 1920 x 1080, made as the menu
 // scene makes it and driven frame by frame: opening, the command handler,
-// keys, the research panel and a screenshot of a built mothership.
+// keys, the research panel, a screenshot of a built mothership, and the
+// window's opening and closing.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "ShipBuilderGlFixture.h"
 #include "engine/platform/KeyCodes.h"
+#include "engine/render/Image.h"
 #include "engine/render/LabelBMFont.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Sprite.h"
 #include "game/battle/ShipDesignPart.h"
 #include "game/catalogue/TechTree.h"
 #include "game/catalogue/TechTreePanel.h"
@@ -21,6 +28,7 @@
 #include "game/menus/MenuWindowId.h"
 #include "game/menus/MenuWindowMakers.h"
 #include "game/shell/ColorSchemeTable.h"
+#include "game/shell/GameModes.h"
 #include "game/shell/GameSettings.h"
 #include "game/shell/PlayerProfile.h"
 #include "support/DesignerScenario.h"
@@ -140,3 +148,138 @@ TEST_F(ShipBuilderGlTest, AMothershipInTheWindow) {
 }
 
 }  // namespace
+
+// Opening and closing: the part-count tip after a rank-up (once per
+// profile), the research arrow, the fades, and the picture the window lends
+// the menu backdrop while it shows.
+TEST_F(ShipBuilderGlTest, OpeningAndClosingTheWindow) {
+    struct Tip {
+        int type;
+        float seconds;
+        std::string title;
+    };
+    std::vector<Tip> tips;
+    window_->host().queueTip = [&tips](int type, float seconds, const std::string& title, const std::string&) {
+        tips.push_back({type, seconds, title});
+    };
+    // Closes the window, lets the player do something elsewhere, opens it.
+    const auto reopen = [this](const std::function<void()>& meanwhile = {}) {
+        window_->beginHide();
+        if (meanwhile) {
+            meanwhile();
+        }
+        window_->showWindow();
+    };
+    profile().tutorialFlags[5] = false;
+    reopen();
+    EXPECT_EQ(profile().partCountAtBuilderExit, 80);
+    EXPECT_TRUE(tips.empty()) << "no rank-up since the last visit";
+    reopen([this] { profile().partCountLimitMother = 90; });
+    ASSERT_EQ(tips.size(), 1u);
+    EXPECT_EQ(tips[0].type, 11);
+    EXPECT_EQ(tips[0].seconds, 100.0f);
+    EXPECT_EQ(tips[0].title, "PART COUNT");
+    EXPECT_TRUE(profile().tutorialFlags[5]);
+    reopen([this] { profile().partCountLimitMother = 100; });
+    EXPECT_EQ(tips.size(), 1u) << "shown once for the profile";
+
+    // The research arrow: a conquest player at turn 15 or later who has
+    // researched nothing; releasing the research button hides it again.
+    engine::Sprite* arrow = engine::Sprite::create();
+    window_->addChild(arrow);
+    window_->setTutorialArrows(nullptr, arrow);
+    const struct {
+        int32_t mode;
+        int32_t turn;
+        float researched;
+        bool shown;
+    } arrowCases[] = {{game::gameModeConquest, 15, 0.0f, true},
+                      {game::gameModeConquest, 14, 0.0f, false},
+                      {game::gameModeConquest, 30, 1.0f, false},
+                      {game::gameModeWaves, 30, 0.0f, false}};
+    for (const auto& c : arrowCases) {
+        game::GameMode = c.mode;
+        profile().turnCount = c.turn;
+        profile().statistics[game::StatPartsResearched] = c.researched;
+        arrow->setVisible(false);
+        reopen();
+        EXPECT_EQ(arrow->isVisible(), c.shown) << "mode " << c.mode << " turn " << c.turn;
+    }
+    game::GameMode = game::gameModeConquest;
+    profile().turnCount = 20;
+    profile().statistics[game::StatPartsResearched] = 0.0f;
+    reopen();
+    window_->widgetEvent(ShipBuilder::ResearchTag, released, nullptr);
+    EXPECT_FALSE(arrow->isVisible());
+    window_->widgetEvent(ShipBuilder::ResearchTag, released, nullptr);
+
+    // Fading out stops the wheel's zoom; fading in takes the view back to
+    // the screen's centre.
+    game::DesignerController& controller = window_->controller();
+    window_->startFadeOut();
+    EXPECT_TRUE(window_->closing());
+    const float zoomStart = controller.zoomInStart();
+    window_->onWheelUp(1);
+    EXPECT_EQ(controller.zoomInStart(), zoomStart);
+    window_->model().view().panOffset = Point(100.0f, 100.0f);
+    window_->startFadeIn();
+    EXPECT_FALSE(window_->closing());
+    EXPECT_EQ(window_->model().view().panOffset, Point(960.0f, 540.0f));
+    advance(0.5f);
+    window_->onWheelUp(1);
+    EXPECT_GT(controller.zoomInStart(), 0.0f);
+
+    // Waves mode: the designer's way back to the fleet manager takes the
+    // back arrow's corner (made once), and the waves view's fleet pictures
+    // are reloaded on every opening.
+    struct ConquestAfterwards {
+        ~ConquestAfterwards() { game::GameMode = game::gameModeConquest; }
+    } restoreMode;
+    int fleetReloads = 0;
+    window_->host().reloadWavesFleetImages = [&fleetReloads] { ++fleetReloads; };
+    game::GameMode = game::gameModeWaves;
+    window_->openForPlayer(profile());
+    window_->openForPlayer(profile());
+    EXPECT_EQ(fleetReloads, 2);
+    game::GuiButton* back = window_->wavesBackButton();
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->getTag(), ShipBuilder::WavesBackTag);
+    EXPECT_EQ(back->tooltip, "back to fleet manager");
+    EXPECT_EQ(back->getContentSize(), engine::Size(50.0f, 50.0f));
+    EXPECT_EQ(back->getPosition(), Point(15.0f, 1080.0f - 55.0f));
+    int wavesButtons = 0;
+    for (engine::Node* node : window_->panels()) {
+        wavesButtons += node->getTag() == ShipBuilder::WavesBackTag ? 1 : 0;
+    }
+    EXPECT_EQ(wavesButtons, 1);
+    ASSERT_NE(window_->backButton, nullptr);
+    EXPECT_FALSE(window_->backButton->isVisible());
+    EXPECT_TRUE(window_->backButton->isDisabled());
+    advance(1.0f);
+    drawFrame();
+    saveScreenshot("ship_builder_waves");
+
+    // The backdrop gets the designer's picture while the window shows, and
+    // nothing once it is hidden.
+    advance(1.0f / 60.0f);
+    engine::RenderTexture* backdrop = engine::RenderTexture::createWithSize(1920, 1080);
+    ASSERT_NE(backdrop, nullptr);
+    const auto litPixels = [backdrop, this] {
+        backdrop->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 1.0f);
+        window_->drawMenuBackground();
+        backdrop->endCapture();
+        engine::Image* image = backdrop->readBackImage(true);
+        const int channels = image->hasAlpha() ? 4 : 3;
+        const std::size_t count = image->getDataLength() / static_cast<std::size_t>(channels);
+        std::size_t lit = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            const unsigned char* p = image->getData() + i * static_cast<std::size_t>(channels);
+            lit += (p[0] + p[1] + p[2]) > 0 ? 1 : 0;
+        }
+        image->release();
+        return lit;
+    };
+    EXPECT_GT(litPixels(), 1920u * 1080u / 2u) << "the grid's backdrop fills the window";
+    window_->hideNow();
+    EXPECT_EQ(litPixels(), 0u);
+}

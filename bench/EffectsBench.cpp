@@ -1,0 +1,137 @@
+// The battle's effects at 1920 x 1080: one frame (a battle tick with its
+// effect passes, then the scene drawn into an off-screen target) of the
+// sheet battle of the display tests with 1,000 swarm ships before the fleet,
+// with every effect off, each conf.cfg switch on alone, and all of them on.
+// Needs an X display (Xvfb will do) and the test build's assets; run a
+// Release build for figures:
+//
+//   build/release/bench/bench_game_effects --benchmark_counters_tabular=true
+//
+// The battle is set up as the display tests set it up (their fixture, run
+// outside a test), once per switch; only the frames are timed.
+#include <benchmark/benchmark.h>
+
+#include <GL/glew.h>
+
+#include <memory>
+#include <string>
+
+#include "EffectsBattleGl.h"
+#include "engine/base/Log.h"
+#include "game/battle/BattleGlobals.h"
+#include "game/battle/GameLayer.h"
+#include "game/battle/GameScene.h"
+#include "game/battle/ObjectPool.h"
+#include "support/GlTestContext.h"
+#include "support/OffscreenTarget.h"
+
+namespace {
+
+using engine::Point;
+using hud_test::EffectSwitches;
+
+constexpr int swarmShips = 1000;
+
+// The display tests' effects battle, driven by hand.
+class BenchBattle : public hud_test::EffectsBattleGlTest {
+public:
+    BenchBattle() {
+        windowWidth = 1920;
+        windowHeight = 1080;
+    }
+    void TestBody() override {}
+
+    // The fleet beside the planet, the swarm ahead of it and out of its
+    // fade-in; false when the battle could not be made.
+    bool begin(const EffectSwitches& switches) {
+        std::string why;
+        if (testing_support::GlTestContext::acquire(why) != testing_support::GlTestContext::Status::Ready) {
+            return false;
+        }
+        SetUp();
+        began_ = true;
+        useSwitches(switches);
+        layer_ = startBattle();
+        if (layer_ == nullptr) {
+            return false;
+        }
+        const Point fleet = planetAt + Point(-9000.0f, -5000.0f);
+        placeFleet(*layer_, fleet);
+        spawnSwarm(swarmShips, fleet + Point(9000.0f, 2500.0f), 6000.0f);
+        for (game::AIObject* ship : game::objectPool->enemyShips) {
+            ship->aliveTime = 1.5f;
+        }
+        startFighting(*layer_);
+        runTicks(*layer_, 30);
+        // The fight close enough that the ships and their trails show.
+        layer_->setScale(0.06f);
+        layer_->centerViewOn(fleet + Point(4000.0f, 1000.0f));
+        target_ = std::make_unique<testing_support::OffscreenTarget>(width, height);
+        return true;
+    }
+
+    void frame() {
+        runTicks(*layer_, 1);
+        target_->bind();
+        testing_support::usePixelProjection(width, height);
+        scene_->visit();
+        glFinish();
+        target_->unbind();
+    }
+
+    void end() {
+        target_.reset();
+        if (began_) {
+            TearDown();
+        }
+    }
+
+private:
+    bool began_ = false;
+    game::GameLayer* layer_ = nullptr;
+    std::unique_ptr<testing_support::OffscreenTarget> target_;
+};
+
+void timeFrames(benchmark::State& state, const EffectSwitches& switches) {
+    engine::setLogMuted(true);
+    BenchBattle battle;
+    if (!battle.begin(switches)) {
+        state.SkipWithError("no battle (is there an X display?)");
+        battle.end();
+        return;
+    }
+    for (auto _ : state) {
+        battle.frame();
+    }
+    battle.end();
+}
+
+EffectSwitches only(bool glow, bool shadows, bool godRays, bool lensFlare, int trailQuality) {
+    EffectSwitches switches;
+    switches.glow = glow;
+    switches.shadows = shadows;
+    switches.godRays = godRays;
+    switches.lensFlare = lensFlare;
+    switches.trailQuality = trailQuality;
+    return switches;
+}
+
+void BM_EffectsOff(benchmark::State& state) { timeFrames(state, EffectSwitches{}); }
+void BM_Glow(benchmark::State& state) { timeFrames(state, only(true, false, false, false, 0)); }
+void BM_Shadows(benchmark::State& state) { timeFrames(state, only(false, true, false, false, 0)); }
+void BM_GodRays(benchmark::State& state) { timeFrames(state, only(false, false, true, false, 0)); }
+void BM_LensFlare(benchmark::State& state) { timeFrames(state, only(false, false, false, true, 0)); }
+void BM_Trails(benchmark::State& state) { timeFrames(state, only(false, false, false, false, 2)); }
+void BM_AllOn(benchmark::State& state) { timeFrames(state, EffectSwitches::allOn()); }
+
+}  // namespace
+
+BENCHMARK(BM_EffectsOff)->Unit(benchmark::kMillisecond)->Iterations(60)->UseRealTime();
+BENCHMARK(BM_Glow)->Unit(benchmark::kMillisecond)->Iterations(60)->UseRealTime();
+BENCHMARK(BM_Shadows)->Unit(benchmark::kMillisecond)->Iterations(60)->UseRealTime();
+BENCHMARK(BM_GodRays)->Unit(benchmark::kMillisecond)->Iterations(60)->UseRealTime();
+BENCHMARK(BM_LensFlare)->Unit(benchmark::kMillisecond)->Iterations(60)->UseRealTime();
+BENCHMARK(BM_Trails)->Unit(benchmark::kMillisecond)->Iterations(60)->UseRealTime();
+BENCHMARK(BM_AllOn)->Unit(benchmark::kMillisecond)->Iterations(60)->UseRealTime();
+
+BENCHMARK_MAIN();

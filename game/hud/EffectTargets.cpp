@@ -1,0 +1,113 @@
+#include "game/hud/EffectTargets.h"
+
+#include <cmath>
+
+#include "engine/base/Log.h"
+#include "engine/render/GLProgram.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/DrawNode.h"
+#include "game/gui/EffectProgram.h"
+
+namespace game {
+
+using engine::Point;
+
+engine::Size effectScreenSize() {
+    const engine::Size window = engine::Director::instance()->getWinSize();
+    return engine::Size(std::trunc(window.width), std::trunc(window.height));
+}
+
+engine::GLProgram* effectPassProgram(const std::string& fragmentFile) {
+    engine::GLProgram* program = buildEffectProgram(fragmentFile);
+    if (program == nullptr) {
+        engine::logMessage("EFFECT PROGRAM NOT BUILT: %s", fragmentFile.c_str());
+        return nullptr;
+    }
+    return engine::autoreleased(program);
+}
+
+engine::RenderTexture* createScreenTarget(float scale, engine::GLProgram* program, TargetFiltering filtering) {
+    const engine::Size screen = effectScreenSize();
+    const int width = static_cast<int>(screen.width / scale);
+    const int height = static_cast<int>(screen.height / scale);
+    engine::RenderTexture* target = engine::RenderTexture::createWithSize(width, height);
+    if (target == nullptr) {
+        engine::logMessage("EFFECT TARGET NOT MADE: %d x %d", width, height);
+        return nullptr;
+    }
+    target->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
+    target->endCapture();
+    target->setAnchorPoint(Point(0.5f, 0.5f));
+    target->setPosition(Point(std::trunc(screen.width / 2.0f), std::trunc(screen.height / 2.0f)));
+    target->setScale(scale);
+    engine::Sprite* sprite = target->getSprite();
+    if (program != nullptr) {
+        sprite->setShaderProgram(program);
+    }
+    if (filtering == TargetFiltering::Linear) {
+        sprite->getTexture()->useLinearFiltering();
+    } else {
+        sprite->getTexture()->useNearestFiltering();
+    }
+    return target;
+}
+
+engine::DrawNode* createEffectDrawNode() {
+    engine::DrawNode* node = engine::DrawNode::create();
+    if (node != nullptr) {
+        node->setAnchorPoint(Point(0.0f, 0.0f));
+        node->setPosition(Point(0.0f, 0.0f));
+        node->installAntialiasProgram();
+    }
+    return node;
+}
+
+void setPixelSize(engine::GLProgram* program, float points) {
+    if (program != nullptr && points > 0.0f) {
+        program->setUniform1f("pixel_size", 1.0f / points);
+    }
+}
+
+void captureInto(engine::RenderTexture* target, engine::Node* node) {
+    if (target == nullptr) {
+        return;
+    }
+    target->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
+    if (node != nullptr) {
+        node->visit();
+    }
+    target->endCapture();
+}
+
+void drawTargetAt(engine::RenderTexture* target, const Point& centre) {
+    if (target == nullptr) {
+        return;
+    }
+    const NodePlacement placement(target);
+    target->setPosition(centre);
+    target->setScale(1.0f);
+    target->visit();
+}
+
+NodePlacement::NodePlacement(engine::Node* node) : node_(node) {
+    if (node_ != nullptr) {
+        position_ = node_->getPosition();
+        anchor_ = node_->getAnchorPoint();
+        scaleX_ = node_->getScaleX();
+        scaleY_ = node_->getScaleY();
+    }
+}
+
+NodePlacement::~NodePlacement() {
+    if (node_ != nullptr) {
+        node_->setPosition(position_);
+        node_->setAnchorPoint(anchor_);
+        node_->setScaleX(scaleX_);
+        node_->setScaleY(scaleY_);
+    }
+}
+
+}  // namespace game

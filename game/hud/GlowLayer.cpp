@@ -1,0 +1,277 @@
+#include "game/hud/GlowLayer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/Log.h"
+#include "engine/platform/PerformanceCounter.h"
+#include "engine/render/GLProgram.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteBatchNode.h"
+#include "engine/scene/DrawNode.h"
+#include "game/battle/BattleGlobals.h"
+#include "game/battle/GameLayer.h"
+#include "game/battle/GameObject.h"
+#include "game/battle/OutlineCrawler.h"
+#include "game/battle/MotionBody.h"
+#include "game/graphics/PerlinNoise.h"
+#include "game/gui/ColorHelpers.h"
+#include "game/hud/EffectTargets.h"
+#include "game/shell/GameSettings.h"
+#include "game/shell/UnitType.h"
+#include "game/units/EnemyQueen.h"
+#include "game/units/Planet.h"
+#include "game/units/QueenReactor.h"
+#include "game/units/QueenShipSpawner.h"
+#include "game/units/ShipPart.h"
+
+namespace game {
+
+using engine::Point;
+
+namespace {
+
+// A pass of the glow: its program from the fragment file with pixel_size for
+// a blur along `side` points of its target.
+engine::RenderTexture* glowPass(const char* fragmentFile, float scale, float side, TargetFiltering filtering,
+                                engine::GLProgram*& program) {
+    program = effectPassProgram(fragmentFile);
+    setPixelSize(program, side / scale);
+    return createScreenTarget(scale, program, filtering);
+}
+
+void setColourUniform(engine::GLProgram* program, const char* name, engine::RgbColor colour) {
+    if (program != nullptr) {
+        program->setUniform3f(name, static_cast<float>(colour.r) / 255.0f, static_cast<float>(colour.g) / 255.0f,
+                              static_cast<float>(colour.b) / 255.0f);
+    }
+}
+
+void makeAdditive(engine::RenderTexture* target) {
+    if (target != nullptr) {
+        target->getSprite()->setBlendFunc(engine::BlendFunc{engine::blendOne, engine::blendOne});
+    }
+}
+
+}  // namespace
+
+GlowLayer::GlowLayer(GameLayer* layer, ShadowLayer* shadows) : layer_(layer), shadows_(shadows) {}
+
+GlowLayer::~GlowLayer() {
+    engine::logMessage("GLOW LAYER DESTRUCTOR");
+    if (thinNode_) {
+        thinNode_->clearShapes();
+    }
+    if (wideNode_) {
+        wideNode_->clearShapes();
+    }
+    if (patternNode_) {
+        patternNode_->clearShapes();
+    }
+}
+
+GlowLayer* GlowLayer::create(GameLayer* layer, ShadowLayer* shadows) {
+    auto* glow = new GlowLayer(layer, shadows);
+    if (glow->init()) {
+        return engine::autoreleased(glow);
+    }
+    delete glow;
+    return nullptr;
+}
+
+bool GlowLayer::init() {
+    if (!Layer::init()) {
+        return false;
+    }
+    if (!GameSettings::instance().renderGlow) {
+        return true;
+    }
+    const engine::Size screen = effectScreenSize();
+    // Vertical passes, drawn on screen additively.
+    outlineGlowTarget_ =
+        glowPass("BlurGlow_vert.fsh", glowScale, screen.height, TargetFiltering::Linear, verticalProgram_);
+    makeAdditive(outlineGlowTarget_.get());
+    fillGlowTarget_ = glowPass("BlurGlow_vert_unit_fill.fsh", glowScale, screen.height, TargetFiltering::Linear,
+                               verticalFillProgram_);
+    makeAdditive(fillGlowTarget_.get());
+    if (verticalFillProgram_ != nullptr && fillGlowTarget_) {
+        const float zoom = layer_ != nullptr ? layer_->getScale() : 1.0f;
+        verticalFillProgram_->setUniform1f("game_scale", zoom);
+        verticalFillProgram_->setUniform1f("tex_scale", glowScale);
+        verticalFillProgram_->setUniform2f("game_pos", 0.0f, 0.0f);
+        verticalFillProgram_->setUniform1f("perlin", 0.0f);
+        const engine::Size size = fillGlowTarget_->getSprite()->getContentSize();
+        verticalFillProgram_->setUniform2f("tex_size", size.width, size.height);
+    }
+    fillLuminanceProgram_ = effectPassProgram("glow_fill_luminance.fsh");
+    fillTarget_ = createScreenTarget(glowScale, fillLuminanceProgram_, TargetFiltering::Nearest);
+    setColourUniform(fillLuminanceProgram_, "player_ship_part_base_outline_color", ShipPart::schemeColor(13));
+    setColourUniform(fillLuminanceProgram_, "player_ship_part_turret_outline_color", ShipPart::schemeColor(14));
+    noise_ = std::make_unique<PerlinNoise>(engine::tickCount() / 1000u);
+    // Horizontal passes, drawn by hand.
+    outlineBlurTarget_ =
+        glowPass("BlurGlow_horz.fsh", glowScale, screen.width, TargetFiltering::Linear, horizontalProgram_);
+    makeAdditive(outlineBlurTarget_.get());
+    fillBlurTarget_ = glowPass("BlurGlow_horz_unit_fill.fsh", glowScale, screen.width, TargetFiltering::Linear,
+                               horizontalFillProgram_);
+    makeAdditive(fillBlurTarget_.get());
+    // The outline sources and the light trails' pattern.
+    wideNode_ = createEffectDrawNode();
+    if (wideNode_) {
+        wideNode_->setScale(1.0f / glowScale);
+    }
+    thinNode_ = createEffectDrawNode();
+    if (thinNode_) {
+        thinNode_->setBlendFunc(engine::BlendFunc{engine::blendOne, engine::blendOne});
+    }
+    patternNode_ = createEffectDrawNode();
+    if (patternNode_) {
+        addChildWithZ(patternNode_.get(), -1);
+    }
+    // The light trails.
+    trailBlurTarget_ = glowPass("BlurGlow_horz_light_trails.fsh", trailScale, screen.width, TargetFiltering::Nearest,
+                                horizontalTrailProgram_);
+    trailGlowTarget_ = glowPass("BlurGlow_vert_light_trails.fsh", trailScale, screen.height,
+                                TargetFiltering::Nearest, verticalTrailProgram_);
+    for (engine::Node* child : {static_cast<engine::Node*>(outlineGlowTarget_.get()),
+                                static_cast<engine::Node*>(fillGlowTarget_.get()),
+                                static_cast<engine::Node*>(thinNode_.get()),
+                                static_cast<engine::Node*>(trailGlowTarget_.get())}) {
+        if (child != nullptr) {
+            addChild(child);
+        }
+    }
+    return true;
+}
+
+void GlowLayer::renderGlow() {
+    if (!outlineGlowTarget_ || !fillTarget_ || layer_ == nullptr) {
+        return;
+    }
+    const engine::Size screen = effectScreenSize();
+    const Point centre(screen.width / glowScale * 0.5f, screen.height / glowScale * 0.5f);
+    // 1. The outlines: the horizontal blur of what buildGlowOutlines collected.
+    outlineGlowTarget_->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
+    drawTargetAt(outlineBlurTarget_.get(), centre);
+    outlineGlowTarget_->endCapture();
+
+    // 2. The unit fill: the sheets' units but the queens and the fleet's hulls.
+    hidden_.clear();
+    auto hide = [this](engine::Sprite* sprite) {
+        if (sprite != nullptr) {
+            hidden_.emplace_back(sprite, sprite->getOpacity());
+            sprite->setOpacity(0);
+        }
+    };
+    for (AIObject* object : liveQueens) {
+        auto* queen = dynamic_cast<EnemyQueen*>(object);
+        if (queen == nullptr) {
+            continue;
+        }
+        hide(queen->sprite);
+        for (const std::unique_ptr<QueenShipSpawner>& spawner : queen->spawners) {
+            hide(spawner->base);
+        }
+        for (QueenReactor* reactor : queen->reactors) {
+            hide(reactor->baseSprite);
+            hide(reactor->outerCore);
+            hide(reactor->innerCore);
+        }
+    }
+    for (AIObject* ship : layer_->playerShips) {
+        hide(ship->sprite);
+    }
+    const float zoom = layer_->getScale();
+    fillTarget_->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
+    for (engine::SpriteBatchNode* batch : {layer_->enemySheetBatch, layer_->playerSheetBatch}) {
+        if (batch == nullptr) {
+            continue;
+        }
+        const NodePlacement placement(batch);
+        batch->setScale(zoom / glowScale);
+        batch->setPosition(layer_->getPosition() * (1.0f / glowScale));
+        batch->visit();
+    }
+    fillTarget_->endCapture();
+    for (const auto& [sprite, opacity] : hidden_) {
+        sprite->setOpacity(opacity);
+    }
+    hidden_.clear();
+
+    // 3. Its luminance into the horizontal fill blur.
+    fillBlurTarget_->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
+    drawTargetAt(fillTarget_.get(), centre);
+    fillBlurTarget_->endCapture();
+
+    // 4. The shimmer of the fill.
+    if (verticalFillProgram_ != nullptr) {
+        verticalFillProgram_->setUniform1f("game_scale", zoom);
+        fillNoise_ = static_cast<float>(noise_->noise((static_cast<double>(gameTime) - 5.0) * 12.0, 0.0, 0.0) + 0.5);
+        verticalFillProgram_->setUniform1f("perlin", fillNoise_);
+        verticalFillProgram_->setUniform1f("perlin_slow", fillNoise_);
+        const Point position = layer_->getPosition();
+        verticalFillProgram_->setUniform2f("game_pos", position.x, position.y);
+    }
+
+    // 5. The vertical fill blur, shown additively.
+    fillGlowTarget_->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
+    drawTargetAt(fillBlurTarget_.get(), centre);
+    fillGlowTarget_->endCapture();
+}
+
+void GlowLayer::drawLightTrails() {
+    if (!patternNode_ || layer_ == nullptr) {
+        return;
+    }
+    patternNode_->clearShapes();
+    const float zoom = layer_->getScale();
+    for (GameObject* object : layer_->objects) {
+        if (isObjectGone(object) || object == layer_->sun || object->outlineCrawlers.empty() ||
+            object->sprite == nullptr || object->motionBody == nullptr) {
+            continue;
+        }
+        float halfWidth = std::min(zoom * 4.0f, 3.0f);
+        if (object->unitType == UNIT_PLANET) {
+            if (const auto* planet = dynamic_cast<const Planet*>(object)) {
+                halfWidth = zoom * 4.0f * planet->textureScale;
+            }
+        }
+        halfWidth = zoom > 0.039f ? std::max(halfWidth, 1.0f) : 1.0f;
+        const engine::RgbaColorF colour = floatColor(object->color);
+        const engine::AffineTransform toScreen = object->sprite->localToWorldTransform();
+        for (OutlineCrawler& crawler : object->outlineCrawlers) {
+            crawler.advance(object->motionBody->localOutline, battleClock);
+            const std::size_t count = crawler.points.size();
+            if (count < 2) {
+                continue;
+            }
+            const float t = std::min(battleClock - crawler.startTime, crawler.duration) / crawler.duration;
+            for (std::size_t j = 1; j < count; ++j) {
+                Point a = engine::pointApplyAffineTransform(crawler.points[j], toScreen);
+                Point b = engine::pointApplyAffineTransform(crawler.points[j - 1], toScreen);
+                if (j == 1) {
+                    b = b + (a - b) * t;
+                }
+                if (j == count - 1) {
+                    a = a + (b - a) * (1.0f - t);
+                }
+                patternNode_->appendSegment(a, b, halfWidth, colour);
+            }
+        }
+    }
+    if (!trailBlurTarget_ || !trailGlowTarget_) {
+        return;
+    }
+    {
+        const NodePlacement placement(patternNode_.get());
+        patternNode_->setScale(1.0f / trailScale);
+        captureInto(trailBlurTarget_.get(), patternNode_.get());
+    }
+    const engine::Size screen = effectScreenSize();
+    trailGlowTarget_->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
+    drawTargetAt(trailBlurTarget_.get(), Point(screen.width / trailScale * 0.5f, screen.height / trailScale * 0.5f));
+    trailGlowTarget_->endCapture();
+}
+
+}  // namespace game

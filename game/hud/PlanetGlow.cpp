@@ -1,0 +1,202 @@
+#include "game/hud/PlanetGlow.h"
+
+#include <algorithm>
+
+#include "engine/base/Log.h"
+#include "engine/render/GLProgram.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Sprite.h"
+#include "game/battle/BattleGlobals.h"
+#include "game/battle/GameLayer.h"
+#include "game/battle/GameObject.h"
+#include "game/hud/EffectTargets.h"
+#include "game/shell/UnitType.h"
+#include "game/units/Planet.h"
+
+namespace game {
+
+using engine::Point;
+
+namespace {
+
+constexpr int underGlowZ = 2;
+constexpr float coreInset = 200.0f;
+constexpr float glowReachWithMoons = 3000.0f;
+constexpr float glowReach = 1000.0f;
+
+}  // namespace
+
+PlanetGlow::PlanetGlow(GameLayer* layer, engine::Node* scene) : layer_(layer), scene_(scene) {}
+
+PlanetGlow::~PlanetGlow() = default;
+
+PlanetGlow* PlanetGlow::create(GameLayer* layer, engine::Node* scene) {
+    auto* node = new PlanetGlow(layer, scene);
+    if (node->init()) {
+        return engine::autoreleased(node);
+    }
+    delete node;
+    return nullptr;
+}
+
+bool PlanetGlow::init() {
+    if (!Node::init()) {
+        return false;
+    }
+    saturateProgram_ = effectPassProgram("planet_glow_shader_saturate.fsh");
+    glowTarget_ = createScreenTarget(glowScale, saturateProgram_, TargetFiltering::Linear);
+    if (saturateProgram_ != nullptr) {
+        saturateProgram_->setUniform1i("planet_colors_count", 0);
+    }
+    createVerticalPass();
+    createHorizontalPass();
+    createUnderGlow();
+    return true;
+}
+
+void PlanetGlow::createVerticalPass() {
+    engine::GLProgram* program = effectPassProgram("BlurGlow_vert_planet.fsh");
+    setPixelSize(program, effectScreenSize().height / glowScale);
+    verticalTarget_ = createScreenTarget(glowScale, program, TargetFiltering::Linear);
+    if (verticalTarget_ != nullptr) {
+        verticalTarget_->getSprite()->setBlendFunc(engine::BlendFunc{engine::blendOne, engine::blendOne});
+        addChild(verticalTarget_);
+    }
+}
+
+void PlanetGlow::createHorizontalPass() {
+    engine::GLProgram* program = effectPassProgram("BlurGlow_horz_planet.fsh");
+    setPixelSize(program, effectScreenSize().width / glowScale);
+    horizontalTarget_ = createScreenTarget(glowScale, program, TargetFiltering::Linear);
+}
+
+void PlanetGlow::createUnderGlow() {
+    underGlowProgram_ = effectPassProgram("planet_under_glow.fsh");
+    underGlowTarget_ = createScreenTarget(1.0f, underGlowProgram_, TargetFiltering::Nearest);
+    if (underGlowTarget_ != nullptr && scene_ != nullptr) {
+        scene_->addChildWithZ(underGlowTarget_, underGlowZ);
+    }
+}
+
+void PlanetGlow::updateUniforms() {
+    if (saturateProgram_ != nullptr) {
+        saturateProgram_->setUniform1f("time", battleClock);
+    }
+    if (!coloursSent_ && battleClock > coloursAfter) {
+        sendColours();
+    }
+    const engine::Size screen = effectScreenSize();
+    const Point centre(screen.width * 0.5f / glowScale, screen.height * 0.5f / glowScale);
+    if (glowTarget_) {
+        glowTarget_->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
+        drawPlanetSprites();
+        glowTarget_->endCapture();
+    }
+    if (horizontalTarget_) {
+        horizontalTarget_->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
+        drawTargetAt(glowTarget_.get(), centre);
+        horizontalTarget_->endCapture();
+    }
+    if (verticalTarget_ != nullptr) {
+        verticalTarget_->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
+        drawTargetAt(horizontalTarget_.get(), centre);
+        verticalTarget_->endCapture();
+    }
+    updateUnderGlow();
+}
+
+void PlanetGlow::sendColours() {
+    std::array<int32_t, maxPlanets> red{};
+    std::array<int32_t, maxPlanets> green{};
+    std::array<int32_t, maxPlanets> blue{};
+    const std::vector<engine::RgbColor>& colours = battlePlanetColours();
+    int32_t count = 0;
+    for (const engine::RgbColor& colour : colours) {
+        engine::logMessage("c %d %d %d", colour.r, colour.g, colour.b);
+        if (count >= maxPlanets) {
+            continue;
+        }
+        red[static_cast<std::size_t>(count)] = colour.r;
+        green[static_cast<std::size_t>(count)] = colour.g;
+        blue[static_cast<std::size_t>(count)] = colour.b;
+        engine::logMessage("planet_color_set %d %d %d", colour.r, colour.g, colour.b);
+        ++count;
+    }
+    engine::logMessage("planet_color_count %d", count);
+    if (saturateProgram_ != nullptr) {
+        saturateProgram_->setUniform1iv("planet_colors_r", red.data(), maxPlanets);
+        saturateProgram_->setUniform1iv("planet_colors_g", green.data(), maxPlanets);
+        saturateProgram_->setUniform1iv("planet_colors_b", blue.data(), maxPlanets);
+        saturateProgram_->setUniform1i("planet_colors_count", count);
+    }
+    colourCount_ = count;
+    coloursSent_ = true;
+}
+
+void PlanetGlow::drawPlanetSprites() {
+    if (layer_ == nullptr) {
+        return;
+    }
+    const float zoom = layer_->getScale();
+    for (GameObject* object : layer_->objects) {
+        auto* planet = object->unitType == UNIT_PLANET ? dynamic_cast<Planet*>(object) : nullptr;
+        if (planet == nullptr || planet->sprite == nullptr) {
+            continue;
+        }
+        engine::Sprite* sprite = planet->sprite;
+        const NodePlacement placement(sprite);
+        // The star's own sprite stays hidden in the world; its halo is drawn.
+        const bool visible = sprite->isVisible();
+        sprite->setVisible(true);
+        sprite->setScale(planet->textureScale * zoom / glowScale);
+        sprite->setPosition(planet->getScreenPosition() * (1.0f / glowScale));
+        sprite->visit();
+        sprite->setVisible(visible);
+    }
+}
+
+void PlanetGlow::updateUnderGlow() {
+    if (underGlowTarget_ == nullptr) {
+        return;
+    }
+    captureInto(underGlowTarget_, nullptr);
+    UnderGlow glow;
+    const float zoom = layer_ != nullptr ? layer_->getScale() : 1.0f;
+    if (layer_ != nullptr) {
+        for (GameObject* object : layer_->planets) {
+            auto* planet = object != nullptr && object->unitType == UNIT_PLANET ? dynamic_cast<Planet*>(object) : nullptr;
+            if (planet == nullptr || !planet->onScreen || planet->isStar || glow.count >= maxPlanets) {
+                continue;
+            }
+            const auto i = static_cast<std::size_t>(glow.count++);
+            glow.red[i] = static_cast<float>(planet->colourA.r) / 255.0f;
+            glow.green[i] = static_cast<float>(planet->colourA.g) / 255.0f;
+            glow.blue[i] = static_cast<float>(planet->colourA.b) / 255.0f;
+            const Point at = planet->getScreenPosition();
+            glow.x[i] = at.x;
+            glow.y[i] = at.y;
+            const auto radius = static_cast<float>(static_cast<int>(planet->size));
+            glow.radius[i] = (radius - coreInset) * zoom;
+            glow.glowRadius[i] = (radius + (planet->moons.empty() ? glowReach : glowReachWithMoons)) * zoom;
+            glow.noise[i] = planet->noiseValue;
+        }
+    }
+    underGlow_ = glow;
+    if (underGlowProgram_ == nullptr) {
+        return;
+    }
+    engine::GLProgram& program = *underGlowProgram_;
+    program.setUniform1fv("planet_colors_r", glow.red.data(), maxPlanets);
+    program.setUniform1fv("planet_colors_g", glow.green.data(), maxPlanets);
+    program.setUniform1fv("planet_colors_b", glow.blue.data(), maxPlanets);
+    program.setUniform1fv("planet_pos_x", glow.x.data(), maxPlanets);
+    program.setUniform1fv("planet_pos_y", glow.y.data(), maxPlanets);
+    program.setUniform1fv("planet_radiuses", glow.radius.data(), maxPlanets);
+    program.setUniform1fv("planet_glow_radiuses", glow.glowRadius.data(), maxPlanets);
+    program.setUniform1fv("planet_glow_noise", glow.noise.data(), maxPlanets);
+    program.setUniform1i("num_of_planets", glow.count);
+    const engine::Size size = underGlowTarget_->getSprite()->getContentSize();
+    program.setUniform2f("SIZE", size.width, size.height);
+}
+
+}  // namespace game

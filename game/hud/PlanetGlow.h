@@ -1,0 +1,88 @@
+#pragma once
+// PlanetGlow gives every planet a soft coloured halo and a glow disc under
+// it. Each tick it draws the planet sprites (the star's too) small into an
+// off-screen target, recolours them with a saturating program that knows the
+// battle's planet colours, blurs the result in two passes and adds it to the
+// picture (the vertical pass is its child). It also drives the under-glow:
+// a full-screen target that it adds to the battle scene beneath the world,
+// whose program paints a glow disc under each visible planet from arrays of
+// their colours, screen positions, radii and noise.
+//
+// The program arrays hold `maxPlanets` entries: the first ten planet colours
+// are sent, once, after the first second of battle time (when every planet
+// exists); the under-glow takes the first ten visible planets, packed from
+// index 0, every tick. The star gets a halo but no under-glow.
+//
+// The battle's effects make it after the battle layer, with render_glow on
+// only (halos and under-glow are glow); the tick calls
+// updateUniforms while the battle is not stopped. The glow and horizontal
+// targets are retained, the under-glow target belongs to the scene. Main
+// thread only.
+
+#include <array>
+#include <cstdint>
+
+#include "engine/base/RefPtr.h"
+#include "engine/scene/Node.h"
+
+namespace engine {
+class GLProgram;
+class RenderTexture;
+}  // namespace engine
+
+namespace game {
+
+class GameLayer;
+
+class PlanetGlow : public engine::Node {
+public:
+    static constexpr float glowScale = 4.0f;
+    static constexpr int maxPlanets = 10;
+    // The colours wait for this much battle time.
+    static constexpr float coloursAfter = 1.0f;
+
+    // What one tick sends the under-glow program (the first `count` entries).
+    struct UnderGlow {
+        int32_t count = 0;
+        std::array<float, maxPlanets> red{}, green{}, blue{}, x{}, y{}, radius{}, glowRadius{}, noise{};
+    };
+
+    // `scene` takes the under-glow target (may be null).
+    PlanetGlow(GameLayer* layer, engine::Node* scene);
+    ~PlanetGlow() override;
+
+    static PlanetGlow* create(GameLayer* layer, engine::Node* scene);
+    bool init() override;
+
+    // The halo and under-glow drawing of a tick.
+    void updateUniforms();
+
+    bool coloursSent() const { return coloursSent_; }
+    int32_t colourCount() const { return colourCount_; }
+    const UnderGlow& lastUnderGlow() const { return underGlow_; }
+    engine::RenderTexture* glowTarget() const { return glowTarget_.get(); }
+    engine::RenderTexture* verticalTarget() const { return verticalTarget_; }
+    engine::RenderTexture* underGlowTarget() const { return underGlowTarget_; }
+
+private:
+    void createVerticalPass();
+    void createHorizontalPass();
+    void createUnderGlow();
+    void sendColours();
+    void drawPlanetSprites();
+    void updateUnderGlow();
+
+    GameLayer* layer_;
+    engine::Node* scene_;
+    engine::RefPtr<engine::RenderTexture> glowTarget_;
+    engine::RefPtr<engine::RenderTexture> horizontalTarget_;
+    engine::RenderTexture* verticalTarget_ = nullptr;
+    engine::RenderTexture* underGlowTarget_ = nullptr;
+    engine::GLProgram* saturateProgram_ = nullptr;
+    engine::GLProgram* underGlowProgram_ = nullptr;
+    bool coloursSent_ = false;
+    int32_t colourCount_ = 0;
+    UnderGlow underGlow_;
+};
+
+}  // namespace game

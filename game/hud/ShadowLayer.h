@@ -1,0 +1,148 @@
+#pragma once
+// ShadowLayer draws the light of the battle's star and what that light does:
+// the star itself (a sprite with a program of its own that burns from its
+// centre), the shadows every ship, planet and asteroid casts away from the
+// star, god rays streaming out of it and a lens flare while it is on screen.
+// Three conf.cfg switches, read once in init, decide what exists:
+// "render_shadows" (the shadow target and pass), "render_godrays" (the light
+// target and three god-ray passes) and "render_lens_flare" (the flare target
+// and its five ghosts); "shadow_detail" divides the shadow target's size
+// (clamped to 1..4). With every switch off only the star sprite remains.
+//
+// The battle scene adds the layer beneath the battle world and gives it the
+// battle layer; the battle's set-up adds the star's light (addStarLight) in
+// its first tick, and every tick that is not stopped calls renderFrame. The
+// glow layer draws the god-ray light target into its own glow.
+//
+// The shadow pass (ShadowPass.cpp) turns each unit near the star into
+// silhouette edges (ShadowGeometry.h) and draws them as shadow quads into
+// the shadow target, at most `maxShadowRecords` a tick; only the first light
+// casts shadows. The god rays and the flare live in StarLightPasses.cpp.
+//
+// Ownership: the lights are owned (their sprites are children); the half-size
+// passes, the light target and the flare and luminance sprites are retained
+// until onExit; visible targets are children. Main thread only.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "engine/base/RefPtr.h"
+#include "engine/scene/Layer.h"
+
+namespace engine {
+class GLProgram;
+class RenderTexture;
+class Sprite;
+}  // namespace engine
+
+namespace game {
+
+class GameLayer;
+
+// One light of the layer (the star's).
+struct LightSource {
+    // The position given to addStarLight divided by 64, rounded toward zero;
+    // the light stands at (cellX x 64, cellY x 64) in battle coordinates.
+    float cellX = 0.0f;
+    float cellY = 0.0f;
+    engine::Sprite* sprite = nullptr;
+    GameLayer* layer = nullptr;
+    int32_t timeLocation = -1;
+    int32_t noiseLocation = -1;
+
+    engine::Point position() const { return engine::Point(cellX * 64.0f, cellY * 64.0f); }
+};
+
+// One silhouette edge's shadow, made and drawn within a tick.
+struct ShadowRecord {
+    bool active = false;
+    int32_t objectId = -1;
+    float length = 0.0f;
+    engine::Point objectScreenPosition;
+    // Screen coordinates.
+    std::array<engine::Point, 4> bodyQuad{};
+    // Shadow-target coordinates (screen divided by the shadow divisor).
+    std::array<engine::Point, 4> edgeQuad{};
+};
+
+class ShadowLayer : public engine::Layer {
+public:
+    static constexpr float godRayScale = 2.0f;
+    static constexpr float flareScale = 2.0f;
+    static constexpr std::size_t maxShadowRecords = 2000;
+    // Units farther than this from the star cast no shadow.
+    static constexpr float shadowReach = 195000.0f;
+    static constexpr int flareGhostCount = 5;
+
+    ShadowLayer();
+    ~ShadowLayer() override;
+
+    static ShadowLayer* create();
+    bool init() override;
+    void onExit() override;
+
+    void setBattleLayer(GameLayer* layer) { battleLayer_ = layer; }
+    GameLayer* battleLayer() const { return battleLayer_; }
+
+    // The star's light at a battle point (whole units).
+    void addStarLight(int x, int y);
+    // The per-tick drawing.
+    void renderFrame();
+    // The light's size, noise and clock of a tick.
+    void updateLight(LightSource& light);
+
+    bool shadowsEnabled = false;
+    bool godRaysEnabled = false;
+    bool lensFlareEnabled = false;
+    // min(max(shadow_detail, 1), 4).
+    float shadowDivisor = 1.0f;
+
+    const std::vector<std::unique_ptr<LightSource>>& lights() const { return lights_; }
+    engine::RenderTexture* lightTarget() const { return lightTarget_.get(); }
+    engine::RenderTexture* shadowTarget() const { return shadowTarget_; }
+    engine::RenderTexture* flareTarget() const { return flareTarget_; }
+    const std::vector<ShadowRecord>& shadowRecords() const { return shadowRecords_; }
+    // Records the last shadow pass filled.
+    std::size_t recordsBuilt() const { return recordsBuilt_; }
+    // Ghosts the last flare pass drew.
+    int flareGhostsDrawn() const { return flareGhostsDrawn_; }
+
+    // Fills the records for the light; public for the tests of the pass.
+    void buildShadowRecords(const LightSource& light);
+
+private:
+    // Star light, god rays and flare (StarLightPasses.cpp).
+    void createGodRayPasses();
+    void createFlare();
+    void renderGodRays();
+    void renderLensFlare();
+    void placeLightSprite(const LightSource& light);
+    engine::Point starScreenPosition() const;
+    // The shadow pass (ShadowPass.cpp).
+    void createShadowTarget();
+    void renderShadows();
+    void drawShadowRecord(ShadowRecord& record);
+    engine::Point toShadowTargetSpace(engine::Point battlePoint) const;
+
+    GameLayer* battleLayer_ = nullptr;
+    std::vector<std::unique_ptr<LightSource>> lights_;
+    std::vector<ShadowRecord> shadowRecords_;
+    std::size_t recordsBuilt_ = 0;
+    engine::GLProgram* shadowProgram_ = nullptr;
+    engine::RenderTexture* shadowTarget_ = nullptr;
+    engine::GLProgram* blackProgram_ = nullptr;
+    engine::RefPtr<engine::RenderTexture> lightTarget_;
+    std::vector<engine::RefPtr<engine::RenderTexture>> godRayPasses_;
+    std::vector<engine::GLProgram*> godRayPrograms_;
+    engine::RefPtr<engine::Sprite> haloSprite_;
+    engine::RefPtr<engine::Sprite> luminanceA_;
+    engine::RefPtr<engine::Sprite> luminanceB_;
+    engine::RenderTexture* flareTarget_ = nullptr;
+    std::vector<engine::RefPtr<engine::Sprite>> flareSprites_;
+    int flareGhostsDrawn_ = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,89 @@
+#pragma once
+// TrailsNode draws the exhaust trails that ships and missiles leave behind
+// them and the engine flames of the player's mothership and destroyers. A
+// trail is a ribbon of round-capped segments through the last sampled
+// positions of an engine mount, thick at the engine and thinning out with
+// age. It is drawn twice: into an off-screen target that two blur passes
+// soften (the node shows the second, vertical pass), and sharp and additive
+// on top (the glow node, a child).
+//
+// The battle scene adds the node under the battle layer; it exists only
+// while "trail_quality" is above 0. It has no update of its own: each battle
+// tick that is not stopped calls updateTrailGeometry, renderTrails and
+// renderBlurPass in that order. Trails are sampled only while the battle runs
+// and is undecided (the mothership's no more once the defeat has begun), but
+// they are drawn in every state.
+//
+// A trail's mount is kept by its ship about the point its modules are mounted
+// about: the design origin (the sprite's anchor) for the player's ships, the
+// picture's centre for swarm ships and queens; a missile's is in its sprite's
+// own coordinates. The sample interval is the ship's trailScale.
+//
+// Ownership: the trail node and the horizontal target are retained, the glow
+// node and the vertical target are children. Main thread only, inside the
+// battle tick.
+
+#include "engine/base/Geometry.h"
+#include "engine/base/RefPtr.h"
+#include "engine/scene/Node.h"
+
+namespace engine {
+class DrawNode;
+class GLProgram;
+class RenderTexture;
+class Sprite;
+}  // namespace engine
+
+namespace game {
+
+class GameLayer;
+class SpaceShip;
+struct EngineTrail;
+
+class TrailsNode : public engine::Node {
+public:
+    static constexpr float trailScale = 1.0f;
+    static constexpr float youngestSeconds = 0.2f;
+    // Segments at most this wide stay out of the sharp glow node.
+    static constexpr float glowWidthMinimum = 0.05f;
+
+    explicit TrailsNode(GameLayer* layer);
+    ~TrailsNode() override;
+
+    // Autoreleased; null when init fails.
+    static TrailsNode* create(GameLayer* layer);
+    bool init() override;
+
+    // Samples the trails and rebuilds both draw nodes.
+    void updateTrailGeometry();
+    // The trail node and the engine flames into the horizontal target.
+    void renderTrails(float dt);
+    // The horizontal target into the vertical one.
+    void renderBlurPass();
+
+    engine::DrawNode* trailNode() const { return trailNode_.get(); }
+    engine::DrawNode* glowNode() const { return glowNode_; }
+    engine::RenderTexture* horizontalTarget() const { return horizontalTarget_.get(); }
+    engine::RenderTexture* verticalTarget() const { return verticalTarget_; }
+
+    // The trail's mount in the ship sprite's coordinates.
+    static engine::Point mountInSprite(const SpaceShip& ship, const EngineTrail& trail);
+
+private:
+    void sampleTrails(SpaceShip& ship);
+    void drawTrail(SpaceShip& ship, const EngineTrail& trail, float baseWidth);
+    void drawEngineFlames(SpaceShip& ship, float dt);
+    engine::Sprite* flameSprite(bool large);
+
+    GameLayer* layer_;
+    engine::RefPtr<engine::DrawNode> trailNode_;
+    engine::DrawNode* glowNode_ = nullptr;
+    engine::RefPtr<engine::RenderTexture> horizontalTarget_;
+    engine::RenderTexture* verticalTarget_ = nullptr;
+    engine::GLProgram* verticalProgram_ = nullptr;
+    engine::GLProgram* horizontalProgram_ = nullptr;
+    engine::RefPtr<engine::Sprite> largeFlame_;
+    engine::RefPtr<engine::Sprite> mediumFlame_;
+};
+
+}  // namespace game
