@@ -5,6 +5,7 @@
 #include "game/catalogue/TechTree.h"
 #include "game/designer/ShipBuilder.h"
 #include "game/galaxy/GalaxyServices.h"
+#include "game/galaxy/GalaxyViewWindow.h"
 #include "game/galaxy/QueenFactories.h"
 #include "game/galaxy_panels/GalaxyPanelServices.h"
 #include "game/galaxy/SystemBattle.h"
@@ -12,6 +13,7 @@
 #include "game/graphics/PerlinBattleNoise.h"
 #include "game/graphics/TextureBankBattle.h"
 #include "game/hud/BattleEffectLayers.h"
+#include "game/hud/GameHUDLayer.h"
 #include "game/menus/GameDemoScene.h"
 #include "game/menus/MenuServices.h"
 #include "game/shell/FleetMarker.h"
@@ -39,7 +41,9 @@ void registerGameServices() {
     registerFleetMarker();
     registerMenuServices();
     registerDesignerWindow();
+    registerGalaxyWindows();
     registerGalaxyPanelServices();
+    registerBattleHud();
     setTestBattleStarter([] { startTestBattle(); });
 }
 

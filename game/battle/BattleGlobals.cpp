@@ -34,6 +34,7 @@ ObjectPool* objectPool = nullptr;
 
 float flickerA = 0.5f;
 float fleetFade = 1.0f;
+bool showFiringSectors = false;
 float flickerB = 0.5f;
 float flickerMedium = 0.5f;
 std::array<float, 10> flickerSeries{};

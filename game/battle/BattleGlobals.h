@@ -92,6 +92,10 @@ extern std::array<float, 10> flickerSeries;
 extern float warmUpFactorA;
 extern float warmUpFactorB;
 
+// The ship state panel's sectors switch: every player weapon shows its
+// firing sector (false when a battle layer is built).
+extern bool showFiringSectors;
+
 // The fleet's visibility while it warps out, 1 at the start of a battle: the
 // retreat panel lowers it, the mothership's glow outline follows it.
 extern float fleetFade;

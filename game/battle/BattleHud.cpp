@@ -1,6 +1,5 @@
 #include "game/battle/BattleHud.h"
 
-#include "engine/platform/KeyCodes.h"
 #include "game/battle/BattleGlobals.h"
 #include "game/battle/GameLayer.h"
 
@@ -81,12 +80,6 @@ bool PlainBattleHud::init() {
     }
     registerMouseLayer();
     return true;
-}
-
-void PlainBattleHud::handleKeyPressed(int key) {
-    if (key == engine::KeyEnter && currentGameLayer != nullptr) {
-        currentGameLayer->startBattle();
-    }
 }
 
 }  // namespace game

@@ -1,6 +1,6 @@
 #pragma once
 // What the battle asks of its HUD. The battle scene makes the HUD through
-// battleServices().createHud; until the battle HUD exists the scene uses
+// battleServices().createHud; without one (headless battles) the scene uses
 // PlainBattleHud, a bare layer that only follows the mouse, so the camera has
 // a pointer to read. Every operation has an empty default; a HUD overrides
 // what it provides.
@@ -98,15 +98,13 @@ protected:
 // many seconds; nothing without a battle or a HUD.
 void showBattleMessage(const std::string& text, float seconds);
 
-// The stand-in HUD: a registered mouse layer that draws nothing.
+// The bare layer of battles without the battle HUD (headless battles): a
+// registered mouse layer that draws nothing and acts on no input.
 class PlainBattleHud : public engine::Layer, public BattleHud {
 public:
     static PlainBattleHud* create();
     bool init() override;
     engine::Layer* hudLayer() override { return this; }
-    // Without the HUD's start prompt, Enter starts the battle after fleet
-    // positioning.
-    void handleKeyPressed(int key) override;
 };
 
 }  // namespace game

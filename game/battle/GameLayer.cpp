@@ -38,6 +38,7 @@ GameLayer::GameLayer() {
     battleTutorialActive = false;
     planetStandoffDistance = 28000.0f;
     fleetFade = 1.0f;
+    showFiringSectors = false;
     flickerSeries.fill(0.0f);
     // Held buttons are let go without calling the handlers.
     setTag(engine::Layer::silentReleaseTag);

@@ -163,6 +163,12 @@ public:
     // the ships stay on their spots for one more second, particles and the
     // battle sounds go on. Nothing unless the battle is frozen and undecided.
     void startBattle();
+    // The pause menu's and Enter's freeze of a running battle (the flagship's
+    // core reminder reset, the paused blink, particles and battle sounds
+    // held) and its end (the blink stopped, the start time stamped when the
+    // battle had none, particles and sounds going again).
+    void pauseBattle();
+    void resumeBattle();
     // The blink of the HUD's "paused" and "press enter" labels; stopping
     // leaves both transparent.
     void startPausedBlink();

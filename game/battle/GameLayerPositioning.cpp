@@ -120,6 +120,29 @@ void GameLayer::startBattle() {
     }
 }
 
+void GameLayer::pauseBattle() {
+    BattleState = battleStateFrozen;
+    if (auto* flagship = dynamic_cast<MotherShip*>(getMotherShip())) {
+        flagship->outlineRingCounter = 0;
+        if (engine::Sprite* ring = flagship->outlineRing()) {
+            ring->setOpacity(0);
+        }
+    }
+    startPausedBlink();
+    freezeParticlesAndSounds(true);
+}
+
+void GameLayer::resumeBattle() {
+    BattleState = battleStateRunning;
+    if (hud != nullptr && hud->pausedLabel() != nullptr) {
+        stopPausedBlink();
+    }
+    if (battleStartTime <= 0.0f) {
+        battleStartTime = gameTime;
+    }
+    freezeParticlesAndSounds(false);
+}
+
 void GameLayer::startPausedBlink() {
     if (hud == nullptr) {
         return;

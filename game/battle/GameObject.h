@@ -277,6 +277,9 @@ public:
     engine::Point rallyPoint;
     // Missiles now chasing this object (they spread over targets by it).
     int32_t incomingMissiles = 0;
+    // The kind writes hover lines of its own (infoText): the HUD shows its
+    // hover box for it.
+    bool hoverInfoShown = false;
 
 protected:
     // Kill only, after the dead check and before parking (the mothership

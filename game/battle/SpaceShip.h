@@ -132,6 +132,15 @@ public:
     // The facing point of the last move order (the input queue sets it).
     engine::Point facingPoint;
     bool selected = false;
+    // The HUD's selection: gameTime of the last selection and deselection,
+    // the mark set while the ship's fleet button is hovered, the repair
+    // order a deselection ends, and the radius of the selection circle drawn
+    // last (screen points).
+    float selectionTime = 0.0f;
+    float deselectionTime = 0.0f;
+    bool fleetButtonHovered = false;
+    bool repairOrder = false;
+    float selectionCircleRadius = 0.0f;
     bool orderPreview = false;
     float orderTime = 0.0f;
     // The hit record.

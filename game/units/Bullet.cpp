@@ -53,6 +53,7 @@ constexpr float farZoom = 0.1f;
 Bullet::Bullet(const BulletOrder& order) {
     kind = std::clamp(order.kind, bulletKindSmall, bulletKindBig);
     damage = static_cast<int32_t>(order.damage);
+    hoverInfoShown = true;
     shooter = order.shooter;
     const bool friendly = shooter == nullptr || isPlayerSideType(shooter->unitType);
     unitType = friendly ? UNIT_FRIENDLY_BULLET : UNIT_ENEMY_BULLET;

@@ -47,6 +47,7 @@ constexpr int32_t trailLength = 15;
 EnemyQueen::EnemyQueen(GalaxyQueen* galaxyRecord) : BattleQueen(galaxyRecord) {
     EnemyStrain* queenStrain = record != nullptr ? record->queenStrain.get() : nullptr;
     strain = queenStrain;
+    hoverInfoShown = true;
     queenType = record != nullptr ? record->queenType : 0;
     glowEnabled = true;
     color = queenColour;

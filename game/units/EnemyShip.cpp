@@ -91,6 +91,7 @@ EnemyShip* asEnemyShip(AIObject* object) {
 EnemyShip::EnemyShip(EnemyStrain* shipStrain) {
     strain = shipStrain;
     unitType = UNIT_ENEMY_RECON_SHIP;
+    hoverInfoShown = true;
     glowEnabled = true;
     // Swarm ships glow in their own fiery colour, whatever their strain's.
     secondColor = engine::RgbColor{245, 55, 12};

@@ -35,6 +35,7 @@ constexpr float launchTurnRate = 90.0f;
 
 Missile::Missile(uint32_t noiseSeed) : speedNoise_(noiseSeed) {
     unitType = UNIT_MISSILE_FRIENDLY;
+    hoverInfoShown = true;
     aiMode = modeMissile;
     glowEnabled = true;
     color = engine::RgbColor{69, 181, 255};

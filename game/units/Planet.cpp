@@ -68,6 +68,7 @@ Planet::Planet(GameObject* orbitAround, int planetSize, float spin, engine::RgbC
                engine::RgbColor secondColour, bool star, Point position, float secondValue)
     : orbitObject(orbitAround), isStar(star), spinSpeed(spin), secondFactor(secondValue), colourA(firstColour),
       colourB(secondColour), name(makePlanetName()) {
+    hoverInfoShown = true;
     if (orbitObject != nullptr) {
         orbitRadius = static_cast<int>(position.distanceTo(orbitObject->getPosition()));
     }

@@ -62,6 +62,7 @@ float PlayerShip::thrustFor(int32_t topSpeed) {
 
 PlayerShip::PlayerShip(ShipDesign* shipDesign, int32_t type) {
     unitType = type;
+    hoverInfoShown = true;
     aiMode = modePlayerShip;
     design = shipDesign;
     glowEnabled = true;

@@ -22,6 +22,7 @@ engine::Sprite* createMarkerSprite(const std::string& picture, int zOrder) {
 
 WarpGate::WarpGate(engine::Point position) {
     unitType = UNIT_WARP_GATE;
+    hoverInfoShown = true;
     sprite = createMarkerSprite("galaxy_warp_gate.png", -1);
     if (sprite != nullptr) {
         sprite->setScale(gateRadius / pictureRadius);

@@ -7,6 +7,7 @@
 #include "DesignerPictures.h"
 #include "DesignerPanelPictures.h"
 #include "GalaxyPanelPictures.h"
+#include "HudPictures.h"
 #include "ResearchPictures.h"
 #include "SymbolStyle.h"
 #include "engine/base/Random.h"
@@ -273,6 +274,9 @@ std::vector<Picture> allPictures() {
         pictures.push_back(std::move(picture));
     }
     for (Picture& picture : galaxyPanelPictures()) {
+        pictures.push_back(std::move(picture));
+    }
+    for (Picture& picture : hudPictures()) {
         pictures.push_back(std::move(picture));
     }
     // Fully transparent: the main sprite of things that show nothing

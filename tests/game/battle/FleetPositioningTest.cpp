@@ -50,6 +50,12 @@ public:
         return index >= 0 && index < 3 ? nodes[static_cast<std::size_t>(index) + 3] : nullptr;
     }
     void hideHud() override { ++hides; }
+    // As the battle HUD's Enter after fleet positioning.
+    void handleKeyPressed(int key) override {
+        if (key == engine::KeyEnter && game::currentGameLayer != nullptr) {
+            game::currentGameLayer->startBattle();
+        }
+    }
 
     std::array<engine::NodeRGBA*, 6> nodes{};
     int hides = 0;

@@ -1,0 +1,134 @@
+// The battle HUD's tick over a big battle: GameHUDLayer::updateHud with its
+// tactical overlay, circle canvases and hover scan, at 1920 x 1080, over the
+// fixture battle (tests/support/BattleFixture.h) with 1,000 swarm ships and
+// 8 ships selected, each with two waypoints (order lines). The battle ticks
+// between the samples are not timed. The target is under 1 ms a tick.
+//
+// Needs an X display of at least 1920 x 1080 (Xvfb works); Release figures:
+//   DISPLAY=:NN build/release/bench/bench_game_hud
+// hud_us is the call's wall time per tick, cpu_us its thread CPU time.
+#include <benchmark/benchmark.h>
+#include <time.h>
+
+#include <GL/glew.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+#include "GlBenchStage.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/scene/Scene.h"
+#include "game/battle/AIObject.h"
+#include "game/battle/BattleGlobals.h"
+#include "game/battle/GameLayer.h"
+#include "game/battle/ObjectPool.h"
+#include "game/battle/SpaceShip.h"
+#include "game/hud/GameHUDLayer.h"
+#include "support/BattleFixture.h"
+
+namespace {
+
+constexpr int frameWidth = 1920;
+constexpr int frameHeight = 1080;
+
+double threadCpuMicroseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+}
+
+void hudTick(benchmark::State& state) {
+    if (!bench_support::glStageReadyAt(frameWidth, frameHeight)) {
+        state.SkipWithError("no GL 4.1 compatibility context (needs an X display)");
+        return;
+    }
+    battle_fixture::FixtureScenario scenario;
+    scenario.destroyers = 6;
+    scenario.swarmShips = static_cast<int>(state.range(0));
+    battle_fixture::BattleFixture fixture(scenario);
+    fixture.start();
+    fixture.runTicks(120);
+    game::GameLayer& layer = fixture.layer();
+
+    engine::Scene* scene = engine::Scene::create();
+    scene->retain();
+    game::GameHUDLayer* hud = game::GameHUDLayer::create();
+    if (hud == nullptr) {
+        state.SkipWithError("the HUD could not be built");
+        scene->release();
+        return;
+    }
+    scene->addChildWithZ(hud, 10);
+    hud->setBattleLayer(&layer);
+    hud->createOverlayDrawNodes();
+    engine::RenderTexture* canvas = engine::RenderTexture::createWithSize(frameWidth, frameHeight);
+    scene->addChildWithZ(canvas, 4);
+    hud->setOverlayCanvas(canvas);
+    hud->createPanels();
+    hud->showHud();
+
+    // The fleet and one swarm ship selected: 8 ships with order lines.
+    std::vector<game::SpaceShip*> chosen;
+    for (game::AIObject* ship : layer.playerShips) {
+        chosen.push_back(dynamic_cast<game::SpaceShip*>(ship));
+    }
+    for (game::AIObject* ship : game::objectPool->enemyShips) {
+        if (chosen.size() < 8 && !ship->isDead) {
+            chosen.push_back(dynamic_cast<game::SpaceShip*>(ship));
+        }
+    }
+    layer.setScale(layer.zoomOutLimit);
+    if (game::GameObject* flagship = game::getMotherShip()) {
+        layer.centerViewOn(flagship->getPosition());
+    }
+    hud->mousePosition = engine::Point(frameWidth / 2.0f, frameHeight / 2.0f);
+    const float dt = battle_fixture::BattleFixture::tickStep;
+    // Past the HUD's quiet first half second.
+    hud->updateHud(1.0f);
+
+    std::vector<double> wall;
+    std::vector<double> cpu;
+    for (auto _ : state) {
+        state.PauseTiming();
+        fixture.tick(dt);
+        for (game::SpaceShip* ship : chosen) {
+            if (ship != nullptr) {
+                hud->selectShip(ship);
+                const engine::Point at = ship->getPosition();
+                ship->waypoints = {at + engine::Point(3000.0f, 1000.0f), at + engine::Point(6000.0f, -500.0f)};
+            }
+        }
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = threadCpuMicroseconds();
+        hud->updateHud(dt);
+        cpu.push_back(threadCpuMicroseconds() - cpuStart);
+        wall.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        state.PauseTiming();
+        glFinish();
+        bench_support::drainPool();
+        state.ResumeTiming();
+    }
+    const auto median = [](std::vector<double> values) {
+        if (values.empty()) {
+            return 0.0;
+        }
+        std::nth_element(values.begin(), values.begin() + static_cast<long>(values.size() / 2), values.end());
+        return values[values.size() / 2];
+    };
+    state.counters["hud_us"] = median(wall);
+    state.counters["cpu_us"] = median(cpu);
+    state.counters["selected"] = static_cast<double>(hud->selectedShips.size());
+    state.counters["swarm"] = static_cast<double>(fixture.liveSwarmShips());
+    hud->clearSelection();
+    scene->cleanup();
+    scene->release();
+    bench_support::drainPool();
+}
+
+BENCHMARK(hudTick)->Arg(1000)->Iterations(600)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,265 @@
+#pragma once
+// GameHUDLayer is the battle's heads-up display, one per battle: the pause
+// menu with its quit confirmation, the fleet-positioning prompt, the blinking
+// "paused" pair, the flagship arrow, the battle cursor, the hover box, the
+// notification line and the sliding panels; the player's commands (selection,
+// move and facing orders, the battle keys); the per-tick update that drives
+// all of it; the selection circles and queen range rings of the two circle
+// canvases; and the tactical overlay's draw nodes (order lines, orbits, the
+// placement zone, the objects' own marks, firing sectors).
+//
+// It never acts when the window delivers input: the battle layer queues mouse
+// and keys and replays them into the handle... operations, and the HUD's own
+// widget events go through the queue's deferred list back into
+// onDeferredGuiEvent, so every change happens inside the battle tick.
+//
+// The sources: GameHUDLayer.cpp (building, pause menu, hide and show, widget
+// events, flagship arrow), GameHUDCommands.cpp (selection, mouse and keys),
+// GameHUDTick.cpp (updateHud, hover scan, circle canvases) and
+// GameHUDOverlay.cpp (the tactical overlay). registerBattleHud makes it the
+// battle's HUD (battleServices().createHud). Main thread only.
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "game/battle/BattleHud.h"
+#include "game/gui/PanelSlide.h"
+#include "game/gui/TexturedLayer.h"
+
+namespace engine {
+class DrawNode;
+class LabelBMFont;
+class RenderTexture;
+class Sprite;
+}  // namespace engine
+
+namespace game {
+
+class ConfirmDialog;
+class GameLayer;
+class GameHUDLayer;
+class GameNotificationSystemPanel;
+class GameObject;
+class GuiWindow;
+class HoverInfoNode;
+class MouseCursor;
+class SpaceShip;
+class UnitCommandPanel;
+
+// The HUD's tutorial and in-game options panels are made by the menus: the
+// makers register here. Each entry may stay empty; the HUD then goes without
+// that panel (logged where the player asks for it).
+struct BattleHudPanelMakers {
+    // The battle's slide-show panel, added to the HUD by the maker; null
+    // when it cannot be made.
+    std::function<engine::Node*(GameHUDLayer& hud)> createTutorialPanel;
+    // Opens the panel on the battle slides, with the start button when asked.
+    std::function<void(engine::Node* panel, bool withStartButton)> openTutorialPanel;
+    std::function<void(engine::Node* panel)> closeTutorialPanel;
+    // The in-game options panel, added to the HUD by the maker.
+    std::function<engine::Node*(GameHUDLayer& hud)> createOptionsPanel;
+    std::function<void(engine::Node* panel, bool shown)> showOptionsPanel;
+};
+BattleHudPanelMakers& battleHudPanelMakers();
+
+class GameHUDLayer : public TexturedLayer, public BattleHud {
+public:
+    // Widget tags of the pause menu, the options panel's back button and the
+    // panels' buttons the HUD itself acts on.
+    enum Tag : int {
+        TagQuit = 13,
+        TagMainMenu = 14,
+        TagRestart = 15,
+        TagTutorial = 16,
+        TagOptions = 17,
+        TagOptionsBack = 18,
+        TagShieldCommand = 72,
+        TagWeaponsCommand = 73,
+        TagFogOfWar = 115,
+    };
+    static constexpr float facingThreshold = 500.0f;
+    static constexpr float dragOpenDistance = 10.0f;
+    static constexpr float placementMargin = 9000.0f;
+    static constexpr float planetClearance = 28000.0f;
+    static constexpr float hoverReach = 20.0f;
+
+    GameHUDLayer();
+    ~GameHUDLayer() override;
+
+    static GameHUDLayer* create();
+    bool init() override;
+    void visit() override;
+    void widgetEvent(int tag, int code, engine::Node* sender) override;
+    void deferredWidgetEvent(engine::Node* sender, int tag, int code) override;
+
+    // BattleHud.
+    engine::Layer* hudLayer() override { return this; }
+    void setBattleLayer(GameLayer* layer) override;
+    void createOverlayDrawNodes() override;
+    void setOverlayCanvas(engine::RenderTexture* canvas) override;
+    void createPanels() override;
+    void hideHud() override;
+    void updateHud(float dt) override;
+    bool isMouseOverPanel() const override;
+    void showBattleMessage(const std::string& text, float seconds) override;
+    bool isRetreatCountdownRunning() const override;
+    bool selectedShipsCentre(engine::Point& centre) const override;
+    bool isKeyHeld(int gameKeyCode) const override;
+    engine::Point facingDragDirection() const override { return facingDirection; }
+    void createShipStatePanel() override;
+    GameObject* hoveredPart(float& highlight) const override;
+    engine::Node* pausedLabel() const override;
+    engine::Node* pressEnterLabel() const override;
+    engine::Node* startPrompt() const override;
+    engine::Node* fleetPositioningNode(int index) const override;
+    void handleKeyPressed(int key) override;
+    void handleKeyReleased(int key) override;
+    void handleLeftMousePressed() override;
+    void handleLeftMouseReleased() override;
+    void handleRightMousePressed() override;
+    void handleRightMouseReleased() override;
+
+    void showHud();
+    void openPauseMenu(bool keepRunning);
+    void closePauseMenu(bool keepPaused);
+    void showQuitConfirmation();
+    void hideQuitConfirmation();
+    void setWorldInputBlocked(bool blocked);
+    void updateFlagshipArrow();
+    // The battle tutorial panel opened (the first battle gives it its start
+    // button); logged and skipped without one.
+    void openBattleTutorial(bool withStartButton);
+
+    // Selection.
+    void selectShip(SpaceShip* ship);
+    void clearSelection();
+    void selectHoveredShip();
+    void selectShipsInRect(float x1, float y1, float x2, float y2);
+    void eraseWaypoint();
+
+    // The tick's pieces.
+    void drawFogOfWar();
+    void updateHover(float dt);
+    void setFogOfWarEnabled(bool on);
+    void drawTacticalOverlay();
+    void drawOrderLines(engine::DrawNode* node);
+    // The drag box: opened, followed and closed by the pointer and the left
+    // button (every tick).
+    void runDragBox();
+
+    // The pointer in HUD points and in battle coordinates.
+    engine::Point mouseHudPosition() const { return mousePosition; }
+    engine::Point mouseWorldPoint() const;
+    // A battle point on the screen (through the battle layer's transform).
+    engine::Point toScreen(const engine::Point& world) const;
+    engine::Size designSize() const;
+
+    GameLayer* battleLayer = nullptr;
+    MouseCursor* cursor = nullptr;
+    float hudAge = 0.0f;
+    float shipStatePanelShownAt = -1.0f;
+    engine::LabelBMFont* enemyCountLabel = nullptr;
+    engine::DrawNode* frameDrawNode = nullptr;
+    std::vector<engine::Node*> panels;
+    bool fogOfWarEnabled = true;
+
+    // The panels this HUD makes (null until createPanels).
+    GameNotificationSystemPanel* notificationPanel = nullptr;
+    engine::Node* tutorialPanel = nullptr;
+    engine::Node* optionsPanel = nullptr;
+    UnitCommandPanel* unitCommandPanel = nullptr;
+    PanelSlide unitCommandSlide;
+    // Receivers of every replayed widget event, after the HUD's own action.
+    std::vector<engine::Node*> forwardTargets;
+
+    engine::LabelBMFont* outsideDefenseLabel = nullptr;
+    engine::LabelBMFont* clockLabel = nullptr;
+    engine::Sprite* flagshipArrow = nullptr;
+    engine::LabelBMFont* pausedLabel_ = nullptr;
+    engine::LabelBMFont* pressEnterLabel_ = nullptr;
+    engine::LabelBMFont* positionFleetLabel = nullptr;
+    engine::LabelBMFont* readyHintLabel = nullptr;
+    engine::LabelBMFont* centerViewHintLabel = nullptr;
+    HoverInfoNode* hoverInfo = nullptr;
+    std::vector<SpaceShip*> selectedShips;
+    GuiWindow* pauseWindow = nullptr;
+    bool pauseMenuOpen = false;
+    bool hudShown = false;
+    bool hudRevealed = false;
+    engine::Point quitShownPosition;
+    engine::Point quitHiddenPosition;
+    ConfirmDialog* quitConfirmDialog = nullptr;
+
+    // Commands.
+    engine::Point leftPressPosition;
+    float leftPressTime = 0.0f;
+    bool fleetPositioningPending = true;
+    engine::Point rightPressWorld;
+    engine::Point facingDirection;
+    float facingDragThreshold = facingThreshold;
+    bool placementValid = false;
+    bool dragSelecting = false;
+    float dragEndedAt = 0.0f;
+    engine::Sprite* selectionBox = nullptr;
+    engine::Point dragCurrentPoint;
+    int32_t clickCount = 0;
+    engine::Point dragStartWorld;
+    // The move order's mode: 2 move (the right press sets it).
+    int32_t battleOrderMode = 0;
+
+    // Tick.
+    engine::RenderTexture* selectionCanvas = nullptr;
+    engine::DrawNode* selectionDrawNode = nullptr;
+    engine::RenderTexture* rangeCanvas = nullptr;
+    engine::DrawNode* rangeDrawNode = nullptr;
+    float hoverScanTime = -1.0f;
+    GameObject* hoveredObject = nullptr;
+    GameObject* hoveredShipPart = nullptr;
+    float hoverDwell = 0.0f;
+    float lastReconCount = -1.0f;
+
+    // Overlay: the seven draw nodes and the canvas the scene made.
+    engine::DrawNode* markerNode = nullptr;
+    engine::DrawNode* markerFillNode = nullptr;
+    engine::DrawNode* orderFillNode = nullptr;
+    engine::DrawNode* orderNode = nullptr;
+    engine::DrawNode* orbitNode = nullptr;
+    engine::DrawNode* firingArcFillNode = nullptr;
+    engine::DrawNode* firingArcNode = nullptr;
+    engine::RenderTexture* overlayCanvas = nullptr;
+
+private:
+    // The battle pause and resume of the pause menu and Enter.
+    void showOptionsPanel(bool shown);
+    void pauseBattle();
+    void resumeBattle();
+    bool battleStarted() const;
+    bool battleDecidedByTimer() const;
+    void slidePanels(bool shown);
+    void buildPauseWindow();
+    void buildPromptLabels();
+    void createCircleCanvases();
+    void drawPlacementZone();
+    void drawFiringSectors(GameObject* object);
+    // A ship drawn smaller than its marker gets the marker: far out every
+    // unit still reads as a dot of its side's colour.
+    void drawUnitMarker(GameObject* object);
+    void toggleQueenHolds();
+    void handleDevKeyPressed(int key);
+    void handleDevKeyReleased(int key);
+    void startFlagshipGlide();
+    void countReconShips();
+    void updateCursorTint(const GameObject* hovered);
+
+    engine::Point pauseHiddenPosition_;
+    engine::Point pauseShownPosition_;
+    float effectRestartedAt_ = 0.0f;
+};
+
+// Makes GameHUDLayer the battle's HUD (battleServices().createHud).
+void registerBattleHud();
+
+}  // namespace game
