@@ -73,6 +73,17 @@ public:
     ShipCollectionPanel* shipCollectionPanel() const { return shipManager_; }
     void update(float dt) override;
     void handleMapClick();
+    // A new ship pops into its place: the mothership's icon (slot 1000 or
+    // -1) is rebuilt and grows in from 3.5 times its size; a fleet slot's
+    // button gets the design's picture, shrinking in from 5 times.
+    void playBuildIcon(int slot, int designSlot);
+    // Waves mode: the same, 0.75 s of game time later (played by update).
+    void requestBuildIcon(int slot, int designSlot);
+    void playDelayedBuildIcon();
+    bool buildIconPending() const { return pendingIconTime_ >= 0.0f; }
+    // The live panel made in that game mode (the galaxy map's in conquest,
+    // the waves view's in waves mode), or null.
+    static FleetManagerPanel* ofMode(int gameMode);
     void widgetEvent(int widgetTag, int eventCode, engine::Node* sender) override;
 
     const std::array<SlotButton, slotCount>& slotButtons() const { return slots_; }
@@ -84,7 +95,7 @@ public:
     FleetPanelHost host;
 
 private:
-    FleetManagerPanel() = default;
+    FleetManagerPanel();
     void renderIconGlow();
     engine::Sprite* slotPicture(int slot) const;
     void showMessage(const char* text) const;
@@ -106,6 +117,11 @@ private:
     engine::RenderTexture* across_ = nullptr;
     // Retained; it sits on the window beside the panel.
     ShipCollectionPanel* shipManager_ = nullptr;
+    int gameMode_ = 0;
+    // The waves mode's pending pop-in: slot, design slot, request time (-1 none).
+    int pendingIconSlot_ = 0;
+    int pendingIconDesign_ = 0;
+    float pendingIconTime_ = -1.0f;
 };
 
 }  // namespace game

@@ -17,6 +17,7 @@
 #include "game/designer/DesignModel.h"
 #include "game/designer/ShipBuilder.h"
 #include "game/galaxy/FleetBuilding.h"
+#include "game/galaxy_panels/FleetManagerPanel.h"
 #include "game/galaxy_panels/FleetSlotDisplay.h"
 #include "game/galaxy_panels/GalaxyPanelSupport.h"
 #include "game/gui/ColorHelpers.h"
@@ -28,6 +29,7 @@
 #include "game/gui/NodeHelpers.h"
 #include "game/gui/PanelParts.h"
 #include "game/menus/MenuClock.h"
+#include "game/shell/GameModes.h"
 #include "game/shell/GameState.h"
 #include "game/shell/PlayerName.h"
 #include "game/shell/PlayerProfile.h"
@@ -129,15 +131,18 @@ bool ShipCollectionPanel::init() {
     auto caption = [this](const char* text, Point at) {
         return createLabel("futurism_19p.fnt", text, Point(0.0f, 0.5f), at, this, 1, 1.0f);
     };
-    state_ = caption("state", Point(left - 100.0f, rowsTop));
+    // The state ("under construction" is long) over its value, centred under the frame.
+    state_ = createLabel("futurism_19p.fnt", "state", Point(0.5f, 0.5f), Point(left, rowsTop + 8.0f), this, 1, 1.0f);
     state_->setColor(yellow);
-    stateValue_ = caption("100%", Point(left + 20.0f, rowsTop));
-    caption("cost:", Point(left - 100.0f, rowsTop - 40.0f))->setColor(InterfaceColors::cyan);
-    repairPrice_ = caption("-", Point(left - 20.0f, rowsTop - 40.0f));
-    createGlowSymbol("resource_symbol_64.png", Point(0.5f, 0.5f), Point(left + 45.0f, rowsTop - 40.0f), this, 1, 0.3f);
-    caption("value:", Point(left - 100.0f, rowsTop - 80.0f))->setColor(InterfaceColors::cyan);
-    value_ = caption("120", Point(left - 20.0f, rowsTop - 80.0f));
-    createGlowSymbol("resource_symbol_64.png", Point(0.5f, 0.5f), Point(left + 45.0f, rowsTop - 80.0f), this, 1, 0.3f);
+    stateValue_ = createLabel("futurism_19p.fnt", "100%", Point(0.5f, 0.5f), Point(left, rowsTop - 17.0f), this, 1, 1.0f);
+    const float costY = rowsTop - 55.0f;
+    const float valueY = rowsTop - 95.0f;
+    caption("cost:", Point(left - 100.0f, costY))->setColor(InterfaceColors::cyan);
+    repairPrice_ = caption("-", Point(left - 20.0f, costY));
+    createGlowSymbol("resource_symbol_64.png", Point(0.5f, 0.5f), Point(left + 45.0f, costY), this, 1, 0.3f);
+    caption("value:", Point(left - 100.0f, valueY))->setColor(InterfaceColors::cyan);
+    value_ = caption("120", Point(left - 20.0f, valueY));
+    createGlowSymbol("resource_symbol_64.png", Point(0.5f, 0.5f), Point(left + 45.0f, valueY), this, 1, 0.3f);
     const struct {
         int tag;
         const char* image;
@@ -145,9 +150,9 @@ bool ShipCollectionPanel::init() {
         Point at;
         GuiButton** button;
     } buttons[] = {
-        {repairTag, "module_repair_symbol.png", "repair current ship", Point(left + 85.0f, rowsTop - 40.0f), &repairButton_},
+        {repairTag, "module_repair_symbol.png", "repair current ship", Point(left + 85.0f, costY), &repairButton_},
         {scuttleTag, "trash_can.png", "scuttle ship to free a fleet slot and to get resources",
-         Point(left + 85.0f, rowsTop - 80.0f), &scuttleButton_},
+         Point(left + 85.0f, valueY), &scuttleButton_},
     };
     for (const auto& b : buttons) {
         GuiButton* button = createIconButton(b.tag, 30, 30, b.image);
@@ -377,13 +382,9 @@ void ShipCollectionPanel::showCurrentShip(int kind) {
         if (yard_->lastBuildTime >= 0.0f && menuClock - yard_->lastBuildTime < 0.25f) {
             picture_->setOpacity(0);
             picture_->startAction(engine::FadeIn::create(0.5f));
-            engine::Sprite* icon = motherShipIcon ? motherShipIcon() : nullptr;
-            if (kind == 0 && icon != nullptr) {
-                const float scale = icon->getScale();
-                icon->setOpacity(0);
-                icon->setScale(3.5f);
-                icon->startAction(engine::Spawn::createWithTwo(engine::FadeIn::create(1.0f),
-                                                                      engine::ScaleTo::create(0.5f, scale)));
+            engine::Sprite* icon = fleetPanel != nullptr ? fleetPanel->motherShipIcon() : nullptr;
+            if (kind == 0 && GameMode != gameModeWaves && icon != nullptr) {
+                popIn(icon, 3.5f, icon->getScale(), 1.0f);
             }
         }
     }
@@ -397,7 +398,7 @@ void ShipCollectionPanel::open(int slot, bool force) {
     if (player == nullptr) {
         return;
     }
-    if (gameEnded && gameEnded()) {
+    if (host.gameEnded && host.gameEnded()) {
         showMapMessage("game has ended", 3.0f);
         return;
     }
@@ -414,12 +415,18 @@ void ShipCollectionPanel::open(int slot, bool force) {
         hide(false);
         return;
     }
+    if (host.closeOtherPanels) {
+        host.closeOtherPanels();
+    }
     lastOpen_ = menuClock;
     everOpened_ = true;
     shownSlot_ = slot;
     shown_ = true;
     slidePanel(this, shownPosition);
     playHudSound(openSound);
+    if (GameMode == gameModeWaves && host.showWaveFleetPanels) {
+        host.showWaveFleetPanels(false);
+    }
     setText(title_, slot < 0 ? "mother ship" : "slot " + number(slot + 1));
     scuttleButton_->setDisabled(slot < 0);
     const int kind = slot < 0 ? 0 : 5;
@@ -429,10 +436,13 @@ void ShipCollectionPanel::open(int slot, bool force) {
     refreshDesignPrices();
 }
 
-void ShipCollectionPanel::hide(bool /*keepWavePanelsHidden*/) {
+void ShipCollectionPanel::hide(bool keepWavePanelsHidden) {
     shown_ = false;
     slidePanel(this, hiddenPosition);
     playHudSound(closeSound);
+    if (GameMode == gameModeWaves && !keepWavePanelsHidden && host.showWaveFleetPanels) {
+        host.showWaveFleetPanels(true);
+    }
 }
 
 void ShipCollectionPanel::setBuildRow(const std::string& price, const std::string& value, const std::string& difference,
@@ -499,44 +509,71 @@ void ShipCollectionPanel::update(float /*dt*/) {
     showPointedBuild();
 }
 
+void ShipCollectionPanel::showBuild(int designSlot) {
+    const bool waves = GameMode == gameModeWaves;
+    const int kind = yard_->kind();
+    if (fleetPanel != nullptr) {
+        const int slot = yard_->profileSlot();
+        if (waves) {
+            fleetPanel->requestBuildIcon(slot, designSlot);
+        } else if (yard_->showsMotherShip()) {
+            // The new icon gives way to the pop-in the current-ship view starts.
+            fleetPanel->updateMothershipIcon();
+            if (engine::Sprite* icon = fleetPanel->motherShipIcon()) {
+                icon->startAction(engine::FadeOut::create(0.2f));
+            }
+        } else {
+            fleetPanel->playBuildIcon(slot, designSlot);
+        }
+    }
+    showCurrentShip(kind);
+    refreshDesignPrices();
+    if (waves) {
+        hide(false);
+    }
+}
+
 void ShipCollectionPanel::widgetEvent(int widgetTag, int eventCode, engine::Node* /*sender*/) {
     if (eventCode != GuiEventReleased) {
         return;
     }
-    FleetCommandResult result = FleetCommandResult::Ignored;
     switch (widgetTag) {
         case closeTag:
             hide(false);
             return;
         case scuttleTag:
-            result = yard_->scuttleShip();
-            open(shownSlot_, true);
-            break;
-        case repairTag:
-            result = yard_->repair();
-            break;
-        default:
-            if (widgetTag >= firstDesignTag && widgetTag < firstDesignTag + designSlots) {
-                result = yard_->build(widgetTag - firstDesignTag + 1);
+            if (yard_->scuttleShip() == FleetCommandResult::Done) {
+                // Shown at once: the re-opening below is ignored within 1.0 s of the last.
+                showCurrentShip(yard_->kind());
+                if (fleetPanel != nullptr) {
+                    fleetPanel->refreshSlotButtons();
+                }
             }
+            open(shownSlot_, true);
+            return;
+        case repairTag:
+            if (yard_->repair() == FleetCommandResult::Done) {
+                showCurrentShip(yard_->kind());
+                if (fleetPanel != nullptr) {
+                    fleetPanel->refreshBuildLabels();
+                }
+            }
+            return;
+        default:
             break;
     }
-    if (result == FleetCommandResult::Done) {
-        showCurrentShip(yard_->kind());
-        refreshDesignPrices();
-        if (onPicturesChanged) {
-            onPicturesChanged();
+    if (widgetTag >= firstDesignTag && widgetTag < firstDesignTag + designSlots) {
+        const int designSlot = widgetTag - firstDesignTag + 1;
+        if (yard_->build(designSlot) == FleetCommandResult::Done) {
+            showBuild(designSlot);
         }
     }
 }
 
 void ShipCollectionPanel::onShipBuildComplete(int slot) {
-    const int shown = shownSlot_ < 0 ? motherShipSlot : shownSlot_;
-    if (shown_ && slot == shown) {
+    // The finished ship's value and repair price.
+    if (shown_ && (slot > 999 ? motherShipSlot : slot) == yard_->profileSlot()) {
         showCurrentShip(yard_->kind());
-    }
-    if (onPicturesChanged) {
-        onPicturesChanged();
     }
 }
 

@@ -9,9 +9,11 @@
 //
 // Opening another slot while shown slides the window out and, 0.5 s later,
 // in for the new slot; an open within 1.0 s of the last is ignored. The
-// fleet manager makes the panel once, places it and calls update every
-// frame. The designs it offers are the designer's saved designs (through
-// FleetYardHost::designOffer). Main thread, inside the GL context.
+// fleet manager makes the panel once, places it, fills its host and calls
+// update every frame; a build or scuttle tells that fleet manager, which
+// shows the new ship in its slot. The designs it offers are the designer's
+// saved designs (through FleetYardHost::designOffer). Main thread, inside
+// the GL context.
 
 #include <array>
 #include <functional>
@@ -28,6 +30,19 @@ class Sprite;
 
 namespace game {
 
+// What the ship manager asks of the window it sits on; empty entries are skipped.
+struct ShipManagerHost {
+    // The campaign has ended (the map refuses every opening).
+    std::function<bool()> gameEnded;
+    // The window's other pop-ups that give way to the ship manager (the
+    // star system panel, the rank menu).
+    std::function<void()> closeOtherPanels;
+    // Waves mode: the waves view's fleet panels give way while the ship
+    // manager is shown (false) and come back when it hides (true).
+    std::function<void(bool shown)> showWaveFleetPanels;
+};
+
+class FleetManagerPanel;
 class FleetYard;
 class GuiButton;
 class GuiMenu;
@@ -70,17 +85,21 @@ public:
     engine::LabelBMFont* buildTimeLabel() const { return buildTime_; }
     engine::LabelBMFont* differenceLabel() const { return difference_; }
     engine::LabelBMFont* priceLabel(int position) const { return prices_[static_cast<std::size_t>(position)]; }
+    engine::LabelBMFont* designPriceLabel() const { return designPrice_; }
+    engine::LabelBMFont* currentValueLabel() const { return valueRow_; }
+    engine::LabelBMFont* buildSpeedLabel() const { return buildSpeed_; }
+    engine::LabelBMFont* repairPriceLabel() const { return repairPrice_; }
+    engine::LabelBMFont* shipValueLabel() const { return value_; }
+    engine::Sprite* shipPicture() const { return picture_; }
     GuiButton* repairButton() const { return repairButton_; }
     GuiButton* scuttleButton() const { return scuttleButton_; }
 
     engine::Point shownPosition;
     engine::Point hiddenPosition;
-    // The mothership's icon on the fleet panel, which pops in after a build.
-    std::function<engine::Sprite*()> motherShipIcon;
-    // The pictures changed (the fleet panel re-reads its slots).
-    std::function<void()> onPicturesChanged;
-    // The map's game-ended state.
-    std::function<bool()> gameEnded;
+    // The fleet manager that made the panel (not owned): its slot pictures
+    // and mothership icon show what the commands built.
+    FleetManagerPanel* fleetPanel = nullptr;
+    ShipManagerHost host;
 
 private:
     ShipCollectionPanel();
@@ -88,6 +107,7 @@ private:
     void showPointedBuild();
     void setBuildRow(const std::string& price, const std::string& value, const std::string& difference,
                      const std::string& time);
+    void showBuild(int designSlot);
 
     std::unique_ptr<FleetYard> yard_;
     float lastOpen_ = 0.0f;
