@@ -260,6 +260,8 @@ void FleetManagerPanel::createShipCollectionPanel() {
         host.addPanelArea(shipManager_);
     }
     shipManager_->createDesignButtons();
+    // Parked above the screen it is not drawn.
+    shipManager_->enableOffscreenHiding();
 }
 
 void FleetManagerPanel::openShipManager(int slot) {

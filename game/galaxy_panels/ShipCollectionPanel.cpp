@@ -90,12 +90,29 @@ ShipCollectionPanel* ShipCollectionPanel::create() {
     auto* panel = new ShipCollectionPanel();
     panel->yard_ = std::make_unique<FleetYard>(*player);
     panel->yard_->host.designOffer = savedDesign;
+    panel->yardProfile_ = player;
     if (!panel->init()) {
         delete panel;
         return nullptr;
     }
     panel->autorelease();
     return panel;
+}
+
+bool ShipCollectionPanel::followProfile() {
+    PlayerProfile* player = profile();
+    if (player == nullptr) {
+        return false;
+    }
+    if (player != yardProfile_) {
+        // Another player's game: the shipyard works on the profile in use.
+        const FleetYardHost kept = yard_->host;
+        yard_ = std::make_unique<FleetYard>(*player);
+        yard_->host = kept;
+        yard_->showSlot(shownSlot_);
+        yardProfile_ = player;
+    }
+    return true;
 }
 
 bool ShipCollectionPanel::init() {
@@ -339,10 +356,10 @@ void ShipCollectionPanel::refreshDesignPrices() {
 }
 
 void ShipCollectionPanel::showCurrentShip(int kind) {
-    PlayerProfile* player = profile();
-    if (player == nullptr) {
+    if (!followProfile()) {
         return;
     }
+    PlayerProfile* player = profile();
     yard_->showSlot(shownSlot_);
     engine::TextureCache::instance()->removeAllTextures();
     if (picture_ != nullptr) {
@@ -394,10 +411,10 @@ void ShipCollectionPanel::showCurrentShip(int kind) {
 }
 
 void ShipCollectionPanel::open(int slot, bool force) {
-    const PlayerProfile* player = profile();
-    if (player == nullptr) {
+    if (!followProfile()) {
         return;
     }
+    const PlayerProfile* player = profile();
     if (host.gameEnded && host.gameEnded()) {
         showMapMessage("game has ended", 3.0f);
         return;
@@ -491,10 +508,10 @@ void ShipCollectionPanel::update(float /*dt*/) {
         reopenTime_ = -1.0f;
         open(reopenSlot_, false);
     }
-    const PlayerProfile* player = profile();
-    if (player == nullptr) {
+    if (!followProfile()) {
         return;
     }
+    const PlayerProfile* player = profile();
     const int profileSlot = shownSlot_ < 0 ? motherShipSlot : shownSlot_;
     const auto found = player->fleetSlots.find(profileSlot);
     FleetSlot slot;
@@ -534,7 +551,7 @@ void ShipCollectionPanel::showBuild(int designSlot) {
 }
 
 void ShipCollectionPanel::widgetEvent(int widgetTag, int eventCode, engine::Node* /*sender*/) {
-    if (eventCode != GuiEventReleased) {
+    if (eventCode != GuiEventReleased || !followProfile()) {
         return;
     }
     switch (widgetTag) {
@@ -572,7 +589,7 @@ void ShipCollectionPanel::widgetEvent(int widgetTag, int eventCode, engine::Node
 
 void ShipCollectionPanel::onShipBuildComplete(int slot) {
     // The finished ship's value and repair price.
-    if (shown_ && (slot > 999 ? motherShipSlot : slot) == yard_->profileSlot()) {
+    if (followProfile() && shown_ && (slot > 999 ? motherShipSlot : slot) == yard_->profileSlot()) {
         showCurrentShip(yard_->kind());
     }
 }

@@ -47,6 +47,7 @@ class FleetYard;
 class GuiButton;
 class GuiMenu;
 class GuiWindow;
+class PlayerProfile;
 
 class ShipCollectionPanel : public engine::Node {
 public:
@@ -103,6 +104,8 @@ public:
 
 private:
     ShipCollectionPanel();
+    // The shipyard follows the profile in use; false without one.
+    bool followProfile();
     engine::Point designPosition(int position) const;
     void showPointedBuild();
     void setBuildRow(const std::string& price, const std::string& value, const std::string& difference,
@@ -110,6 +113,7 @@ private:
     void showBuild(int designSlot);
 
     std::unique_ptr<FleetYard> yard_;
+    PlayerProfile* yardProfile_ = nullptr;
     float lastOpen_ = 0.0f;
     bool everOpened_ = false;
     float reopenTime_ = -1.0f;

@@ -376,6 +376,25 @@ TEST_F(ShipCollectionPanelGlTest, WavesModeBuildsAtOnceAndCloses) {
     EXPECT_FALSE(fleet_->buildIconPending());
 }
 
+TEST_F(ShipCollectionPanelGlTest, AnotherPlayersGameBuildsForThatPlayer) {
+    PlayerProfile other("Grace", ColorScheme{});
+    other.currentShipName = "players_ship";
+    other.shipConstructSpeed = 100.0f;
+    other.resourceAmount = 600.0f;
+    other.shipSlotsOpen = 1;
+    other.fleetSlots[0].open = true;
+    GameState::instance().profile = &other;
+    manager_->yard().host.copyFrigateFiles = [](int32_t, int32_t) { return true; };
+    openSlot(0);
+    click(manager_->designButton(5, 1));
+    EXPECT_FLOAT_EQ(other.resourceAmount, 150.0f);
+    EXPECT_TRUE(other.fleetSlots[0].isUnderConstruction());
+    EXPECT_FLOAT_EQ(profile().resourceAmount, 900.0f);
+    EXPECT_FALSE(profile().fleetSlots[0].isUnderConstruction());
+    GameState::instance().profile = &profile();
+    advance(0.1f);
+}
+
 TEST_F(ShipCollectionPanelGlTest, TheDesignerSeesTheDesignPictures) {
     const std::vector<engine::Sprite*> destroyers = shipManagerDesignImages(2);
     ASSERT_EQ(destroyers.size(), 6u);
