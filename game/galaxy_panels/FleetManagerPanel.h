@@ -5,6 +5,8 @@
 // or a lock, and the slot's health or build progress underneath. Clicking
 // the panel opens the ship manager for the mothership, clicking a slot opens
 // it for that slot (refused without a mothership, or for a locked slot).
+// The panel makes the ship manager once and shows each new ship popping
+// into its place (at once on the map, 0.75 s later in waves mode).
 //
 // What the panel needs of the window it sits on (the galaxy map or the
 // waves view) comes through FleetPanelHost: where the slot window goes, the
