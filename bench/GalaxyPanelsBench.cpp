@@ -3,7 +3,10 @@
 // on disk) and a fleet:
 //   makeShipManager: the panel with its twelve design buttons, every picture
 //     read from disk (the texture cache is emptied before each run), as the
-//     fleet manager makes it when the map loads;
+//     fleet manager makes it when the map loads (once a game): most of it is
+//     the window's frames, whose glowing outlines are rendered when made;
+//   makeDesignButtons: the twelve design buttons alone, with their pictures
+//     and the six caption boxes;
 //   openShipManager: the player opens it, for a destroyer slot and the
 //     mothership in turn: prices, buttons laid out, the current ship's
 //     picture read again (the panel empties the texture cache), and the
@@ -147,6 +150,7 @@ void makeShipManager(benchmark::State& state) {
         state.ResumeTiming();
         game::ShipCollectionPanel* manager = game::ShipCollectionPanel::create();
         manager->createDesignButtons();
+        glFinish();
         benchmark::DoNotOptimize(manager->designButton(0, 6));
         state.PauseTiming();
         bench_support::drainPool();
@@ -155,6 +159,26 @@ void makeShipManager(benchmark::State& state) {
     }
 }
 BENCHMARK(makeShipManager)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void makeDesignButtons(benchmark::State& state) {
+    if (stageFleet() == nullptr) {
+        state.SkipWithError("no GL 4.1 compatibility context at 1920 x 1080 (needs an X display)");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        game::ShipCollectionPanel* manager = game::ShipCollectionPanel::create();
+        engine::TextureCache::instance()->removeAllTextures();
+        state.ResumeTiming();
+        manager->createDesignButtons();
+        glFinish();
+        state.PauseTiming();
+        bench_support::drainPool();
+        engine::AutoreleasePoolStack::purge();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(makeDesignButtons)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void openShipManager(benchmark::State& state) {
     Fleet* fleet = stageFleet();
