@@ -24,22 +24,20 @@ engine::RgbColor hueOf(float share) {
 }  // namespace
 
 SlotLabel fleetSlotLabel(const FleetSlot& slot, int32_t currentTurn) {
-    char text[32];
+    // No ship: "-" in white.
+    char text[32] = "-";
     SlotLabel label;
     if (slot.isUnderConstruction()) {
         const int32_t left = std::max(slot.buildDuration, 0);
         const int32_t total = left + (currentTurn - slot.buildStartTurn);
         const int32_t done = total - left;
         std::snprintf(text, sizeof(text), "%d/%d", done, total);
-        label.text = text;
         label.color = hueOf(total > 0 ? static_cast<float>(done) / static_cast<float>(total) : 0.0f);
     } else if (slot.healthRatio >= 0.0f) {
         std::snprintf(text, sizeof(text), "%d%%", static_cast<int>(slot.healthRatio * 100.0f));
-        label.text = text;
         label.color = hueOf(slot.healthRatio);
-    } else {
-        label.text = "-";
     }
+    label.text = text;
     return label;
 }
 
