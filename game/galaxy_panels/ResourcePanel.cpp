@@ -34,9 +34,10 @@ std::string format(const char* pattern, double value) {
     return text;
 }
 
-std::string whole(float value) {
+// The value truncated, in a pattern of one "%d".
+std::string whole(float value, const char* pattern = "%d") {
     char text[32];
-    std::snprintf(text, sizeof(text), "%d", static_cast<int>(value));
+    std::snprintf(text, sizeof(text), pattern, static_cast<int>(value));
     return text;
 }
 
@@ -177,8 +178,8 @@ void ResourcePanel::refreshCounters() {
     fuelLabel_->setColor(colorFromHsl(fillHue(profile->fuelAmount, static_cast<float>(profile->fuelCap)), 100, 50));
     setText(fuelLabel_, format("%.1f", profile->fuelAmount));
     setText(metalLabel_, whole(profile->resourceAmount));
-    setText(fuelCapLabel_, "/" + whole(static_cast<float>(profile->fuelCap)));
-    setText(metalCapLabel_, "/" + whole(static_cast<float>(profile->resourceCap)));
+    setText(fuelCapLabel_, whole(static_cast<float>(profile->fuelCap), "/%d"));
+    setText(metalCapLabel_, whole(static_cast<float>(profile->resourceCap), "/%d"));
     setText(researchLabel_, format("%.1f", profile->researchPoints));
     setText(rankLabel_, whole(static_cast<float>(profile->rankPoints)));
     const float middle = height_ / 2.0f;

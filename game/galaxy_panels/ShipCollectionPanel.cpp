@@ -62,7 +62,11 @@ void setText(engine::LabelBMFont* label, const std::string& text) {
     }
 }
 
-std::string number(int value) { return std::to_string(value); }
+std::string number(int value, const char* pattern = "%d") {
+    char text[24];
+    std::snprintf(text, sizeof(text), pattern, value);
+    return text;
+}
 
 std::string shipFile(const PlayerProfile& player, const std::string& file) {
     return engine::resolveGamePath("/PLAYERS//" + player.name + "//SHIPS//" + file);
@@ -273,7 +277,7 @@ void ShipCollectionPanel::createDesignButtons() {
         box->setPosition(at - Point(0.0f, designSide / 2.0f + 4.0f));
         addChildWithZ(box, 2);
         const engine::Size size = box->getContentSize();
-        createLabel("futurism_16p.fnt", "design " + number(position + 1), Point(0.5f, 0.0f),
+        createLabel("futurism_16p.fnt", number(position + 1, "design %d"), Point(0.5f, 0.0f),
                     Point(size.width / 2.0f, size.height / 2.0f), box, 1, 0.8f)
             ->setColor(InterfaceColors::cyan);
         prices_[static_cast<std::size_t>(position)] = createLabel(
@@ -372,7 +376,7 @@ void ShipCollectionPanel::showCurrentShip(int kind) {
     } else if (kind != 0) {
         const auto found = player->fleetSlots.find(shownSlot_);
         if (found != player->fleetSlots.end() && found->second.shipFileName.size() >= 5) {
-            file = "slot_ship_" + number(shownSlot_ + 1) + ".png";
+            file = number(shownSlot_ + 1, "slot_ship_%d.png");
         }
     }
     const engine::Size box = shipFrame_->getContentSize();
@@ -444,7 +448,7 @@ void ShipCollectionPanel::open(int slot, bool force) {
     if (GameMode == gameModeWaves && host.showWaveFleetPanels) {
         host.showWaveFleetPanels(false);
     }
-    setText(title_, slot < 0 ? "mother ship" : "slot " + number(slot + 1));
+    setText(title_, slot < 0 ? "mother ship" : number(slot + 1, "slot %d"));
     scuttleButton_->setDisabled(slot < 0);
     const int kind = slot < 0 ? 0 : 5;
     refreshDesignPrices();
@@ -484,8 +488,8 @@ void ShipCollectionPanel::showPointedBuild() {
     if (price != designPrices_.end() && price->second > 0 &&
         yard_->pointAtDesign(pointed->getTag() - firstDesignTag + 1)) {
         const int pay = -yard_->netPrice;
-        setBuildRow(number(price->second), number(yard_->currentValue), pay >= 0 ? number(pay) : "+" + number(-pay),
-                    number(yard_->buildTurns) + " turns");
+        setBuildRow(number(price->second), number(yard_->currentValue), pay >= 0 ? number(pay) : number(-pay, "+%d"),
+                    number(yard_->buildTurns, "%d turns"));
         designPrice_->setColor(yellow);
         valueRow_->setColor(white);
         difference_->setColor(pay >= 0 ? yellow : green);
@@ -498,7 +502,7 @@ void ShipCollectionPanel::showPointedBuild() {
     }
     if (repairButton_->isMouseOver() && yard_->repairPrice > 0 && player != nullptr) {
         setBuildRow("-", "-", number(yard_->repairPrice),
-                    number(buildTurnsForPrice(*player, static_cast<float>(yard_->repairPrice))) + " turns");
+                    number(buildTurnsForPrice(*player, static_cast<float>(yard_->repairPrice)), "%d turns"));
         difference_->setColor(red);
     }
 }
