@@ -17,8 +17,13 @@
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
+#include "game/catalogue/PlayerRankNode.h"
+#include "game/galaxy/FleetBuilding.h"
+#include "game/galaxy/GalaxyViewWindow.h"
 #include "game/galaxy_panels/FleetSlotDisplay.h"
 #include "game/galaxy_panels/GalaxyPanelSupport.h"
+#include "game/galaxy_panels/ShipCollectionPanel.h"
+#include "game/galaxy_panels/StarSystemInfoPanel.h"
 #include "game/gui/EffectProgram.h"
 #include "game/gui/GuiButton.h"
 #include "game/gui/GuiMenu.h"
@@ -90,9 +95,54 @@ engine::Sprite* shipPicture(const PlayerProfile& player, const std::string& file
     return sprite;
 }
 
+// Live panels, newest last.
+std::vector<FleetManagerPanel*>& livePanels() {
+    static std::vector<FleetManagerPanel*> panels;
+    return panels;
+}
+
+// The galaxy map's side of the ship manager.
+void plugIntoGalaxyMap(ShipCollectionPanel& manager) {
+    manager.host.gameEnded = [] {
+        return currentGalaxyView != nullptr &&
+               (currentGalaxyView->flow.gameEnded || currentGalaxyView->flow.gameEndState != -1);
+    };
+    manager.host.closeOtherPanels = [] {
+        if (currentGalaxyView == nullptr) {
+            return;
+        }
+        if (currentGalaxyView->starSystemPanel != nullptr) {
+            currentGalaxyView->starSystemPanel->hide();
+        }
+        if (currentGalaxyView->rankNode != nullptr) {
+            currentGalaxyView->rankNode->hideUpgradeMenu();
+        }
+    };
+    manager.yard().host.cancelPlannedWarp = [] {
+        if (currentGalaxyView != nullptr) {
+            currentGalaxyView->flow.warpTarget = nullptr;
+            currentGalaxyView->flow.turnToTargetStart = -1.0f;
+        }
+    };
+}
+
 }  // namespace
 
+FleetManagerPanel::FleetManagerPanel() { livePanels().push_back(this); }
+
+FleetManagerPanel* FleetManagerPanel::ofMode(int gameMode) {
+    const auto& panels = livePanels();
+    for (auto it = panels.rbegin(); it != panels.rend(); ++it) {
+        if ((*it)->gameMode_ == gameMode) {
+            return *it;
+        }
+    }
+    return nullptr;
+}
+
 FleetManagerPanel::~FleetManagerPanel() {
+    auto& panels = livePanels();
+    panels.erase(std::remove(panels.begin(), panels.end(), this), panels.end());
     // The slot window's menu reports here: it goes with the panel.
     if (slotWindowHost_ != nullptr) {
         slotWindowHost_->removeFromParent();
@@ -100,6 +150,11 @@ FleetManagerPanel::~FleetManagerPanel() {
     }
     if (across_ != nullptr) {
         across_->release();
+    }
+    if (shipManager_ != nullptr) {
+        shipManager_->fleetPanel = nullptr;
+        shipManager_->removeFromParent();
+        shipManager_->release();
     }
 }
 
@@ -117,6 +172,7 @@ bool FleetManagerPanel::init() {
     if (!Node::init()) {
         return false;
     }
+    gameMode_ = GameMode;
     const bool waves = GameMode == gameModeWaves;
     const float w = width_;
     const float h = height_;
@@ -176,6 +232,44 @@ void FleetManagerPanel::reloadShipImages() {
     engine::TextureCache::instance()->removeAllTextures();
     updateMothershipIcon();
     refreshSlotButtons();
+    createShipCollectionPanel();
+}
+
+void FleetManagerPanel::createShipCollectionPanel() {
+    if (shipManager_ != nullptr) {
+        return;
+    }
+    shipManager_ = ShipCollectionPanel::create();
+    if (shipManager_ == nullptr) {
+        return;
+    }
+    shipManager_->retain();
+    const engine::Size screen = engine::Director::instance()->getWinSize();
+    const float managerHeight = shipManager_->getContentSize().height;
+    shipManager_->setAnchorPoint(Point(0.5f, 0.5f));
+    shipManager_->hiddenPosition = Point(screen.width / 2.0f, screen.height + 80.0f + managerHeight / 2.0f);
+    shipManager_->shownPosition = Point(screen.width / 2.0f, screen.height / 2.0f);
+    shipManager_->setPosition(shipManager_->hiddenPosition);
+    shipManager_->fleetPanel = this;
+    if (gameMode_ != gameModeWaves) {
+        plugIntoGalaxyMap(*shipManager_);
+    }
+    engine::Node* window = host.window ? host.window() : getParent();
+    (window != nullptr ? window : this)->addChildWithZ(shipManager_, 30);
+    if (host.addPanelArea) {
+        host.addPanelArea(shipManager_);
+    }
+    shipManager_->createDesignButtons();
+    // Parked above the screen it is not drawn.
+    shipManager_->enableOffscreenHiding();
+}
+
+void FleetManagerPanel::openShipManager(int slot) {
+    if (host.openShipManager) {
+        host.openShipManager(slot);
+    } else if (shipManager_ != nullptr) {
+        shipManager_->open(slot, false);
+    }
 }
 
 void FleetManagerPanel::updateMothershipIcon() {
@@ -240,6 +334,14 @@ void FleetManagerPanel::refreshSlotButtons() {
     const float side = waves ? 65.0f : 45.0f;
     const float windowHeight = waves ? 110.0f : 80.0f;
     const float windowWidth = std::max(200.0f, 6.0f * side + (waves ? 150.0f : 100.0f));
+    // The old buttons go with the old window.
+    for (int i = 0; i < slotCount; ++i) {
+        SlotButton& record = slots_[static_cast<std::size_t>(i)];
+        if (record.button != nullptr) {
+            logMessage("REMOVING SLOT BTN: %d NODE_URI: %d", i, record.button->getWidgetId());
+        }
+        record = SlotButton{};
+    }
     if (slotWindow_ != nullptr) {
         if (host.removePanelArea) {
             host.removePanelArea(slotWindow_);
@@ -293,10 +395,6 @@ void FleetManagerPanel::refreshSlotButtons() {
     holder->addChildWithZ(menu, 3);
     for (int i = 0; i < slotCount; ++i) {
         SlotButton& record = slots_[static_cast<std::size_t>(i)];
-        if (record.button != nullptr) {
-            logMessage("REMOVING SLOT BTN: %d NODE_URI: %d", i, record.button->getWidgetId());
-        }
-        record = SlotButton{};
         GuiButton* button = GuiButton::create(firstSlotTag + i, GuiButton::KindStandard, InterfaceColors::cyan,
                                               static_cast<int>(side), static_cast<int>(side), InterfaceColors::panelFill);
         if (button == nullptr || menu == nullptr) {
@@ -379,13 +477,67 @@ void FleetManagerPanel::renderIconGlow() {
     acrossSprite->setPosition(saved);
 }
 
-void FleetManagerPanel::update(float /*dt*/) {
+void FleetManagerPanel::update(float dt) {
+    if (shipManager_ != nullptr) {
+        shipManager_->update(dt);
+    }
     renderIconGlow();
     if (tutorialArrow != nullptr) {
         const float lift = GameMode == gameModeWaves ? 45.0f : 30.0f;
         tutorialArrow->setPosition(Point(width_ / 2.0f, height_ + lift + 10.0f * std::sin(3.0f * menuClock)));
     }
     refreshBuildLabels();
+    if (buildIconPending() && menuClock - pendingIconTime_ > wavesBuildDelay) {
+        playDelayedBuildIcon();
+    }
+}
+
+void FleetManagerPanel::playBuildIcon(int slot, int designSlot) {
+    logMessage("DELAYED BUILD ICON ANIM FOR SLOT: %d  FROM_DESING_SLOT: %d", slot, designSlot);
+    const PlayerProfile* player = profile();
+    if (player == nullptr) {
+        return;
+    }
+    if (slot < 0 || slot >= motherShipSlot) {
+        updateMothershipIcon();
+        if (icon_ != nullptr) {
+            popIn(icon_, 3.5f, icon_->getScale(), 1.0f);
+        }
+        return;
+    }
+    if (slot >= slotCount) {
+        return;
+    }
+    SlotButton& record = slots_[static_cast<std::size_t>(slot)];
+    if (record.button == nullptr) {
+        return;
+    }
+    engine::Sprite* picture = shipPicture(*player, "frigate_ship_" + std::to_string(designSlot) + ".png");
+    if (picture == nullptr) {
+        return;
+    }
+    const engine::Size button = record.button->getContentSize();
+    const engine::Size size = picture->getContentSize();
+    const float largest = std::max(size.width, size.height);
+    picture->setAnchorPoint(Point(0.5f, 0.5f));
+    picture->setPosition(Point(button.width / 2.0f, button.height / 2.0f));
+    record.button->addChildWithZ(picture, 1);
+    popIn(picture, 5.0f, largest > 0.0f ? 0.8f * button.width / largest : 1.0f, 0.5f);
+    if (record.picture != nullptr) {
+        record.picture->removeFromParent();
+    }
+    record.picture = picture;
+}
+
+void FleetManagerPanel::requestBuildIcon(int slot, int designSlot) {
+    pendingIconSlot_ = slot;
+    pendingIconDesign_ = designSlot;
+    pendingIconTime_ = menuClock;
+}
+
+void FleetManagerPanel::playDelayedBuildIcon() {
+    pendingIconTime_ = -1.0f;
+    playBuildIcon(pendingIconSlot_, pendingIconDesign_);
 }
 
 void FleetManagerPanel::showMessage(const char* text) const { showMapMessage(text, 2.0f); }
@@ -405,8 +557,8 @@ void FleetManagerPanel::widgetEvent(int widgetTag, int eventCode, engine::Node* 
         showMessage("build mothership first");
     } else if (isFleetSlotLocked(*player, slot + 1)) {
         showMessage("slot is locked!");
-    } else if (host.openShipManager) {
-        host.openShipManager(slot);
+    } else {
+        openShipManager(slot);
     }
 }
 
@@ -421,9 +573,7 @@ void FleetManagerPanel::handleMapClick() {
     if (tutorialArrow != nullptr && tutorialArrow->isVisible()) {
         tutorialArrow->setVisible(false);
     }
-    if (host.openShipManager) {
-        host.openShipManager(-1);
-    }
+    openShipManager(-1);
 }
 
 }  // namespace game

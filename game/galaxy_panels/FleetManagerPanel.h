@@ -5,6 +5,8 @@
 // or a lock, and the slot's health or build progress underneath. Clicking
 // the panel opens the ship manager for the mothership, clicking a slot opens
 // it for that slot (refused without a mothership, or for a locked slot).
+// The panel makes the ship manager once and shows each new ship popping
+// into its place (at once on the map, 0.75 s later in waves mode).
 //
 // What the panel needs of the window it sits on (the galaxy map or the
 // waves view) comes through FleetPanelHost: where the slot window goes, the
@@ -30,6 +32,7 @@ namespace game {
 class GuiButton;
 class GuiMenu;
 class GuiWindow;
+class ShipCollectionPanel;
 
 struct FleetPanelHost {
     // The window the slot window is added to (null: the panel's parent).
@@ -38,7 +41,8 @@ struct FleetPanelHost {
     std::function<void(engine::Node* frame)> removePanelArea;
     // The window's last mouse position (screen).
     std::function<engine::Point()> mousePosition;
-    // Opens the ship manager for a slot (-1 the mothership), not forced.
+    // Opens the ship manager for a slot (-1 the mothership), not forced
+    // (empty: the panel's own ship manager).
     std::function<void(int slot)> openShipManager;
     // A turn is playing: build labels keep their text.
     std::function<bool()> turnRunning;
@@ -66,8 +70,22 @@ public:
     void refreshSlotButtons();
     void updateMothershipIcon();
     void refreshBuildLabels();
+    // The ship manager, made once beside the panel (centred on the screen).
+    void createShipCollectionPanel();
+    ShipCollectionPanel* shipCollectionPanel() const { return shipManager_; }
     void update(float dt) override;
     void handleMapClick();
+    // A new ship pops into its place: the mothership's icon (slot 1000 or
+    // -1) is rebuilt and grows in from 3.5 times its size; a fleet slot's
+    // button gets the design's picture, shrinking in from 5 times.
+    void playBuildIcon(int slot, int designSlot);
+    // Waves mode: the same, 0.75 s of game time later (played by update).
+    void requestBuildIcon(int slot, int designSlot);
+    void playDelayedBuildIcon();
+    bool buildIconPending() const { return pendingIconTime_ >= 0.0f; }
+    // The live panel made in that game mode (the galaxy map's in conquest,
+    // the waves view's in waves mode), or null.
+    static FleetManagerPanel* ofMode(int gameMode);
     void widgetEvent(int widgetTag, int eventCode, engine::Node* sender) override;
 
     const std::array<SlotButton, slotCount>& slotButtons() const { return slots_; }
@@ -79,10 +97,11 @@ public:
     FleetPanelHost host;
 
 private:
-    FleetManagerPanel() = default;
+    FleetManagerPanel();
     void renderIconGlow();
     engine::Sprite* slotPicture(int slot) const;
     void showMessage(const char* text) const;
+    void openShipManager(int slot);
 
     GuiMenu* menu_ = nullptr;
     std::array<SlotButton, slotCount> slots_{};
@@ -98,6 +117,13 @@ private:
     // The glow: a quarter-size picture of the icon blurred across, then down.
     engine::RenderTexture* glow_ = nullptr;
     engine::RenderTexture* across_ = nullptr;
+    // Retained; it sits on the window beside the panel.
+    ShipCollectionPanel* shipManager_ = nullptr;
+    int gameMode_ = 0;
+    // The waves mode's pending pop-in: slot, design slot, request time (-1 none).
+    int pendingIconSlot_ = 0;
+    int pendingIconDesign_ = 0;
+    float pendingIconTime_ = -1.0f;
 };
 
 }  // namespace game

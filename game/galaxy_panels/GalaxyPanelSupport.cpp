@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/scene/ActionColors.h"
+#include "engine/scene/ActionComposites.h"
+#include "engine/scene/ActionTransforms.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/Node.h"
 #include "game/galaxy_panels/PanelAction.h"
 #include "game/gui/InterfaceSound.h"
@@ -15,6 +19,7 @@ namespace {
 
 constexpr float slideSeconds = 0.5f;
 constexpr int defaultSound = -1;
+constexpr float popInScaleSeconds = 0.5f;
 
 }  // namespace
 
@@ -37,6 +42,16 @@ void slidePanel(engine::Node* node, engine::Point target) {
         node->cancelActions();
         node->startAction(MoveToNonLinear::create(slideSeconds, target));
     }
+}
+
+void popIn(engine::Sprite* node, float fromScale, float toScale, float fadeSeconds) {
+    if (node == nullptr) {
+        return;
+    }
+    node->setOpacity(0);
+    node->setScale(fromScale);
+    node->startAction(engine::Spawn::createWithTwo(engine::FadeIn::create(fadeSeconds),
+                                                   engine::ScaleTo::create(popInScaleSeconds, toScale)));
 }
 
 float smootherStep(float t) {

@@ -1,8 +1,9 @@
 #pragma once
 // What the galaxy map's panels share: the map's message line (through
 // ProfileServices::galaxyViewMessage, silent without a map), the interface
-// sounds of the hud channel, the panels' eased slide, and the smooth pulse
-// curve the panels' growing numbers follow. Main thread only.
+// sounds of the hud channel, the panels' eased slide, a new ship's pop-in,
+// and the smooth pulse curve the panels' growing numbers follow. Main
+// thread only.
 
 #include <string>
 
@@ -10,6 +11,7 @@
 
 namespace engine {
 class Node;
+class Sprite;
 }
 
 namespace game {
@@ -23,6 +25,9 @@ void showActionMessage(const PanelAction& action);
 void playHudSound(int soundId);
 // Cancels the node's moves and slides it to `target` over 0.5 s.
 void slidePanel(engine::Node* node, engine::Point target);
+// A new ship picture arrives: from transparent at `fromScale`, it fades in
+// over `fadeSeconds` while it shrinks to `toScale` over 0.5 s.
+void popIn(engine::Sprite* node, float fromScale, float toScale, float fadeSeconds);
 // 6t^5 - 15t^4 + 10t^3 of t clamped to 0..1.
 float smootherStep(float t);
 
