@@ -20,6 +20,9 @@
 #include "game/galaxy/StarSystemData.h"
 #include "game/gui/Easing.h"
 #include "game/gui/GuiButton.h"
+#include "game/gui/MouseCursor.h"
+#include "game/galaxy_panels/WarpContPanel.h"
+#include "game/galaxy_panels/GalaxyEventNotificationPanel.h"
 #include "game/gui/NodeHelpers.h"
 #include "game/menus/MainMenuManager.h"
 #include "game/menus/MenuClock.h"
@@ -62,6 +65,10 @@ void GalaxyViewWindow::updateWindow(float dt) {
     }
     PlayerProfile& profile = *player();
     profile.statistics[StatGameTime] += dt;
+    updateDeploy();
+    if (eventPanel != nullptr) {
+        eventPanel->update(dt);
+    }
     if (windowClock > 3.0f && windowClock < 3.5f && transitionOver && menuManager != nullptr) {
         menuManager->removeMenuWindow(MenuWindowFleetCreation);
     }
@@ -92,6 +99,11 @@ void GalaxyViewWindow::updateWindow(float dt) {
         object->update(dt);
     }
     applyHeldKeyPan(dt);
+    if (const auto space = keyPressTimes.find(engine::KeySpace); space != keyPressTimes.end() && space->second > 0.0f) {
+        if (MouseCursor* cursor = GameState::instance().mouseCursor; cursor != nullptr) {
+            cursor->panRequested = true;
+        }
+    }
     if (!initialGlideDone && windowClock > initialGlideDelay) {
         initialGlideDone = true;
         zoomAtPoint(initialGlideSeconds, profile.galaxyPosition.x, profile.galaxyPosition.y);
@@ -101,6 +113,7 @@ void GalaxyViewWindow::updateWindow(float dt) {
 
     warp.update();
     updateHoveredSystem();
+    updatePanInertia(dt);
     camera.applyWheel(windowClock, getMousePosition());
     if (menuManager != nullptr) {
         menuManager->scrollMenuStars(camera.scroll * starScrollShare);
@@ -108,6 +121,8 @@ void GalaxyViewWindow::updateWindow(float dt) {
     updateCurrentSystem();
     updateMouseOverPanels();
     checkGameEnd();
+    updateInputPanels();
+    updateHoverTooltip();
     for (GalaxyObject* object : flow.mapObjects) {
         object->mapAlpha = 1.0f;
     }
@@ -303,6 +318,9 @@ void GalaxyViewWindow::updateTurnLabels() {
             if (label != nullptr) {
                 label->setOpacity(opacity(fraction));
             }
+        }
+        if (warpPanel != nullptr && warpPanel->progressBackground != nullptr) {
+            warpPanel->progressBackground->setOpacity(opacity(fraction));
         }
     };
     const std::string turn = std::to_string(player()->turnCount);

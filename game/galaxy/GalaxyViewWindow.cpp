@@ -19,6 +19,8 @@
 #include "game/galaxy/GalaxyLoadingWindow.h"
 #include "game/galaxy/QueenStrategy.h"
 #include "game/galaxy/StarSystemData.h"
+#include "game/galaxy_panels/GalaxyEventNotificationPanel.h"
+#include "game/galaxy_panels/WarpContPanel.h"
 #include "game/gui/EffectProgram.h"
 #include "game/gui/GuiButton.h"
 #include "game/gui/GuiMenu.h"
@@ -113,12 +115,13 @@ void GalaxyViewWindow::plugTurnFlow() {
             runQueenStrategy(*galaxy(), *player());
         }
     };
-    flow.seams.startWarp = [this] { warp.startWarp(); };
-    flow.seams.showBattlePrompt = [this] {
-        // The battle prompt panel answers here once it exists; until then
-        // the flag tells the slides that a prompt is due.
-        flow.battlePromptShown = true;
+    flow.seams.startWarp = [this] {
+        warp.startWarp();
+        if (warp.flying() && eventPanel != nullptr) {
+            eventPanel->collapse();
+        }
     };
+    flow.seams.showBattlePrompt = [this] { showBattlePrompt(); };
 }
 
 bool GalaxyViewWindow::init() {
@@ -217,6 +220,7 @@ bool GalaxyViewWindow::createHudPanels() {
     // i: hoverInfo (GalaxyHoverInfoNode), anchor (0, 1).
     // j: tutorialPanel (TutorialPanel), galaxy slides, hidden.
     // Panels a to j join here as their classes are written.
+    createInputPanels();
 
     // k: the rank badge.
     RankBadgeHost host;
@@ -330,7 +334,14 @@ void GalaxyViewWindow::createMapSprites() {
         backgroundGradient->setColor(interfaceCyan);
         backgroundGradient->setOpacity(100);
     }
-    // The turn labels beside the turn panel's place.
+    // The turn labels beside the turn panel's place: the warp panel's
+    // progress group when there is one.
+    if (warpPanel != nullptr) {
+        turnCaption = warpPanel->progressCaption;
+        turnValue = warpPanel->progressTurnLabel;
+        turnTimerLabel = warpPanel->progressTimeLabel;
+        return;
+    }
     turnCaption = createLabel("whiteGlowSmall.fnt", "TURN", Point(0.5f, 0.0f), Point(300.0f, h - 45.0f), this, 6,
                               1.0f);
     turnValue = createLabel("whiteGlowSmall.fnt", "", Point(0.5f, 1.0f), Point(300.0f, h - 45.0f), this, 6, 1.0f);
@@ -376,15 +387,6 @@ void GalaxyViewWindow::createButtons() {
     }
 }
 
-void GalaxyViewWindow::createInGameMenu() {
-    // The in-game menu's buttons come with the map's commands; its node
-    // already slides so that the save and load panel can close it.
-    inGameMenu = engine::Node::create();
-    if (inGameMenu != nullptr) {
-        inGameMenu->setPosition(Point(designW() / 2.0f, designH() + 200.0f));
-        addChildWithZ(inGameMenu, 25);
-    }
-}
 
 void GalaxyViewWindow::createStarMapCrosses() {
     // The faint crosses of the background stand on a grid about the galaxy's
@@ -417,6 +419,7 @@ void GalaxyViewWindow::slideInPanels() {
     if (continueButton != nullptr) {
         slidePanel(continueButton, Point(designW() / 2.0f, designH() / 2.0f), 1.0f);
     }
+    slideInputPanels(true);
     panelsShown = true;
 }
 
@@ -433,6 +436,7 @@ void GalaxyViewWindow::slideOutPanels() {
     if (continueButton != nullptr) {
         slidePanel(continueButton, Point(designW() / 2.0f, -200.0f), 1.0f);
     }
+    slideInputPanels(false);
     for (engine::Sprite* arrow : {builderArrow, fortArrow, tutorialArrow}) {
         if (arrow != nullptr) {
             arrow->setVisible(false);
@@ -456,6 +460,7 @@ void GalaxyViewWindow::hideInGameMenu() {
     }
     inGameMenuOpen = false;
     playInterfaceSound(SoundId::WindowSlideOut);
+    hideQuitConfirm();
 }
 
 void GalaxyViewWindow::startFadeOut() {
@@ -500,14 +505,9 @@ void GalaxyViewWindow::bindGalaxy() {
     initDecorPolygons();
     slideInPanels();
     refreshMissionPath();
+    activateInputPanels();
 }
 
-void GalaxyViewWindow::widgetEvent(int widgetTag, int eventCode, engine::Node* sender) {
-    MainMenuWindow::widgetEvent(widgetTag, eventCode, sender);
-    if (widgetTag == endGameTag && menuManager != nullptr) {
-        showMenuWindow(menuManager, MenuWindowGameEnd, defaultTransitionSeconds);
-    }
-}
 
 void GalaxyViewWindow::onWheelUp(int) {
     if (isShown && !inputGated) {
@@ -521,13 +521,6 @@ void GalaxyViewWindow::onWheelDown(int) {
     }
 }
 
-void GalaxyViewWindow::onKeyUp(int gameKeyCode) {
-    // Escape does not leave the map.
-    if (gameKeyCode == engine::KeyEscape) {
-        return;
-    }
-    MainMenuWindow::onKeyUp(gameKeyCode);
-}
 
 void GalaxyViewWindow::zoomAtPoint(float duration, float worldX, float worldY) {
     camera.glideTo(windowClock, duration, Point(worldX, worldY));
@@ -547,7 +540,10 @@ void GalaxyViewWindow::showMessage(const std::string& text, float seconds) {
     showInfoMessage(text, seconds, infoSoundAutomatic);
 }
 
-void GalaxyViewWindow::enemyFleetDestroyed() { enemyDestroyedTime = menuClock; }
+void GalaxyViewWindow::enemyFleetDestroyed() {
+    enemyDestroyedTime = menuClock;
+    showEnemyFleetDestroyed();
+}
 
 void GalaxyViewWindow::countSystem(int collectedPoints, int heldSystems) {
     collectedPointsTally += collectedPoints;
