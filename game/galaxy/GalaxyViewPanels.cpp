@@ -45,9 +45,6 @@ void GalaxyViewWindow::createInputPanels() {
         warpPanel->owner = this;
         place(warpPanel, Point(0.0f, 1.0f), Point(-290.0f, h - 10.0f), 10, true);
         slides_.push_back({warpPanel, Point(10.0f, h - 10.0f), Point(-290.0f, h - 10.0f), 1.5f, 0.8f});
-        // Its box and cancel button keep to the screen: the box starts hidden.
-        warpPanel->boxShownPosition = Point(w / 2.0f, h - 150.0f);
-        warpPanel->boxHiddenPosition = Point(w / 2.0f, h + 100.0f);
     }
     // b: the turn panel stays above the screen both ways.
     if ((turnPanel = TurnPanel::create()) != nullptr) {
@@ -66,19 +63,20 @@ void GalaxyViewWindow::createInputPanels() {
         hoverInfo->setAnchorPoint(Point(0.0f, 1.0f));
         addChildWithZ(hoverInfo, 22);
     }
-    // The navigation panel under the warp panel, invisible.
+    // The navigation panel under the warp panel and its range switch, invisible.
     if ((navigationPanel = NavigationPanel::create(this)) != nullptr) {
-        const float y = h - 20.0f - WarpContPanel::panelHeight;
+        const float y = h - 70.0f - WarpContPanel::panelHeight;
         place(navigationPanel, Point(0.0f, 1.0f), Point(-290.0f, y), 10, false);
         navigationPanel->setVisible(false);
         slides_.push_back({navigationPanel, Point(10.0f, y), Point(-290.0f, y), 1.5f, 0.8f});
     }
-    // The mission window, collapsed above the screen with its arrow showing.
+    // The mission window, collapsed above the screen with its arrow showing,
+    // to the right of the home system's counter.
     if ((eventPanel = GalaxyEventNotificationPanel::create()) != nullptr) {
         eventPanel->owner = this;
         eventPanel->shownPosition = Point(w / 2.0f, h / 2.0f);
         eventPanel->collapsedPosition =
-            Point(w / 2.0f, h + GalaxyEventNotificationPanel::frameHeight / 2.0f + 5.0f);
+            Point(w / 2.0f + 330.0f, h + GalaxyEventNotificationPanel::frameHeight / 2.0f + 5.0f);
         place(eventPanel, Point(0.5f, 0.5f), eventPanel->collapsedPosition, 16, true);
     }
 }

@@ -121,14 +121,14 @@ bool GalaxyEventNotificationPanel::init() {
         const char* placeholder;
         engine::LabelBMFont** label;
     };
-    const Reward rewards[] = {{"resource_symbol_64.png", 0.4f, "200", &metal_},
-                              {"nuke_symbol_64.png", 0.4f, "1", &fuel_},
-                              {"rank_star_40.png", 0.6f, "12", &experience_}};
+    const Reward rewards[] = {{"resource_symbol_64.png", 0.5f, "200", &metal_},
+                              {"nuke_symbol_64.png", 0.5f, "1", &fuel_},
+                              {"rank_star_40.png", 0.8f, "12", &experience_}};
     float x = 35.0f;
     for (const Reward& reward : rewards) {
         createGlowSymbol(reward.symbol, Point(0.5f, 0.5f), Point(x, 105.0f), this, 1, reward.scale);
-        *reward.label = createLabel("whiteGlowSmall.fnt", reward.placeholder, Point(0.0f, 0.5f), Point(x + 22.0f, 105.0f),
-                                    this, 1, 0.7f);
+        *reward.label = createLabel("whiteGlowSmall.fnt", reward.placeholder, Point(0.0f, 0.5f), Point(x + 24.0f, 105.0f),
+                                    this, 1, 1.0f);
         (*reward.label)->setColor(green);
         x += 100.0f;
     }

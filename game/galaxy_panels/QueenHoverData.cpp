@@ -15,6 +15,13 @@ namespace game {
 
 using engine::Point;
 
+namespace {
+
+// 0.8 of a 30-unit symbol.
+constexpr float symbolSide = 24.0f;
+
+}  // namespace
+
 QueenHoverData* QueenHoverData::create() {
     auto* row = new QueenHoverData();
     if (!row->init()) {
@@ -40,6 +47,12 @@ bool QueenHoverData::init() {
     supplySymbol_ = createGlowSymbol("supply_symbol_32.png", left, Point(225.0f, y), this, 1, 0.8f);
     shieldDot_ = createSprite("reserach_glow_dot.png", Point(0.5f, 0.5f), Point(166.0f, y), this, 1, 1.0f);
     supplyDot_ = createSprite("reserach_glow_dot.png", Point(0.5f, 0.5f), Point(241.0f, y), this, 1, 1.0f);
+    // The symbols at a common size whatever their pictures' sizes.
+    for (engine::Sprite* symbol : {healthSymbol_, strainSymbol_, shieldSymbol_, supplySymbol_}) {
+        if (const float side = symbol->getContentSize().height; side > 0.0f) {
+            symbol->setScale(symbolSide / side);
+        }
+    }
     for (engine::Sprite* hidden : {shieldSymbol_, supplySymbol_, shieldDot_, supplyDot_}) {
         hidden->setVisible(false);
     }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/platform/DesignSize.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/LabelBMFont.h"
 #include "engine/render/Sprite.h"
@@ -40,6 +41,9 @@ constexpr int mothershipSlot = 1000;
 const engine::RgbColor green{0, 255, 0};
 const engine::RgbColor yellow{255, 255, 0};
 const engine::RgbColor red{255, 0, 0};
+
+float designScreenWidth() { return static_cast<float>(engine::designWidth); }
+float designScreenHeight() { return static_cast<float>(engine::designHeight); }
 
 }  // namespace
 
@@ -125,8 +129,9 @@ bool WarpContPanel::init() {
     // The warp range switch, under the frame.
     warpRangeSwitch = GuiSwitch::create(warpRangeTag, GuiSwitch::StyleSlide, InterfaceColors::cyan, "warp range");
     if (warpRangeSwitch != nullptr) {
-        warpRangeSwitch->setAnchorPoint(Point(0.0f, 1.0f));
-        warpRangeSwitch->setPosition(Point(10.0f, -20.0f));
+        // Centred under the frame, its caption clear of the screen's edge.
+        warpRangeSwitch->setAnchorPoint(Point(0.5f, 1.0f));
+        warpRangeSwitch->setPosition(Point(w / 2.0f, -12.0f));
         menu_->addWidget(warpRangeSwitch);
         warpRangeSwitch->setOnInstant(true);
     }
@@ -148,8 +153,12 @@ bool WarpContPanel::init() {
     }
 
     // The warp-target box with its cancel button, parked off screen.
+    // Both places are in the panel's own space: hidden lies far above the screen.
+    boxShownPosition = Point(designScreenWidth() / 2.0f, designScreenHeight() - 150.0f);
+    boxHiddenPosition = Point(designScreenWidth() / 2.0f, designScreenHeight() + 100.0f);
     targetBox = engine::Node::create();
     if (targetBox != nullptr) {
+        targetBox->setPosition(boxHiddenPosition);
         addChildWithZ(targetBox, 3);
         if (GuiWindow* box = createValueBox(120.0f, 30.0f); box != nullptr) {
             targetBox->addChild(box);
@@ -160,6 +169,7 @@ bool WarpContPanel::init() {
     cancelButton = createIconButton(cancelTag, 30, 30, "x.png");
     if (cancelButton != nullptr) {
         cancelButton->setAnchorPoint(Point(0.5f, 0.5f));
+        cancelButton->setPosition(boxHiddenPosition + Point(70.0f, 0.0f));
         cancelButton->tooltip = "cancel warp";
         if (engine::Node* image = cancelButton->getImage(); image != nullptr) {
             image->setScale(image->getScale() * 0.8f);
@@ -278,10 +288,8 @@ void WarpContPanel::cancelWarp() {
     if (targetBox == nullptr) {
         return;
     }
-    const engine::Size screen = owner != nullptr ? owner->camera.screen : engine::Size(1920.0f, 1080.0f);
-    const Point hidden = toNodeSpace(Point(screen.width / 2.0f, screen.height + 10.0f));
     targetBox->cancelActions();
-    targetBox->startAction(MoveToNonLinear::create(0.5f, hidden));
+    targetBox->startAction(MoveToNonLinear::create(0.5f, Point(designScreenWidth() / 2.0f, designScreenHeight() + 10.0f)));
 }
 
 }  // namespace game

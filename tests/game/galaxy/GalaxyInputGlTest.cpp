@@ -33,31 +33,35 @@ namespace {
 
 class GalaxyInputGlTest : public GalaxyMapGlTest {
 protected:
+    // Frames of a tenth of a second: the turn phases and slides are timed, not counted.
+    static constexpr float tick = 0.1f;
     // Room for the panels beside the map's middle.
     GalaxyInputGlTest() {
-        windowWidth = 1280;
-        windowHeight = 720;
+        windowWidth = 960;
+        windowHeight = 540;
     }
     // A player with a mothership and fuel, whose map is open.
     GalaxyViewWindow* openPlayableMap() {
-        GalaxyViewWindow* map = openMap(1.0f / 30.0f, [](game::PlayerProfile& profile, game::GalaxyData&) {
+        GalaxyViewWindow* map = openMap(tick, [](game::PlayerProfile& profile, game::GalaxyData&) {
             profile.currentShipName = "MOTHERSHIP";
             profile.fuelAmount = 50.0f;
         });
         if (map != nullptr) {
-            run(0.5f, 1.0f / 30.0f);
+            run(0.5f, tick);
             // Close enough that the fleet's neighbours lie in the middle of the screen.
             map->camera.zoom = 0.04f;
             const Point fleet = map->player()->galaxyPosition;
             map->zoomAtPoint(0.2f, fleet.x, fleet.y);
-            run(0.4f, 1.0f / 30.0f);
+            run(0.4f, tick);
         }
         return map;
     }
-    // Puts the mouse on a map point and lets one frame find what is under it.
+    // Puts the mouse on a map point and lets the frames find what is under
+    // it (the panel test of one frame rules the hovering of the next).
     void hover(GalaxyViewWindow& map, Point world) {
         moveMouse(map.worldToScreen(world));
-        step(1.0f / 30.0f);
+        step(tick);
+        step(tick);
     }
     static std::string info(const GalaxyViewWindow& map) { return map.infoLabel->getLabelText(); }
     static void holdSpace(GalaxyViewWindow& map, bool held) {
@@ -82,7 +86,7 @@ TEST_F(GalaxyInputGlTest, ClicksPrepareWarpsOnlyBetweenTurnsAndTheSpaceDragFollo
     EXPECT_EQ(map->flow.warpTarget, neighbour);
     EXPECT_GT(map->flow.turnToTargetStart, 0.0f);
     const float before = map->player()->fleetMarkerRotation;
-    run(1.2f, 1.0f / 30.0f);
+    run(1.2f, tick);
     EXPECT_NE(map->player()->fleetMarkerRotation, before);
     EXPECT_NEAR(std::fmod(map->player()->fleetMarkerRotation + 360.0f, 360.0f), map->warp.targetAngle, 1.0f);
 
@@ -101,7 +105,7 @@ TEST_F(GalaxyInputGlTest, ClicksPrepareWarpsOnlyBetweenTurnsAndTheSpaceDragFollo
     releaseLeft();
     EXPECT_EQ(map->flow.warpTarget, nullptr);
     EXPECT_LT(map->flow.turnToTargetStart, 0.0f);
-    run(6.0f, 1.0f / 30.0f);
+    run(5.0f, tick);
     ASSERT_FALSE(map->flow.turnPlaying());
 
     // A right click on a system the player does not hold.
@@ -124,22 +128,22 @@ TEST_F(GalaxyInputGlTest, ClicksPrepareWarpsOnlyBetweenTurnsAndTheSpaceDragFollo
     EXPECT_FLOAT_EQ(map->camera.offset.x, offset.x + 55.0f);
     EXPECT_FLOAT_EQ(map->camera.offset.y, offset.y - 5.0f);
     // Released more than 0.2 s after the last drag step: no inertia.
-    run(0.3f, 1.0f / 30.0f);
+    run(0.3f, tick);
     holdSpace(*map, false);
     map->onKeyUp(engine::KeySpace);
     EXPECT_EQ(map->inertiaStart, 0.0f);
     // A quick flick keeps the camera going for a while.
     holdSpace(*map, true);
     map->onKeyDown(engine::KeySpace);
-    step(1.0f / 30.0f);
+    step(tick);
     moveMouse(start + Point(120.0f, -5.0f));
     holdSpace(*map, false);
     map->onKeyUp(engine::KeySpace);
     EXPECT_GT(map->inertiaStart, 0.0f);
     const Point flicked = map->camera.offset;
-    run(0.3f, 1.0f / 30.0f);
+    run(0.3f, tick);
     EXPECT_GT(map->camera.offset.x, flicked.x);
-    run(1.0f, 1.0f / 30.0f);
+    run(1.0f, tick);
     EXPECT_EQ(map->inertiaStart, 0.0f);
 }
 
@@ -185,7 +189,7 @@ TEST_F(GalaxyInputGlTest, KeysPanTheMapAndEscapeTogglesTheMenuWhileTheCampaignRu
     // C glides onto the fleet.
     map->camera.pan(Point(900.0f, 400.0f));
     map->onKeyDown('c');
-    run(0.8f, 1.0f / 30.0f);
+    run(0.8f, tick);
     const Point fleet = map->worldToScreen(map->player()->galaxyPosition);
     EXPECT_NEAR(fleet.x, map->camera.screen.width / 2.0f, 2.0f);
     EXPECT_NEAR(fleet.y, map->camera.screen.height / 2.0f, 2.0f);
@@ -206,10 +210,10 @@ TEST_F(GalaxyInputGlTest, TheEndTurnPanelsRefuseAndShowCostsAndTurns) {
     const int turn = profile.turnCount;
     panel->widgetEvent(game::WarpContPanel::endTurnTag, 1003, nullptr);
     EXPECT_TRUE(map->flow.turnPlaying());
-    step(1.0f / 30.0f);
+    step(tick);
     panel->widgetEvent(game::WarpContPanel::endTurnTag, 1003, nullptr);
     EXPECT_EQ(info(*map), "wait for the previous turn to end");
-    run(6.0f, 1.0f / 30.0f);
+    run(5.0f, tick);
     EXPECT_EQ(profile.turnCount, turn + 1);
 
     // 500 map units cost 100 fuel: red with 99.9, green with 100.
@@ -269,12 +273,12 @@ TEST_F(GalaxyInputGlTest, DeployingLeavesForTheBattleLoadingWindowAfterOneSecond
     engine::LabelBMFont* notice = map->fleetDestroyedLabel;
     ASSERT_NE(notice, nullptr);
     const float noticeStart = map->fleetDestroyedStart;
-    run(0.5f, 1.0f / 30.0f);
+    run(0.5f, tick);
     map->showEnemyFleetDestroyed();
     EXPECT_EQ(map->fleetDestroyedLabel, notice);
     EXPECT_FLOAT_EQ(map->fleetDestroyedStart, noticeStart);
     EXPECT_EQ(notice->getOpacity(), 0);
-    run(2.5f, 1.0f / 30.0f);
+    run(2.5f, tick);
     EXPECT_GT(notice->getOpacity(), 0);
 
     map->widgetEvent(game::BattlePromptPanel::deployTag, 1003, nullptr);
@@ -283,9 +287,9 @@ TEST_F(GalaxyInputGlTest, DeployingLeavesForTheBattleLoadingWindowAfterOneSecond
     EXPECT_EQ(map->deployLabel->getLabelText(), "game saved!");
     EXPECT_FALSE(map->panelsShown);
     EXPECT_EQ(game::GameState::instance().currentStarSystem, map->flow.currentSystem);
-    run(0.9f, 1.0f / 30.0f);
+    run(0.9f, tick);
     EXPECT_EQ(scene_->getCurrentWindow()->windowId, game::MenuWindowGalaxyMap);
-    run(0.2f, 1.0f / 30.0f);
+    run(0.2f, tick);
     EXPECT_EQ(scene_->getCurrentWindow()->windowId, game::MenuWindowBattleLoading);
     EXPECT_LT(map->deployTime, 0.0f);
     game::GameState::instance().setCurrentStarSystem(nullptr);
@@ -329,12 +333,12 @@ TEST_F(GalaxyInputGlTest, TheTooltipThePromptsRowsAndTheNavigationCoordinates) {
     held.queens.clear();
 
     map->player()->galaxyPosition = Point(1234.0f, 456.0f);
-    step(1.0f / 30.0f);
+    step(tick);
     EXPECT_EQ(map->navigationPanel->coordinatesLabel()->getLabelText(), "X:123  Y:45");
 }
 
 TEST_F(GalaxyInputGlTest, ALoadedMissionIsAcceptedAndCancellingCostsAQuarterOfItsReward) {
-    GalaxyViewWindow* map = openMap(1.0f / 30.0f, [](game::PlayerProfile& profile, game::GalaxyData&) {
+    GalaxyViewWindow* map = openMap(tick, [](game::PlayerProfile& profile, game::GalaxyData&) {
         game::GalaxyMission mission;
         mission.missionType = 1;
         mission.rewardXp = 10;
@@ -358,7 +362,7 @@ TEST_F(GalaxyInputGlTest, ALoadedMissionIsAcceptedAndCancellingCostsAQuarterOfIt
     EXPECT_TRUE(panel->arrowButton()->isVisible());
     EXPECT_FALSE(panel->acceptButton()->isVisible());
     // The collapsed window's arrow peeks in at the top of the screen.
-    run(0.6f, 1.0f / 30.0f);
+    run(0.6f, tick);
     const Point arrow = panel->arrowButton()->toWorldSpace(Point());
     EXPECT_LT(arrow.y, map->camera.screen.height);
 
@@ -379,7 +383,7 @@ TEST_F(GalaxyInputGlTest, ALoadedMissionIsAcceptedAndCancellingCostsAQuarterOfIt
 }
 
 TEST_F(GalaxyInputGlTest, EndlessModeIsOfferedForACompleteCampaignWithQueensAndTurnsGoOn) {
-    GalaxyViewWindow* map = openMap(1.0f / 30.0f, [](game::PlayerProfile& profile, game::GalaxyData&) {
+    GalaxyViewWindow* map = openMap(tick, [](game::PlayerProfile& profile, game::GalaxyData&) {
         profile.gameComplete = true;
         profile.currentShipName = "MOTHERSHIP";
     });
@@ -396,12 +400,12 @@ TEST_F(GalaxyInputGlTest, EndlessModeIsOfferedForACompleteCampaignWithQueensAndT
     }
     const int turn = profile.turnCount;
     EXPECT_TRUE(map->endTurn());
-    run(6.0f, 1.0f / 30.0f);
+    run(5.0f, tick);
     EXPECT_EQ(profile.turnCount, turn + 1);
 }
 
 TEST_F(GalaxyInputGlTest, ACompleteCampaignWithoutQueensOffersNoEndlessMode) {
-    GalaxyViewWindow* map = openMap(1.0f / 30.0f, [](game::PlayerProfile& profile, game::GalaxyData&) {
+    GalaxyViewWindow* map = openMap(tick, [](game::PlayerProfile& profile, game::GalaxyData&) {
         profile.gameComplete = true;
         // Past the first turn no first queens are made.
         profile.turnCount = 5;
