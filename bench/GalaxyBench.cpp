@@ -5,10 +5,13 @@
 // Release build: generation and save under 0.5 s, loading under 0.2 s, the
 // save before a battle under 0.5 s. One end of turn of a radius-25000
 // galaxy with 60 queens (strategy, routes, spawns, system rules) under 16 ms,
-// one frame at 60 fps.
+// one frame at 60 fps. Finding the map object under the mouse in that
+// galaxy (pointedMapObject, every mouse move) under 0.2 ms.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -21,6 +24,7 @@
 #include "game/catalogue/DifficultyBalance.h"
 #include "game/galaxy/GalaxyData.h"
 #include "game/galaxy/GalaxyGeneration.h"
+#include "game/galaxy/GalaxyMapRules.h"
 #include "game/galaxy/GalaxyQueen.h"
 #include "game/galaxy/GalaxySprites.h"
 #include "game/galaxy/HeadlessCampaign.h"
@@ -164,6 +168,45 @@ void endOfTurn(benchmark::State& state) {
     }
 }
 BENCHMARK(endOfTurn)->Arg(25000)->Iterations(60)->Unit(benchmark::kMillisecond);
+
+// What the mouse points at on a radius-25000 galaxy with 60 queens on the
+// map: one search per mouse move, the mouse sweeping the galaxy on a spiral
+// so that it passes over systems, queens and empty space.
+void pointedObject(benchmark::State& state) {
+    BenchFolder folder;
+    folder.prepareQueens();
+    game::HeadlessCampaign campaign(*folder.profile, static_cast<int>(state.range(0)), 7, 1.5f);
+    game::GalaxyData& galaxy = campaign.galaxy();
+    for (game::StarSystemData* system : galaxy.systems) {
+        if (galaxy.queens.size() >= 60) {
+            break;
+        }
+        if (system->queens.empty() && !system->isStartSystem) {
+            if (game::GalaxyQueen* queen = system->spawnQueen(); queen != nullptr) {
+                campaign.flow().addMapObject(*queen);
+            }
+        }
+    }
+    std::vector<game::GalaxyObject*>& objects = campaign.flow().mapObjects;
+    for (game::GalaxyObject* object : objects) {
+        object->mapAlpha = 1.0f;
+    }
+    const float radius = static_cast<float>(state.range(0));
+    int move = 0;
+    int hits = 0;
+    for (auto _ : state) {
+        const float t = static_cast<float>(move++ % 5000) / 5000.0f;
+        const float angle = t * 200.0f;
+        const engine::Point mouse(std::cos(angle) * radius * t, std::sin(angle) * radius * t);
+        const game::PointedObjects found = game::pointedObjects(objects, mouse, false);
+        hits += found.nearest != nullptr ? 1 : 0;
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["objects"] = static_cast<double>(objects.size());
+    state.counters["queens"] = static_cast<double>(galaxy.queens.size());
+    state.counters["hit_share"] = static_cast<double>(hits) / static_cast<double>(std::max(move, 1));
+}
+BENCHMARK(pointedObject)->Arg(25000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

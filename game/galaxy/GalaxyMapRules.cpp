@@ -132,4 +132,27 @@ GalaxyHudCounts galaxyHudCounts(const GalaxyData& galaxy, const PlayerProfile& p
     return counts;
 }
 
+PointedObjects pointedObjects(const std::vector<GalaxyObject*>& objects, Point mapPoint, bool revealMap) {
+    PointedObjects found;
+    float nearest = pointingRadius;
+    float nearestTooltip = pointingRadius;
+    for (GalaxyObject* object : objects) {
+        const float dx = object->position.x - mapPoint.x;
+        const float dy = object->position.y - mapPoint.y;
+        const float d = std::sqrt(dx * dx + dy * dy);
+        if (d >= pointingRadius) {
+            continue;
+        }
+        if (d < nearest) {
+            nearest = d;
+            found.nearest = object;
+        }
+        if (d < nearestTooltip && object->type != GalaxyObjectQueen && (object->mapAlpha > 0.0f || revealMap)) {
+            nearestTooltip = d;
+            found.tooltip = object;
+        }
+    }
+    return found;
+}
+
 }  // namespace game

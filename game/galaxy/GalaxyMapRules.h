@@ -37,6 +37,18 @@ void cullMapObjects(const std::vector<GalaxyObject*>& objects, const engine::Rec
 StarSystemData* hoveredSystem(const std::vector<StarSystemData*>& systems, const GalaxyCamera& camera,
                               engine::Point mouse);
 
+// Map units within which the mouse points at a map object.
+inline constexpr float pointingRadius = 210.0f;
+// What the mouse points at: the nearest object within 210 map units of any
+// kind, and the nearest that may show the hover tooltip (no queen, seen on
+// the map or the whole map revealed). Strictly nearer objects win; the first
+// of equals stays.
+struct PointedObjects {
+    GalaxyObject* nearest = nullptr;
+    GalaxyObject* tooltip = nullptr;
+};
+PointedObjects pointedObjects(const std::vector<GalaxyObject*>& objects, engine::Point mapPoint, bool revealMap);
+
 // The expanding ring a system shows every 2 s, or none.
 struct PulseRing {
     engine::RgbaColorF color;

@@ -158,6 +158,7 @@ void GalaxyViewWindow::drawMapFrame(float dt) {
     for (DrawNode* node : drawNodes) {
         node->clearShapes();
     }
+    drawFleetDestroyedNotice();
     drawStarMapOverlay();
     drawMapOverlay();
     for (GalaxyObject* object : flow.mapObjects) {

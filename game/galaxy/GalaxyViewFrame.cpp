@@ -23,6 +23,9 @@
 #include "game/galaxy_panels/StarSystemInfoPanel.h"
 #include "game/gui/Easing.h"
 #include "game/gui/GuiButton.h"
+#include "game/gui/MouseCursor.h"
+#include "game/galaxy_panels/WarpContPanel.h"
+#include "game/galaxy_panels/GalaxyEventNotificationPanel.h"
 #include "game/gui/NodeHelpers.h"
 #include "game/menus/MainMenuManager.h"
 #include "game/menus/MenuClock.h"
@@ -65,6 +68,10 @@ void GalaxyViewWindow::updateWindow(float dt) {
     }
     PlayerProfile& profile = *player();
     profile.statistics[StatGameTime] += dt;
+    updateDeploy();
+    if (eventPanel != nullptr) {
+        eventPanel->update(dt);
+    }
     if (windowClock > 3.0f && windowClock < 3.5f && transitionOver && menuManager != nullptr) {
         menuManager->removeMenuWindow(MenuWindowFleetCreation);
     }
@@ -95,6 +102,11 @@ void GalaxyViewWindow::updateWindow(float dt) {
         object->update(dt);
     }
     applyHeldKeyPan(dt);
+    if (const auto space = keyPressTimes.find(engine::KeySpace); space != keyPressTimes.end() && space->second > 0.0f) {
+        if (MouseCursor* cursor = GameState::instance().mouseCursor; cursor != nullptr) {
+            cursor->panRequested = true;
+        }
+    }
     if (!initialGlideDone && windowClock > initialGlideDelay) {
         initialGlideDone = true;
         zoomAtPoint(initialGlideSeconds, profile.galaxyPosition.x, profile.galaxyPosition.y);
@@ -104,6 +116,7 @@ void GalaxyViewWindow::updateWindow(float dt) {
 
     warp.update();
     updateHoveredSystem();
+    updatePanInertia(dt);
     camera.applyWheel(windowClock, getMousePosition());
     if (menuManager != nullptr) {
         menuManager->scrollMenuStars(camera.scroll * starScrollShare);
@@ -112,6 +125,8 @@ void GalaxyViewWindow::updateWindow(float dt) {
     updateMouseOverPanels();
     checkGameEnd();
     updatePanels(dt);
+    updateInputPanels();
+    updateHoverTooltip();
     for (GalaxyObject* object : flow.mapObjects) {
         object->mapAlpha = 1.0f;
     }
@@ -327,6 +342,9 @@ void GalaxyViewWindow::updateTurnLabels() {
             if (label != nullptr) {
                 label->setOpacity(opacity(fraction));
             }
+        }
+        if (warpPanel != nullptr && warpPanel->progressBackground != nullptr) {
+            warpPanel->progressBackground->setOpacity(opacity(fraction));
         }
     };
     const std::string turn = std::to_string(player()->turnCount);

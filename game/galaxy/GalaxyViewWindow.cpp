@@ -21,8 +21,10 @@
 #include "game/galaxy/StarSystemData.h"
 #include "game/galaxy_panels/DroneUpgradePanel.h"
 #include "game/galaxy_panels/FleetManagerPanel.h"
+#include "game/galaxy_panels/GalaxyEventNotificationPanel.h"
 #include "game/galaxy_panels/GalaxyWeaponNode.h"
 #include "game/galaxy_panels/StarSystemInfoPanel.h"
+#include "game/galaxy_panels/WarpContPanel.h"
 #include "game/gui/EffectProgram.h"
 #include "game/gui/GuiButton.h"
 #include "game/gui/GuiMenu.h"
@@ -103,6 +105,7 @@ GalaxyViewWindow::~GalaxyViewWindow() {
     if (currentGalaxyView == this) {
         currentGalaxyView = nullptr;
     }
+    pointedMapObject = nullptr;
     for (engine::Node* node : retained_) {
         node->release();
     }
@@ -117,12 +120,13 @@ void GalaxyViewWindow::plugTurnFlow() {
             runQueenStrategy(*galaxy(), *player());
         }
     };
-    flow.seams.startWarp = [this] { warp.startWarp(); };
-    flow.seams.showBattlePrompt = [this] {
-        // The battle prompt panel answers here once it exists; until then
-        // the flag tells the slides that a prompt is due.
-        flow.battlePromptShown = true;
+    flow.seams.startWarp = [this] {
+        warp.startWarp();
+        if (warp.flying() && eventPanel != nullptr) {
+            eventPanel->collapse();
+        }
     };
+    flow.seams.showBattlePrompt = [this] { showBattlePrompt(); };
 }
 
 bool GalaxyViewWindow::init() {
@@ -220,10 +224,11 @@ bool GalaxyViewWindow::createHudPanels() {
     //    (w/2, h + 400), shown (w/2, h/2).
     // i: hoverInfo (GalaxyHoverInfoNode), anchor (0, 1).
     // j: tutorialPanel (TutorialPanel), galaxy slides, hidden.
-    // Panels a, b and g to j join here as their classes are written.
+    // Panels g and j join here as their classes are written.
     createSystemPanel();
     createFleetPanel();
     createWeaponPanels();
+    createInputPanels();
 
     // k: the rank badge.
     RankBadgeHost host;
@@ -351,7 +356,14 @@ void GalaxyViewWindow::createMapSprites() {
         backgroundGradient->setColor(interfaceCyan);
         backgroundGradient->setOpacity(100);
     }
-    // The turn labels beside the turn panel's place.
+    // The turn labels beside the turn panel's place: the warp panel's
+    // progress group when there is one.
+    if (warpPanel != nullptr) {
+        turnCaption = warpPanel->progressCaption;
+        turnValue = warpPanel->progressTurnLabel;
+        turnTimerLabel = warpPanel->progressTimeLabel;
+        return;
+    }
     turnCaption = createLabel("whiteGlowSmall.fnt", "TURN", Point(0.5f, 0.0f), Point(300.0f, h - 45.0f), this, 6,
                               1.0f);
     turnValue = createLabel("whiteGlowSmall.fnt", "", Point(0.5f, 1.0f), Point(300.0f, h - 45.0f), this, 6, 1.0f);
@@ -397,15 +409,6 @@ void GalaxyViewWindow::createButtons() {
     }
 }
 
-void GalaxyViewWindow::createInGameMenu() {
-    // The in-game menu's buttons come with the map's commands; its node
-    // already slides so that the save and load panel can close it.
-    inGameMenu = engine::Node::create();
-    if (inGameMenu != nullptr) {
-        inGameMenu->setPosition(Point(designW() / 2.0f, designH() + 200.0f));
-        addChildWithZ(inGameMenu, 25);
-    }
-}
 
 void GalaxyViewWindow::createStarMapCrosses() {
     // The faint crosses of the background stand on a grid about the galaxy's
@@ -438,6 +441,7 @@ void GalaxyViewWindow::slideInPanels() {
     if (continueButton != nullptr) {
         slidePanel(continueButton, Point(designW() / 2.0f, designH() / 2.0f), 1.0f);
     }
+    slideInputPanels(true);
     panelsShown = true;
 }
 
@@ -460,6 +464,7 @@ void GalaxyViewWindow::slideOutPanels() {
     if (continueButton != nullptr) {
         slidePanel(continueButton, Point(designW() / 2.0f, -200.0f), 1.0f);
     }
+    slideInputPanels(false);
     for (engine::Sprite* arrow : {builderArrow, fortArrow, tutorialArrow}) {
         if (arrow != nullptr) {
             arrow->setVisible(false);
@@ -483,6 +488,7 @@ void GalaxyViewWindow::hideInGameMenu() {
     }
     inGameMenuOpen = false;
     playInterfaceSound(SoundId::WindowSlideOut);
+    hideQuitConfirm();
 }
 
 void GalaxyViewWindow::startFadeOut() {
@@ -530,14 +536,9 @@ void GalaxyViewWindow::bindGalaxy() {
     initDecorPolygons();
     slideInPanels();
     refreshMissionPath();
+    activateInputPanels();
 }
 
-void GalaxyViewWindow::widgetEvent(int widgetTag, int eventCode, engine::Node* sender) {
-    MainMenuWindow::widgetEvent(widgetTag, eventCode, sender);
-    if (widgetTag == endGameTag && menuManager != nullptr) {
-        showMenuWindow(menuManager, MenuWindowGameEnd, defaultTransitionSeconds);
-    }
-}
 
 void GalaxyViewWindow::onWheelUp(int) {
     if (isShown && !inputGated) {
@@ -551,13 +552,6 @@ void GalaxyViewWindow::onWheelDown(int) {
     }
 }
 
-void GalaxyViewWindow::onKeyUp(int gameKeyCode) {
-    // Escape does not leave the map.
-    if (gameKeyCode == engine::KeyEscape) {
-        return;
-    }
-    MainMenuWindow::onKeyUp(gameKeyCode);
-}
 
 void GalaxyViewWindow::zoomAtPoint(float duration, float worldX, float worldY) {
     camera.glideTo(windowClock, duration, Point(worldX, worldY));
@@ -577,7 +571,10 @@ void GalaxyViewWindow::showMessage(const std::string& text, float seconds) {
     showInfoMessage(text, seconds, infoSoundAutomatic);
 }
 
-void GalaxyViewWindow::enemyFleetDestroyed() { enemyDestroyedTime = menuClock; }
+void GalaxyViewWindow::enemyFleetDestroyed() {
+    enemyDestroyedTime = menuClock;
+    showEnemyFleetDestroyed();
+}
 
 void GalaxyViewWindow::countSystem(int collectedPoints, int heldSystems) {
     collectedPointsTally += collectedPoints;

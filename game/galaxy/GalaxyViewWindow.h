@@ -32,6 +32,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,6 +58,7 @@ class Sprite;
 namespace game {
 
 class BattlePromptPanel;
+class ConfirmDialog;
 class DroneUpgradePanel;
 class FleetManagerPanel;
 class GalaxyEventNotificationPanel;
@@ -102,7 +104,34 @@ public:
     void widgetEvent(int widgetTag, int eventCode, engine::Node* sender) override;
     void onWheelUp(int wheelDelta) override;
     void onWheelDown(int wheelDelta) override;
+    void onKeyDown(int gameKeyCode) override;
     void onKeyUp(int gameKeyCode) override;
+    void onLeftMouseDown() override;
+    void onLeftMouseUp() override;
+    void onRightMouseUp() override;
+    void onMouseMoved() override;
+
+    // Input (GalaxyViewInput.cpp): the flick and pan-key inertia, the hover
+    // tooltip with pointedMapObject, the in-game menu's quit confirmation,
+    // and the panel areas that block map clicks.
+    void updatePanInertia(float dt);
+    void updateHoverTooltip();
+    void showQuitConfirm();
+    void hideQuitConfirm();
+    void removePanelHitArea(engine::Node* node);
+    // Clears the prepared warp (a click on empty map space).
+    void clearWarpSelection();
+
+    // Battle (GalaxyViewBattle.cpp): the prompt, deploying into the battle
+    // loading window, the retreat from the prompt, the "enemy fleet
+    // destroyed" notice, and endless mode.
+    void showBattlePrompt();
+    void hideBattlePrompt();
+    void deployFleet();
+    void retreatFromPrompt();
+    void showEnemyFleetDestroyed();
+    void showEndlessPrompt();
+    void continueAsEndless();
 
     // Ends the player's turn (the turn and warp panels' command); false when
     // refused. Starts the turn timer and the queen trails' pulse.
@@ -195,6 +224,36 @@ public:
     bool revealMap = false;
     bool galaxyDevCheats = false;
 
+    // Drag and inertia (window clock): the Space grab, the last drag sample,
+    // and the inertia the Space or a pan-key release leaves (start 0 none).
+    engine::Point dragGrabPoint;
+    float dragGrabTime = 0.0f;
+    engine::Point lastDragSamplePoint;
+    float lastDragSampleTime = 0.0f;
+    float inertiaStart = 0.0f;
+    engine::Point inertiaDirection;
+    float inertiaSpeed = 0.0f;
+    // The warp-range display's stamps (window clock), written by the warp
+    // panel's switch.
+    float warpRangeShowStart = 1.0f;
+    float warpRangeHideStart = -1.0f;
+    // menuClock of the deploy; -1 none. The battle loading window follows 1 s later.
+    float deployTime = -1.0f;
+    engine::LabelBMFont* deployLabel = nullptr;
+    // The "enemy fleet destroyed" notice: made once per window.
+    engine::LabelBMFont* fleetDestroyedLabel = nullptr;
+    float fleetDestroyedStart = -1.0f;
+    // Set while the mission window is open.
+    bool eventFlag = false;
+    ConfirmDialog* quitConfirm = nullptr;
+    engine::Point quitShownPosition;
+    engine::Point quitHiddenPosition;
+    engine::Point promptShownPosition;
+    engine::Point promptHiddenPosition;
+    GuiMenu* endlessMenu = nullptr;
+    // The K key's test fault with "enable_crash_TESTING" (tests replace it).
+    std::function<void()> raiseCrashTestFault;
+
     // HUD panels a to k and the rest (null until their class exists).
     WarpContPanel* warpPanel = nullptr;
     TurnPanel* turnPanel = nullptr;
@@ -282,6 +341,15 @@ private:
     void createButtons();
     void createStarMapCrosses();
     void createInGameMenu();
+    void createInputPanels();
+    void activateInputPanels();
+    void slideInputPanels(bool in);
+    void updateInputPanels();
+    void updateDeploy();
+    void drawFleetDestroyedNotice();
+    void runDeveloperKey(int key);
+    bool chooseWarpTarget();
+    bool saveForLeaving();
     void plugTurnFlow();
     void bindGalaxy();
     void slidePanel(engine::Node* node, engine::Point target, float seconds);
@@ -328,10 +396,9 @@ private:
 
 // The galaxy map window in use, or null.
 extern GalaxyViewWindow* currentGalaxyView;
-
-// The object nearest `mapPoint` closer than `reach` map units, of any kind;
-// null when none is that close (the first of equals wins).
-GalaxyObject* nearestMapObject(const std::vector<GalaxyObject*>& objects, engine::Point mapPoint, float reach);
+// The map object nearest to the mouse within 210 map units, any kind; null
+// when none is that close (refreshed by the hover tooltip every frame).
+extern GalaxyObject* pointedMapObject;
 
 // Registers the makers of windows 4 and 5 and fills the shell's seams that
 // read the galaxy map (its message line, the close handler's galaxy).

@@ -87,6 +87,8 @@ public:
     void setWeaponEffect(GalaxyWeaponKind kind, float value);
 
     bool hasValidTarget() const { return validTarget_; }
+    // A weapon is being aimed (the map takes no clicks meanwhile).
+    bool isAiming() const { return aimedWeapon() != AimedWeapon::None; }
     bool launched() const { return launched_; }
     float droneRange() const { return droneRange_; }
     float crosshairAlpha() const { return crosshairAlpha_; }

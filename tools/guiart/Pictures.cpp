@@ -6,6 +6,7 @@
 
 #include "DesignerPictures.h"
 #include "DesignerPanelPictures.h"
+#include "GalaxyInputPictures.h"
 #include "GalaxyPanelPictures.h"
 #include "HudPictures.h"
 #include "ResearchPictures.h"
@@ -274,6 +275,9 @@ std::vector<Picture> allPictures() {
         pictures.push_back(std::move(picture));
     }
     for (Picture& picture : galaxyPanelPictures()) {
+        pictures.push_back(std::move(picture));
+    }
+    for (Picture& picture : galaxyInputPictures()) {
         pictures.push_back(std::move(picture));
     }
     for (Picture& picture : hudPictures()) {

@@ -4,161 +4,18 @@
 // sizes, hundreds of map frames, the rank menu on the map, the galaxy panels
 // in their places, the campaign's end, and screenshots at 1920 x 1080
 // (galaxy_*.png in this build folder).
-#include <gtest/gtest.h>
+#include "GalaxyMapGlFixture.h"
 
-#include <filesystem>
-#include <memory>
-#include <string>
-
-#include "MenuGlFixture.h"
-#include "engine/render/LabelBMFont.h"
-#include "engine/render/RenderTexture.h"
-#include "engine/render/Sprite.h"
-#include "engine/render/Image.h"
 #include "engine/platform/DesignSize.h"
-#include "game/app/GameServices.h"
-#include "game/catalogue/DifficultyBalance.h"
-#include "game/catalogue/InitPartBalance.h"
-#include "game/catalogue/PlayerRankNode.h"
-#include "game/galaxy/GalaxyData.h"
-#include "game/galaxy/GalaxyGeneration.h"
-#include "game/galaxy/GalaxyLoadingWindow.h"
-#include "game/galaxy/GalaxyViewWindow.h"
-#include "game/galaxy/StarSystemData.h"
 #include "game/galaxy_panels/DroneUpgradePanel.h"
 #include "game/galaxy_panels/FleetManagerPanel.h"
 #include "game/galaxy_panels/GalaxyWeaponNode.h"
 #include "game/galaxy_panels/ResourcePanel.h"
 #include "game/galaxy_panels/StarSystemInfoPanel.h"
-#include "game/menus/MainMenuManager.h"
-#include "game/menus/MenuClock.h"
-#include "game/menus/MenuWindowId.h"
-#include "game/menus/MenuWindowMakers.h"
-#include "game/shell/GameModes.h"
-#include "game/shell/GameSettings.h"
-#include "game/shell/GameState.h"
-#include "game/shell/PlayerProfile.h"
-#include "support/LogCapture.h"
 
-using game::GalaxyLoadingWindow;
-using game::GalaxyViewWindow;
-using menus_test::MenuGlTest;
+using namespace galaxy_test;
 
 namespace {
-
-class GalaxyMapGlTest : public MenuGlTest {
-protected:
-    void SetUp() override {
-        MenuGlTest::SetUp();
-        if (IsSkipped()) {
-            return;
-        }
-        std::filesystem::copy(std::string(TESSARY_ASSETS_DIR) + "/BALANCE", folder_.path() + "/BALANCE",
-                              std::filesystem::copy_options::recursive);
-        for (const char* shapes : {"PART_SHAPES.json", "enemy_shapes.shp", "def_shapes.shp"}) {
-            std::filesystem::copy_file(std::string(TESSARY_ASSETS_DIR) + "/" + shapes, folder_.path() + "/" + shapes);
-        }
-        game::loadDifficultyValues();
-        game::initPartBalance();
-        game::registerGameServices();
-        // The designer's window is tested on its own; the map runs without it.
-        game::setMenuWindowMaker(game::MenuWindowShipDesigner, nullptr);
-        useTitleWindows();
-        game::registerGalaxyWindows();
-        game::GameState& state = game::GameState::instance();
-        state.playerNameToLoad = "Ada";
-        state.selectedGalaxySize = 0;
-        state.returningFromBattle = false;
-        state.galaxyLoaded = false;
-        game::setGameMode(game::gameModeConquest, nullptr);
-    }
-    void TearDown() override {
-        if (root_ != nullptr) {
-            root_->removeAllChildNodesAndCleanup();
-        }
-        drainPool();
-        game::GameState& state = game::GameState::instance();
-        state.setGalaxyObjects(nullptr);
-        if (game::currentPlayer == state.profile) {
-            game::currentPlayer = nullptr;
-        }
-        delete state.profile;
-        state.profile = nullptr;
-        state.galaxyLoaded = false;
-        state.returningFromBattle = false;
-        state.playerNameToLoad.clear();
-        MenuGlTest::TearDown();
-    }
-
-    GalaxyLoadingWindow* loadingWindow() const {
-        return dynamic_cast<GalaxyLoadingWindow*>(scene_->getWindow(game::MenuWindowGalaxyLoading));
-    }
-    GalaxyViewWindow* mapWindow() const {
-        return dynamic_cast<GalaxyViewWindow*>(scene_->getWindow(game::MenuWindowGalaxyMap));
-    }
-    bool mapShown() const {
-        return scene_->getCurrentWindow() != nullptr && scene_->getCurrentWindow()->windowId == game::MenuWindowGalaxyMap;
-    }
-
-    // The loading window shown; frames until the map shows (or `limit` s).
-    float runUntilMapShown(float limit, float frame = 1.0f / 30.0f) {
-        float seconds = 0.0f;
-        while (!mapShown() && seconds < limit) {
-            step(frame);
-            seconds += frame;
-        }
-        return seconds;
-    }
-
-    // A generated galaxy of the smallest size, loaded as the loading window
-    // loads it, and the map shown on it for a second and a half.
-    GalaxyViewWindow* openMap(float frame = 1.0f / 30.0f) {
-        game::GameState& state = game::GameState::instance();
-        auto* profile = new game::PlayerProfile("Ada", game::ColorScheme{});
-        state.profile = profile;
-        game::currentPlayer = profile;
-        profile->techTreeProgress = 100;
-        if (!game::createGalaxy(15000, profile->seed, *profile)) {
-            return nullptr;
-        }
-        auto* galaxy = new game::GalaxyData();
-        galaxy->load(*profile);
-        state.setGalaxyObjects(galaxy);
-        galaxy->loadQueens(*profile);
-        galaxy->placeQueens();
-        galaxy->loadResourceShips(*profile);
-        galaxy->loadDrones(*profile);
-        state.galaxyLoaded = true;
-        // A plain window first, as the loading window would be.
-        scene_ = startMenuScene(game::MenuWindowGameEnd);
-        if (scene_ == nullptr) {
-            return nullptr;
-        }
-        // A window hidden at the scene's first instant would never finish its hide.
-        run(0.5f, frame);
-        scene_->createGalaxyWindows();
-        game::showMenuWindow(scene_, game::MenuWindowGalaxyMap, 0.75f);
-        run(1.5f, frame);
-        GalaxyViewWindow* map = mapWindow();
-        return map != nullptr && map->bound() ? map : nullptr;
-    }
-
-    // Lit pixels of the map texture.
-    static int litMapPixels(GalaxyViewWindow& map) {
-        std::unique_ptr<engine::Image> image(map.mapTexture->readBackImage(false));
-        if (image == nullptr) {
-            return 0;
-        }
-        int lit = 0;
-        const unsigned char* data = image->getData();
-        for (std::size_t i = 0; i + 3 < image->getDataLength(); i += 4) {
-            lit += data[i + 3] > 20 ? 1 : 0;
-        }
-        return lit;
-    }
-
-    game::MainMenuManager* scene_ = nullptr;
-};
 
 // The loading window's runs, a suite of their own so that they run beside the map's.
 class GalaxyLoadingGlTest : public GalaxyMapGlTest {};
@@ -418,19 +275,6 @@ TEST_F(GalaxyMapGlTest, EndlessModeGoesOnWhileQueensLiveAndAVictoryCountsOnce) {
     EXPECT_EQ(map->endTitle->getOpacity(), 255);
     EXPECT_FLOAT_EQ(map->endTitle->getScale(), 1.0f);
 }
-
-class GalaxyMapScreenshotTest : public GalaxyMapGlTest {
-protected:
-    GalaxyMapScreenshotTest() {
-        windowWidth = 1920;
-        windowHeight = 1080;
-    }
-    void shoot(const std::string& name) {
-        drawFrame();
-        const std::string path = saveScreenshot(name);
-        EXPECT_TRUE(std::filesystem::exists(path)) << path;
-    }
-};
 
 TEST_F(GalaxyMapScreenshotTest, Loading) {
     // The catalogue keeps its two part decor pictures for the process.
