@@ -290,6 +290,7 @@ void GameHUDLayer::createPanels() {
     } else {
         logMessage("NOTIFICATION PANEL COULD NOT BE MADE");
     }
+    createPanelsBeforeUnitCommands();
     unitCommandPanel = UnitCommandPanel::create(this);
     if (unitCommandPanel != nullptr) {
         unitCommandSlide.setPositions(Point(284.0f, 15.0f), Point(284.0f, -80.0f));
@@ -301,6 +302,7 @@ void GameHUDLayer::createPanels() {
     } else {
         logMessage("UNIT COMMAND PANEL COULD NOT BE MADE");
     }
+    createPanelsAfterUnitCommands();
     BattleHudPanelMakers& makers = battleHudPanelMakers();
     if (makers.createTutorialPanel) {
         tutorialPanel = makers.createTutorialPanel(*this);
@@ -330,10 +332,6 @@ void GameHUDLayer::openBattleTutorial(bool withStartButton) {
         return;
     }
     makers.openTutorialPanel(tutorialPanel, withStartButton);
-}
-
-void GameHUDLayer::createShipStatePanel() {
-    logMessage("SHIP STATE PANEL CREATED: %f", static_cast<double>(gameTime));
 }
 
 // --- pause and resume --------------------------------------------------------
@@ -435,6 +433,7 @@ void GameHUDLayer::setWorldInputBlocked(bool blocked) {
 // --- hide and show -----------------------------------------------------------
 
 void GameHUDLayer::slidePanels(bool shown) {
+    slideFlagshipPanels(shown);
     if (unitCommandPanel != nullptr) {
         if (shown) {
             unitCommandSlide.show(unitCommandPanel, 0.75f, false);
@@ -466,7 +465,6 @@ void GameHUDLayer::showHud() {
         return;
     }
     slidePanels(true);
-    logMessage("SHIP STATE PANEL IS NULL!: %f", static_cast<double>(gameTime));
     setVisibleIf(pausedLabel_, true);
     setVisibleIf(pressEnterLabel_, true);
     setVisibleIf(flagshipArrow, true);
@@ -530,6 +528,9 @@ void GameHUDLayer::deferredWidgetEvent(engine::Node* sender, int tag, int code) 
         case TagOptionsBack:
             openPauseMenu(true);
             showOptionsPanel(false);
+            break;
+        case TagMissionToggle:
+            toggleMissionPanel();
             break;
         default:
             break;

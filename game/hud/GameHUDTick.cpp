@@ -157,6 +157,7 @@ void GameHUDLayer::updateHud(float dt) {
             battleLayer->inputDisabled = false;
         }
     }
+    updateFlagshipPanels(dt);
     if (notificationPanel != nullptr) {
         notificationPanel->update();
     }
