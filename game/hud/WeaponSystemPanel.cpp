@@ -35,6 +35,8 @@ namespace {
 
 constexpr int firstNumberKey = 49;
 constexpr float ringDiameter = 40.0f;
+// The percentage reads inside the ring.
+constexpr float chargeTextWidth = 30.0f;
 constexpr engine::RgbColor white{255, 255, 255};
 constexpr engine::RgbColor red{255, 0, 0};
 
@@ -73,6 +75,7 @@ void WeaponPanelEntry::showCharge(float ratio, const std::string& label) {
     }
     if (chargeLabel != nullptr) {
         chargeLabel->setLabelText(label);
+        fitLabelToWidth(chargeLabel, chargeTextWidth);
         chargeLabel->setColor(white);
     }
 }
@@ -142,6 +145,7 @@ void WeaponSystemPanel::build() {
         cell->weapon = heavyWeapons[i];
         const Point at(50.0f + cellWidth * static_cast<float>(i), height / 2.0f - 5.0f);
         cell->chargeLabel = createLabel("futurism_16p.fnt", "100%", Point(0.5f, 0.5f), at, this, 3, 1.0f);
+        fitLabelToWidth(cell->chargeLabel, chargeTextWidth);
         cell->ring = CircleProgressBar::create();
         if (cell->ring != nullptr) {
             cell->ring->setDiameter(ringDiameter);

@@ -16,6 +16,7 @@
 #include "game/battle/BattleGlobals.h"
 #include "game/battle/BattlePlanet.h"
 #include "game/battle/GameLayer.h"
+#include "game/battle/GameScene.h"
 #include "game/battle/ObjectPool.h"
 #include "game/battle/AbsorberGroup.h"
 #include "game/battle/ShipDesign.h"
@@ -29,6 +30,8 @@
 #include "game/gui/ProgressBar.h"
 #include "game/hud/GameHUDLayer.h"
 #include "game/hud/GameNotificationSystemPanel.h"
+#include "game/hud/HintArrow.h"
+#include "game/hud/UnitCommandPanel.h"
 #include "game/gui/GuiSwitch.h"
 #include "game/hud/MissionInfoNode.h"
 #include "game/hud/SelectedUnitsPanel.h"
@@ -367,6 +370,108 @@ TEST_F(FlagshipPanelsGlTest, MissionPanelSizeAndClock) {
     }
     ASSERT_GT(layer_->defeatTime, 0.0f);
     EXPECT_EQ(hud_->missionPanel->timeLabel->getLabelText(), "00:00:00");
+}
+
+// The panels over the real battle at 1920 x 1080, kept in the build folder
+// to look at: every panel with both reminders, then a heavy weapon aimed at
+// a swarm.
+class FlagshipPanelsScreensGlTest : public FlagshipPanelsGlTest {
+protected:
+    FlagshipPanelsScreensGlTest() {
+        windowWidth = 1920;
+        windowHeight = 1080;
+    }
+
+    // Where the slides end and the reminders' fades, which the scheduler
+    // (not stepped here) would run.
+    void panelsShown() {
+        const std::pair<engine::Node*, const game::PanelSlide*> slides[] = {
+            {hud_->shipStatePanel, &hud_->shipStateSlide}, {hud_->powerPanel, &hud_->powerSlide},
+            {hud_->weaponPanel, &hud_->weaponSlide},       {hud_->fleetPanel, &hud_->fleetSlide},
+            {hud_->missionPanel, &hud_->missionSlide},     {hud_->unitCommandPanel, &hud_->unitCommandSlide}};
+        for (const auto& [panel, slide] : slides) {
+            panel->cancelActions();
+            panel->setPosition(slide->shownPosition());
+        }
+        for (game::HintArrow* hint : {&hud_->powerPanel->reminder, &hud_->weaponPanel->hint}) {
+            if (hint->isShown()) {
+                hint->arrow()->cancelActions();
+                hint->text()->cancelActions();
+                hint->arrow()->setOpacity(255);
+                hint->text()->setOpacity(255);
+            }
+        }
+    }
+};
+
+bool lit(const gui_test::Rgba8& p) {
+    return p.r + p.g + p.b > 120;
+}
+
+int litPixelsIn(const std::vector<gui_test::Rgba8>& pixels, int width, int x0, int y0, int x1, int y1) {
+    int count = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            count += lit(pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                                static_cast<std::size_t>(x)])
+                         ? 1
+                         : 0;
+        }
+    }
+    return count;
+}
+
+TEST_F(FlagshipPanelsScreensGlTest, EveryPanelAndAWeaponAimedAtASwarm) {
+    startRunning();
+    game::EnemyStrain* strain = nullptr;
+    for (const auto& record : records) {
+        for (const auto& child : record->childStrains) {
+            if (strain == nullptr && child->enemyClass != static_cast<int32_t>(game::EnemyClass::Supply)) {
+                strain = child.get();
+            }
+        }
+    }
+    ASSERT_NE(strain, nullptr);
+    game::MotherShip* mother = flagship();
+    const Point swarmAt = mother->getPosition() + Point(1800.0f, 600.0f);
+    engine::RandomGenerator random(5u);
+    std::vector<game::AIObject*> swarm;
+    for (int i = 0; i < 12; ++i) {
+        const Point at = swarmAt + Point(random.nextFraction() * 500.0f, random.nextFraction() * 500.0f);
+        game::AIObject* enemy = game::objectPool->acquireEnemyShip(strain, at);
+        ASSERT_NE(enemy, nullptr);
+        enemy->setPositionAndAngle(at, 270.0f);
+        enemy->aliveTime = 1.5f;
+        swarm.push_back(enemy);
+    }
+    layer_->setScale(0.2f);
+    layer_->centerViewOn(mother->getPosition() + Point(900.0f, 300.0f));
+    runTicks(*layer_, 130);
+    layer_->system.planetProtectionMinutes = 15.0f;
+    setGroupHealth(*mother, {70.0f, 35.0f});
+    hud_->powerPanel->showCoreChargeReminder();
+    hud_->weaponPanel->showHint();
+    runTicks(*layer_, 150);
+    pollButtons(*hud_->fleetPanel);
+    panelsShown();
+    std::vector<gui_test::Rgba8> pixels = draw(scene_);
+    savePng(pixels, "battle_panels.png");
+    EXPECT_GT(litPixelsIn(pixels, width, 10, 10, 250, 380), 2000) << "the ship state panel";
+    EXPECT_GT(litPixelsIn(pixels, width, width - 180, 10, width - 10, 310), 2000) << "the power panel";
+    EXPECT_GT(litPixelsIn(pixels, width, width / 2 - 200, height - 90, width / 2 + 200, height - 10), 2000)
+        << "the heavy weapons";
+
+    game::AIObject* target = swarm.front();
+    pointAt(hud_->toScreen(target->getPosition()));
+    runTicks(*layer_, 2);
+    keyDown('1');
+    runTicks(*layer_, 3);
+    panelsShown();
+    ASSERT_TRUE(hud_->weaponPanel->isAiming());
+    EXPECT_GT(hud_->weaponPanel->aimedSwarm.size(), 1u) << "the swarm under the pointer";
+    pixels = draw(scene_);
+    savePng(pixels, "battle_panels_aiming.png");
+    keyUp('1');
 }
 
 }  // namespace
