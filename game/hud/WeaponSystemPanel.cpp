@@ -81,12 +81,17 @@ void WeaponPanelEntry::showCharge(float ratio, const std::string& label) {
 }
 
 WeaponSystemPanel::~WeaponSystemPanel() {
-    // The weapons outlive the panel in the battle's object list.
+    // A weapon that outlives the panel stops showing its charge here; once the
+    // battle's objects are gone (the layer released them) there is none left
+    // to tell.
+    if (currentGameLayer == nullptr) {
+        return;
+    }
+    const std::vector<GameObject*>& objects = currentGameLayer->objects;
     for (ShipPart* weapon : heavyWeapons) {
-        if (weapon->chargeDisplay != nullptr &&
-            std::any_of(cells.begin(), cells.end(), [weapon](const auto& cell) {
-                return cell.get() == weapon->chargeDisplay;
-            })) {
+        if (std::find(objects.begin(), objects.end(), weapon) != objects.end() &&
+            std::any_of(cells.begin(), cells.end(),
+                        [weapon](const auto& cell) { return cell.get() == weapon->chargeDisplay; })) {
             weapon->chargeDisplay = nullptr;
         }
     }
