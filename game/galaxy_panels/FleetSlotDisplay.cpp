@@ -38,7 +38,8 @@ SlotLabel fleetSlotLabel(const FleetSlot& slot, int32_t currentTurn) {
         label.text = text;
         label.color = hueOf(slot.healthRatio);
     } else {
-        label.text = "-";
+        // assign(1, '-') rather than = "-": GCC 12 warns falsely of overlap at -O3.
+        label.text.assign(1, '-');
     }
     return label;
 }
