@@ -34,9 +34,9 @@ std::string format(const char* pattern, double value) {
     return text;
 }
 
-std::string whole(float value) {
+std::string whole(float value, const char* prefix = "") {
     char text[32];
-    std::snprintf(text, sizeof(text), "%d", static_cast<int>(value));
+    std::snprintf(text, sizeof(text), "%s%d", prefix, static_cast<int>(value));
     return text;
 }
 
@@ -177,8 +177,10 @@ void ResourcePanel::refreshCounters() {
     fuelLabel_->setColor(colorFromHsl(fillHue(profile->fuelAmount, static_cast<float>(profile->fuelCap)), 100, 50));
     setText(fuelLabel_, format("%.1f", profile->fuelAmount));
     setText(metalLabel_, whole(profile->resourceAmount));
-    setText(fuelCapLabel_, "/" + whole(static_cast<float>(profile->fuelCap)));
-    setText(metalCapLabel_, "/" + whole(static_cast<float>(profile->resourceCap)));
+    // The slash goes in through the format: "/" + a string trips GCC 12's
+    // false overlap warning at -O3.
+    setText(fuelCapLabel_, whole(static_cast<float>(profile->fuelCap), "/"));
+    setText(metalCapLabel_, whole(static_cast<float>(profile->resourceCap), "/"));
     setText(researchLabel_, format("%.1f", profile->researchPoints));
     setText(rankLabel_, whole(static_cast<float>(profile->rankPoints)));
     const float middle = height_ / 2.0f;
