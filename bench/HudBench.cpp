@@ -7,6 +7,11 @@
 // Needs an X display of at least 1920 x 1080 (Xvfb works); Release figures:
 //   DISPLAY=:NN build/release/bench/bench_game_hud
 // hud_us is the call's wall time per tick, cpu_us its thread CPU time.
+//
+// panelsFirstTick times the battle's first tick's share of the HUD: every
+// panel built (createPanels, the flagship's ship state panel) and the first
+// HUD update over them, on a fresh HUD each iteration; the target is under
+// 33 ms. first_tick_ms is its median wall time.
 #include <benchmark/benchmark.h>
 #include <time.h>
 
@@ -128,6 +133,55 @@ void hudTick(benchmark::State& state) {
 }
 
 BENCHMARK(hudTick)->Arg(1000)->Iterations(600)->Unit(benchmark::kMicrosecond);
+
+void panelsFirstTick(benchmark::State& state) {
+    if (!bench_support::glStageReadyAt(frameWidth, frameHeight)) {
+        state.SkipWithError("no GL 4.1 compatibility context (needs an X display)");
+        return;
+    }
+    battle_fixture::FixtureScenario scenario;
+    scenario.destroyers = 6;
+    scenario.swarmShips = 250;
+    battle_fixture::BattleFixture fixture(scenario);
+    fixture.start();
+    fixture.runTicks(120);
+    game::GameLayer& layer = fixture.layer();
+    engine::Scene* scene = engine::Scene::create();
+    scene->retain();
+    const float dt = battle_fixture::BattleFixture::tickStep;
+    std::vector<double> wall;
+    for (auto _ : state) {
+        state.PauseTiming();
+        game::GameHUDLayer* hud = game::GameHUDLayer::create();
+        if (hud == nullptr) {
+            state.SkipWithError("the HUD could not be built");
+            break;
+        }
+        scene->addChildWithZ(hud, 10);
+        hud->setBattleLayer(&layer);
+        hud->createOverlayDrawNodes();
+        // Past the HUD's quiet first half second, as on a battle's first tick.
+        hud->hudAge = 1.0f;
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        hud->createPanels();
+        hud->createShipStatePanel();
+        hud->updateHud(dt);
+        wall.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        state.PauseTiming();
+        glFinish();
+        scene->removeChildNode(hud, true);
+        bench_support::drainPool();
+        state.ResumeTiming();
+    }
+    std::nth_element(wall.begin(), wall.begin() + static_cast<long>(wall.size() / 2), wall.end());
+    state.counters["first_tick_ms"] = wall.empty() ? 0.0 : wall[wall.size() / 2];
+    scene->cleanup();
+    scene->release();
+    bench_support::drainPool();
+}
+
+BENCHMARK(panelsFirstTick)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include "game/graphics/TextureBankBattle.h"
 #include "game/hud/BattleEffectLayers.h"
 #include "game/hud/GameHUDLayer.h"
+#include "game/hud/ScoreScene.h"
 #include "game/menus/GameDemoScene.h"
 #include "game/menus/MenuServices.h"
 #include "game/shell/FleetMarker.h"
@@ -44,6 +45,7 @@ void registerGameServices() {
     registerGalaxyWindows();
     registerGalaxyPanelServices();
     registerBattleHud();
+    registerScoreScene();
     setTestBattleStarter([] { startTestBattle(); });
 }
 

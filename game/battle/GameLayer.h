@@ -174,6 +174,10 @@ public:
     void startPausedBlink();
     void stopPausedBlink();
     void checkBattleEnd();
+    // Seconds left of the system's time limit: limit x 60 - battleClock +
+    // heldSeconds. The end check declares the defeat when it reaches 0 (only
+    // with a limit above 0); the HUD's mission clock shows it.
+    float remainingBattleSeconds() const;
     void manageQueenSwarms();
     void updateGuardPoints();
     // A free point near `wanted` for the ship; see freePositionDepth.
@@ -261,6 +265,9 @@ public:
     // The queens' spawn points, one per group (set-up).
     std::vector<engine::Point> queenSpawnPoints;
     GameObject* escapePoint = nullptr;
+    // Seconds added to the time limit while the battle was held. battleClock
+    // stands still while the battle is frozen, so nothing adds to it today.
+    float heldSeconds = 0.0f;
     // Destroyers lost in this battle (the score screen shows it).
     int32_t destroyersLost = 0;
     // battleClock of the mothership's last power-core command; -1 none.

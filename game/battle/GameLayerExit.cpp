@@ -53,6 +53,10 @@ bool motherShipRetreating() {
     return mother != nullptr && mother->retreating;
 }
 
+float GameLayer::remainingBattleSeconds() const {
+    return system.planetProtectionMinutes * 60.0f - battleClock + heldSeconds;
+}
+
 void GameLayer::checkBattleEnd() {
     if (battleClock < endCheckGrace || BattleState == battleStateLeavingVictory) {
         return;
@@ -93,8 +97,7 @@ void GameLayer::checkBattleEnd() {
     if (fallen) {
         triggerDefeat();
     }
-    if (system.planetProtectionMinutes > 0.0f &&
-        system.planetProtectionMinutes * 60.0f - battleClock + battleStartGameTime <= 0.0f) {
+    if (system.planetProtectionMinutes > 0.0f && remainingBattleSeconds() <= 0.0f) {
         triggerDefeat();
     }
     if (motherShipRetreating()) {

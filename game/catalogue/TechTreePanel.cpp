@@ -338,20 +338,9 @@ void TechTreePanel::completeResearch() {
 }
 
 void TechTreePanel::countResearchAchievement() {
-    AchievementStore& store = AchievementStore::instance();
-    const int count = store.addToCounter("RESEARCHER");
+    const int count = AchievementStore::instance().countToward(
+        "RESEARCHER", difficultyBalance().ACHIEVEMENT_RESEARCHER_TARGET, GameState::instance().steamAvailable);
     logMessage("STEAM ACHIEVEMENT RESEARCH: %d", count);
-    if (count < difficultyBalance().ACHIEVEMENT_RESEARCHER_TARGET || !GameState::instance().steamAvailable) {
-        return;
-    }
-    bool achieved = false;
-    const bool read = store.getAchievement("RESEARCHER", achieved);
-    logMessage("RESEARCHER STATE: %d  pbAchieved: %d", read ? 1 : 0, achieved ? 1 : 0);
-    if (!achieved) {
-        store.setAchievement("RESEARCHER");
-        logMessage("RESEARCHER ACHIEVEMENT UNLCOKED");
-        store.storeStats();
-    }
 }
 
 }  // namespace game

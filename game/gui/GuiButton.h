@@ -67,6 +67,8 @@ public:
     engine::Sprite* getBaseImage() const { return baseImage_; }
     int32_t getButtonKind() const { return buttonKind_; }
     float getGlowLevel() const { return glowLevel_; }
+    // Holds the glow at a level (a selected item's button keeps it lit).
+    void setGlowLevel(float level) { glowLevel_ = level; }
     bool isPressed() const { return pressed_; }
     bool isHeld() const { return held_; }
 

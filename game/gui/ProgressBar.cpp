@@ -24,6 +24,26 @@ ProgressBar* ProgressBar::create(int32_t horizontalFlag) {
     return engine::autoreleased(bar);
 }
 
+namespace {
+
+// The value reads inside the bar's rim: the label is scaled down (never up)
+// to the inner height less a point above and below, and to the inner width.
+void fitInsideRim(engine::LabelBMFont* label, float width, float height) {
+    const engine::Size text = label->getContentSize();
+    const float innerWidth = width - 16.0f;
+    const float innerHeight = height - 10.0f;
+    float scale = 1.0f;
+    if (text.height > 0.0f) {
+        scale = std::min(scale, innerHeight / text.height);
+    }
+    if (text.width > 0.0f) {
+        scale = std::min(scale, innerWidth / text.width);
+    }
+    label->setScale(std::max(scale, 0.0f));
+}
+
+}  // namespace
+
 bool ProgressBar::setup(int32_t horizontalFlag) {
     std::vector<engine::Point> points =
         makeRoundedRectPolygon(static_cast<int>(width), static_cast<int>(height), 10, engine::Point(0.0f, 0.0f));
@@ -133,6 +153,7 @@ void ProgressBar::update(float dt) {
     }
     if (valueLabel_ != nullptr) {
         engine::setLabelStringFormatted(valueLabel_, 128, "%.01f%%", static_cast<double>(displayedValue * 100.0f));
+        fitInsideRim(valueLabel_, width, height);
         valueLabel_->setPosition(engine::Point(width / 2.0f, height / 2.0f));
         alignToPixels(valueLabel_);
     }

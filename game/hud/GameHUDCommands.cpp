@@ -17,6 +17,7 @@
 #include "game/battle/UnitTypePredicates.h"
 #include "game/gui/MouseCursor.h"
 #include "game/hud/GameHUDLayer.h"
+#include "game/hud/WeaponSystemPanel.h"
 #include "game/shell/GameSettings.h"
 #include "game/shell/UnitType.h"
 #include "game/units/MotherShip.h"
@@ -146,7 +147,8 @@ void GameHUDLayer::runDragBox() {
     if (battleLayer == nullptr) {
         return;
     }
-    if (!dragSelecting && leftButtonHeld && !battleLayer->inputDisabled && !mouseOverHud && clickCount > 0 &&
+    const bool aiming = weaponPanel != nullptr && weaponPanel->isAiming();
+    if (!dragSelecting && leftButtonHeld && !battleLayer->inputDisabled && !mouseOverHud && clickCount > 0 && !aiming &&
         distance(mousePosition, leftPressPosition) > dragOpenDistance) {
         dragSelecting = true;
         if (selectionBox != nullptr) {
@@ -195,6 +197,9 @@ void GameHUDLayer::handleLeftMousePressed() {
 }
 
 void GameHUDLayer::handleLeftMouseReleased() {
+    if (weaponPanel != nullptr) {
+        weaponPanel->cancelQueuedShots();
+    }
     for (SpaceShip* ship : selectedShips) {
         ship->onLeftRelease();
     }
@@ -312,6 +317,9 @@ void GameHUDLayer::handleKeyPressed(int key) {
     if (key == engine::KeyDelete) {
         eraseWaypoint();
     }
+    if (key >= '1' && key <= '8' && weaponPanel != nullptr) {
+        weaponPanel->onNumberKeyDown(key);
+    }
     if (key == engine::KeyEscape) {
         if (!battleStarted()) {
             showBattleMessage("select fleet position first!", 3.0f);
@@ -371,6 +379,9 @@ void GameHUDLayer::handleKeyPressed(int key) {
 void GameHUDLayer::handleKeyReleased(int key) {
     if (BattleState == battleStateLeavingDefeat || battleTutorialActive) {
         return;
+    }
+    if (weaponPanel != nullptr && weaponPanel->heldKey >= 0 && key == weaponPanel->heldKey) {
+        weaponPanel->onNumberKeyUp();
     }
     if (key == 'B') {
         toggleQueenHolds();

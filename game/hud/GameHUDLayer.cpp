@@ -278,39 +278,6 @@ void GameHUDLayer::setOverlayCanvas(engine::RenderTexture* canvas) {
     overlayCanvas = canvas;
 }
 
-namespace {
-
-// The retreat's view of the HUD: the orders it clears are the HUD's
-// selection; at parking the warning, the clock and the message line go.
-class HudRetreatHost final : public WarpOutHost {
-public:
-    explicit HudRetreatHost(GameHUDLayer& hud) : hud_(hud) {}
-    std::vector<SpaceShip*> selectedShips() override { return hud_.selectedShips; }
-    void hideBattleLabels() override {
-        for (engine::Node* node : {static_cast<engine::Node*>(hud_.outsideDefenseLabel),
-                                   static_cast<engine::Node*>(hud_.clockLabel),
-                                   static_cast<engine::Node*>(hud_.notificationPanel)}) {
-            setVisibleIf(node, false);
-        }
-    }
-
-private:
-    GameHUDLayer& hud_;
-};
-
-}  // namespace
-
-void GameHUDLayer::createRetreatPanel() {
-    retreatHost_ = std::make_unique<HudRetreatHost>(*this);
-    warpControlsPanel = createWarpControlsPanel(this, designSize().height, retreatHost_.get());
-    if (warpControlsPanel == nullptr) {
-        logMessage("RETREAT PANEL COULD NOT BE MADE");
-        return;
-    }
-    warpControlsSlide.setPositions(warpControlsPanel->shownPosition, warpControlsPanel->getPosition());
-    forwardTargets.push_back(warpControlsPanel);
-}
-
 void GameHUDLayer::createPanels() {
     if (notificationPanel != nullptr) {
         return;
@@ -325,6 +292,7 @@ void GameHUDLayer::createPanels() {
     } else {
         logMessage("NOTIFICATION PANEL COULD NOT BE MADE");
     }
+    createPanelsBeforeUnitCommands();
     unitCommandPanel = UnitCommandPanel::create(this);
     if (unitCommandPanel != nullptr) {
         unitCommandSlide.setPositions(Point(284.0f, 15.0f), Point(284.0f, -80.0f));
@@ -336,6 +304,7 @@ void GameHUDLayer::createPanels() {
     } else {
         logMessage("UNIT COMMAND PANEL COULD NOT BE MADE");
     }
+    createPanelsAfterUnitCommands();
     BattleHudPanelMakers& makers = battleHudPanelMakers();
     if (makers.createTutorialPanel) {
         tutorialPanel = makers.createTutorialPanel(*this);
@@ -365,10 +334,6 @@ void GameHUDLayer::openBattleTutorial(bool withStartButton) {
         return;
     }
     makers.openTutorialPanel(tutorialPanel, withStartButton);
-}
-
-void GameHUDLayer::createShipStatePanel() {
-    logMessage("SHIP STATE PANEL CREATED: %f", static_cast<double>(gameTime));
 }
 
 // --- pause and resume --------------------------------------------------------
@@ -470,6 +435,7 @@ void GameHUDLayer::setWorldInputBlocked(bool blocked) {
 // --- hide and show -----------------------------------------------------------
 
 void GameHUDLayer::slidePanels(bool shown) {
+    slideFlagshipPanels(shown);
     if (unitCommandPanel != nullptr) {
         if (shown) {
             unitCommandSlide.show(unitCommandPanel, 0.75f, false);
@@ -508,7 +474,6 @@ void GameHUDLayer::showHud() {
         return;
     }
     slidePanels(true);
-    logMessage("SHIP STATE PANEL IS NULL!: %f", static_cast<double>(gameTime));
     setVisibleIf(pausedLabel_, true);
     setVisibleIf(pressEnterLabel_, true);
     setVisibleIf(flagshipArrow, true);
@@ -572,6 +537,9 @@ void GameHUDLayer::deferredWidgetEvent(engine::Node* sender, int tag, int code) 
         case TagOptionsBack:
             openPauseMenu(true);
             showOptionsPanel(false);
+            break;
+        case TagMissionToggle:
+            toggleMissionPanel();
             break;
         default:
             break;

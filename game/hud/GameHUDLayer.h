@@ -48,11 +48,16 @@ class GameNotificationSystemPanel;
 class GameObject;
 class GuiWindow;
 class HoverInfoNode;
+class MissionInfoNode;
 class MouseCursor;
+class SelectedUnitsPanel;
+class ShipPowerPanel;
+class ShipStatePanel;
 class SpaceShip;
 class UnitCommandPanel;
 class WarpControlsPanel;
 class WarpOutHost;
+class WeaponSystemPanel;
 
 // The HUD's tutorial and in-game options panels are made by the menus: the
 // makers register here. Each entry may stay empty; the HUD then goes without
@@ -84,6 +89,7 @@ public:
         TagShieldCommand = 72,
         TagWeaponsCommand = 73,
         TagFogOfWar = 115,
+        TagMissionToggle = 238,
     };
     static constexpr float facingThreshold = 500.0f;
     static constexpr float dragOpenDistance = 10.0f;
@@ -115,6 +121,9 @@ public:
     bool isKeyHeld(int gameKeyCode) const override;
     engine::Point facingDragDirection() const override { return facingDirection; }
     void createShipStatePanel() override;
+    void announceCoreReady() override;
+    void coreCommandSpent(int kind) override;
+    void hideCoreChargeReminder() override;
     GameObject* hoveredPart(float& highlight) const override;
     engine::Node* pausedLabel() const override;
     engine::Node* pressEnterLabel() const override;
@@ -180,6 +189,19 @@ public:
     // The retreat control (top left); it slides with the HUD.
     WarpControlsPanel* warpControlsPanel = nullptr;
     PanelSlide warpControlsSlide;
+    // The flagship's panels (GameHUDPanels.cpp); null until made.
+    ShipStatePanel* shipStatePanel = nullptr;
+    PanelSlide shipStateSlide;
+    ShipPowerPanel* powerPanel = nullptr;
+    PanelSlide powerSlide;
+    WeaponSystemPanel* weaponPanel = nullptr;
+    PanelSlide weaponSlide;
+    SelectedUnitsPanel* fleetPanel = nullptr;
+    PanelSlide fleetSlide;
+    MissionInfoNode* missionPanel = nullptr;
+    PanelSlide missionSlide;
+    // The ship whose fleet button has the pointer over it (null for none).
+    SpaceShip* hoveredFleetShip = nullptr;
     // Receivers of every replayed widget event, after the HUD's own action.
     std::vector<engine::Node*> forwardTargets;
 
@@ -247,6 +269,13 @@ private:
     bool battleStarted() const;
     bool battleDecidedByTimer() const;
     void slidePanels(bool shown);
+    // The flagship's panels: made before and after the unit command panel,
+    // slid with the others, updated every tick; the mission panel's toggle.
+    void createPanelsBeforeUnitCommands();
+    void createPanelsAfterUnitCommands();
+    void slideFlagshipPanels(bool shown);
+    void updateFlagshipPanels(float dt);
+    void toggleMissionPanel();
     void buildPauseWindow();
     void buildPromptLabels();
     void createCircleCanvases();

@@ -17,6 +17,7 @@
 #include "game/gui/Triangulation.h"
 #include "game/hud/FleetPlacement.h"
 #include "game/hud/GameHUDLayer.h"
+#include "game/hud/WeaponSystemPanel.h"
 #include "game/shell/UnitType.h"
 #include "game/units/Planet.h"
 #include "game/units/ShipPart.h"
@@ -165,6 +166,9 @@ void GameHUDLayer::drawTacticalOverlay() {
         object->drawHudPass2(orderNode, orderFillNode);
         drawFiringSectors(object);
         drawUnitMarker(object);
+    }
+    if (weaponPanel != nullptr) {
+        weaponPanel->drawAimingOverlay(markerNode, orderFillNode);
     }
     if (overlayCanvas != nullptr) {
         overlayCanvas->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);

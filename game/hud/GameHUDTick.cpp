@@ -158,6 +158,7 @@ void GameHUDLayer::updateHud(float dt) {
             battleLayer->inputDisabled = false;
         }
     }
+    updateFlagshipPanels(dt);
     if (notificationPanel != nullptr) {
         notificationPanel->update();
     }

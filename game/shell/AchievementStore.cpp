@@ -139,4 +139,20 @@ int AchievementStore::addToCounter(const std::string& name, int amount) {
     return count;
 }
 
+int AchievementStore::countToward(const std::string& name, int target, bool serviceRunning) {
+    const int count = addToCounter(name);
+    if (count < target || !serviceRunning) {
+        return count;
+    }
+    bool achieved = false;
+    const bool read = getAchievement(name, achieved);
+    logMessage("%s STATE: %d  pbAchieved: %d", name.c_str(), read ? 1 : 0, achieved ? 1 : 0);
+    if (!achieved) {
+        setAchievement(name);
+        logMessage("%s ACHIEVEMENT UNLCOKED", name.c_str());
+        storeStats();
+    }
+    return count;
+}
+
 }  // namespace game

@@ -43,6 +43,12 @@ public:
     // are refused (logged, 0).
     int addToCounter(const std::string& name, int amount = 1);
 
+    // One more step toward an achievement: the counter grows and, once it
+    // reaches `target` while the achievements service runs, the achievement
+    // is read and, when not yet set, set and stored ("<NAME> STATE: ...",
+    // "<NAME> ACHIEVEMENT UNLCOKED"). Returns the new count.
+    int countToward(const std::string& name, int target, bool serviceRunning);
+
     const std::string& path() const { return path_; }
 
 private:

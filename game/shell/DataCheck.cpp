@@ -468,7 +468,17 @@ const std::vector<std::string>& shippedPictures() {
         "ship_health_symbol_ms.png",
         "unit_selection_bg.png",
         "hover_info_row_black_bg.png",
-        "stop_ship_symbol.png"};
+        "stop_ship_symbol.png",
+        "ms_corner.png",
+        "shieldsymbol_ms.png",
+        "power_flow_dot_large.png",
+        "power_core_outer_1.png",
+        "power_core_inner_1.png",
+        "tutorial_arrow_right.png",
+        "ship_rotation_symbol.png",
+        "ship_direction_set_symbol.png",
+        "controlled_weapon_activated_symbol.png",
+        "continue_symbol.png"};
     return pictures;
 }
 

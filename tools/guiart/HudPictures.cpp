@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
+#include "ResearchPictures.h"
 #include "SymbolStyle.h"
 
 namespace guiart {
@@ -51,6 +53,119 @@ Canvas stopSymbol() {
     return canvas;
 }
 
+// The corner bracket of the ship state panel's view: the top-left corner of
+// a square (the panel flips it for the other three).
+Canvas viewCorner() {
+    Canvas canvas(24, 24);
+    const Distance bracket = unite(capsule(4.0f, 4.0f, 20.0f, 4.0f, 1.6f), capsule(4.0f, 4.0f, 4.0f, 20.0f, 1.6f));
+    canvas.paint(outlineOf(bracket, 1.4f), withAlpha(0.35f));
+    canvas.paint(bracket, white);
+    return canvas;
+}
+
+// The dot that runs along a power line: a bright core in a soft halo.
+Canvas flowDot() {
+    Canvas canvas(32, 32);
+    canvas.paintField([](float x, float y) {
+        const float r = std::hypot(x - 16.0f, y - 16.0f);
+        const float halo = std::exp(-r * r / (2.0f * 5.0f * 5.0f)) * std::clamp((16.0f - r) / 4.0f, 0.0f, 1.0f);
+        return withAlpha(halo);
+    });
+    canvas.paint(circle(16.0f, 16.0f, 4.0f), white);
+    return canvas;
+}
+
+// The power core's outer ring: eight arcs round a thin full circle.
+Canvas coreOuterRing() {
+    constexpr float c = 64.0f;
+    Canvas canvas(128, 128);
+    canvas.paint(ring(c, c, 58.0f, 0.8f), withAlpha(0.5f));
+    for (int i = 0; i < 8; ++i) {
+        const float direction = static_cast<float>(i) * symbolPi / 4.0f;
+        paintSymbol(canvas, ringSector(c, c, 47.0f, 54.0f, direction, 0.28f), 0.55f, 0.8f);
+    }
+    return canvas;
+}
+
+// The inner ring: three long arcs and the ticks between them.
+Canvas coreInnerRing() {
+    constexpr float c = 64.0f;
+    Canvas canvas(128, 128);
+    for (int i = 0; i < 3; ++i) {
+        const float direction = static_cast<float>(i) * 2.0f * symbolPi / 3.0f;
+        paintSymbol(canvas, ringSector(c, c, 33.0f, 39.0f, direction, 0.8f), 0.45f, 0.8f);
+        const float tick = direction + symbolPi / 3.0f;
+        canvas.paint(capsule(c + 30.0f * std::cos(tick), c + 30.0f * std::sin(tick), c + 41.0f * std::cos(tick),
+                             c + 41.0f * std::sin(tick), 1.3f),
+                     white);
+    }
+    canvas.paint(ring(c, c, 26.0f, 0.7f), withAlpha(0.4f));
+    return canvas;
+}
+
+// The green reminder arrow, pointing right at what it reminds of.
+Canvas reminderArrow() {
+    Canvas canvas(72, 40);
+    const Distance arrow = polygon({{4.0f, 14.0f},
+                                    {44.0f, 14.0f},
+                                    {44.0f, 4.0f},
+                                    {68.0f, 20.0f},
+                                    {44.0f, 36.0f},
+                                    {44.0f, 26.0f},
+                                    {4.0f, 26.0f}});
+    const Color green{0.0f, 1.0f, 0.0f, 1.0f};
+    canvas.paint(arrow, Color{0.0f, 1.0f, 0.0f, 0.45f});
+    canvas.paint(outlineOf(arrow, 1.2f), green);
+    return canvas;
+}
+
+// A ship turning freely: a circling arrow.
+Canvas rotationSymbol() {
+    Canvas canvas(32, 32);
+    canvas.paint(ringSector(16.0f, 16.0f, 9.0f, 12.0f, symbolPi, 2.3f), white);
+    canvas.paint(polygon({{21.0f, 1.5f}, {28.5f, 9.0f}, {18.5f, 11.0f}}), white);
+    canvas.paint(circle(16.0f, 16.0f, 2.5f), withAlpha(0.7f));
+    return canvas;
+}
+
+// A ship holding a facing: an arrow on a fixed bar.
+Canvas directionSymbol() {
+    Canvas canvas(32, 32);
+    canvas.paint(capsule(16.0f, 26.0f, 16.0f, 11.0f, 1.8f), white);
+    canvas.paint(polygon({{16.0f, 3.0f}, {23.0f, 12.0f}, {9.0f, 12.0f}}), white);
+    canvas.paint(capsule(8.0f, 28.0f, 24.0f, 28.0f, 1.6f), white);
+    return canvas;
+}
+
+// A heavy weapon under the player's control: a sight, ring and cross.
+Canvas controlledWeaponSymbol() {
+    Canvas canvas(48, 48);
+    canvas.paint(ring(24.0f, 24.0f, 15.0f, 1.4f), white);
+    canvas.paint(circle(24.0f, 24.0f, 15.0f), withAlpha(0.15f));
+    for (const auto& [x0, y0, x1, y1] : {std::tuple{24.0f, 3.0f, 24.0f, 13.0f}, std::tuple{24.0f, 35.0f, 24.0f, 45.0f},
+                                         std::tuple{3.0f, 24.0f, 13.0f, 24.0f}, std::tuple{35.0f, 24.0f, 45.0f, 24.0f}}) {
+        canvas.paint(capsule(x0, y0, x1, y1, 1.5f), white);
+    }
+    canvas.paint(circle(24.0f, 24.0f, 2.5f), white);
+    return canvas;
+}
+
+// Continue: two chevrons pointing right, the way out of the screen.
+Canvas continueSymbol() {
+    Canvas canvas(64, 64);
+    const auto chevron = [](float tipX) {
+        return polygon({{tipX, 32.0f},
+                        {tipX - 16.0f, 14.0f},
+                        {tipX - 25.0f, 14.0f},
+                        {tipX - 9.0f, 32.0f},
+                        {tipX - 25.0f, 50.0f},
+                        {tipX - 16.0f, 50.0f}});
+    };
+    paintSymbol(canvas, chevron(38.0f), 0.45f);
+    paintSymbol(canvas, chevron(56.0f), 0.6f);
+    return canvas;
+}
+
 }  // namespace
 
 std::vector<Picture> hudPictures() {
@@ -58,6 +173,21 @@ std::vector<Picture> hudPictures() {
     pictures.push_back({"unit_selection_bg.png", selectionFill()});
     pictures.push_back({"hover_info_row_black_bg.png", rowStrip()});
     pictures.push_back({"stop_ship_symbol.png", stopSymbol()});
+    pictures.push_back({"ms_corner.png", viewCorner()});
+    pictures.push_back({"power_flow_dot_large.png", flowDot()});
+    pictures.push_back({"power_core_outer_1.png", coreOuterRing()});
+    pictures.push_back({"power_core_inner_1.png", coreInnerRing()});
+    pictures.push_back({"tutorial_arrow_right.png", reminderArrow()});
+    pictures.push_back({"ship_rotation_symbol.png", rotationSymbol()});
+    pictures.push_back({"ship_direction_set_symbol.png", directionSymbol()});
+    pictures.push_back({"controlled_weapon_activated_symbol.png", controlledWeaponSymbol()});
+    pictures.push_back({"continue_symbol.png", continueSymbol()});
+    // The ship state panel's shield symbol is the research panel's shield.
+    for (Picture& picture : researchPictures()) {
+        if (picture.fileName == "shieldsymbol_64.png") {
+            pictures.push_back({"shieldsymbol_ms.png", std::move(picture.canvas)});
+        }
+    }
     return pictures;
 }
 

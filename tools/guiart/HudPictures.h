@@ -2,7 +2,11 @@
 // The battle HUD's pictures: the drag-selection box's fill (8 x 8, stretched
 // over the box), the dark strip behind each hover-box row (stretched to the
 // text's width) and the unit command panel's stop symbol (white in the
-// symbol style; the button tints it). Deterministic.
+// symbol style; the button tints it), and the flagship panels' pieces: the
+// view's corner brackets, the power core's rings and flow dot, the green
+// reminder arrow, the fleet buttons' rotation and facing symbols, the
+// controlled-weapon sight, the score screen's continue chevrons and the
+// ship state panel's shield symbol. Deterministic.
 
 #include <vector>
 

@@ -1,0 +1,229 @@
+// The score screen after a battle: its texts and buttons by outcome and game
+// mode, the count-ups ending on the rewards, the retreat's cost written only
+// by continue, the test battle's refusal shown once, and the three screens at
+// 1920 x 1080 kept in the build folder to look at.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "GuiGlFixture.h"
+#include "engine/base/Array.h"
+#include "engine/platform/GamePath.h"
+#include "engine/platform/Headless.h"
+#include "engine/render/LabelBMFont.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/TransitionFade.h"
+#include "game/battle/BattleGlobals.h"
+#include "game/battle/BattleServices.h"
+#include "game/catalogue/DifficultyBalance.h"
+#include "game/gui/GuiButton.h"
+#include "game/gui/GuiWidget.h"
+#include "game/gui/MouseCursor.h"
+#include "game/hud/ScoreScene.h"
+#include "game/shell/AchievementStore.h"
+#include "game/shell/ColorScheme.h"
+#include "game/shell/GameModes.h"
+#include "game/shell/GameState.h"
+#include "game/shell/PlayerProfile.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using engine::Point;
+
+class ScoreScreenGlTest : public gui_test::GuiGlTest {
+protected:
+    void SetUp() override {
+        GuiGlTest::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        folder_.write("PLAYERS/conf.cfg", "{}");
+        engine::setGameFolder(folder_.path());
+        engine::setHeadless(true);
+        profile_ = std::make_unique<game::PlayerProfile>("Tester", game::ColorScheme{});
+        game::GameState::instance().profile = profile_.get();
+        game::GameMode = game::gameModeConquest;
+        kept_ = game::difficultyBalance();
+    }
+
+    void TearDown() override {
+        game::GameState& state = game::GameState::instance();
+        state.profile = nullptr;
+        state.mouseCursor = nullptr;
+        state.testBattle = false;
+        state.returningFromBattle = false;
+        game::battleServices() = game::BattleServices{};
+        game::battleOutcome = game::battleOutcomeNone;
+        game::GameMode = game::gameModeConquest;
+        game::difficultyBalance() = kept_;
+        profile_.reset();
+        engine::setGameFolder("");
+        GuiGlTest::TearDown();
+    }
+
+    game::ScoreScene* open(int32_t outcome) {
+        game::battleOutcome = outcome;
+        // As the battle makes it: with its plain copy post-process.
+        auto* scene = dynamic_cast<game::ScoreScene*>(game::createScoreScene());
+        EXPECT_NE(scene, nullptr);
+        if (scene != nullptr) {
+            root_->addChild(scene);
+            step(0.0f);
+        }
+        return scene;
+    }
+
+    void close(game::ScoreScene* scene) {
+        root_->removeChildNode(scene, true);
+        game::GameState::instance().mouseCursor = nullptr;
+        drainPool();
+    }
+
+    void run(float seconds, float frame = 1.0f / 30.0f) { steps(static_cast<int>(seconds / frame), frame); }
+
+    testing_support::TempDir folder_;
+    std::unique_ptr<game::PlayerProfile> profile_;
+    game::DifficultyBalance kept_;
+};
+
+TEST_F(ScoreScreenGlTest, TextsAndButtonsFollowTheOutcomeAndTheMode) {
+    struct Case {
+        int32_t outcome;
+        int32_t mode;
+        const char* title;
+        const char* subtitle;
+        bool restart;
+        const char* hover;
+    };
+    const Case cases[] = {
+        {game::battleOutcomeVictory, game::gameModeConquest, "Your reward", "mission complete", true,
+         "return to galaxy map"},
+        {game::battleOutcomeVictory, 1, "all queens successfully destroyed", "mission complete", true,
+         "return to fleet manager"},
+        {game::battleOutcomeDefeat, game::gameModeConquest, "You were unable to defend the system", "mission failed", true,
+         "retreat from this mission with cost to your XP"},
+        {game::battleOutcomeRetreat, game::gameModeConquest, "You have retreated from battle!", "retreat", false,
+         "retreat from this mission with cost to your XP"},
+        {game::battleOutcomeRetreat, 1, "You have retreated from battle!", "retreat", false, "retreat from this battle"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        game::GameMode = c.mode;
+        game::ScoreScene* scene = open(c.outcome);
+        ASSERT_NE(scene, nullptr);
+        game::ScoreScreen* screen = scene->screen;
+        EXPECT_EQ(screen->titleLabel->getLabelText(), c.title);
+        EXPECT_EQ(screen->subtitleLabel->getLabelText(), c.subtitle);
+        EXPECT_EQ(screen->restartButton != nullptr, c.restart);
+        ASSERT_NE(screen->continueButton, nullptr);
+        EXPECT_EQ(screen->continueButton->tooltip, c.hover);
+        EXPECT_EQ(screen->metalValue != nullptr, c.outcome == game::battleOutcomeVictory && c.mode == 0)
+            << "rewards in a conquest victory only";
+        close(scene);
+    }
+}
+
+TEST_F(ScoreScreenGlTest, AConquestVictoryWithoutRewardsEndsOnZeroAndCountsTowardVeteran) {
+    profile_->pendingXp = 0.0f;
+    profile_->pendingResources = 0.0f;
+    const int before = game::AchievementStore::instance().counter("VETERAN");
+    game::ScoreScene* scene = open(game::battleOutcomeVictory);
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(game::AchievementStore::instance().counter("VETERAN"), before + 1);
+    run(10.0f, 0.1f);
+    EXPECT_EQ(scene->screen->metalValue->getLabelText(), "0");
+    EXPECT_EQ(scene->screen->experienceValue->getLabelText(), "0");
+    EXPECT_EQ(scene->screen->titleLabel->getOpacity(), 255);
+    close(scene);
+}
+
+TEST_F(ScoreScreenGlTest, AConquestRetreatChargesItsCostOnlyOnContinue) {
+    game::difficultyBalance().RETREAT_XP_COST = -10.5f;
+    engine::Scene* next = nullptr;
+    game::battleServices().createGalaxyTransitionScene = [&next] {
+        next = engine::Scene::create();
+        return next;
+    };
+    profile_->pendingXp = 5.0f;
+    game::ScoreScene* scene = open(game::battleOutcomeRetreat);
+    ASSERT_NE(scene, nullptr);
+    run(10.0f, 0.1f);
+    EXPECT_EQ(scene->screen->experienceValue->getLabelText(), "-10");
+    EXPECT_EQ(profile_->pendingXp, 5.0f) << "the screen only shows the cost";
+    EXPECT_FALSE(profile_->retreated);
+    scene->screen->widgetEvent(game::ScoreScreen::continueTag, game::GuiEventPressed, nullptr);
+    EXPECT_EQ(profile_->pendingXp, 5.0f) << "the release counts";
+    scene->screen->widgetEvent(game::ScoreScreen::continueTag, game::GuiEventReleased, nullptr);
+    EXPECT_EQ(profile_->pendingXp, -10.0f);
+    EXPECT_TRUE(profile_->retreated);
+    EXPECT_TRUE(game::GameState::instance().returningFromBattle);
+    auto* fade = dynamic_cast<engine::TransitionFade*>(director_->getNextScene());
+    ASSERT_NE(fade, nullptr);
+    EXPECT_EQ(fade->getIncomingScene(), next);
+    fade->getIncomingScene()->cleanup();
+    close(scene);
+}
+
+TEST_F(ScoreScreenGlTest, ContinueInATestBattleIsRefusedWithOneLabel) {
+    game::GameState::instance().testBattle = true;
+    game::ScoreScene* scene = open(game::battleOutcomeDefeat);
+    ASSERT_NE(scene, nullptr);
+    for (int press = 0; press < 3; ++press) {
+        scene->screen->widgetEvent(game::ScoreScreen::continueTag, game::GuiEventReleased, nullptr);
+    }
+    ASSERT_NE(scene->screen->refusalLabel, nullptr);
+    int refusals = 0;
+    const engine::Array* children = scene->screen->getChildren();
+    for (uint32_t i = 0; children != nullptr && i < children->count(); ++i) {
+        const auto* label = dynamic_cast<const engine::LabelBMFont*>(children->objectAt(i));
+        refusals += label != nullptr && label->getLabelText() == "can't go back to galaxy when testing battles" ? 1 : 0;
+    }
+    EXPECT_EQ(refusals, 1);
+    EXPECT_EQ(director_->getNextScene(), nullptr);
+    EXPECT_FALSE(profile_->retreated);
+    close(scene);
+}
+
+class ScoreScreenShotsGlTest : public ScoreScreenGlTest {
+protected:
+    void SetUp() override {
+        windowWidth = 1920;
+        windowHeight = 1080;
+        ScoreScreenGlTest::SetUp();
+    }
+};
+
+TEST_F(ScoreScreenShotsGlTest, VictoryDefeatAndRetreat) {
+    profile_->pendingXp = 56.0f;
+    profile_->pendingResources = 1234.0f;
+    game::difficultyBalance().RETREAT_XP_COST = -10.0f;
+    struct Shot {
+        int32_t outcome;
+        const char* name;
+    };
+    for (const Shot& shot : {Shot{game::battleOutcomeVictory, "score_victory"},
+                             Shot{game::battleOutcomeDefeat, "score_defeat"},
+                             Shot{game::battleOutcomeRetreat, "score_retreat"}}) {
+        SCOPED_TRACE(shot.name);
+        game::ScoreScene* scene = open(shot.outcome);
+        ASSERT_NE(scene, nullptr);
+        scene->record.kills = 42;
+        scene->record.shipsLost = 1;
+        run(9.0f, 0.1f);
+        // The continue button's tooltip, the longest at the right.
+        const Point button = scene->screen->continueButton->toWorldSpace(Point(25.0f, 25.0f));
+        moveMouse(button);
+        run(0.6f, 0.1f);
+        drawFrame();
+        const std::string path = saveScreenshot(shot.name);
+        EXPECT_TRUE(std::filesystem::exists(path)) << path;
+        EXPECT_EQ(scene->screen->killsValue->getLabelText(), "42");
+        close(scene);
+    }
+}
+
+}  // namespace
