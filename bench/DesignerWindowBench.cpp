@@ -67,13 +67,15 @@ Spread spreadOf(std::vector<double> times) {
     return spread;
 }
 
-void designerWindowFrame(benchmark::State& state) {
+// The designer window shown on the stage for a profile with room for the
+// sample mothership; null (the run skipped with the reason) when there is no
+// display or the window cannot be built. The caller releases it.
+game::ShipBuilder* openDesigner(benchmark::State& state, design_fixture::DesignProfile& player) {
     if (!bench_support::glStageReadyAt(1920, 1080)) {
         state.SkipWithError("no GL 4.1 compatibility context (needs an X display)");
-        return;
+        return nullptr;
     }
     game::loadDifficultyValuesFrom(std::string(TESSARY_ASSETS_DIR) + "/BALANCE/DIFFICULTY.json");
-    design_fixture::DesignProfile player;
     game::PlayerProfile& profile = player.profile();
     design_fixture::addScenarioParts(player.catalogue());
     profile.motherShipMaxWidth = 20;
@@ -84,10 +86,19 @@ void designerWindowFrame(benchmark::State& state) {
     game::ShipBuilder* window = game::ShipBuilder::create();
     if (window == nullptr) {
         state.SkipWithError("the designer window could not be built");
-        return;
+        return nullptr;
     }
     window->retain();
     window->showWindow();
+    return window;
+}
+
+void designerWindowFrame(benchmark::State& state) {
+    design_fixture::DesignProfile player;
+    game::ShipBuilder* window = openDesigner(state, player);
+    if (window == nullptr) {
+        return;
+    }
     game::DesignModel& model = window->model();
     const int32_t parts = design_fixture::buildSampleMothership(model, player.catalogue());
     window->mousePosition = model.view().toScreen(model.parts()[12]->position);
@@ -133,26 +144,11 @@ BENCHMARK(designerWindowFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
 // Target: under 300 ms a save (Release). Each iteration is one save, its wall
 // time the figure (the pictures wait for the GL driver).
 void mothershipSave(benchmark::State& state) {
-    if (!bench_support::glStageReadyAt(1920, 1080)) {
-        state.SkipWithError("no GL 4.1 compatibility context (needs an X display)");
-        return;
-    }
-    game::loadDifficultyValuesFrom(std::string(TESSARY_ASSETS_DIR) + "/BALANCE/DIFFICULTY.json");
     design_fixture::DesignProfile player;
-    game::PlayerProfile& profile = player.profile();
-    design_fixture::addScenarioParts(player.catalogue());
-    profile.motherShipMaxWidth = 20;
-    profile.motherShipMaxHeight = 26;
-    profile.partCountLimitMother = 80;
-    game::menuClock = 10.0f;
-
-    game::ShipBuilder* window = game::ShipBuilder::create();
+    game::ShipBuilder* window = openDesigner(state, player);
     if (window == nullptr) {
-        state.SkipWithError("the designer window could not be built");
         return;
     }
-    window->retain();
-    window->showWindow();
     const int32_t parts = design_fixture::buildSampleMothership(window->model(), player.catalogue());
     bool saved = true;
     for (auto _ : state) {

@@ -19,6 +19,8 @@ set(TESSARY_FONTS
   futurism_24p:24:0
   futurism_60p:60:0
   whiteGlowSmall:18:4
+  futurism_100_white:100:0
+  loading_font:48:3
 )
 
 set(_font_outputs)

@@ -17,7 +17,7 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build "$build" --parallel "${TESSARY_JOBS:-$(nproc)}" --target test_game_battle \
   tessary fontgen sound_synth particle_textures gui_art shape_sheet unit_art
 export TESSARY_HEADLESS=1
-export TSAN_OPTIONS="halt_on_error=1:exitcode=66:second_deadlock_stack=1"
+export TSAN_OPTIONS="halt_on_error=1:exitcode=66:second_deadlock_stack=1:suppressions=$root/tests/tsan.supp"
 cd "$build/tests/game/battle"
 ./test_game_battle --gtest_brief=1 > "$build/tsan-battle.log" 2>&1 || {
   grep -E "WARNING: ThreadSanitizer|SUMMARY|FAILED|Failure" "$build/tsan-battle.log" | head -40

@@ -6,7 +6,9 @@
 #include "game/catalogue/TechTree.h"
 #include "game/designer/ShipBuilder.h"
 #include "game/galaxy/GalaxyServices.h"
+#include "game/galaxy/GalaxyViewWindow.h"
 #include "game/galaxy/QueenFactories.h"
+#include "game/galaxy_panels/GalaxyPanelServices.h"
 #include "game/galaxy/SystemBattle.h"
 #include "game/graphics/PartGraphicsServices.h"
 #include "game/graphics/PerlinBattleNoise.h"
@@ -40,6 +42,8 @@ void registerGameServices() {
     registerFleetMarker();
     registerMenuServices();
     registerDesignerWindow();
+    registerGalaxyWindows();
+    registerGalaxyPanelServices();
     registerBattleHud();
     registerBattleTutorialPanels();
     setTestBattleStarter([] { startTestBattle(); });

@@ -23,6 +23,8 @@ struct EngineTrail {
     engine::RgbColor color{252, 67, 30};
     float creationTime = 0.0f;
     int32_t fadeCounter = 0;
+    // A disabled trail is neither sampled nor drawn (a ship warping out).
+    bool disabled = false;
 
     // Every point at `at`, stamped `time`; the fade starts again.
     void resetTo(engine::Point at, float time) {

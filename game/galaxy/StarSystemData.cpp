@@ -4,6 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/scene/Node.h"
 #include "game/catalogue/DifficultyBalance.h"
 #include "game/galaxy/GalaxyData.h"
 #include "game/galaxy/GalaxyLimits.h"
@@ -23,7 +24,13 @@ StarSystemData::StarSystemData() : systemId(++systemCounter) {
     type = GalaxyObjectStarSystem;
 }
 
-StarSystemData::~StarSystemData() = default;
+StarSystemData::~StarSystemData() {
+    for (engine::Node* node : homeMarker) {
+        if (node != nullptr) {
+            node->release();
+        }
+    }
+}
 
 int32_t StarSystemData::peekSystemCounter() {
     return systemCounter + 1;

@@ -23,8 +23,10 @@
 #include "game/galaxy/PlanetData.h"
 
 namespace engine {
+class DrawNode;
+class Node;
 class RandomGenerator;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -83,6 +85,15 @@ public:
     // Per frame: the system's part of the map's counters, and the queen and
     // drone places rebuilt.
     void update(float dt) override;
+    // Map drawing (StarSystemDrawing.cpp): the pulse rings and the
+    // developer marker, then the schematic of sun, planet and moons; the
+    // bodies as glowing dots; the home system's stock marker.
+    void drawMap(engine::DrawNode* rings, engine::DrawNode* lines) override;
+    void drawOverlay(engine::DrawNode* overlay) override;
+    void updateSprite() override;
+    // Whether the map shows the system's bodies at full strength whatever
+    // the fog (a reward, a mission target, the end system, a point of interest).
+    bool alwaysShown() const;
     // The end of a turn: queens at home damage the home stock and die; a held
     // system sends its resource ship, resets its values and, as a defence
     // fort, fires at the strongest queen here and in each neighbour.
@@ -218,6 +229,9 @@ public:
     float routeDistance = 0.0f;
     StarSystemData* routePredecessor = nullptr;
     int32_t routeOrder = 0;
+    // The home marker of the map: stock symbol, health symbol, stock label
+    // and change label; one reference each, made on first use.
+    std::array<engine::Node*, 4> homeMarker{};
 };
 
 }  // namespace game

@@ -288,7 +288,8 @@ private:
 
 const std::vector<std::string>& shippedFonts() {
     static const std::vector<std::string> fonts = {"futurism_16p.fnt", "futurism_19p.fnt", "futurism_24p.fnt",
-                                                   "futurism_60p.fnt", "whiteGlowSmall.fnt"};
+                                                   "futurism_60p.fnt", "whiteGlowSmall.fnt",
+                                                   "futurism_100_white.fnt", "loading_font.fnt"};
     return fonts;
 }
 
@@ -331,7 +332,9 @@ const std::vector<std::string>& shippedShaderFiles() {
                                                      "menu_transition_shader.fsh",
                                                      "game_bg_fog.fsh",
                                                      "title_effect_shader.fsh",
-                                                     "BlurGlow_vert_builder.fsh"};
+                                                     "BlurGlow_vert_builder.fsh",
+                                                     "warp_gate_shader.fsh",
+                                                     "warp_symbo_shader.fsh"};
     return shaders;
 }
 
@@ -421,6 +424,36 @@ const std::vector<std::string>& shippedPictures() {
         "white_dot.png",
         "parts_page_forward_arrow.png",
         "parts_page_back_arrow.png",
+        "system_select_indicator.png",
+        "radar_ping_sprite.png",
+        "warp_gate_texture.png",
+        "system_resources_metal.png",
+        "system_resources_fuel.png",
+        "power_symbol.png",
+        "attack_queen_symbol.png",
+        "star_map_bg_gradient.png",
+        "star_map_cross.png",
+        "game_end_title_decors.png",
+        "attacksymbol.png",
+        "nuke_symbol_64_real.png",
+        "galaxy_resource_ship.png",
+        "part_size_indicator_large.png",
+        "galaxy_size_selection_indicator.png",
+        "queen_galaxy_event_evolve.png",
+        "queen_galaxy_event_repair.png",
+        "queen_galaxy_event_multiply.png",
+        "empty_symbol_64.png",
+        "empty_symbol_128.png",
+        "slot_lock_symbol.png",
+        "turn_used_symbol.png",
+        "galaxy_crosshair.png",
+        "nuke_exp_sprite.png",
+        "drone_button_symbol_tiny.png",
+        "drone_range_symbol.png",
+        "gear_symbol_2.png",
+        "retry_symbol.png",
+        "ship_edit_buttons_plus_neutral.png",
+        "warp_button_frame.png",
         "unit_selection_bg.png",
         "hover_info_row_black_bg.png",
         "stop_ship_symbol.png",

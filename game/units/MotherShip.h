@@ -4,7 +4,8 @@
 //   and, once full, the power panel spends it on the engines, the shields or
 //   the weapons (executeCoreCommand); for 2 s after a command it does not
 //   charge;
-// - the warp core, full after 20 s, which the retreat controls require;
+// - the warp core, full after 20 s; kept and charged, but the retreat
+//   controls do not ask for it (a retreat can start at any time);
 // - repair mode: damaged friendly ships within reach are repaired at
 //   repairRate health points a second, paid in metal so that a full repair
 //   costs the fleet slot's build cost; without the metal it switches off;

@@ -6,6 +6,7 @@
 
 #include "DesignerPictures.h"
 #include "DesignerPanelPictures.h"
+#include "GalaxyPanelPictures.h"
 #include "HudPictures.h"
 #include "ResearchPictures.h"
 #include "SymbolStyle.h"
@@ -270,6 +271,9 @@ std::vector<Picture> allPictures() {
         pictures.push_back(std::move(picture));
     }
     for (Picture& picture : designerPanelPictures()) {
+        pictures.push_back(std::move(picture));
+    }
+    for (Picture& picture : galaxyPanelPictures()) {
         pictures.push_back(std::move(picture));
     }
     for (Picture& picture : hudPictures()) {

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "GalaxyMapPictures.h"
 #include "GalaxyPictures.h"
 #include "PartPictures.h"
 #include "Pictures.h"
@@ -57,6 +58,9 @@ int main(int argc, char** argv) {
         pictures.push_back(std::move(picture));
     }
     for (guiart::Picture& picture : guiart::galaxyPictures()) {
+        pictures.push_back(std::move(picture));
+    }
+    for (guiart::Picture& picture : guiart::galaxyMapPictures()) {
         pictures.push_back(std::move(picture));
     }
     bool ok = true;

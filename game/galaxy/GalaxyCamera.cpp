@@ -1,0 +1,82 @@
+#include "game/galaxy/GalaxyCamera.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/gui/Easing.h"
+
+namespace game {
+
+using engine::Point;
+
+engine::Rect GalaxyCamera::visibleWorld() const {
+    const Point low = toWorld(Point(0.0f, 0.0f));
+    const Point high = toWorld(Point(screen.width, screen.height));
+    return engine::Rect(std::min(low.x, high.x), std::min(low.y, high.y), std::abs(high.x - low.x),
+                        std::abs(high.y - low.y));
+}
+
+void GalaxyCamera::wheelOut(float clock) {
+    zoomOutStart = clock;
+    zoomInStart = 0.0f;
+}
+
+void GalaxyCamera::wheelIn(float clock) {
+    zoomInStart = clock;
+    zoomOutStart = 0.0f;
+}
+
+bool GalaxyCamera::wheelStep(float clock, float start, float direction, Point mouse, float step) {
+    const float t = std::clamp(std::min(clock - start, wheelSeconds) / wheelSeconds, 0.0f, 1.0f);
+    const float s = 1.0f - smootherstep(t);
+    const Point anchor = toWorld(mouse);
+    zoom = std::clamp(zoom + direction * s * step, minZoom, maxZoom);
+    // The world point under the mouse stays there.
+    const Point moved = mouse - anchor * zoom;
+    pan(moved - offset);
+    return s > 0.0f;
+}
+
+void GalaxyCamera::applyWheel(float clock, Point mouse) {
+    const float step = zoom * wheelStepShare;
+    if (zoomOutStart > 0.0f && zoom > minZoom) {
+        if (!wheelStep(clock, zoomOutStart, -1.0f, mouse, step)) {
+            zoomOutStart = 0.0f;
+        }
+    }
+    if (zoomInStart > 0.0f && zoom < maxZoom) {
+        if (!wheelStep(clock, zoomInStart, 1.0f, mouse, step)) {
+            zoomInStart = 0.0f;
+        }
+    }
+}
+
+bool GalaxyCamera::glideTo(float clock, float duration, Point world) {
+    if (glideStart > 0.0f) {
+        return false;
+    }
+    glideStart = clock;
+    glideDuration = duration;
+    glideStartOffset = offset;
+    glideDelta = Point(screen.width / 2.0f, screen.height / 2.0f) - (offset + world * zoom);
+    return true;
+}
+
+void GalaxyCamera::applyGlide(float clock) {
+    if (glideStart <= 0.0f) {
+        return;
+    }
+    const float t = glideDuration > 0.0f ? std::min(clock - glideStart, glideDuration) / glideDuration : 1.0f;
+    const float s = smootherstep(t);
+    pan(glideStartOffset + glideDelta * s - offset);
+    if (s >= 1.0f) {
+        glideStart = -1.0f;
+    }
+}
+
+void GalaxyCamera::pan(Point delta) {
+    offset = offset + delta;
+    scroll = scroll + delta;
+}
+
+}  // namespace game

@@ -1,0 +1,384 @@
+#include "game/galaxy/GalaxyLoadingWindow.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/base/Log.h"
+#include "engine/platform/DesignSize.h"
+#include "engine/render/LabelBMFont.h"
+#include "engine/render/Sprite.h"
+#include "game/catalogue/TechTree.h"
+#include "game/designer/DesignerPanels.h"
+#include "game/designer/ShipBuilder.h"
+#include "game/designer/ShipClassSelector.h"
+#include "game/galaxy/GalaxyData.h"
+#include "game/galaxy/GalaxyGeneration.h"
+#include "game/galaxy/GalaxyViewWindow.h"
+#include "game/gui/GuiButton.h"
+#include "game/gui/MoveToNonLinear.h"
+#include "game/gui/NodeHelpers.h"
+#include "game/menus/MainMenuManager.h"
+#include "game/menus/MenuWindowId.h"
+#include "game/shell/GameModes.h"
+#include "game/shell/GameState.h"
+#include "game/shell/PlayerProfile.h"
+
+namespace game {
+
+using engine::logMessage;
+using engine::Point;
+
+namespace {
+
+const engine::RgbColor interfaceCyan{19, 217, 246};
+const engine::RgbColor stageGreen{0, 255, 0};
+const engine::RgbColor white{255, 255, 255};
+const char* const stageNames[3] = {"PARTS", "GALAXY", "QUEENS"};
+
+}  // namespace
+
+GalaxyLoadingWindow* GalaxyLoadingWindow::create() {
+    auto* window = new GalaxyLoadingWindow();
+    if (!window->init()) {
+        window->release();
+        return nullptr;
+    }
+    return engine::autoreleased(window);
+}
+
+bool GalaxyLoadingWindow::init() {
+    if (!MainMenuWindow::init()) {
+        return false;
+    }
+    windowId = MenuWindowGalaxyLoading;
+    titleLabel->setLabelText("");
+    if (backButton != nullptr) {
+        backButton->setDisabled(true);
+        backButton->setVisible(false);
+        backButton->setPosition(Point(-1000.0f, -1000.0f));
+    }
+    const float cx = static_cast<float>(engine::designWidth) / 2.0f;
+    const float cy = static_cast<float>(engine::designHeight) / 2.0f;
+    createLabel("loading_font.fnt", "loading", Point(0.5f, 0.5f), Point(cx, cy + 40.0f), this, 2, 1.0f);
+    createSprite("loading_decor_stripes.png", Point(1.0f, 0.5f), Point(cx - 150.0f, cy + 40.0f), this, 1, 0.55f);
+    if (engine::Sprite* right = createSprite("loading_decor_stripes.png", Point(0.0f, 0.5f),
+                                             Point(cx + 150.0f, cy + 40.0f), this, 1, 0.55f);
+        right != nullptr) {
+        right->setHorizontalFlip(true);
+    }
+    for (std::size_t i = 0; i < stageLabels.size(); ++i) {
+        stageLabels[i] = createLabel("futurism_24p.fnt", stageNames[i], Point(0.5f, 0.5f),
+                                     Point(cx, cy - 30.0f * static_cast<float>(i + 1)), this, 2, 1.0f);
+    }
+    resetStageLabels();
+    return true;
+}
+
+void GalaxyLoadingWindow::resetStageLabels() {
+    for (std::size_t i = 0; i < stageLabels.size(); ++i) {
+        if (stageLabels[i] != nullptr) {
+            stageLabels[i]->setLabelText(stageNames[i]);
+            stageLabels[i]->setColor(interfaceCyan);
+        }
+    }
+}
+
+void GalaxyLoadingWindow::showWindow() {
+    MainMenuWindow::showWindow();
+    windowClock = 0.0f;
+}
+
+void GalaxyLoadingWindow::markStageDone(int stage) {
+    if (stageLabels[static_cast<std::size_t>(stage)] != nullptr) {
+        stageLabels[static_cast<std::size_t>(stage)]->setColor(stageGreen);
+    }
+}
+
+void GalaxyLoadingWindow::updateWindow(float dt) {
+    MainMenuWindow::updateWindow(dt);
+    if (!isShown || windowClock <= startDelay) {
+        return;
+    }
+    GameState& state = GameState::instance();
+    if (menuManager != nullptr && menuManager->getWindow(MenuWindowGalaxyMap) == nullptr) {
+        menuManager->createGalaxyWindows();
+    }
+    if (!state.returningFromBattle) {
+        runStages();
+    }
+    const bool stagesDone = stageTimes[2] > 0.0f && windowClock - stageTimes[2] > stageGap;
+    if (pending && (stagesDone || state.returningFromBattle)) {
+        finalPreparation();
+    }
+    if (showPending && doneTime > 0.0f && windowClock - doneTime > handOverDelay) {
+        handOver();
+    }
+}
+
+void GalaxyLoadingWindow::runStages() {
+    GameState& state = GameState::instance();
+    if (stageTimes[0] < 0.0f) {
+        loadPlayerStage();
+    }
+    PlayerProfile* profile = state.profile;
+    if (profile == nullptr || stageTimes[0] < 0.0f) {
+        return;
+    }
+    if (profile->techTreeProgress < 100) {
+        char text[64];
+        const float share = std::min(static_cast<float>(profile->techTreeProgress) / 85.0f, 1.0f);
+        std::snprintf(text, sizeof text, "GENERATING PARTS: %d%%", static_cast<int>(share * 100.0f));
+        const char* texts[3] = {text, "GENERATING GALAXY", "GENERATING QUEENS"};
+        for (std::size_t i = 0; i < stageLabels.size(); ++i) {
+            if (stageLabels[i] != nullptr) {
+                stageLabels[i]->setLabelText(texts[i]);
+                stageLabels[i]->setColor(i == 0 ? white : interfaceCyan);
+            }
+        }
+        if (windowClock - profile->techTreeStageTime > partStepGap || profile->techTreeStageTime < 0.0f) {
+            if (!profile->advanceTechTreeGeneration(windowClock)) {
+                // A catalogue that cannot be generated must not hold the
+                // player on this screen for ever.
+                logMessage("PART GENERATION FAILED: THE GALAXY LOADS WITH THE CATALOGUE AS IT IS");
+                profile->techTreeProgress = 100;
+            }
+            profile->techTreeStageTime = windowClock;
+        }
+        if (profile->techTreeProgress >= 100 && stageLabels[0] != nullptr) {
+            stageLabels[0]->setLabelText("GENERATING PARTS");
+            stageLabels[0]->setColor(stageGreen);
+        }
+        return;
+    }
+    if (stageTimes[1] < 0.0f && windowClock - stageTimes[0] > stageGap) {
+        loadGalaxyStage();
+    } else if (stageTimes[1] > 0.0f && stageTimes[2] < 0.0f && windowClock - stageTimes[1] > stageGap) {
+        loadQueensStage();
+    }
+}
+
+void GalaxyLoadingWindow::loadPlayerStage() {
+    GameState& state = GameState::instance();
+    state.setGalaxyObjects(nullptr);
+    if (state.profile != nullptr) {
+        if (currentPlayer == state.profile) {
+            currentPlayer = nullptr;
+        }
+        delete state.profile;
+        state.profile = nullptr;
+    }
+    const std::string name = state.playerNameToLoad;
+    if (name.size() < 2) {
+        logMessage("NO PLAYER NAME TO LOAD");
+        return;
+    }
+    auto* profile = new PlayerProfile(name, ColorScheme{});
+    setGameMode(profile->gameMode, profile);
+    difficultyCeiling = profile->difficultyFactor;
+    logMessage("DIFFICULTY SET TO: %f", static_cast<double>(difficultyCeiling));
+    state.profile = profile;
+    currentPlayer = profile;
+    logMessage("NAME: %s", profile->name.c_str());
+    logMessage("SEED: %d", profile->seed);
+    profile->ensureTechTree();
+    profile->loadShips();
+    if (profile->techTreeProgress >= 100) {
+        markStageDone(0);
+    }
+    stageTimes[0] = windowClock;
+}
+
+void GalaxyLoadingWindow::loadGalaxyStage() {
+    GameState& state = GameState::instance();
+    PlayerProfile& profile = *state.profile;
+    if (!profile.galaxyCreated) {
+        const int radius = GalaxySizeSelector::radiusOfSize(state.selectedGalaxySize);
+        logMessage("CREATING GALAXY WITH SEED: %d  SIZE: %d", profile.seed, radius);
+        if (!createGalaxy(radius, profile.seed, profile)) {
+            logMessage("THE GALAXY COULD NOT BE CREATED");
+        }
+    }
+    auto* model = new GalaxyData();
+    if (!model->load(profile)) {
+        logMessage("THE GALAXY COULD NOT BE LOADED: THE MAP OPENS EMPTY");
+    }
+    state.setGalaxyObjects(model);
+    markStageDone(1);
+    stageTimes[1] = windowClock;
+}
+
+void GalaxyLoadingWindow::loadQueensStage() {
+    GameState& state = GameState::instance();
+    if (state.galaxy != nullptr && state.profile != nullptr) {
+        PlayerProfile& profile = *state.profile;
+        state.galaxy->loadQueens(profile);
+        state.galaxy->placeQueens();
+        state.galaxy->loadResourceShips(profile);
+        state.galaxy->loadDrones(profile);
+        profile.findMissionTarget();
+    }
+    markStageDone(2);
+    stageTimes[2] = windowClock;
+}
+
+void GalaxyLoadingWindow::finalPreparation() {
+    GameState& state = GameState::instance();
+    pending = false;
+    PlayerProfile* profile = state.profile;
+    if (profile == nullptr) {
+        logMessage("PLAYER LOAD ERROR AFTER BATTLE!");
+        return;
+    }
+    logMessage("PLAYER NAME: %s", profile->name.c_str());
+    if (!state.returningFromBattle) {
+        if (profile->techTree != nullptr) {
+            profile->techTree->loadPartSpecs();
+        }
+    } else {
+        logMessage("NO NEED TO CREATE TECH TREE AGAIN AS PLAYER IS RETURNING FROM BATTLE");
+        // The research a won wave left is credited here, once.
+        if (profile->pendingResearch > 0.0f) {
+            profile->addResearchPoints(profile->pendingResearch);
+            profile->pendingResearch = 0.0f;
+            profile->save();
+        }
+    }
+    if (currentShipBuilder != nullptr) {
+        currentShipBuilder->updateWindow(0.0f);
+    }
+    prepareDesigner();
+    prepareFleetPanels();
+    state.galaxyLoaded = true;
+    if (currentShipBuilder != nullptr && currentShipBuilder->classSelector() != nullptr) {
+        currentShipBuilder->classSelector()->refreshDesignSlots();
+    }
+    logMessage("xp_to_add_when_galaxy_loaded: %f", static_cast<double>(profile->pendingXp));
+    if (menuManager != nullptr) {
+        for (const int id : {MenuWindowMainMenu, MenuWindowOptions, MenuWindowCredits}) {
+            menuManager->removeMenuWindow(id);
+        }
+    }
+    doneTime = std::max(windowClock, 1e-3f);
+}
+
+void GalaxyLoadingWindow::prepareDesigner() {
+    PlayerProfile* profile = GameState::instance().profile;
+    if (currentShipBuilder != nullptr && profile != nullptr) {
+        currentShipBuilder->openForPlayer(*profile);
+    }
+    // The fleet manager's ship images reload here once that panel exists.
+}
+
+void GalaxyLoadingWindow::prepareFleetPanels() {
+    // The designer's part palette follows the catalogue just built; the
+    // ship collection's design buttons join here once that panel exists.
+    if (currentShipBuilder != nullptr) {
+        if (DesignerPanels* panels = DesignerPanels::of(*currentShipBuilder); panels != nullptr) {
+            panels->rebuildPartList();
+        }
+    }
+}
+
+void GalaxyLoadingWindow::handOver() {
+    GameState& state = GameState::instance();
+    showPending = false;
+    state.galaxyLoaded = true;
+    if (GameMode == gameModeConquest) {
+        if (currentGalaxyView != nullptr) {
+            currentGalaxyView->createHelpArrows();
+        }
+        showMenuWindow(menuManager, MenuWindowGalaxyMap, 3.5f);
+        return;
+    }
+    if (GameMode == gameModeWaves) {
+        if (!state.returningFromBattle) {
+            logMessage("PLAYER IS NOT RETURNING FROM BATTLE SO INIT WAVEFLEET VIEW DATA");
+        }
+        showMenuWindow(menuManager, MenuWindowWavesMode, 3.5f);
+    }
+}
+
+// The size selector.
+
+int GalaxySizeSelector::radiusOfSize(int index) {
+    switch (index) {
+        case 1:
+            return 20000;
+        case 2:
+            return 25000;
+        default:
+            return 15000;
+    }
+}
+
+GalaxySizeSelector* GalaxySizeSelector::create(MainMenuWindow* owner) {
+    auto* selector = new GalaxySizeSelector();
+    selector->owner = owner;
+    if (!selector->init()) {
+        selector->release();
+        return nullptr;
+    }
+    return engine::autoreleased(selector);
+}
+
+bool GalaxySizeSelector::init() {
+    if (!engine::Layer::init()) {
+        return false;
+    }
+    setContentSize(engine::Size(frameWidth, frameHeight));
+    for (int i = 0; i < sizeCount; ++i) {
+        const float scale = 0.33f + static_cast<float>(i) * 0.5f * 0.57f;
+        markers[static_cast<std::size_t>(i)] =
+            createSprite("part_size_indicator_large.png", Point(0.5f, 0.5f),
+                         Point(static_cast<float>(i + 1) * frameWidth / 4.0f, frameHeight / 2.0f), this, 1, scale);
+        if (i > 0 && markers[static_cast<std::size_t>(i)] != nullptr) {
+            markers[static_cast<std::size_t>(i)]->setOpacity(150);
+        }
+    }
+    indicator = createSprite("galaxy_size_selection_indicator.png", Point(0.5f, 0.5f),
+                             Point(frameWidth / 4.0f, frameHeight / 2.0f), this, 2, 0.9f);
+    selected = 0;
+    registerMouseLayer();
+    return true;
+}
+
+int GalaxySizeSelector::markerNearest(Point local) const {
+    int best = 0;
+    float bestDistance = 0.0f;
+    for (int i = 0; i < sizeCount; ++i) {
+        const Point at(static_cast<float>(i + 1) * frameWidth / 4.0f, frameHeight / 2.0f);
+        const float distance = std::hypot(local.x - at.x, local.y - at.y);
+        if (i == 0 || distance < bestDistance) {
+            best = i;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+void GalaxySizeSelector::onLeftMouseUp() {
+    if (disabled || !isVisible()) {
+        return;
+    }
+    const Point local = toNodeSpace(getMousePosition());
+    if (local.x < 0.0f || local.x > frameWidth || local.y < 0.0f || local.y > frameHeight) {
+        return;
+    }
+    const int index = markerNearest(local);
+    if (index != 0) {
+        if (owner != nullptr) {
+            owner->showInfoMessage("galaxy size is locked!", lockedMessageSeconds, MainMenuWindow::infoSoundAutomatic);
+        }
+        return;
+    }
+    selected = 0;
+    if (indicator != nullptr) {
+        indicator->cancelActions();
+        indicator->startAction(MoveToNonLinear::create(0.5f, Point(frameWidth / 4.0f, frameHeight / 2.0f)));
+    }
+    logMessage("PLAYER SELECTED GALAXY SIZE: %d", index);
+    GameState::instance().selectedGalaxySize = index;
+}
+
+}  // namespace game

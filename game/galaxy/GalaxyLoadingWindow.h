@@ -1,0 +1,94 @@
+#pragma once
+// GalaxyLoadingWindow is menu window 5, the screen between the menus (or a
+// battle) and the galaxy map. Shown after a profile was chosen or created,
+// it runs its stages once the window clock passes 1 s, at least 0.5 s
+// apart: the player (the profile loaded, its designs), the part catalogue
+// generated a step a frame for a new profile ("GENERATING PARTS: 45%"), the
+// galaxy (generated and saved when the profile has none, then loaded into a
+// fresh model that GameState holds), the queens, resource ships and drones.
+// 0.5 s after the last stage the final preparation readies the designer and
+// the fleet panels for the player and drops the title windows; 1.5 s later
+// it hands over to the galaxy map (conquest) or the waves view (waves).
+//
+// Coming back from a battle no stage runs: the model GameState holds stays in
+// use, the waves research the battle left is credited once, and the map
+// shows 2.5 s after the window opened. The window runs its sequence once.
+//
+// GalaxySizeSelector is the profile creation window's choice of galaxy size:
+// three markers, of which only the smallest can be chosen ("galaxy size is
+// locked!" for the others). Main thread only, inside the GL context.
+
+#include <array>
+#include <cstdint>
+
+#include "game/menus/MainMenuWindow.h"
+
+namespace engine {
+class LabelBMFont;
+class Sprite;
+}  // namespace engine
+
+namespace game {
+
+class GalaxyLoadingWindow : public MainMenuWindow {
+public:
+    // Seconds: the wait before anything runs, between stages, and from the
+    // final preparation to the hand-over.
+    static constexpr float startDelay = 1.0f;
+    static constexpr float stageGap = 0.5f;
+    static constexpr float handOverDelay = 1.5f;
+    // Game clock between two steps of the part generation.
+    static constexpr float partStepGap = 0.05f;
+
+    static GalaxyLoadingWindow* create();
+    bool init() override;
+    void showWindow() override;
+    void updateWindow(float dt) override;
+
+    // Back to "PARTS", "GALAXY" and "QUEENS" (before a new game).
+    void resetStageLabels();
+    void loadPlayerStage();
+    void loadGalaxyStage();
+    void loadQueensStage();
+    void prepareDesigner();
+    void prepareFleetPanels();
+
+    bool pending = true;
+    bool showPending = true;
+    // Window clock when the player, galaxy and queens stages were done; -1 not yet.
+    std::array<float, 3> stageTimes{-1.0f, -1.0f, -1.0f};
+    // Window clock of the final preparation; 0 not yet.
+    float doneTime = 0.0f;
+    std::array<engine::LabelBMFont*, 3> stageLabels{};
+
+private:
+    void runStages();
+    void finalPreparation();
+    void handOver();
+    void markStageDone(int stage);
+};
+
+class GalaxySizeSelector : public engine::Layer {
+public:
+    static constexpr int sizeCount = 3;
+    static constexpr float lockedMessageSeconds = 2.0f;
+
+    // The galaxy radius of a size index (15000, 20000, 25000); 15000 outside.
+    static int radiusOfSize(int index);
+
+    static GalaxySizeSelector* create(MainMenuWindow* owner);
+    bool init() override;
+    void onLeftMouseUp() override;
+    // The marker nearest a point in the selector's space (first of equals).
+    int markerNearest(engine::Point local) const;
+
+    MainMenuWindow* owner = nullptr;
+    bool disabled = false;
+    int selected = 0;
+    std::array<engine::Sprite*, sizeCount> markers{};
+    engine::Sprite* indicator = nullptr;
+    float frameWidth = 240.0f;
+    float frameHeight = 40.0f;
+};
+
+}  // namespace game

@@ -1,0 +1,76 @@
+#pragma once
+// The galaxy map's small per-frame rules that hold no GL state, kept apart
+// from the window so they read (and are tested) on their own: culling of map
+// objects, the hovered system, the pulse ring of a system, the home stock
+// marker's text and hue, the turn timer's text, the HUD counters' texts, the
+// end-of-campaign verdict and the flow of pending experience into the rank
+// bar. The window (GalaxyViewWindow) calls them in its frame.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "engine/base/Types.h"
+
+namespace game {
+
+class GalaxyCamera;
+class GalaxyData;
+class GalaxyObject;
+class PlayerProfile;
+class StarSystemData;
+
+// Map units about a star system that count for culling and hovering: its ring.
+inline constexpr float systemRingRadius = 240.0f;
+
+// Whether a box of half size `half` about `position` overlaps `rect` (strict
+// comparisons on every edge).
+bool boxOverlaps(engine::Point position, float half, const engine::Rect& rect);
+// Sets each object's visible flag: a star system by its 240-unit ring, every
+// other object by its position alone.
+void cullMapObjects(const std::vector<GalaxyObject*>& objects, const engine::Rect& visibleWorld);
+
+// The system whose screen position is nearest the mouse, counting only
+// distances of at most 240 x zoom; the first of equals; null when none.
+StarSystemData* hoveredSystem(const std::vector<StarSystemData*>& systems, const GalaxyCamera& camera,
+                              engine::Point mouse);
+
+// The expanding ring a system shows every 2 s, or none.
+struct PulseRing {
+    engine::RgbaColorF color;
+    float radius = 0.0f;
+};
+std::optional<PulseRing> systemPulseRing(const StarSystemData& system, bool isHome);
+
+// "%d/%d".
+std::string ratioText(int32_t count, int32_t total);
+// The home marker's hue: stock / target x 120, truncated, never below 0; 0
+// for a target of 0 or less.
+int homeStockHue(float stock, int32_t target);
+// The turn timer: whole seconds and hundredths, "%02d:%02d".
+std::string turnTimerText(float elapsedSeconds);
+
+// What the end check found this frame.
+enum class GameEndVerdict { None, Defeat, Victory };
+// Defeat when the home stock is gone or the turn cap is reached; victory when
+// the stock passed the target (in endless mode only once no queen is left).
+GameEndVerdict gameEndVerdict(const PlayerProfile& player, bool galaxyHasQueens);
+
+// One frame of the pending experience: a positive amount flows (while
+// `flowing` and for frames under 0.1 s) at max(pending, 5) points a second,
+// a negative one applies at once; the rank rises when the bar fills.
+void flowPendingExperience(PlayerProfile& player, float dt, bool flowing);
+
+// The map's HUD counter texts of one frame.
+struct GalaxyHudCounts {
+    std::string queenHives;
+    std::string fortifications;
+    std::string drones;
+    std::string homeResources;
+};
+GalaxyHudCounts galaxyHudCounts(const GalaxyData& galaxy, const PlayerProfile& player, int32_t collectedPoints,
+                                int32_t heldSystems);
+
+}  // namespace game

@@ -1,0 +1,326 @@
+#pragma once
+// GalaxyViewWindow is the galaxy map: menu window 4, the strategic screen of
+// a campaign. It binds the galaxy model GameState holds at its first showing,
+// plays turns through its GalaxyTurnFlow and PlayerWarp (it is the
+// GalaxyMapHost the galaxy's rules talk to), moves its camera (GalaxyCamera:
+// wheel zoom, held-key pan, glide), culls and updates the map objects, draws
+// the map every frame into a screen-size render texture that sits under its
+// panels, keeps the HUD counters, slides the HUD panels in and out, and ends
+// the campaign with the victory or defeat screen.
+//
+// Panels. createHudPanels builds the HUD panels a to k in their fixed order
+// (warp, turn, star system, fleet manager, weapon, drone upgrade, options,
+// battle prompt, hover info, tutorial, rank). A panel whose class is not
+// written yet stays null and every use skips it: fill its slot there, give it
+// a row in the slide table (slideInPanels / slideOutPanels) and, where it
+// blocks the map, add it to blockingPanels.
+//
+// Frame. updateWindow runs the map's fixed per-frame order (after the base
+// update, only while shown, not fading, bound and with the galaxy ready):
+// statistics, the pending experience, the turn phases, culling, the objects'
+// update, pan and glide, the map drawing, the hovered system, the wheel zoom,
+// the current system, the end check, the counters, the turn labels, the
+// trail and the auto-save. GalaxyViewDrawing.cpp holds the drawing passes,
+// GalaxyViewFrame.cpp the frame, GalaxyViewEnd.cpp the campaign's end.
+//
+// currentGalaxyView points at the window from construction to destruction.
+// The galaxy model stays GameState's; the window only binds it. Main thread
+// only, inside the GL context.
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "engine/base/Types.h"
+#include "game/galaxy/GalaxyCamera.h"
+#include "game/galaxy/GalaxyMapHost.h"
+#include "game/galaxy/GalaxyRoute.h"
+#include "game/galaxy/GalaxyTurnFlow.h"
+#include "game/galaxy/PlayerWarp.h"
+#include "game/menus/MainMenuWindow.h"
+
+namespace engine {
+class DrawNode;
+class GLProgram;
+class LabelBMFont;
+class Node;
+class RenderTexture;
+class Sprite;
+}  // namespace engine
+
+namespace game {
+
+class BattlePromptPanel;
+class DroneUpgradePanel;
+class FleetManagerPanel;
+class GalaxyEventNotificationPanel;
+class GalaxyHoverInfoNode;
+class GalaxyWeaponNode;
+class GameOptionsPanel;
+class GameTipsSystem;
+class GuiButton;
+class GuiMenu;
+class NavigationPanel;
+class PlayerRankNode;
+class ResourcePanel;
+class SaveLoadPanel;
+class StarSystemInfoPanel;
+class TurnPanel;
+class TutorialPanel;
+class WarpContPanel;
+
+class GalaxyViewWindow : public MainMenuWindow, public GalaxyMapHost {
+public:
+    // Widget tags of the window's own buttons.
+    static constexpr int designerButtonTag = 9;
+    static constexpr int helpButtonTag = 10;
+    static constexpr int endGameTag = 149;
+    static constexpr int continueTag = 150;
+    // Seconds of the one-time glide onto the fleet, and when it starts.
+    static constexpr float initialGlideSeconds = 0.5f;
+    static constexpr float initialGlideDelay = 0.25f;
+    // Held-key pan speed, screen units a second.
+    static constexpr float panSpeed = 700.0f;
+    // Points the fleet trail keeps.
+    static constexpr std::size_t fleetTrailLength = 91;
+
+    static GalaxyViewWindow* create();
+    GalaxyViewWindow();
+    ~GalaxyViewWindow() override;
+
+    bool init() override;
+    void updateWindow(float dt) override;
+    void showWindow() override;
+    void startFadeOut() override;
+    void startFadeIn() override;
+    void widgetEvent(int widgetTag, int eventCode, engine::Node* sender) override;
+    void onWheelUp(int wheelDelta) override;
+    void onWheelDown(int wheelDelta) override;
+    void onKeyUp(int gameKeyCode) override;
+
+    // Ends the player's turn (the turn and warp panels' command); false when
+    // refused. Starts the turn timer and the queen trails' pulse.
+    bool endTurn();
+
+    // HUD.
+    void slideInPanels();
+    void slideOutPanels();
+    void showInGameMenu();
+    void hideInGameMenu();
+    // The help arrows of the map, the fleet panel and the designer (once per
+    // galaxy load, by the loading window); none while game tips are off.
+    void createHelpArrows();
+
+    // Campaign end. checkGameEnd runs once a frame; the screens act once.
+    bool checkGameEnd();
+    void showVictoryScreen();
+    void showDefeatScreen();
+    void flowPendingExperience(float dt);
+
+    // Camera and routes.
+    engine::Point worldToScreen(engine::Point world) const { return camera.toScreen(world); }
+    void zoomAtPoint(float duration, float worldX, float worldY);
+    void updateCurrentSystem();
+    void updateMouseOverPanels();
+    void recordFleetTrail();
+    void refreshMissionPath();
+    void initDecorPolygons();
+
+    // Drawing passes of a frame.
+    void drawStarMapOverlay();
+    void drawMapOverlay();
+    void drawRouteOverlay(float dt);
+    void drawSystemStatus();
+    void drawResourceShipMarkers();
+    void drawDamageNumbers();
+    // The alert ring of an occupied current system; the fleet sprite.
+    void drawAlertRing();
+    void drawFleetSprite();
+    // Draws one frame of the map into mapTexture (frame steps 16 to 19).
+    void drawMapFrame(float dt);
+
+    // GalaxyMapHost.
+    void addMapObject(GalaxyObject& object) override;
+    void removeMapObject(GalaxyObject& object) override;
+    bool isOnMap(int32_t objectId) const override;
+    void createResourceShip(StarSystemData& system) override;
+    void showMessage(const std::string& text, float seconds) override;
+    void enemyFleetDestroyed() override;
+    bool pendingKillsAllowed() const override { return killsAllowed; }
+    void countSystem(int collectedPoints, int heldSystems) override;
+    void resourceShipArrived() override;
+    void weaponStruck(GalaxyWeaponKind kind, engine::Point at) override;
+    void setWeaponEffect(GalaxyWeaponKind kind, float value) override;
+    const GalaxyMapView& view() const override { return mapView; }
+
+    GalaxyData* galaxy() const { return flow.galaxy(); }
+    PlayerProfile* player() const { return flow.player(); }
+    bool bound() const { return flow.isBound(); }
+
+    // Model, turn and move.
+    GalaxyTurnFlow flow;
+    PlayerWarp warp{flow};
+    GalaxyCamera camera;
+    GalaxyMapView mapView;
+    StarSystemData* hoveredSystem = nullptr;
+    std::vector<GalaxyRoute> routes;
+    std::deque<engine::Point> fleetTrail;
+    std::vector<std::vector<engine::Point>> decorPolygons;
+    bool initialGlideDone = false;
+    float currentSystemCheckTime = 0.0f;
+    bool mouseOverPanel = false;
+    std::vector<engine::Node*> blockingPanels;
+    // This frame's tallies, raised by the systems' update.
+    int32_t collectedPointsTally = 0;
+    int32_t heldSystemsTally = 0;
+    bool killsAllowed = false;
+    bool experienceFlowing = false;
+    bool afterBattleDone = false;
+    bool turnWasPlaying = false;
+    bool firstActivationDone = false;
+    // menuClock stamps: turn timer and pulse, the turn-end fade, the last
+    // resource delivery; -1 (0 for the delivery) none.
+    float turnTimerStart = -1.0f;
+    float turnPulseStart = -1.0f;
+    float turnEndFadeStart = -1.0f;
+    float resourceArrivalTime = 0.0f;
+    float enemyDestroyedTime = -1.0f;
+    bool inputGated = true;
+    bool revealMap = false;
+    bool galaxyDevCheats = false;
+
+    // HUD panels a to k and the rest (null until their class exists).
+    WarpContPanel* warpPanel = nullptr;
+    TurnPanel* turnPanel = nullptr;
+    StarSystemInfoPanel* starSystemPanel = nullptr;
+    FleetManagerPanel* fleetManagerPanel = nullptr;
+    GalaxyWeaponNode* weaponPanel = nullptr;
+    DroneUpgradePanel* droneUpgradePanel = nullptr;
+    GameOptionsPanel* optionsPanel = nullptr;
+    BattlePromptPanel* battlePrompt = nullptr;
+    GalaxyHoverInfoNode* hoverInfo = nullptr;
+    TutorialPanel* tutorialPanel = nullptr;
+    PlayerRankNode* rankNode = nullptr;
+    ResourcePanel* resourcePanel = nullptr;
+    NavigationPanel* navigationPanel = nullptr;
+    GalaxyEventNotificationPanel* eventPanel = nullptr;
+    SaveLoadPanel* saveLoadPanel = nullptr;
+    GameTipsSystem* tipsSystem = nullptr;
+    GuiButton* designerButton = nullptr;
+    GuiButton* helpButton = nullptr;
+    engine::Node* inGameMenu = nullptr;
+    bool inGameMenuOpen = false;
+    bool panelsShown = false;
+
+    // Help arrows (children of the window, hidden at creation).
+    engine::Sprite* builderArrow = nullptr;
+    engine::Sprite* fortArrow = nullptr;
+    engine::Sprite* tutorialArrow = nullptr;
+    engine::Sprite* rankArrow = nullptr;
+
+    // Drawing. The five draw nodes: main (anti-aliased), second, third
+    // (anti-aliased, faint), fourth, fifth (anti-aliased, fainter).
+    engine::RenderTexture* mapTexture = nullptr;
+    std::array<engine::DrawNode*, 5> drawNodes{};
+    engine::DrawNode* overlayNode = nullptr;
+    engine::RenderTexture* horizontalBlur = nullptr;
+    engine::RenderTexture* verticalBlur = nullptr;
+    engine::DrawNode* starMapNode = nullptr;
+    engine::RenderTexture* starMapTexture = nullptr;
+    std::vector<engine::Sprite*> starMapCrosses;
+    engine::Sprite* backgroundGradient = nullptr;
+    engine::Sprite* selectIndicator = nullptr;
+    engine::Sprite* radarPing = nullptr;
+    engine::Sprite* warpGateSprite = nullptr;
+    engine::LabelBMFont* warpGateLabel = nullptr;
+    engine::LabelBMFont* countLabel = nullptr;
+    engine::LabelBMFont* nameLabel = nullptr;
+    engine::Sprite* queenAttackSymbol = nullptr;
+    engine::Sprite* resourceShipMarker = nullptr;
+    std::array<engine::Sprite*, 3> statusSymbols{};
+    std::array<engine::LabelBMFont*, 3> statusLabels{};
+    // False builds every frame's shapes without rendering them into the map
+    // texture (the benchmark of the frame's own work).
+    bool renderTargets = true;
+    float routeLineFactor = 1.0f;
+    float fleetMarkerRadius = 15.0f;
+    float shockwaveRadius = 0.0f;
+    float endViewRadius = 4000.0f;
+
+    // HUD counters: hives, fortifications and drones (caption over value),
+    // the home group.
+    std::array<engine::LabelBMFont*, 3> counterCaptions{};
+    std::array<engine::LabelBMFont*, 3> counterValues{};
+    engine::LabelBMFont* homeCaption = nullptr;
+    engine::Sprite* homeSymbol = nullptr;
+    engine::LabelBMFont* homeValue = nullptr;
+    engine::LabelBMFont* turnCaption = nullptr;
+    engine::LabelBMFont* turnValue = nullptr;
+    engine::LabelBMFont* turnTimerLabel = nullptr;
+
+    // Campaign end (the state itself is flow.gameEndState and flow.gameEnded).
+    engine::LabelBMFont* endTitle = nullptr;
+    engine::LabelBMFont* endSubtitle = nullptr;
+    std::array<engine::Sprite*, 2> endDecors{};
+    GuiMenu* endMenu = nullptr;
+    GuiButton* endGameButton = nullptr;
+    GuiButton* continueButton = nullptr;
+    float endTime = -1.0f;
+    float lastEndCheck = 0.0f;
+
+private:
+    bool createMapTargets();
+    bool createHudPanels();
+    void createHudCounters();
+    void createMapSprites();
+    void createButtons();
+    void createStarMapCrosses();
+    void createInGameMenu();
+    void plugTurnFlow();
+    void bindGalaxy();
+    void slidePanel(engine::Node* node, engine::Point target, float seconds);
+    void updateHelpArrows();
+    void updateHoveredSystem();
+    void applyHeldKeyPan(float dt);
+    void updateHudCounters();
+    void updateEndTitle();
+    void updateTurnLabels();
+    void runAfterBattle();
+    void buildEndTitle(const char* title, const char* subtitle, float subtitleDrop);
+    GuiButton* makeEndButton(int tag, const char* text, engine::Point anchor, engine::Point position);
+    engine::Point fleetScreenPosition() const;
+    float endShockwaveRadius() const;
+    void refreshMapView();
+
+    // Shown and hidden places of the sliding nodes the window moves.
+    struct SlidePlaces {
+        engine::Node* node = nullptr;
+        engine::Point shown;
+        engine::Point hidden;
+        float inSeconds = 1.0f;
+        float outSeconds = 1.0f;
+    };
+    std::vector<SlidePlaces> slides_;
+    // Nodes drawn into the map texture by hand (not children): one
+    // reference each, released by the destructor.
+    std::vector<engine::Node*> retained_;
+    void keepNode(engine::Node* node);
+    template <typename T>
+    T* keep(T* node) {
+        keepNode(node);
+        return node;
+    }
+};
+
+// The galaxy map window in use, or null.
+extern GalaxyViewWindow* currentGalaxyView;
+
+// Registers the makers of windows 4 and 5 and fills the shell's seams that
+// read the galaxy map (its message line, the close handler's galaxy).
+void registerGalaxyWindows();
+
+}  // namespace game

@@ -1,0 +1,103 @@
+#pragma once
+// The fleet corner of the galaxy map: the mothership's icon with its blurred
+// glow and its health or build progress, and beside it a window of six fleet
+// slot buttons (tags 92500 to 92505), each with its ship, the empty symbol
+// or a lock, and the slot's health or build progress underneath. Clicking
+// the panel opens the ship manager for the mothership, clicking a slot opens
+// it for that slot (refused without a mothership, or for a locked slot).
+//
+// What the panel needs of the window it sits on (the galaxy map or the
+// waves view) comes through FleetPanelHost: where the slot window goes, the
+// GUI blur and the panel areas that block map input, the last mouse
+// position, the message line, the current turn, and the ship manager. The
+// panel reads the profile in use. Main thread, inside the GL context.
+
+#include <array>
+#include <functional>
+
+#include "engine/base/Geometry.h"
+#include "engine/scene/Node.h"
+
+namespace engine {
+class GLProgram;
+class LabelBMFont;
+class RenderTexture;
+class Sprite;
+}  // namespace engine
+
+namespace game {
+
+class GuiButton;
+class GuiMenu;
+class GuiWindow;
+
+struct FleetPanelHost {
+    // The window the slot window is added to (null: the panel's parent).
+    std::function<engine::Node*()> window;
+    std::function<void(engine::Node* frame)> addPanelArea;
+    std::function<void(engine::Node* frame)> removePanelArea;
+    // The window's last mouse position (screen).
+    std::function<engine::Point()> mousePosition;
+    // Opens the ship manager for a slot (-1 the mothership), not forced.
+    std::function<void(int slot)> openShipManager;
+    // A turn is playing: build labels keep their text.
+    std::function<bool()> turnRunning;
+};
+
+class FleetManagerPanel : public engine::Node {
+public:
+    static constexpr int firstSlotTag = 92500;
+    static constexpr int slotCount = 6;
+    static constexpr int motherShipSlot = 1000;
+
+    struct SlotButton {
+        GuiButton* button = nullptr;
+        engine::LabelBMFont* label = nullptr;
+        engine::Sprite* picture = nullptr;
+        int number = -1;
+    };
+
+    ~FleetManagerPanel() override;
+    static FleetManagerPanel* create();
+    bool init() override;
+
+    // Pictures re-read from disk: icon, slot buttons.
+    void reloadShipImages();
+    void refreshSlotButtons();
+    void updateMothershipIcon();
+    void refreshBuildLabels();
+    void update(float dt) override;
+    void handleMapClick();
+    void widgetEvent(int widgetTag, int eventCode, engine::Node* sender) override;
+
+    const std::array<SlotButton, slotCount>& slotButtons() const { return slots_; }
+    engine::Sprite* motherShipIcon() const { return icon_; }
+    engine::LabelBMFont* healthLabel() const { return healthLabel_; }
+    GuiWindow* slotWindow() const { return slotWindow_; }
+    engine::Sprite* tutorialArrow = nullptr;
+
+    FleetPanelHost host;
+
+private:
+    FleetManagerPanel() = default;
+    void renderIconGlow();
+    engine::Sprite* slotPicture(int slot) const;
+    void showMessage(const char* text) const;
+
+    GuiMenu* menu_ = nullptr;
+    std::array<SlotButton, slotCount> slots_{};
+    GuiWindow* outline_ = nullptr;
+    engine::Sprite* icon_ = nullptr;
+    GuiWindow* slotWindow_ = nullptr;
+    // Holds the slot window's frame, title and menu; placed by the window,
+    // retained.
+    engine::Node* slotWindowHost_ = nullptr;
+    float width_ = 200.0f;
+    float height_ = 256.0f;
+    engine::LabelBMFont* healthLabel_ = nullptr;
+    // The glow: a quarter-size picture of the icon blurred across, then down.
+    engine::RenderTexture* glow_ = nullptr;
+    engine::RenderTexture* across_ = nullptr;
+};
+
+}  // namespace game
