@@ -140,6 +140,7 @@ bool GalaxyViewWindow::init() {
     createHudCounters();
     createMapSprites();
     createButtons();
+    createTeachingPanels();
     createInGameMenu();
     createStarMapCrosses();
     infoMessagePosition = Point(170.0f, designH() - 10.0f);
@@ -216,7 +217,9 @@ bool GalaxyViewWindow::createHudPanels() {
     //    (w/2, h + 400), shown (w/2, h/2).
     // i: hoverInfo (GalaxyHoverInfoNode), anchor (0, 1).
     // j: tutorialPanel (TutorialPanel), galaxy slides, hidden.
-    // Panels a to j join here as their classes are written.
+    // Panels a to j join here as their classes are written; g, j and the
+    // tips come from createTeachingPanels (after the buttons: the tips place
+    // their button by the help button).
 
     // k: the rank badge.
     RankBadgeHost host;
@@ -483,6 +486,7 @@ void GalaxyViewWindow::showWindow() {
     }
     firstActivationDone = true;
     bindGalaxy();
+    openSlidesOnFirstVisit();
 }
 
 void GalaxyViewWindow::bindGalaxy() {
@@ -504,6 +508,7 @@ void GalaxyViewWindow::bindGalaxy() {
 
 void GalaxyViewWindow::widgetEvent(int widgetTag, int eventCode, engine::Node* sender) {
     MainMenuWindow::widgetEvent(widgetTag, eventCode, sender);
+    teachingWidgetEvent(widgetTag, eventCode);
     if (widgetTag == endGameTag && menuManager != nullptr) {
         showMenuWindow(menuManager, MenuWindowGameEnd, defaultTransitionSeconds);
     }

@@ -275,6 +275,11 @@ public:
 private:
     bool createMapTargets();
     bool createHudPanels();
+    // The slide show, the tips with the objectives and the options panel
+    // (GalaxyViewTeaching.cpp); the help button and the options' dismiss.
+    void createTeachingPanels();
+    void openSlidesOnFirstVisit();
+    void teachingWidgetEvent(int widgetTag, int eventCode);
     void createHudCounters();
     void createMapSprites();
     void createButtons();

@@ -4,6 +4,7 @@
 // and pictures; a 1920 x 1080 screenshot of each kept in the build folder.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -24,6 +25,11 @@
 #include "game/menus/MenuClock.h"
 #include "game/menus/TutorialPanel.h"
 #include "game/menus/TutorialSlide.h"
+#include "game/menus/ShipDesignTipsPanel.h"
+#include "game/battle/ShipDesignPart.h"
+#include "game/catalogue/PartSize.h"
+#include "game/designer/ArmourGroupSet.h"
+#include "game/shell/UnitType.h"
 #include "game/shell/FleetSlot.h"
 #include "game/shell/GameModes.h"
 #include "game/shell/GameSettings.h"
@@ -421,6 +427,69 @@ TEST_F(TutorialTest, TwoDismissalsSaveOnceAndTheTipsSwitchReachesTheHost) {
     EXPECT_NE(text.str().find("disable_game_tips"), std::string::npos);
 }
 
+// --- recommended specs -----------------------------------------------------
+
+TEST_F(TutorialTest, RecommendedSpecsCountTheRightPartsAndColourTheirValues) {
+    struct Part {
+        int32_t type;
+        int32_t size;
+    };
+    // Each part and the row it counts in (-1 none).
+    struct Case {
+        Part part;
+        int row;
+    };
+    const Case cases[] = {
+        {{game::UNIT_SHIP_PART_TURRET_BASIC, game::PART_SIZE_ONE_SQUARE}, 0},
+        {{game::UNIT_SHIP_PART_TURRET_LASER, game::PART_SIZE_TWO_BY_TWO}, 1},
+        {{game::UNIT_SHIP_PART_TURRET_MISSILE, game::PART_SIZE_TWO_BY_TWO}, 1},
+        {{game::UNIT_SHIP_PART_TURRET_BASIC, game::PART_SIZE_TWO_BY_TWO}, 1},
+        {{game::UNIT_SHIP_PART_TURRET_LASER, game::PART_SIZE_SIX_BY_SIX}, 2},
+        {{game::UNIT_SHIP_PART_TURRET_LASER, game::PART_SIZE_ONE_SQUARE}, -1},
+        {{game::UNIT_SHIP_PART_REACTOR, game::PART_SIZE_EIGHT_BY_EIGHT}, 3},
+        {{game::UNIT_SHIP_PART_REACTOR, game::PART_SIZE_SIX_BY_SIX}, -1},
+        {{game::UNIT_SHIP_PART_ENGINE, game::PART_SIZE_THREE_BY_SIX}, 4},
+        {{game::UNIT_SHIP_PART_ENGINE, game::PART_SIZE_TWO_BY_TWO}, -1},
+        {{game::UNIT_SHIP_PART_SHIELD_GENERATOR, game::PART_SIZE_TWO_BY_TWO}, 6},
+        {{game::UNIT_SHIP_PART_SHIELD_GENERATOR, game::PART_SIZE_SIX_BY_SIX}, 6},
+    };
+    const game::ArmourGroupSet noArmour([](const game::ShipDesignPart&) { return 0.0f; });
+    for (const Case& c : cases) {
+        game::ShipDesignPart part;
+        part.unitType = c.part.type;
+        part.sizeCode = c.part.size;
+        std::array<int32_t, game::ShipDesignTipsPanel::rowCount> expected{};
+        if (c.row >= 0) {
+            expected[static_cast<std::size_t>(c.row)] = 1;
+        }
+        EXPECT_EQ(game::ShipDesignTipsPanel::countDesign({&part}, noArmour), expected)
+            << "type " << c.part.type << " size " << c.part.size;
+    }
+
+    game::ShipDesignTipsPanel* panel = game::ShipDesignTipsPanel::create();
+    ASSERT_NE(panel, nullptr);
+    root_->addChild(panel);
+    panel->showCounts(game::ShipDesignTipsPanel::countDesign({}, noArmour));
+    const char* const empty[] = {"0/8", "0/4", "0/1", "0/2", "0/2", "0/2", "0/1"};
+    for (std::size_t i = 0; i < panel->rowLabels.size(); ++i) {
+        EXPECT_EQ(panel->rowLabels[i].second->getLabelText(), empty[i]);
+        EXPECT_EQ(panel->rowLabels[i].second->getColor(), (engine::RgbColor{255, 0, 0}));
+    }
+    EXPECT_FALSE(panel->allSpecsMet);
+    std::vector<game::ShipDesignPart> guns(10);
+    std::vector<game::ShipDesignPart*> placed;
+    for (game::ShipDesignPart& gun : guns) {
+        gun.unitType = game::UNIT_SHIP_PART_TURRET_BASIC;
+        gun.sizeCode = game::PART_SIZE_ONE_SQUARE;
+        placed.push_back(&gun);
+    }
+    panel->showCounts(game::ShipDesignTipsPanel::countDesign(placed, noArmour));
+    EXPECT_EQ(panel->rowLabels[0].second->getLabelText(), "10/8");
+    EXPECT_EQ(panel->rowLabels[0].second->getColor(), (engine::RgbColor{0, 255, 0}));
+    panel->showCounts({8, 4, 1, 2, 2, 2, 1});
+    EXPECT_TRUE(panel->allSpecsMet);
+}
+
 // --- screenshots -----------------------------------------------------------
 
 class TutorialScreensTest : public TutorialTest {
@@ -459,6 +528,11 @@ TEST_F(TutorialScreensTest, EverySlideTheTipTheObjectivesAndTheOptionsPanel) {
     root_->addChild(options);
     options->setAnchorPoint(engine::Point(0.5f, 0.5f));
     options->showPanel();
+    game::ShipDesignTipsPanel* specs = game::ShipDesignTipsPanel::create();
+    ASSERT_NE(specs, nullptr);
+    root_->addChild(specs);
+    specs->show();
+    specs->showCounts({10, 1, 0, 2, 1, 0, 1});
     steps(240, 1.0f / 60.0f);
     drawFrame();
     saveScreenshot("tutorial_tip_objectives_options");
