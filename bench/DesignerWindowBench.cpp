@@ -67,14 +67,21 @@ Spread spreadOf(std::vector<double> times) {
     return spread;
 }
 
-// The designer window shown on the stage for a profile with room for the
-// sample mothership; null (the run skipped with the reason) when there is no
-// display or the window cannot be built. The caller releases it.
-game::ShipBuilder* openDesigner(benchmark::State& state, design_fixture::DesignProfile& player) {
+// The GL stage at 1920 x 1080, made before any profile so that the game
+// folder and its settings are the stage's; false (the run skipped with the
+// reason) without a display.
+bool stageReady(benchmark::State& state) {
     if (!bench_support::glStageReadyAt(1920, 1080)) {
         state.SkipWithError("no GL 4.1 compatibility context (needs an X display)");
-        return nullptr;
+        return false;
     }
+    return true;
+}
+
+// The designer window shown on the stage for a profile with room for the
+// sample mothership; null (the run skipped with the reason) when it cannot be
+// built. The caller releases it.
+game::ShipBuilder* openDesigner(benchmark::State& state, design_fixture::DesignProfile& player) {
     game::loadDifficultyValuesFrom(std::string(TESSARY_ASSETS_DIR) + "/BALANCE/DIFFICULTY.json");
     game::PlayerProfile& profile = player.profile();
     design_fixture::addScenarioParts(player.catalogue());
@@ -94,6 +101,9 @@ game::ShipBuilder* openDesigner(benchmark::State& state, design_fixture::DesignP
 }
 
 void designerWindowFrame(benchmark::State& state) {
+    if (!stageReady(state)) {
+        return;
+    }
     design_fixture::DesignProfile player;
     game::ShipBuilder* window = openDesigner(state, player);
     if (window == nullptr) {
@@ -144,6 +154,9 @@ BENCHMARK(designerWindowFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
 // Target: under 300 ms a save (Release). Each iteration is one save, its wall
 // time the figure (the pictures wait for the GL driver).
 void mothershipSave(benchmark::State& state) {
+    if (!stageReady(state)) {
+        return;
+    }
     design_fixture::DesignProfile player;
     game::ShipBuilder* window = openDesigner(state, player);
     if (window == nullptr) {

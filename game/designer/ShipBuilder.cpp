@@ -335,8 +335,11 @@ void ShipBuilder::buildPanels() {
     buildImportPanel();
     confirmDialog_ = ConfirmDialog::create(this, "do you want to construct this ship?");
     if (confirmDialog_ != nullptr) {
+        // Centred; shown with its top 200 below the screen's top, hidden with
+        // its top half a screen above it.
         const float x = (size.width - confirmDialog_->getWidth()) * 0.5f;
-        confirmSlide_.setPositions(Point(x, size.height * 0.5f), Point(x, size.height + 50.0f));
+        const float height = confirmDialog_->getHeight();
+        confirmSlide_.setPositions(Point(x, size.height - 200.0f - height), Point(x, size.height * 1.5f - height));
         confirmDialog_->setPosition(confirmSlide_.hiddenPosition());
         addChildWithZ(confirmDialog_, 20);
     }

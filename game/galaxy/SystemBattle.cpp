@@ -66,6 +66,8 @@ BattleSystem describeCurrentSystem() {
         battle.fleetPosition = profile->missionPoint;
     }
     battle.planetProtectionMinutes = static_cast<float>(system->planetProtectionTime);
+    battle.starColor = colourOf(system->sunColour);
+    battle.gasCloudColorId = system->backgroundColourId;
     return battle;
 }
 

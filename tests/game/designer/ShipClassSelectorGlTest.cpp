@@ -87,7 +87,15 @@ TEST_F(ShipClassSelectorGlTest, UnsavedChangesAskFirstAndClassesKeepOrResetTheSl
     wait(1.0f);
     release(selector_->destroyerButton());
     EXPECT_EQ(model.shipClass(), 0);
-    EXPECT_EQ(window_->confirmDialog()->getQuestionLabel()->getLabelText(), "Save current design?");
+    const game::ConfirmDialog* dialog = window_->confirmDialog();
+    EXPECT_EQ(dialog->getQuestionLabel()->getLabelText(), "Save current design?");
+    const float top = window_->getContentSize().height;
+    advance(1.0f);
+    EXPECT_NEAR(dialog->getPosition().y + dialog->getHeight(), top - 200.0f, 5.0f) << "shown below the top edge (the slide eases in)";
+    window_->hideConfirmDialog();
+    advance(1.0f);
+    EXPECT_GT(dialog->getPosition().y, top) << "hidden above the screen";
+    model.markChanged();
     wait(1.0f);
     release(slotButton(0));
     EXPECT_TRUE(selector_->expanded()) << "the selected slot still toggles the list";

@@ -68,7 +68,7 @@ private:
     game::TextureBankServices savedSheets_;
 };
 
-TEST_F(SystemBattleTest, TheBattleSystemCarriesTheQueensWarpGateMissionAndProtection) {
+TEST_F(SystemBattleTest, TheBattleSystemCarriesTheQueensWarpGateMissionProtectionAndLook) {
     auto* first = new game::GalaxyQueen();
     first->position = {1490.0f, 10.0f};
     first->missionType = 2;
@@ -80,12 +80,16 @@ TEST_F(SystemBattleTest, TheBattleSystemCarriesTheQueensWarpGateMissionAndProtec
     }
     system->hasWarpGate = true;
     system->planetProtectionTime = 15;
+    system->sunColour = {200, 120, 40};
+    system->backgroundColourId = 3;
     const game::BattleSystem battle = game::battleServices().describeSystem();
     EXPECT_EQ(battle.queens, system->queens);
     EXPECT_TRUE(battle.hasWarpGate);
     EXPECT_EQ(battle.missionType, 2) << "the first queen's";
     EXPECT_EQ(battle.escapePoint, first->position) << "the first queen's recorded position";
     EXPECT_EQ(battle.planetProtectionMinutes, 15.0f);
+    EXPECT_EQ(battle.starColor, (engine::RgbColor{200, 120, 40})) << "the star's light is the system's sun";
+    EXPECT_EQ(battle.gasCloudColorId, 3) << "the star field's clouds are the system's background";
     const std::vector<game::QueenStrains> strains = game::textureBankServices().currentSystemQueens();
     ASSERT_EQ(strains.size(), 2u);
     EXPECT_EQ(strains[0].queen, first->queenStrain.get());
