@@ -1,6 +1,7 @@
 #include "game/app/GameServices.h"
 
 #include "game/app/TestBattle.h"
+#include "game/app/TutorialServices.h"
 #include "game/battle/ShipDesignServices.h"
 #include "game/catalogue/TechTree.h"
 #include "game/designer/ShipBuilder.h"
@@ -46,6 +47,7 @@ void registerGameServices() {
     registerGalaxyPanelServices();
     registerBattleHud();
     registerScoreScene();
+    registerBattleTutorialPanels();
     setTestBattleStarter([] { startTestBattle(); });
 }
 

@@ -19,6 +19,7 @@
 #include "game/designer/DesignerCanvas.h"
 #include "game/designer/DesignerController.h"
 #include "game/designer/DesignerPanels.h"
+#include "game/designer/DesignerTeaching.h"
 #include "game/designer/ShipClassSelector.h"
 #include "game/designer/ShipImportPanel.h"
 #include "game/designer/ValidatorLabels.h"
@@ -110,6 +111,7 @@ bool ShipBuilder::init() {
     const Clock::time_point panelsStart = Clock::now();
     buildPanels();
     DesignerPanels::attach(*this);
+    teaching_ = attachDesignerTeaching(*this);
     const long panels = millisecondsSince(panelsStart);
     engine::logMessage("BUILDER INIT DURATIONS - TOTAL: %ld  PANELS_TOTAL: %ld  PARTS_PANEL: %ld  TECH_TREE_PANEL: %ld",
                        millisecondsSince(start), panels, 0L, panels);

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "game/designer/DesignerColors.h"
+#include "game/designer/DesignerTeaching.h"
 #include "game/designer/ShipBuilderHost.h"
 #include "game/designer/ShipDesignValidator.h"
 #include "game/gui/PanelSlide.h"
@@ -150,6 +151,9 @@ public:
     engine::Sprite* researchArrow() const { return researchArrow_; }
     ShipClassSelector* classSelector() const { return classSelector_; }
     ShipImportPanel* importPanel() const { return importPanel_; }
+    engine::Node* helpButton() const { return helpButton_; }
+    // The slides, tips and recommended-specs strip (made by init).
+    const DesignerTeaching& teaching() const { return teaching_; }
 
     ShipBuilderHost& host() { return host_; }
     DesignModel& model() { return *model_; }
@@ -195,6 +199,7 @@ private:
     void createHostedPanels();
 
     ShipBuilderHost host_;
+    DesignerTeaching teaching_;
     PlayerProfile* profile_ = nullptr;
     std::unique_ptr<engine::RandomGenerator> random_;
     ShipDesignValidator validator_;

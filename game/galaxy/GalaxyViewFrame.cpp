@@ -31,6 +31,7 @@
 #include "game/menus/MenuClock.h"
 #include "game/shell/GameModes.h"
 #include "game/menus/MenuWindowId.h"
+#include "game/menus/TutorialPanel.h"
 #include "game/shell/GameSettings.h"
 #include "game/shell/GameState.h"
 #include "game/shell/PlayerProfile.h"
@@ -62,6 +63,9 @@ bool GalaxyViewWindow::endTurn() {
 
 void GalaxyViewWindow::updateWindow(float dt) {
     MainMenuWindow::updateWindow(dt);
+    if (tutorialPanel != nullptr) {
+        tutorialPanel->update(dt);
+    }
     GameState& state = GameState::instance();
     if (!isShown || inputGated || !bound() || !state.galaxyLoaded) {
         return;

@@ -33,10 +33,14 @@
 #include "game/gui/MoveToNonLinear.h"
 #include "game/gui/NodeHelpers.h"
 #include "game/menus/GameEndWindow.h"
+#include "game/menus/GameOptionsPanel.h"
+#include "game/menus/GameTip.h"
+#include "game/menus/GameTipsSystem.h"
 #include "game/menus/MainMenuManager.h"
 #include "game/menus/MainMenuManagerLoader.h"
 #include "game/menus/MenuClock.h"
 #include "game/menus/MenuWindowId.h"
+#include "game/menus/TutorialPanel.h"
 #include "game/shell/GameSettings.h"
 #include "game/shell/PlayerProfile.h"
 #include "game/shell/SaveLoadPanel.h"
@@ -268,6 +272,8 @@ void GalaxyViewWindow::onKeyDown(int gameKeyCode) {
     if (galaxyDevCheats && hoveredSystem != nullptr && hoveredSystem == flow.home() && key >= '1' && key <= '5') {
         if (settings.disableGameTips) {
             logMessage("GAME TIPS DISABLED!");
+        } else if (tipsSystem != nullptr) {
+            tipsSystem->pushTip(TipExpandFleet);
         } else {
             logMessage("NO GAME TIPS ON THIS MAP: TIP \"EXPAND FLEET\" DROPPED");
         }
@@ -275,6 +281,9 @@ void GalaxyViewWindow::onKeyDown(int gameKeyCode) {
     if (gameKeyCode == engine::KeyEscape) {
         if (!transitionOver || flow.gameEndState != -1) {
             return;
+        }
+        if (optionsPanel != nullptr && optionsPanel->isVisible()) {
+            optionsPanel->hidePanel();
         }
         if (inGameMenuOpen) {
             hideInGameMenu();
@@ -445,15 +454,24 @@ void GalaxyViewWindow::widgetEvent(int widgetTag, int eventCode, engine::Node* s
             }
             break;
         case helpButtonTag:
-            if (flow.gameEnded || flow.gameEndState != -1) {
+            if (tutorialPanel != nullptr && tutorialPanel->isOpen) {
+                tutorialPanel->close();
+            } else if (flow.gameEnded || flow.gameEndState != -1) {
                 showInfoMessage("game has ended", 3.0f, infoSoundAutomatic);
             } else {
+                closeShipCollection();
                 if (rankNode != nullptr) {
                     rankNode->hideUpgradeMenu();
                 }
+                openTutorialSlides();
                 if (tutorialArrow != nullptr) {
                     tutorialArrow->setVisible(false);
                 }
+            }
+            break;
+        case GameOptionsPanel::dismissTag:
+            if (optionsPanel != nullptr) {
+                optionsPanel->hidePanel();
             }
             break;
         case 128:
@@ -476,6 +494,10 @@ void GalaxyViewWindow::widgetEvent(int widgetTag, int eventCode, engine::Node* s
             break;
         case 143:
             logMessage("SHOW TUTORIAL");
+            if (tutorialPanel != nullptr) {
+                hideInGameMenu();
+                openTutorialSlides();
+            }
             break;
         case 145:
             logMessage("OPEN SAVE DIALOG");
@@ -485,6 +507,9 @@ void GalaxyViewWindow::widgetEvent(int widgetTag, int eventCode, engine::Node* s
             break;
         case 146:
             hideInGameMenu();
+            if (optionsPanel != nullptr) {
+                optionsPanel->showPanel();
+            }
             break;
         case 147:
             logMessage("OPEN LOAD DIALOG");

@@ -24,6 +24,7 @@
 #include "game/galaxy_panels/GalaxyWeaponNode.h"
 #include "game/galaxy_panels/NavigationPanel.h"
 #include "game/galaxy_panels/ResourcePanel.h"
+#include "game/galaxy_panels/ShipCollectionPanel.h"
 #include "game/galaxy_panels/StarSystemInfoPanel.h"
 #include "game/galaxy_panels/TurnPanel.h"
 #include "game/galaxy_panels/WarpContPanel.h"
@@ -160,6 +161,14 @@ void GalaxyViewWindow::createResourcePanel() {
     slides_.push_back({resourcePanel, Point(w - 10.0f, h - 10.0f), Point(w + 480.0f, h - 10.0f), 1.5f, 1.0f});
     if (PlayerProfile* profile = GameState::instance().profile; profile != nullptr) {
         profile->resourcePanels[0] = resourcePanel;
+    }
+}
+
+void GalaxyViewWindow::closeShipCollection() {
+    if (fleetManagerPanel != nullptr) {
+        if (ShipCollectionPanel* manager = fleetManagerPanel->shipCollectionPanel(); manager != nullptr && manager->isShown()) {
+            manager->hide(false);
+        }
     }
 }
 

@@ -148,6 +148,7 @@ bool GalaxyViewWindow::init() {
     createHudCounters();
     createMapSprites();
     createButtons();
+    createTeachingPanels();
     createInGameMenu();
     createStarMapCrosses();
     infoMessagePosition = Point(170.0f, designH() - 10.0f);
@@ -224,7 +225,8 @@ bool GalaxyViewWindow::createHudPanels() {
     //    (w/2, h + 400), shown (w/2, h/2).
     // i: hoverInfo (GalaxyHoverInfoNode), anchor (0, 1).
     // j: tutorialPanel (TutorialPanel), galaxy slides, hidden.
-    // Panels g and j join here as their classes are written.
+    // Panels g and j and the tips come from createTeachingPanels (after the
+    // buttons: the tips place their button by the help button).
     createSystemPanel();
     createFleetPanel();
     createWeaponPanels();
@@ -247,8 +249,7 @@ bool GalaxyViewWindow::createHudPanels() {
             rankArrow->setVisible(false);
         }
     };
-    // closeShipCollection stays empty until the fleet panel has its ship
-    // manager.
+    host.closeShipCollection = [this] { closeShipCollection(); };
     host.hideStarSystemPanel = [this] {
         if (starSystemPanel != nullptr) {
             starSystemPanel->hide();
@@ -516,6 +517,7 @@ void GalaxyViewWindow::showWindow() {
     }
     firstActivationDone = true;
     bindGalaxy();
+    openSlidesOnFirstVisit();
 }
 
 void GalaxyViewWindow::bindGalaxy() {

@@ -336,6 +336,14 @@ public:
 private:
     bool createMapTargets();
     bool createHudPanels();
+    // The slide show, the tips with the objectives and the options panel
+    // (GalaxyViewTeaching.cpp); the help button and the options' dismiss.
+    void createTeachingPanels();
+    void openSlidesOnFirstVisit();
+    // The galaxy slide show opened over the map, its panels slid out.
+    void openTutorialSlides();
+    // Hides the fleet panel's ship manager when it is open.
+    void closeShipCollection();
     void createHudCounters();
     void createMapSprites();
     void createButtons();

@@ -69,9 +69,13 @@ struct BattleHudPanelMakers {
     // Opens the panel on the battle slides, with the start button when asked.
     std::function<void(engine::Node* panel, bool withStartButton)> openTutorialPanel;
     std::function<void(engine::Node* panel)> closeTutorialPanel;
+    // Every HUD tick, with its time step.
+    std::function<void(engine::Node* panel, float dt)> updateTutorialPanel;
     // The in-game options panel, added to the HUD by the maker.
     std::function<engine::Node*(GameHUDLayer& hud)> createOptionsPanel;
     std::function<void(engine::Node* panel, bool shown)> showOptionsPanel;
+    // Every HUD tick: the end of a hide (the panel goes invisible).
+    std::function<void(engine::Node* panel)> updateOptionsPanel;
 };
 BattleHudPanelMakers& battleHudPanelMakers();
 
@@ -202,6 +206,9 @@ public:
     PanelSlide missionSlide;
     // The ship whose fleet button has the pointer over it (null for none).
     SpaceShip* hoveredFleetShip = nullptr;
+    // The help arrows of the power and weapon panels (shown only with game
+    // tips on); the panels add theirs.
+    std::vector<engine::Node*> helpArrows;
     // Receivers of every replayed widget event, after the HUD's own action.
     std::vector<engine::Node*> forwardTargets;
 

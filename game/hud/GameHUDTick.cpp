@@ -120,6 +120,13 @@ bool isSelectableShipType(int32_t type) {
 
 void GameHUDLayer::updateHud(float dt) {
     hudAge += dt;
+    const BattleHudPanelMakers& makers = battleHudPanelMakers();
+    if (tutorialPanel != nullptr && makers.updateTutorialPanel) {
+        makers.updateTutorialPanel(tutorialPanel, dt);
+    }
+    if (optionsPanel != nullptr && makers.updateOptionsPanel) {
+        makers.updateOptionsPanel(optionsPanel);
+    }
     if (hudAge < quietStart) {
         return;
     }

@@ -478,7 +478,32 @@ const std::vector<std::string>& shippedPictures() {
         "ship_rotation_symbol.png",
         "ship_direction_set_symbol.png",
         "controlled_weapon_activated_symbol.png",
-        "continue_symbol.png"};
+        "continue_symbol.png",
+        "game_tip_symbol.png",
+        "TUTORIAL/OBJECTIVE_SLIDE.png",
+        "TUTORIAL/QUEEN_SPAWN.png",
+        "TUTORIAL/QUEEN_RANGES.png",
+        "TUTORIAL/SHIELD_QUEEN.png",
+        "TUTORIAL/SUPPORT_SHIP.png",
+        "TUTORIAL/UNIT_MOVEMENT.png",
+        "TUTORIAL/WEAPON_SYSTEMS.png",
+        "TUTORIAL/POWER_CONTROL.png",
+        "TUTORIAL/TUTORIAL_GALAXY_OBJECTIVE.png",
+        "TUTORIAL/TUTORIAL_GALAXY_CONTROLS.png",
+        "TUTORIAL/TUTORIAL_GALAXY_FLEET_MANAGER.png",
+        "TUTORIAL/TUTORIAL_GALAXY_FORTS.png",
+        "TUTORIAL/TUTORIAL_GALAXY_FORTS_EXTRACT.png",
+        "TUTORIAL/TUTORIAL_GALAXY_FORTS_ATTACK.png",
+        "TUTORIAL/TUTORIAL_GALAXY_DRONES.png",
+        "TUTORIAL/TUTORIAL_GALAXY_RESOURCES_METAL.png",
+        "TUTORIAL/TUTORIAL_GALAXY_RESOURCES_RESEARCH.png",
+        "TUTORIAL/TUTORIAL_GALAXY_RESOURCES_RANK.png",
+        "TUTORIAL/TUTORIAL_BUILDER_CONTROLS.png",
+        "TUTORIAL/TUTORIAL_BUILDER_ARMOR_3.png",
+        "TUTORIAL/TUTORIAL_BUILDER_ARMOR_2.png",
+        "TUTORIAL/TUTORIAL_BUILDER_ROTATION.png",
+        "TUTORIAL/TUTORIAL_BUILDER_RESEARCH.png",
+        "TUTORIAL/TUTORIAL_SLIDE_WAVES_INTRO.png"};
     return pictures;
 }
 

@@ -71,6 +71,28 @@ inline constexpr int partScoreCount = 14;
 inline constexpr int tutorialFlagCount = 14;
 inline constexpr int helpSlideFlagCount = 3;
 
+// Entries of PlayerProfile::tutorialFlags, in the player file's key order:
+// the tips shown once, then the eight galaxy tutorial objectives.
+enum TutorialFlag : int {
+    FlagTipFortifySystem = 0,
+    FlagTipResearchParts = 1,
+    FlagTipSpendRankPoints = 2,
+    FlagTipExpandFleet = 3,
+    FlagTipLaunchDrones = 4,
+    FlagTipPartCountIncrease = 5,
+    FlagObjectiveDesignMothership = 6,
+    FlagObjectiveBuildMothership = 7,
+    FlagObjectiveFlyToSystem = 8,
+    FlagObjectiveBuildExtractorFort = 9,
+    FlagObjectiveBuildDefenseFort = 10,
+    FlagObjectiveLaunchDrone = 11,
+    FlagObjectiveBuildDestroyer = 12,
+    FlagObjectiveResearchPart = 13,
+};
+
+// Entries of PlayerProfile::helpSlidesShown.
+enum HelpSlideFlag : int { HelpSlidesGalaxy = 0, HelpSlidesWaves = 1, HelpSlidesBattle = 2 };
+
 // The health of one destroyer at the end of a battle.
 struct FrigateHealth {
     int32_t slot = -1;

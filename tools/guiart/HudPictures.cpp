@@ -166,6 +166,27 @@ Canvas continueSymbol() {
     return canvas;
 }
 
+// The game tip: a lamp (a round bulb on a ribbed base) with three short rays.
+Canvas tipSymbol() {
+    constexpr int size = 64;
+    Canvas canvas(size, size);
+    const float c = static_cast<float>(size) / 2.0f;
+    const Distance bulb = unite(circle(c, c - 6.0f, 15.0f),
+                                polygon({{c - 9.0f, c + 2.0f}, {c + 9.0f, c + 2.0f}, {c + 6.0f, c + 14.0f}, {c - 6.0f, c + 14.0f}}));
+    paintSymbol(canvas, bulb, 0.45f, 1.2f);
+    for (int i = 0; i < 2; ++i) {
+        const float y = c + 18.0f + 5.0f * static_cast<float>(i);
+        canvas.paint(capsule(c - 6.0f, y, c + 6.0f, y, 1.6f), white);
+    }
+    const float rays[3][4] = {{c - 24.0f, c - 18.0f, c - 19.0f, c - 15.0f},
+                              {c, c - 29.0f, c, c - 25.0f},
+                              {c + 24.0f, c - 18.0f, c + 19.0f, c - 15.0f}};
+    for (const auto& ray : rays) {
+        canvas.paint(capsule(ray[0], ray[1], ray[2], ray[3], 1.4f), white);
+    }
+    return canvas;
+}
+
 }  // namespace
 
 std::vector<Picture> hudPictures() {
@@ -188,6 +209,7 @@ std::vector<Picture> hudPictures() {
             pictures.push_back({"shieldsymbol_ms.png", std::move(picture.canvas)});
         }
     }
+    pictures.push_back({"game_tip_symbol.png", tipSymbol()});
     return pictures;
 }
 

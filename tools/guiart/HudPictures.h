@@ -6,7 +6,7 @@
 // view's corner brackets, the power core's rings and flow dot, the green
 // reminder arrow, the fleet buttons' rotation and facing symbols, the
 // controlled-weapon sight, the score screen's continue chevrons and the
-// ship state panel's shield symbol. Deterministic.
+// ship state panel's shield symbol, and the game tip's lamp. Deterministic.
 
 #include <vector>
 
