@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/base/Log.h"
+#include "engine/render/LabelBMFont.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/ActionTransforms.h"
 #include "game/battle/BattleGlobals.h"
