@@ -128,9 +128,10 @@ void GalaxyViewWindow::updateWindow(float dt) {
     updateCurrentSystem();
     updateMouseOverPanels();
     checkGameEnd();
-    updatePanels(dt);
     updateInputPanels();
+    // The tooltip first: it finds the object the weapon panel aims at.
     updateHoverTooltip();
+    updatePanels(dt);
     for (GalaxyObject* object : flow.mapObjects) {
         object->mapAlpha = 1.0f;
     }

@@ -7,8 +7,10 @@
 #include "engine/base/Log.h"
 #include "engine/platform/DesignSize.h"
 #include "engine/render/Sprite.h"
+#include "game/catalogue/PlayerRankNode.h"
 #include "game/designer/DesignerTeaching.h"
 #include "game/designer/ShipBuilder.h"
+#include "game/galaxy_panels/FleetManagerPanel.h"
 #include "game/gui/GuiButton.h"
 #include "game/gui/GuiWidget.h"
 #include "game/menus/GalaxyTutorialPanel.h"
@@ -87,12 +89,23 @@ void GalaxyViewWindow::createTeachingPanels() {
             showInfoMessage(text, seconds, infoSoundAutomatic);
         };
         hooks.showRankMenuArrow = [this] { setVisibleIfMade(rankArrow, true); };
+        hooks.onPanelShown = [this] {
+            closeShipCollection();
+            if (rankNode != nullptr) {
+                rankNode->hideUpgradeMenu();
+            }
+        };
         tipsSystem->setup(TipsHostGalaxyMap, hooks);
         if (GalaxyTutorialPanel* objectives = tipsSystem->objectivesPanel) {
             objectives->openGalaxySlides = [this](int slide) {
                 if (tutorialPanel != nullptr) {
                     tutorialPanel->open();
                     tutorialPanel->showSlide(slide);
+                }
+            };
+            objectives->showCollectionArrow = [this] {
+                if (fleetManagerPanel != nullptr) {
+                    setVisibleIfMade(fleetManagerPanel->tutorialArrow, true);
                 }
             };
             objectives->setVisible(GameMode == gameModeConquest);
