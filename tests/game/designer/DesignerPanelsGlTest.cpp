@@ -75,6 +75,9 @@ protected:
         profile().frigateMaxWidth = 8;
         profile().frigateMaxHeight = 10;
         profile().partCountLimitMother = 80;
+        // The limit is the one of the last visit: no part count tip comes
+        // up over the grid the tests work on.
+        profile().partCountAtBuilderExit = 80;
         profile().colorScheme = ColorSchemeTable::build()[0];
         registerDesignerWindow();
     }
