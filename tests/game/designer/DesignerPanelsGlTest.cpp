@@ -48,6 +48,7 @@
 #include "game/menus/MenuWindowId.h"
 #include "game/menus/MenuWindowMakers.h"
 #include "game/shell/ColorSchemeTable.h"
+#include "game/shell/GameSettings.h"
 #include "game/shell/GameState.h"
 #include "game/shell/PlayerProfile.h"
 #include "game/shell/UnitType.h"
@@ -75,11 +76,12 @@ protected:
         profile().frigateMaxWidth = 8;
         profile().frigateMaxHeight = 10;
         profile().partCountLimitMother = 80;
-        // The limit is the one of the last visit: no part count tip comes
-        // up over the grid the tests work on.
-        profile().partCountAtBuilderExit = 80;
         profile().colorScheme = ColorSchemeTable::build()[0];
         registerDesignerWindow();
+        // No tip or first-turret slide show comes up over the grid the
+        // tests work on.
+        tipsWereOff_ = GameSettings::instance().disableGameTips;
+        GameSettings::instance().disableGameTips = true;
     }
 
     void TearDown() override {
@@ -90,10 +92,13 @@ protected:
         }
         setPartSpritePainter(nullptr);
         clearMenuWindowMakers();
+        GameSettings::instance().disableGameTips = tipsWereOff_;
         CataloguePanelGlTest::TearDown();
     }
 
     // The designer as the menu scene makes it, with the catalogue as it stands.
+    bool tipsWereOff_ = false;
+
     void open() {
         window_ = dynamic_cast<ShipBuilder*>(makeMenuWindow(MenuWindowShipDesigner));
         ASSERT_NE(window_, nullptr);

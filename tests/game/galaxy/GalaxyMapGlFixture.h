@@ -115,6 +115,10 @@ protected:
         state.profile = profile;
         game::currentPlayer = profile;
         profile->techTreeProgress = 100;
+        // A returning player: the galaxy slides and the tutorial objectives
+        // are behind them, so no slide show or tip covers the map.
+        profile->helpSlidesShown[game::HelpSlidesGalaxy] = true;
+        profile->tutorialFlags.fill(true);
         if (!game::createGalaxy(15000, profile->seed, *profile)) {
             return nullptr;
         }
