@@ -16,6 +16,22 @@ namespace game {
 
 using engine::Point;
 
+namespace {
+
+// Sizes `node` to the screen and gives it its antialiased draw node as a
+// child; false when the draw node cannot be made.
+bool attachScreenDrawNode(engine::Node& node, engine::DrawNode*& drawNode) {
+    node.setContentSize(effectScreenSize());
+    drawNode = createEffectDrawNode();
+    if (drawNode == nullptr) {
+        return false;
+    }
+    node.addChild(drawNode);
+    return true;
+}
+
+}  // namespace
+
 PlanetOutlineNode::PlanetOutlineNode(GameLayer* layer) : layer_(layer) {}
 
 PlanetOutlineNode* PlanetOutlineNode::create(GameLayer* layer) {
@@ -28,16 +44,7 @@ PlanetOutlineNode* PlanetOutlineNode::create(GameLayer* layer) {
 }
 
 bool PlanetOutlineNode::init() {
-    if (!Node::init()) {
-        return false;
-    }
-    setContentSize(effectScreenSize());
-    drawNode_ = createEffectDrawNode();
-    if (drawNode_ == nullptr) {
-        return false;
-    }
-    addChild(drawNode_);
-    return true;
+    return Node::init() && attachScreenDrawNode(*this, drawNode_);
 }
 
 void PlanetOutlineNode::drawOutlines() {
@@ -83,16 +90,7 @@ ShipOutlineNode* ShipOutlineNode::create() {
 }
 
 bool ShipOutlineNode::init() {
-    if (!Node::init()) {
-        return false;
-    }
-    setContentSize(effectScreenSize());
-    drawNode_ = createEffectDrawNode();
-    if (drawNode_ == nullptr) {
-        return false;
-    }
-    addChild(drawNode_);
-    return true;
+    return Node::init() && attachScreenDrawNode(*this, drawNode_);
 }
 
 }  // namespace game

@@ -21,13 +21,13 @@ namespace {
 
 using engine::Point;
 
-class BattleHudCommandsGlTest : public hud_test::HudBattleGlTest {
+class BattleHudCommandsGlTest : public hud_test::SharedHudBattleGlTest {
 protected:
     std::string notification() const { return hud_->notificationPanel->messageLabel->getLabelText(); }
 };
 
 TEST_F(BattleHudCommandsGlTest, FleetPositioningThenEnterStartsTheBattle) {
-    ASSERT_NE(startHudBattle(), nullptr);
+    ASSERT_NE(positioningBattle(), nullptr);
     ASSERT_EQ(game::BattleState, game::battleStateFrozen);
     EXPECT_TRUE(hud_->positionFleetLabel->isVisible());
     EXPECT_EQ(hud_->positionFleetLabel->getLabelText(), "POSITION YOUR FLEET");
@@ -73,8 +73,7 @@ TEST_F(BattleHudCommandsGlTest, FleetPositioningThenEnterStartsTheBattle) {
 }
 
 TEST_F(BattleHudCommandsGlTest, FormationMoveFacingAndDragBox) {
-    ASSERT_NE(startHudBattle(), nullptr);
-    pressEnter();
+    ASSERT_NE(runningBattle(), nullptr);
     identityView();
     game::SpaceShip* mother = ship(0);
     game::SpaceShip* destroyer = ship(1);
@@ -136,8 +135,7 @@ TEST_F(BattleHudCommandsGlTest, FormationMoveFacingAndDragBox) {
 }
 
 TEST_F(BattleHudCommandsGlTest, KeysCentreHoldQueensAndEraseWaypoints) {
-    ASSERT_NE(startHudBattle(), nullptr);
-    pressEnter();
+    ASSERT_NE(runningBattle(), nullptr);
     game::GameObject* flagship = game::getMotherShip();
     ASSERT_NE(flagship, nullptr);
     for (int key : {int{'C'}, 99}) {
@@ -181,8 +179,7 @@ TEST_F(BattleHudCommandsGlTest, KeysCentreHoldQueensAndEraseWaypoints) {
 }
 
 TEST_F(BattleHudCommandsGlTest, PauseMenuEnterOptionsAndVictoryTimer) {
-    ASSERT_NE(startHudBattle(), nullptr);
-    pressEnter();
+    ASSERT_NE(runningBattle(), nullptr);
     ASSERT_EQ(game::BattleState, game::battleStateRunning);
 
     hud_->handleKeyPressed(engine::KeyEscape);
@@ -223,7 +220,7 @@ TEST_F(BattleHudCommandsGlTest, PauseMenuEnterOptionsAndVictoryTimer) {
 }
 
 TEST_F(BattleHudCommandsGlTest, FlagshipArrowFadesBeyondHalfTheWidth) {
-    ASSERT_NE(startHudBattle(), nullptr);
+    ASSERT_NE(anyStageBattle(), nullptr);
     game::GameObject* flagship = game::getMotherShip();
     ASSERT_NE(flagship, nullptr);
     hud_->updateFlagshipArrow();

@@ -30,23 +30,20 @@ namespace {
 
 using engine::Point;
 
-class BattleHudScreensGlTest : public hud_test::HudBattleGlTest {
+class BattleHudScreensGlTest : public hud_test::SharedHudBattleGlTest {
 protected:
     BattleHudScreensGlTest() {
         windowWidth = 1920;
         windowHeight = 1080;
     }
 
-    // Enter pressed: the battle runs with the HUD shown, past the camera's
-    // glide to the flagship and the placement zone's fade.
-    void startRunning() {
-        pressEnter();
-        runTicks(*layer_, 130);
-    }
+    // Ticks after Enter: the battle runs with the HUD shown, past the
+    // camera's glide to the flagship and the placement zone's fade.
+    static constexpr int settleTicks = 130;
 
     void spawnSwarm(int count, Point centre, float radius) const {
         game::EnemyStrain* strain = nullptr;
-        for (const auto& record : records) {
+        for (const auto& record : queenRecords()) {
             for (const auto& child : record->childStrains) {
                 if (strain == nullptr && child->enemyClass != static_cast<int32_t>(game::EnemyClass::Supply)) {
                     strain = child.get();
@@ -91,7 +88,7 @@ bool lit(const Rgba8& p) {
 }
 
 TEST_F(BattleHudScreensGlTest, FleetPositioning) {
-    ASSERT_NE(startHudBattle(), nullptr);
+    ASSERT_NE(positioningBattle(), nullptr);
     layer_->setScale(layer_->zoomOutLimit);
     layer_->centerViewOn(Point(20000.0f, 0.0f));
     runTicks(*layer_, 1);
@@ -105,8 +102,7 @@ TEST_F(BattleHudScreensGlTest, FleetPositioning) {
 }
 
 TEST_F(BattleHudScreensGlTest, SelectionWithOrderLinesAndFiringSectors) {
-    ASSERT_NE(startHudBattle(), nullptr);
-    startRunning();
+    ASSERT_NE(runningBattle(settleTicks), nullptr);
     game::SpaceShip* mother = ship(0);
     for (std::size_t i = 0; i < 3; ++i) {
         hud_->selectShip(ship(i));
@@ -130,8 +126,7 @@ TEST_F(BattleHudScreensGlTest, SelectionWithOrderLinesAndFiringSectors) {
 }
 
 TEST_F(BattleHudScreensGlTest, PauseMenuWithTooltip) {
-    ASSERT_NE(startHudBattle(), nullptr);
-    startRunning();
+    ASSERT_NE(runningBattle(settleTicks), nullptr);
     hud_->openPauseMenu(false);
     runTicks(*layer_, 1);
     // Where the menu's slide ends.
@@ -148,8 +143,7 @@ TEST_F(BattleHudScreensGlTest, PauseMenuWithTooltip) {
 }
 
 TEST_F(BattleHudScreensGlTest, HoverBox) {
-    ASSERT_NE(startHudBattle(), nullptr);
-    startRunning();
+    ASSERT_NE(runningBattle(settleTicks), nullptr);
     game::GameObject* flagship = game::getMotherShip();
     layer_->setScale(0.12f);
     layer_->centerViewOn(flagship->getPosition());
@@ -166,13 +160,14 @@ TEST_F(BattleHudScreensGlTest, HoverBox) {
 }
 
 TEST_F(BattleHudScreensGlTest, WholeFieldWithAThousandShipsAtTheStartingZoom) {
-    ASSERT_NE(startHudBattle(), nullptr);
+    ASSERT_NE(runningBattle(), nullptr);
+    retireBattleAfterCase();
     const Point swarmAt(30000.0f, 10000.0f);
     spawnSwarm(1000, swarmAt, 6000.0f);
     for (game::AIObject* each : game::objectPool->enemyShips) {
         each->aliveTime = 1.5f;
     }
-    startRunning();
+    runTicks(*layer_, settleTicks);
     layer_->setScale(layer_->zoomOutLimit);
     layer_->centerViewOn(Point(20000.0f, 0.0f));
     runTicks(*layer_, 2);

@@ -26,7 +26,7 @@ namespace {
 
 using engine::Point;
 
-class BattleHudTickGlTest : public hud_test::HudBattleGlTest {};
+class BattleHudTickGlTest : public hud_test::SharedHudBattleGlTest {};
 
 // An object that writes three hover lines.
 class ThreeLineObject : public game::GameObject {
@@ -43,7 +43,7 @@ int visibleStrips(const game::HoverInfoNode& node) {
 }
 
 TEST_F(BattleHudTickGlTest, SelectionCircleRadiusFollowsTheZoom) {
-    ASSERT_NE(startHudBattle(), nullptr);
+    ASSERT_NE(positioningBattle(), nullptr);
     game::SpaceShip* mother = ship(0);
     hud_->selectShip(mother);
     const float radius = mother->radius;
@@ -67,7 +67,7 @@ TEST_F(BattleHudTickGlTest, SelectionCircleRadiusFollowsTheZoom) {
 }
 
 TEST_F(BattleHudTickGlTest, FogSwitchClearsTheRingCanvasAtOnce) {
-    ASSERT_NE(startHudBattle(), nullptr);
+    ASSERT_NE(positioningBattle(), nullptr);
     hud_->drawFogOfWar();
     ASSERT_NE(hud_->rangeCanvas, nullptr);
     EXPECT_TRUE(hud_->rangeCanvas->isVisible());
@@ -82,7 +82,7 @@ TEST_F(BattleHudTickGlTest, FogSwitchClearsTheRingCanvasAtOnce) {
 }
 
 TEST_F(BattleHudTickGlTest, HoverScanSetsTheHoveredObjectAndFillsTheBox) {
-    ASSERT_NE(startHudBattle(), nullptr);
+    ASSERT_NE(positioningBattle(), nullptr);
     game::GameObject* flagship = game::getMotherShip();
     ASSERT_NE(flagship, nullptr);
     pointAt(hud_->toScreen(flagship->getPosition()));
@@ -116,7 +116,7 @@ TEST_F(BattleHudTickGlTest, HoverScanSetsTheHoveredObjectAndFillsTheBox) {
 }
 
 TEST_F(BattleHudTickGlTest, NotificationIsReadableForItsSecondsPlusTheFades) {
-    ASSERT_NE(startHudBattle(), nullptr);
+    ASSERT_NE(positioningBattle(), nullptr);
     game::GameNotificationSystemPanel* panel = hud_->notificationPanel;
     ASSERT_NE(panel, nullptr);
     panel->onEnter();
@@ -152,7 +152,7 @@ TEST_F(BattleHudTickGlTest, NotificationIsReadableForItsSecondsPlusTheFades) {
 }
 
 TEST_F(BattleHudTickGlTest, StopActsOnTheReleaseOnly) {
-    ASSERT_NE(startHudBattle(), nullptr);
+    ASSERT_NE(positioningBattle(), nullptr);
     game::UnitCommandPanel* panel = hud_->unitCommandPanel;
     ASSERT_NE(panel, nullptr);
     std::vector<game::SpaceShip*> ships = {ship(0), ship(1), ship(2)};
