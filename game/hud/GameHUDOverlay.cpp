@@ -113,6 +113,7 @@ void GameHUDLayer::drawTacticalOverlay() {
         if (overlayCanvas != nullptr) {
             overlayCanvas->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
             overlayCanvas->endCapture();
+            overlayCanvas->setVisible(false);
         }
         return;
     }
@@ -174,6 +175,8 @@ void GameHUDLayer::drawTacticalOverlay() {
             node->visit();
         }
         overlayCanvas->endCapture();
+        // An empty canvas adds nothing to the picture: it is not drawn.
+        overlayCanvas->setVisible(orbitNode->vertexCount() + firingArcFillNode->vertexCount() > 0);
     }
 }
 
