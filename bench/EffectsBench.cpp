@@ -8,15 +8,19 @@
 //   build/release/bench/bench_game_effects --benchmark_counters_tabular=true
 //
 // The battle is set up as the display tests set it up (their fixture, run
-// outside a test), once per switch; only the frames are timed.
+// outside a test), once per switch; only the frames are timed. With
+// TESSARY_BENCH_PASSES=<depth> each benchmark then prints where 20 more
+// frames spent their time, node by node down to that depth (PassTimes.h).
 #include <benchmark/benchmark.h>
 
 #include <GL/glew.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "EffectsBattleGl.h"
+#include "PassTimes.h"
 #include "engine/base/Log.h"
 #include "game/battle/BattleGlobals.h"
 #include "game/battle/GameLayer.h"
@@ -79,6 +83,18 @@ public:
         target_->unbind();
     }
 
+    // A frame as frame() draws it, its tick and each node's drawing timed.
+    void profiledFrame(bench_passes::PassTimes& times, int depth) {
+        times.begin();
+        runTicks(*layer_, 1);
+        times.end("battle tick (rules and the effects' off-screen passes)");
+        target_->bind();
+        testing_support::usePixelProjection(width, height);
+        times.visitScene(*scene_, depth);
+        glFinish();
+        target_->unbind();
+    }
+
     void end() {
         target_.reset();
         if (began_) {
@@ -92,7 +108,7 @@ private:
     std::unique_ptr<testing_support::OffscreenTarget> target_;
 };
 
-void timeFrames(benchmark::State& state, const EffectSwitches& switches) {
+void timeFrames(benchmark::State& state, const char* name, const EffectSwitches& switches) {
     engine::setLogMuted(true);
     BenchBattle battle;
     if (!battle.begin(switches)) {
@@ -102,6 +118,15 @@ void timeFrames(benchmark::State& state, const EffectSwitches& switches) {
     }
     for (auto _ : state) {
         battle.frame();
+    }
+    // TESSARY_BENCH_PASSES=<depth>: where the frames' time goes, node by node.
+    if (const char* depth = std::getenv("TESSARY_BENCH_PASSES")) {
+        constexpr int frames = 20;
+        bench_passes::PassTimes times;
+        for (int i = 0; i < frames; ++i) {
+            battle.profiledFrame(times, std::atoi(depth));
+        }
+        times.print(name, frames);
     }
     battle.end();
 }
@@ -116,13 +141,13 @@ EffectSwitches only(bool glow, bool shadows, bool godRays, bool lensFlare, int t
     return switches;
 }
 
-void BM_EffectsOff(benchmark::State& state) { timeFrames(state, EffectSwitches{}); }
-void BM_Glow(benchmark::State& state) { timeFrames(state, only(true, false, false, false, 0)); }
-void BM_Shadows(benchmark::State& state) { timeFrames(state, only(false, true, false, false, 0)); }
-void BM_GodRays(benchmark::State& state) { timeFrames(state, only(false, false, true, false, 0)); }
-void BM_LensFlare(benchmark::State& state) { timeFrames(state, only(false, false, false, true, 0)); }
-void BM_Trails(benchmark::State& state) { timeFrames(state, only(false, false, false, false, 2)); }
-void BM_AllOn(benchmark::State& state) { timeFrames(state, EffectSwitches::allOn()); }
+void BM_EffectsOff(benchmark::State& state) { timeFrames(state, "BM_EffectsOff", EffectSwitches{}); }
+void BM_Glow(benchmark::State& state) { timeFrames(state, "BM_Glow", only(true, false, false, false, 0)); }
+void BM_Shadows(benchmark::State& state) { timeFrames(state, "BM_Shadows", only(false, true, false, false, 0)); }
+void BM_GodRays(benchmark::State& state) { timeFrames(state, "BM_GodRays", only(false, false, true, false, 0)); }
+void BM_LensFlare(benchmark::State& state) { timeFrames(state, "BM_LensFlare", only(false, false, false, true, 0)); }
+void BM_Trails(benchmark::State& state) { timeFrames(state, "BM_Trails", only(false, false, false, false, 2)); }
+void BM_AllOn(benchmark::State& state) { timeFrames(state, "BM_AllOn", EffectSwitches::allOn()); }
 
 }  // namespace
 

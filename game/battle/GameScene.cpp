@@ -172,6 +172,9 @@ void GameScene::buildOverlayCanvas() {
         texture->useLinearFiltering();
     }
     canvas->setPosition(Point(window.width / 2.0f, window.height / 2.0f));
+    // Shown by the HUD while it holds shapes: empty, its full-screen pass
+    // would change no pixel.
+    canvas->setVisible(false);
     addChildWithZ(canvas, 4);
     if (engine::GLProgram* program = engine::GLProgram::createWithFiles("BlurGlow.vsh", "star_map_alpha.fsh")) {
         if (sprite != nullptr) {

@@ -12,6 +12,12 @@
 #include "engine/scene/Director.h"
 #include "game/shell/GameSettings.h"
 
+#include <GL/glew.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 namespace game {
 
 using engine::logMessage;
@@ -163,6 +169,7 @@ AAScene::~AAScene() {
     engine::releaseReference(sceneTarget_);
     engine::releaseReference(crtTarget_);
     engine::releaseReference(sceneProgram_);
+    engine::releaseReference(stillProgram_);
     engine::releaseReference(crtProgram_);
 }
 
@@ -190,8 +197,12 @@ void AAScene::setShockwaveShader(bool enable) {
             return;
         }
         engine::releaseReference(sceneProgram_);
+        engine::releaseReference(stillProgram_);
         sceneProgram_ = bypass ? buildProgram(copyShaderSource, "scene copy source")
                                : buildProgram(shockwaveShaderSource, "shockwave source");
+        if (!bypass) {
+            stillProgram_ = buildProgram(copyShaderSource, "scene copy source");
+        }
         if (sceneProgram_ != nullptr) {
             sceneTarget_->getSprite()->setShaderProgram(sceneProgram_);
             engine::useProgram(sceneProgram_->getProgramHandle());
@@ -247,6 +258,164 @@ void AAScene::renderScene() {
     sceneTarget_->endCapture();
 }
 
+namespace {
+
+// Element `index` of a float uniform (array) as the program holds it.
+float uniformValue(const engine::GLProgram& program, const std::string& name, int index) {
+    const int32_t location = program.uniformLocation((name + "[" + std::to_string(index) + "]").c_str());
+    GLfloat value = 0.0f;
+    if (location >= 0) {
+        glGetUniformfv(program.getProgramHandle(), location, &value);
+    }
+    return value;
+}
+
+float uniformValue(const engine::GLProgram& program, const char* name) {
+    const int32_t location = program.uniformLocation(name);
+    GLfloat value[2] = {0.0f, 0.0f};
+    if (location >= 0) {
+        glGetUniformfv(program.getProgramHandle(), location, value);
+    }
+    return value[0];
+}
+
+}  // namespace
+
+AAScene::WaveArea AAScene::shockwaveArea(float bounds[4]) const {
+    if (sceneProgram_ == nullptr) {
+        return WaveArea::None;
+    }
+    const int32_t enabledAt = sceneProgram_->uniformLocation("enable_shockwave");
+    const int32_t countAt = sceneProgram_->uniformLocation("SHOCKWAVE_COUNT");
+    const int32_t screenAt = sceneProgram_->uniformLocation("SCREEN_SIZE");
+    if (enabledAt < 0 || countAt < 0 || screenAt < 0) {
+        return WaveArea::None;
+    }
+    const GLuint handle = sceneProgram_->getProgramHandle();
+    GLint enabled = 0;
+    GLint count = 0;
+    GLfloat screen[2] = {0.0f, 0.0f};
+    glGetUniformiv(handle, enabledAt, &enabled);
+    glGetUniformiv(handle, countAt, &count);
+    glGetUniformfv(handle, screenAt, screen);
+    if (enabled == 0 || count <= 0) {
+        return WaveArea::None;
+    }
+    if (!(screen[0] > 0.0f && screen[1] > 0.0f)) {
+        return WaveArea::Whole;
+    }
+    const float scale = uniformValue(*sceneProgram_, "GAME_SCALE");
+    bool any = false;
+    bounds[0] = bounds[1] = 1.0f;
+    bounds[2] = bounds[3] = 0.0f;
+    for (int i = 0; i < std::min(static_cast<int>(count), maxShockwaves); ++i) {
+        const float t = uniformValue(*sceneProgram_, "shockwave_times", i);
+        if (t >= 1.0f) {
+            continue;
+        }
+        // A pixel moves when its distance d from the centre has
+        // inner < d < inner + width.
+        const float radius = uniformValue(*sceneProgram_, "shockwave_radiuses", i);
+        const float inner = radius * t * scale;
+        const float width = t * radius / 3.0f * scale;
+        const float x = uniformValue(*sceneProgram_, "shockwave_positions_x", i);
+        const float y = uniformValue(*sceneProgram_, "shockwave_positions_y", i);
+        const float reach = inner + width;
+        if (!std::isfinite(reach) || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(width)) {
+            return WaveArea::Whole;
+        }
+        if (!(width > 0.0f) || !(reach > 0.0f)) {
+            continue;
+        }
+        // As fractions of the screen, two pixels wider all round.
+        const float x0 = (x - reach - 2.0f) / screen[0];
+        const float x1 = (x + reach + 2.0f) / screen[0];
+        const float y0 = (y - reach - 2.0f) / screen[1];
+        const float y1 = (y + reach + 2.0f) / screen[1];
+        bounds[0] = any ? std::min(bounds[0], x0) : x0;
+        bounds[1] = any ? std::min(bounds[1], y0) : y0;
+        bounds[2] = any ? std::max(bounds[2], x1) : x1;
+        bounds[3] = any ? std::max(bounds[3], y1) : y1;
+        any = true;
+    }
+    if (!any || bounds[2] <= 0.0f || bounds[3] <= 0.0f || bounds[0] >= 1.0f || bounds[1] >= 1.0f) {
+        return WaveArea::None;
+    }
+    if (bounds[0] <= 0.0f && bounds[1] <= 0.0f && bounds[2] >= 1.0f && bounds[3] >= 1.0f) {
+        return WaveArea::Whole;
+    }
+    return WaveArea::Part;
+}
+
+void AAScene::drawSceneTarget(const std::function<void()>& draw) {
+    engine::Sprite* sprite = sceneTarget_->getSprite();
+    if (stillProgram_ == nullptr) {
+        draw();
+        return;
+    }
+    float bounds[4] = {};
+    const WaveArea area = shockwaveArea(bounds);
+    if (area != WaveArea::Part || glIsEnabled(GL_SCISSOR_TEST)) {
+        sprite->setShaderProgram(area == WaveArea::None ? stillProgram_ : sceneProgram_);
+        draw();
+        return;
+    }
+    // Outside the waves' box the shockwave program samples each pixel where
+    // it is: the plain copy draws the same there at a fraction of the cost.
+    // The box and the four bands round it split the target's pixels.
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    // Low edges round down, high edges up.
+    const auto across = [&](float fraction, int axis, bool high) {
+        const float pixels = std::clamp(fraction, 0.0f, 1.0f) * static_cast<float>(viewport[axis + 2]);
+        return viewport[axis] + static_cast<GLint>(high ? std::ceil(pixels) : std::floor(pixels));
+    };
+    const GLint left = viewport[0];
+    const GLint bottom = viewport[1];
+    const GLint right = viewport[0] + viewport[2];
+    const GLint top = viewport[1] + viewport[3];
+    const GLint x0 = across(bounds[0], 0, false);
+    const GLint y0 = across(bounds[1], 1, false);
+    const GLint x1 = std::max(across(bounds[2], 0, true), x0);
+    const GLint y1 = std::max(across(bounds[3], 1, true), y0);
+    const struct {
+        GLint x, y, w, h;
+        bool waves;
+    } parts[] = {
+        {x0, y0, x1 - x0, y1 - y0, true},
+        {left, bottom, right - left, y0 - bottom, false},
+        {left, y1, right - left, top - y1, false},
+        {left, y0, x0 - left, y1 - y0, false},
+        {x1, y0, right - x1, y1 - y0, false},
+    };
+    glEnable(GL_SCISSOR_TEST);
+    for (const auto& part : parts) {
+        if (part.w <= 0 || part.h <= 0) {
+            continue;
+        }
+        glScissor(part.x, part.y, part.w, part.h);
+        sprite->setShaderProgram(part.waves ? sceneProgram_ : stillProgram_);
+        draw();
+    }
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void AAScene::showSceneTarget() {
+    if (sceneTarget_ != nullptr && crtTarget_ == nullptr) {
+        drawSceneTarget([this] { sceneTarget_->visit(); });
+    } else if (sceneTarget_ != nullptr && crtTarget_ != nullptr) {
+        if (crtProgram_ != nullptr) {
+            crtProgram_->lookUpBuiltinUniforms();
+        }
+        crtTarget_->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
+        engine::Sprite* sprite = sceneTarget_->getSprite();
+        sprite->setPosition(sceneTarget_->getPosition());
+        drawSceneTarget([sprite] { sprite->visit(); });
+        crtTarget_->endCapture();
+        crtTarget_->visit();
+    }
+}
+
 void AAScene::visit() {
     if (!isVisible()) {
         return;
@@ -255,19 +424,7 @@ void AAScene::visit() {
     applyTransform();
 
     renderScene();
-    if (sceneTarget_ != nullptr && crtTarget_ == nullptr) {
-        sceneTarget_->visit();
-    } else if (sceneTarget_ != nullptr && crtTarget_ != nullptr) {
-        if (crtProgram_ != nullptr) {
-            crtProgram_->lookUpBuiltinUniforms();
-        }
-        crtTarget_->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
-        engine::Sprite* sprite = sceneTarget_->getSprite();
-        sprite->setPosition(sceneTarget_->getPosition());
-        sprite->visit();
-        crtTarget_->endCapture();
-        crtTarget_->visit();
-    }
+    showSceneTarget();
 
     if (engine::Array* children = getChildren()) {
         for (uint32_t i = 0; i < children->count(); ++i) {

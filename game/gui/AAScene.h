@@ -4,7 +4,8 @@
 // renderScene draws them into a window-sized render target, and visit shows
 // that target through a full-window shader: the shockwave distortion of up to
 // maxShockwaves expanding rings that the explosion system feeds, or a plain
-// copy when the settings ask to bypass it. With "crt_effect" on, a second
+// copy when the settings ask to bypass it (and in any frame with no wave to
+// show, which looks the same and costs far less). With "crt_effect" on, a second
 // full-window pass adds a colour split towards the edges and moving scan lines.
 // Children marked postProcessBypass are left out of the capture and drawn
 // afterwards, on top and untouched, in the order of the children list.
@@ -16,6 +17,8 @@
 // Ownership: the scene holds one reference to each target and to each program
 // it built (the targets' sprites hold the programs too). Main thread only,
 // with the GL context current.
+
+#include <functional>
 
 #include "engine/scene/Scene.h"
 
@@ -47,6 +50,9 @@ public:
     void visit() override;
     // Draws the children, less the bypass ones, into the scene target.
     virtual void renderScene();
+    // Draws the scene target through its program (and the CRT pass) where
+    // the scene shows; visit calls it after renderScene.
+    void showSceneTarget();
 
     // Builds the scene target with the shockwave program (enable decides
     // whether it distorts) or, with "bypass_scene_shader", the plain copy;
@@ -60,9 +66,22 @@ public:
     engine::GLProgram* getCrtProgram() const { return crtProgram_; }
 
 private:
+    enum class WaveArea { None, Part, Whole };
+    // What the scene program's waves may move this frame, by its own
+    // uniforms; for Part, `bounds` gets the box (x0, y0, x1, y1) as fractions
+    // of the screen.
+    WaveArea shockwaveArea(float bounds[4]) const;
+    // Runs `draw` (which draws the scene target's sprite) through the
+    // shockwave program where waves may move pixels and through the plain
+    // copy elsewhere.
+    void drawSceneTarget(const std::function<void()>& draw);
+
     engine::RenderTexture* sceneTarget_ = nullptr;
     engine::RenderTexture* crtTarget_ = nullptr;
     engine::GLProgram* sceneProgram_ = nullptr;
+    // The plain copy the scene target shows when no wave distorts it (only
+    // beside the shockwave program).
+    engine::GLProgram* stillProgram_ = nullptr;
     engine::GLProgram* crtProgram_ = nullptr;
 };
 

@@ -55,10 +55,11 @@ engine::RenderTexture* createScreenTarget(float scale, engine::GLProgram* progra
     return target;
 }
 
-engine::RenderTexture* createShownTarget(float scale) {
+engine::RenderTexture* createShownTarget(float scale, bool over) {
     engine::RenderTexture* shown = createScreenTarget(scale, nullptr, TargetFiltering::Linear);
     if (shown != nullptr) {
-        shown->getSprite()->setBlendFunc(engine::BlendFunc{engine::blendOne, engine::blendOne});
+        shown->getSprite()->setBlendFunc(over ? engine::blendPremultiplied
+                                              : engine::BlendFunc{engine::blendOne, engine::blendOne});
     }
     return shown;
 }

@@ -41,9 +41,9 @@ engine::RenderTexture* createScreenTarget(float scale, engine::GLProgram* progra
 // pass's program into it, once per texel of this target (W / scale x H /
 // scale) rather than once per screen pixel as drawing the pass's own target
 // at `scale` would; the target itself is drawn through the plain sprite
-// program, its light added to what lies beneath. Autoreleased, or null
-// (logged).
-engine::RenderTexture* createShownTarget(float scale);
+// program, its light added to what lies beneath (or, with `over`, laid over
+// it as premultiplied colour). Autoreleased, or null (logged).
+engine::RenderTexture* createShownTarget(float scale, bool over = false);
 
 // Clears `shown` and draws `pass` into it at `centre` (through the pass's
 // program); nothing when either is null.

@@ -114,6 +114,7 @@ void GameHUDLayer::drawTacticalOverlay() {
         if (overlayCanvas != nullptr) {
             overlayCanvas->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
             overlayCanvas->endCapture();
+            overlayCanvas->setVisible(false);
         }
         return;
     }
@@ -178,6 +179,8 @@ void GameHUDLayer::drawTacticalOverlay() {
             node->visit();
         }
         overlayCanvas->endCapture();
+        // An empty canvas adds nothing to the picture: it is not drawn.
+        overlayCanvas->setVisible(orbitNode->vertexCount() + firingArcFillNode->vertexCount() > 0);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "game/hud/GasCloudsNode.h"
 
+#include <GL/glew.h>
+
 #include <cstdio>
 
 #include "engine/base/Log.h"
@@ -8,6 +10,7 @@
 #include "engine/platform/DesignSize.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/GLStateCache.h"
+#include "engine/render/Image.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteBatchNode.h"
@@ -45,11 +48,7 @@ std::pair<engine::RgbColor, engine::RgbColor> gasCloudColors(int32_t colorId) {
     return table[colorId];
 }
 
-GasCloudLayer::~GasCloudLayer() {
-    engine::releaseReference(layerTexture);
-    engine::releaseReference(maskSprite);
-    engine::releaseReference(batch);
-}
+GasCloudLayer::~GasCloudLayer() { engine::releaseReference(batch); }
 
 GasCloudsNode::~GasCloudsNode() = default;
 
@@ -68,71 +67,100 @@ engine::RandomGenerator& GasCloudsNode::random() const {
 }
 
 bool GasCloudsNode::setup(int32_t colorId) {
-    const auto [first, second] = gasCloudColors(colorId);
     setContentSize(engine::Size(static_cast<float>(engine::designWidth), static_cast<float>(engine::designHeight)));
-    canvas_ = engine::RenderTexture::createWithSize(engine::designWidth, engine::designHeight);
-    if (canvas_ == nullptr) {
+    layersTexture_ = engine::RenderTexture::createWithSize(engine::designWidth, engine::designHeight);
+    if (!layersTexture_) {
         return false;
     }
-    canvas_->setAnchorPoint(engine::Point(0.5f, 0.5f));
-    canvas_->setPosition(screenCentre());
-    addChild(canvas_);
+    layersTexture_->setAnchorPoint(engine::Point(0.5f, 0.5f));
+    layersTexture_->setPosition(screenCentre());
     logMessageToFile("GAS CLOUDS NODE INIT");
 
-    const struct {
-        engine::RgbColor color;
-        int count;
-    } plan[layerCount] = {{second, 20}, {first, 20}, {first, 10}};
+    const int counts[layerCount] = {20, 20, 10};
     for (int32_t i = 0; i < layerCount; ++i) {
-        std::unique_ptr<GasCloudLayer> layer = createLayer(plan[i].color, plan[i].count, i, 1.0f);
+        std::unique_ptr<GasCloudLayer> layer = createLayer(counts[i], i);
         if (layer == nullptr) {
             return false;
         }
         layer->owner = this;
         layers_.push_back(std::move(layer));
     }
+    return loadMasks() && buildFogProgram(gasCloudColors(colorId));
+}
+
+bool GasCloudsNode::loadMasks() {
+    std::vector<engine::RefPtr<engine::Image>> images;
+    for (int32_t i = 0; i < layerCount; ++i) {
+        char file[48];
+        std::snprintf(file, sizeof file, "gas_cloud_%d_blurred.png", i);
+        auto* image = new engine::Image();
+        images.emplace_back(image);
+        image->release();
+        if (!image->initWithImageFile(file) || !image->hasAlpha() || image->getBitsPerComponent() != 8) {
+            engine::logMessage("GAS CLOUD MASK NOT LOADED: %s", file);
+            return false;
+        }
+        if (image->getWidth() != images.front()->getWidth() || image->getHeight() != images.front()->getHeight()) {
+            engine::logMessage("GAS CLOUD MASK OF ANOTHER SIZE: %s", file);
+            return false;
+        }
+    }
+    const uint32_t width = images.front()->getWidth();
+    const uint32_t height = images.front()->getHeight();
+    const std::size_t pixels = std::size_t{width} * height;
+    std::vector<unsigned char> packed(pixels * 4, 255);
+    for (std::size_t p = 0; p < pixels; ++p) {
+        for (std::size_t i = 0; i < images.size(); ++i) {
+            packed[p * 4 + i] = images[i]->getData()[p * 4 + 3];
+        }
+    }
+    auto* texture = new engine::Texture2D();
+    maskTexture_ = texture;
+    texture->release();
+    const engine::Size size(static_cast<float>(width), static_cast<float>(height));
+    if (!texture->initWithData(packed.data(), engine::Texture2D::RGBA8888, width, height, size)) {
+        engine::logMessage("GAS CLOUD MASK TEXTURE NOT MADE");
+        maskTexture_.reset();
+        return false;
+    }
     return true;
 }
 
-std::unique_ptr<GasCloudLayer> GasCloudsNode::createLayer(const engine::RgbColor& color, int count, int32_t index,
-                                                          float colorAmplification) {
-    auto layer = std::make_unique<GasCloudLayer>();
-    layer->index = index;
-    const engine::Point centre = screenCentre();
-
-    layer->layerTexture = engine::RenderTexture::createWithSize(engine::designWidth, engine::designHeight);
-    if (layer->layerTexture == nullptr) {
-        return nullptr;
+bool GasCloudsNode::buildFogProgram(const std::pair<engine::RgbColor, engine::RgbColor>& colors) {
+    engine::GLProgram* fog = buildEffectProgram("game_bg_fog.fsh");
+    if (fog == nullptr) {
+        engine::logMessage("GAS CLOUD FOG PROGRAM NOT BUILT");
+        return false;
     }
-    layer->layerTexture->setAnchorPoint(engine::Point(0.5f, 0.5f));
-    layer->layerTexture->setPosition(centre);
-    layer->layerTexture->retain();
+    engine::Sprite* shown = layersTexture_->getSprite();
+    shown->setShaderProgram(fog);
+    shown->setBlendFunc(engine::blendPremultiplied);
+    engine::useProgram(fog->getProgramHandle());
+    fog->setUniform1i("mask_texture", static_cast<int32_t>(maskTextureUnit));
+    fog->setUniform1f("color_amp", 1.0f);
+    fog->release();
+    setGasColors(colors);
+    return true;
+}
 
-    char maskFile[48];
-    std::snprintf(maskFile, sizeof maskFile, "gas_cloud_%d_blurred.png", index);
-    layer->maskSprite = engine::Sprite::createFromFile(maskFile);
-    if (layer->maskSprite == nullptr) {
-        engine::logMessage("GAS CLOUD MASK NOT LOADED: %s", maskFile);
-        return nullptr;
+void GasCloudsNode::setGasColors(const std::pair<engine::RgbColor, engine::RgbColor>& colors) {
+    engine::GLProgram* fog = layersTexture_ ? layersTexture_->getSprite()->getShaderProgram() : nullptr;
+    if (fog == nullptr) {
+        return;
     }
-    layer->maskSprite->setAnchorPoint(engine::Point(0.5f, 0.5f));
-    layer->maskSprite->setPosition(centre);
-    layer->maskSprite->setScale(2.0f);
-    layer->maskSprite->retain();
-
-    engine::Sprite* shown = layer->layerTexture->getSprite();
-    shown->setBlendFunc(blendAddOne);
-    if (engine::GLProgram* fog = buildEffectProgram("game_bg_fog.fsh")) {
-        shown->setShaderProgram(fog);
-        engine::useProgram(fog->getProgramHandle());
-        engine::bindTexture2DOnUnit(maskTextureUnit, layer->maskSprite->getTexture()->getName());
-        fog->setUniform1i("mask_texture", static_cast<int32_t>(maskTextureUnit));
-        fog->setUniform1f("color_amp", colorAmplification);
-        fog->setUniform3f("gas_color", static_cast<float>(color.r) / 255.0f, static_cast<float>(color.g) / 255.0f,
+    engine::useProgram(fog->getProgramHandle());
+    const char* const names[layerCount] = {"gas_color[0]", "gas_color[1]", "gas_color[2]"};
+    for (int32_t i = 0; i < layerCount; ++i) {
+        const engine::RgbColor& color = i == 0 ? colors.second : colors.first;
+        fog->setUniform3f(names[i], static_cast<float>(color.r) / 255.0f, static_cast<float>(color.g) / 255.0f,
                           static_cast<float>(color.b) / 255.0f);
         logMessageToFile("gas_cloud_color %d %d %d", color.r, color.g, color.b);
-        fog->release();
     }
+}
+
+std::unique_ptr<GasCloudLayer> GasCloudsNode::createLayer(int count, int32_t index) {
+    auto layer = std::make_unique<GasCloudLayer>();
+    layer->index = index;
 
     layer->batch = engine::SpriteBatchNode::createFromFile(index == driftingLayer ? "cloud_small_1.png"
                                                                                   : "blend_test_2.png");
@@ -170,24 +198,14 @@ std::unique_ptr<GasCloudLayer> GasCloudsNode::createLayer(const engine::RgbColor
     return layer;
 }
 
-void GasCloudsNode::setColorId(int32_t colorId) {
-    const auto [first, second] = gasCloudColors(colorId);
-    for (const std::unique_ptr<GasCloudLayer>& layer : layers_) {
-        const engine::RgbColor& color = layer->index == 0 ? second : first;
-        engine::GLProgram* fog = layer->layerTexture->getSprite()->getShaderProgram();
-        if (fog == nullptr) {
-            continue;
-        }
-        engine::useProgram(fog->getProgramHandle());
-        fog->setUniform3f("gas_color", static_cast<float>(color.r) / 255.0f, static_cast<float>(color.g) / 255.0f,
-                          static_cast<float>(color.b) / 255.0f);
-    }
-}
+void GasCloudsNode::setColorId(int32_t colorId) { setGasColors(gasCloudColors(colorId)); }
 
 void GasCloudsNode::renderClouds(float seconds) {
-    const engine::Point centre = screenCentre();
+    if (!layersTexture_) {
+        return;
+    }
+    layersTexture_->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
     for (const std::unique_ptr<GasCloudLayer>& layer : layers_) {
-        layer->layerTexture->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
         for (GasCloud& cloud : layer->clouds) {
             cloud.sprite->setRotation(cloud.sprite->getRotation() +
                                       cloud.rotationSpeed * seconds * rotationSpeedFactor);
@@ -195,18 +213,23 @@ void GasCloudsNode::renderClouds(float seconds) {
                 cloud.sprite->setPosition(cloud.position);
             }
         }
+        // The clouds are grey: the layer's channel gets what its red would.
+        glColorMask(layer->index == 0 ? GL_TRUE : GL_FALSE, layer->index == 1 ? GL_TRUE : GL_FALSE,
+                    layer->index == 2 ? GL_TRUE : GL_FALSE, GL_FALSE);
         layer->batch->visit();
-        layer->layerTexture->endCapture();
     }
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    layersTexture_->endCapture();
+}
 
-    canvas_->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
-    for (const std::unique_ptr<GasCloudLayer>& layer : layers_) {
-        // Other passes use the unit too, so the mask goes back on it each time.
-        engine::bindTexture2DOnUnit(maskTextureUnit, layer->maskSprite->getTexture()->getName());
-        layer->layerTexture->setPosition(centre);
-        layer->layerTexture->visit();
+void GasCloudsNode::draw() {
+    if (!layersTexture_ || !maskTexture_) {
+        return;
     }
-    canvas_->endCapture();
+    // Other passes use the unit too, so the masks go back on it each time.
+    engine::bindTexture2DOnUnit(maskTextureUnit, maskTexture_->getName());
+    layersTexture_->setPosition(screenCentre());
+    layersTexture_->visit();
     engine::bindTexture2DOnUnit(maskTextureUnit, 0);
 }
 

@@ -1,23 +1,27 @@
 #pragma once
 // GasCloudsNode paints the coloured nebula behind the star fields of the
 // battle, score and end screens and of the menu background. Three layers of
-// cloud sprites slowly turn; each layer is drawn additively into a
-// full-screen render texture of its own, and that texture reaches the
-// node's canvas through the fog program ("BlurGlow.vsh" + "game_bg_fog.fsh"),
-// which tints it with a gas colour and masks it with a blurred cloud image
-// ("gas_cloud_<layer>_blurred.png", on texture unit 3). The third layer holds
-// ten small clouds ("cloud_small_1.png") that drift with the camera at two
-// parallax rates and wrap round the screen; the first two ("blend_test_2.png",
-// twenty clouds each) only turn.
+// cloud sprites slowly turn; each layer is drawn additively into one colour
+// channel of a full-screen render texture (the first layer into red, the
+// second into green, the third into blue: the cloud images are grey, so a
+// channel holds exactly what a texture of the layer's own would hold in
+// each), and the node draws that texture through the fog program
+// ("BlurGlow.vsh" + "game_bg_fog.fsh") in one full-screen pass, which tints
+// each layer with its gas colour, masks it with its blurred cloud image
+// ("gas_cloud_<layer>_blurred.png"; the three images' coverage is packed
+// into the red, green and blue of one texture on unit 3) and adds the three. The third layer holds ten small clouds ("cloud_small_1.png")
+// that drift with the camera at two parallax rates and wrap round the
+// screen; the first two ("blend_test_2.png", twenty clouds each) only turn.
 //
 // The owner calls renderClouds once per frame before the node is drawn; the
-// canvas, the node's child, then shows the result. Cloud placement, turning
-// speeds and scales are drawn from the generator the creator names: the
-// game generator by default, the visual stream in a battle, whose own
-// numbers must not depend on what is drawn (main thread).
+// node's draw then shows the result (light added as over black, the fog
+// written premultiplied). Cloud placement, turning speeds and scales are
+// drawn from the generator the creator names: the game generator by default,
+// the visual stream in a battle, whose own numbers must not depend on what
+// is drawn (main thread).
 //
-// Ownership: the canvas is a child; each layer holds its texture, mask sprite
-// and batch. Main thread only, with the GL context current.
+// Ownership: the node holds the layers' and the masks' textures; each layer
+// holds its batch. Main thread only, with the GL context current.
 
 #include <cstdint>
 #include <memory>
@@ -25,6 +29,7 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
+#include "engine/base/RefPtr.h"
 #include "engine/base/Types.h"
 #include "engine/scene/Node.h"
 
@@ -34,6 +39,7 @@ class RandomGenerator;
 class RenderTexture;
 class Sprite;
 class SpriteBatchNode;
+class Texture2D;
 }  // namespace engine
 
 namespace game {
@@ -60,8 +66,6 @@ public:
 
     int32_t index = 0;
     std::vector<GasCloud> clouds;
-    engine::RenderTexture* layerTexture = nullptr;  // retained
-    engine::Sprite* maskSprite = nullptr;            // retained, never drawn
     engine::SpriteBatchNode* batch = nullptr;        // retained
     GasCloudsNode* owner = nullptr;
 };
@@ -69,7 +73,7 @@ public:
 class GasCloudsNode : public engine::Node {
 public:
     static constexpr int32_t layerCount = 3;
-    // The texture unit the fog program reads the mask from.
+    // The texture unit the fog program reads the masks from.
     static constexpr uint32_t maskTextureUnit = 3;
 
     GasCloudsNode() = default;
@@ -78,14 +82,17 @@ public:
     // Construction and setup; null when setup fails. The generator must
     // outlive the node; null means the calling thread's game generator.
     static GasCloudsNode* create(int32_t colorId, engine::RandomGenerator* random = nullptr);
-    // Builds the canvas and the three layers in the colours of `colorId`.
+    // Builds the layers' texture and the three layers in the colours of
+    // `colorId`.
     virtual bool setup(int32_t colorId);
     // Tints the layers with the colours of another id.
     void setColorId(int32_t colorId);
 
-    // Turns every cloud by its speed x seconds x rotationSpeedFactor, redraws
-    // the three layers and merges them into the canvas.
+    // Turns every cloud by its speed x seconds x rotationSpeedFactor and
+    // redraws the three layers into their channels.
     void renderClouds(float seconds);
+    // The fog pass over the screen.
+    void draw() override;
     // Moves the third layer's clouds by their parallax share of the camera
     // delta, wrapping those that leave the screen to the opposite edge.
     void scrollClouds(float dx, float dy);
@@ -93,16 +100,25 @@ public:
     // Multiplies every cloud's turning speed (the menu background sets 2).
     float rotationSpeedFactor = 1.0f;
 
-    engine::RenderTexture* getCanvas() const { return canvas_; }
+    // The layers' texture: red, green and blue hold the layers' summed clouds.
+    engine::RenderTexture* getLayersTexture() const { return layersTexture_.get(); }
     const std::vector<std::unique_ptr<GasCloudLayer>>& getLayers() const { return layers_; }
 
 private:
-    std::unique_ptr<GasCloudLayer> createLayer(const engine::RgbColor& color, int count, int32_t index,
-                                               float colorAmplification);
+    std::unique_ptr<GasCloudLayer> createLayer(int count, int32_t index);
+    // The masks' coverage packed into one texture; false (logged) when an
+    // image is missing or the three differ in size.
+    bool loadMasks();
+    // The fog program on the layers' texture's sprite, tinted in the pair's
+    // colours (the first layer takes the second colour).
+    bool buildFogProgram(const std::pair<engine::RgbColor, engine::RgbColor>& colors);
+    void setGasColors(const std::pair<engine::RgbColor, engine::RgbColor>& colors);
 
     engine::RandomGenerator& random() const;
 
-    engine::RenderTexture* canvas_ = nullptr;
+    engine::RefPtr<engine::RenderTexture> layersTexture_;
+    // The three layers' masks (their images' coverage) in red, green, blue.
+    engine::RefPtr<engine::Texture2D> maskTexture_;
     std::vector<std::unique_ptr<GasCloudLayer>> layers_;
     engine::RandomGenerator* random_ = nullptr;
 };

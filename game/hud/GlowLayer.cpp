@@ -130,15 +130,17 @@ bool GlowLayer::init() {
     if (patternNode_) {
         addChildWithZ(patternNode_.get(), -1);
     }
-    // The light trails.
-    trailBlurTarget_ = glowPass("BlurGlow_horz_light_trails.fsh", trailScale, screen.width, TargetFiltering::Nearest,
-                                horizontalTrailProgram_);
-    trailGlowTarget_ = glowPass("BlurGlow_vert_light_trails.fsh", trailScale, screen.height,
-                                TargetFiltering::Nearest, verticalTrailProgram_);
+    // The light trails: both passes at the trails' size, their taps as many
+    // screen pixels apart as at full size (pixel_size of a full-size target).
+    trailBlurTarget_ = glowPass("BlurGlow_horz_light_trails.fsh", trailScale, screen.width * trailScale,
+                                TargetFiltering::Linear, horizontalTrailProgram_);
+    trailGlowTarget_ = glowPass("BlurGlow_vert_light_trails.fsh", trailScale, screen.height * trailScale,
+                                TargetFiltering::Linear, verticalTrailProgram_);
+    trailShownTarget_ = createShownTarget(trailScale, true);
     for (engine::Node* child : {static_cast<engine::Node*>(outlineShownTarget_.get()),
                                 static_cast<engine::Node*>(fillShownTarget_.get()),
                                 static_cast<engine::Node*>(thinNode_.get()),
-                                static_cast<engine::Node*>(trailGlowTarget_.get())}) {
+                                static_cast<engine::Node*>(trailShownTarget_.get())}) {
         if (child != nullptr) {
             addChild(child);
         }
@@ -272,9 +274,11 @@ void GlowLayer::drawLightTrails() {
         captureInto(trailBlurTarget_.get(), patternNode_.get());
     }
     const engine::Size screen = effectScreenSize();
+    const Point centre(screen.width / trailScale * 0.5f, screen.height / trailScale * 0.5f);
     trailGlowTarget_->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
-    drawTargetAt(trailBlurTarget_.get(), Point(screen.width / trailScale * 0.5f, screen.height / trailScale * 0.5f));
+    drawTargetAt(trailBlurTarget_.get(), centre);
     trailGlowTarget_->endCapture();
+    showPass(trailShownTarget_.get(), trailGlowTarget_.get(), centre);
 }
 
 }  // namespace game

@@ -16,7 +16,7 @@
 // Children in drawing order: the pattern node of the light trails (z -1),
 // then the outline glow and the fill glow (each the shown target of its blur,
 // so both halves of the blur run at half resolution), the thin outline node
-// and the trail glow target. The layer owns its noise (the unit fill's
+// and the light trails' glow (also the shown target of a half-size blur). The layer owns its noise (the unit fill's
 // shimmer); every target it draws by hand is retained. Main thread only.
 
 #include <memory>
@@ -44,7 +44,9 @@ class ShadowLayer;
 class GlowLayer : public engine::Layer {
 public:
     static constexpr float glowScale = 2.0f;
-    static constexpr float trailScale = 1.0f;
+    // The light trails' passes run at this fraction of the screen; their taps
+    // stay as far apart on screen as at full size.
+    static constexpr float trailScale = 2.0f;
     // At this zoom and below outlines are drawn as closed chains.
     static constexpr float farZoom = 0.1f;
     // The point buffer of shield and planet outlines.
@@ -93,6 +95,7 @@ private:
     engine::GLProgram* horizontalTrailProgram_ = nullptr;
     engine::RefPtr<engine::RenderTexture> trailBlurTarget_;
     engine::RefPtr<engine::RenderTexture> trailGlowTarget_;
+    engine::RefPtr<engine::RenderTexture> trailShownTarget_;
     engine::RefPtr<engine::DrawNode> patternNode_;
     std::unique_ptr<PerlinNoise> noise_;
     // The sprites the unit fill hides for a moment, with their opacity.

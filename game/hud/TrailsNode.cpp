@@ -64,9 +64,10 @@ float trailFactor(const SpaceShip& ship) {
     return 1.0f;
 }
 
+// A pass at the trails' size whose taps lie a screen pixel apart.
 engine::RenderTexture* trailTarget(const char* fragmentFile, float screenSide, engine::GLProgram*& program) {
     program = effectPassProgram(fragmentFile);
-    setPixelSize(program, screenSide / TrailsNode::trailScale);
+    setPixelSize(program, screenSide);
     return createScreenTarget(TrailsNode::trailScale, program, TargetFiltering::Linear);
 }
 
@@ -91,8 +92,9 @@ bool TrailsNode::init() {
     }
     const engine::Size screen = effectScreenSize();
     verticalTarget_ = trailTarget("BlurGlow_vert_trail.fsh", screen.height, verticalProgram_);
-    if (verticalTarget_ != nullptr) {
-        addChild(verticalTarget_);
+    shownTarget_ = createShownTarget(trailScale, true);
+    if (shownTarget_ != nullptr) {
+        addChild(shownTarget_);
     }
     horizontalTarget_ = trailTarget("BlurGlow_horz_trail.fsh", screen.width, horizontalProgram_);
     trailNode_ = createEffectDrawNode();
@@ -274,30 +276,33 @@ void TrailsNode::drawEngineFlames(SpaceShip& ship, float dt) {
     const float speedFactor = std::min(speed / 100.0f, 1.0f);
     const float zoom = layer_->getScale();
     const Point drift = BattleState == battleStateFrozen ? Point() : velocity * (dt * zoom);
+    // The flames go into the half-size target at its scale.
     for (const std::unique_ptr<EngineTrail>& trail : ship.trails) {
         if (trail->disabled) {
             continue;
         }
-        flame->setPosition(ship.sprite->toWorldSpace(mountInSprite(ship, *trail)) + drift);
+        flame->setPosition((ship.sprite->toWorldSpace(mountInSprite(ship, *trail)) + drift) * (1.0f / trailScale));
         flame->setRotation(ship.sprite->getRotation());
         flame->setOpacity(static_cast<uint8_t>(std::clamp((flickerA * 55.0f + 200.0f) * ship.presence, 0.0f, 255.0f)));
         flame->setColor(trail->color);
-        flame->setScale((zoom * 0.05f * flickerA + zoom) * speedFactor);
+        flame->setScale((zoom * 0.05f * flickerA + zoom) * speedFactor / trailScale);
         flame->visit();
     }
 }
 
 void TrailsNode::renderBlurPass() {
-    if (verticalTarget_ == nullptr || !horizontalTarget_) {
+    if (!verticalTarget_ || !horizontalTarget_) {
         return;
     }
     if (verticalProgram_ != nullptr) {
         verticalProgram_->setUniform1f("GAME_SCALE", layer_ != nullptr ? layer_->getScale() : 1.0f);
     }
     const engine::Size screen = effectScreenSize();
+    const Point centre(screen.width / trailScale * 0.5f, screen.height / trailScale * 0.5f);
     verticalTarget_->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
-    drawTargetAt(horizontalTarget_.get(), Point(screen.width / trailScale * 0.5f, screen.height / trailScale * 0.5f));
+    drawTargetAt(horizontalTarget_.get(), centre);
     verticalTarget_->endCapture();
+    showPass(shownTarget_, verticalTarget_.get(), centre);
 }
 
 }  // namespace game

@@ -3,9 +3,11 @@
 // them and the engine flames of the player's mothership and destroyers. A
 // trail is a ribbon of round-capped segments through the last sampled
 // positions of an engine mount, thick at the engine and thinning out with
-// age. It is drawn twice: into an off-screen target that two blur passes
-// soften (the node shows the second, vertical pass), and sharp and additive
-// on top (the glow node, a child).
+// age. It is drawn twice: into an off-screen target at half the screen's
+// size that two blur passes soften (the node shows the second, vertical
+// pass, run at that size too into the shown target and scaled up on screen;
+// the taps lie as many screen pixels apart as at full size, so the haze
+// keeps its width), and sharp and additive on top (the glow node, a child).
 //
 // The battle scene adds the node under the battle layer; it exists only
 // while "trail_quality" is above 0. It has no update of its own: each battle
@@ -20,8 +22,8 @@
 // picture's centre for swarm ships and queens; a missile's is in its sprite's
 // own coordinates. The sample interval is the ship's trailScale.
 //
-// Ownership: the trail node and the horizontal target are retained, the glow
-// node and the vertical target are children. Main thread only, inside the
+// Ownership: the trail node and the horizontal and vertical targets are
+// retained, the shown target and the glow node are children. Main thread only, inside the
 // battle tick.
 
 #include "engine/base/Geometry.h"
@@ -43,7 +45,8 @@ struct EngineTrail;
 
 class TrailsNode : public engine::Node {
 public:
-    static constexpr float trailScale = 1.0f;
+    // The blur's targets are this fraction of the screen.
+    static constexpr float trailScale = 2.0f;
     static constexpr float youngestSeconds = 0.2f;
     // Segments at most this wide stay out of the sharp glow node.
     static constexpr float glowWidthMinimum = 0.05f;
@@ -59,13 +62,15 @@ public:
     void updateTrailGeometry();
     // The trail node and the engine flames into the horizontal target.
     void renderTrails(float dt);
-    // The horizontal target into the vertical one.
+    // The horizontal target into the vertical one, and that into the shown
+    // one.
     void renderBlurPass();
 
     engine::DrawNode* trailNode() const { return trailNode_.get(); }
     engine::DrawNode* glowNode() const { return glowNode_; }
     engine::RenderTexture* horizontalTarget() const { return horizontalTarget_.get(); }
-    engine::RenderTexture* verticalTarget() const { return verticalTarget_; }
+    engine::RenderTexture* verticalTarget() const { return verticalTarget_.get(); }
+    engine::RenderTexture* shownTarget() const { return shownTarget_; }
 
     // The trail's mount in the ship sprite's coordinates.
     static engine::Point mountInSprite(const SpaceShip& ship, const EngineTrail& trail);
@@ -80,7 +85,8 @@ private:
     engine::RefPtr<engine::DrawNode> trailNode_;
     engine::DrawNode* glowNode_ = nullptr;
     engine::RefPtr<engine::RenderTexture> horizontalTarget_;
-    engine::RenderTexture* verticalTarget_ = nullptr;
+    engine::RefPtr<engine::RenderTexture> verticalTarget_;
+    engine::RenderTexture* shownTarget_ = nullptr;
     engine::GLProgram* verticalProgram_ = nullptr;
     engine::GLProgram* horizontalProgram_ = nullptr;
     engine::RefPtr<engine::Sprite> largeFlame_;

@@ -195,6 +195,12 @@ TEST_F(AASceneTest, WavesAverageTheirSamplePointsAndFinishedWavesCountForNothing
         {"a wave at time 1 is left out", {{120.0f, 80.0f, 0.5f, 80.0f}, {120.0f, 80.0f, 1.0f, 60.0f}}, 1.0f, true},
         {"only finished waves", {{120.0f, 80.0f, 1.0f, 80.0f}}, 1.0f, false},
         {"the game scale widens the ring", {{120.0f, 80.0f, 0.4f, 60.0f}}, 1.5f, true},
+        // Only the pixels a ring may reach go through the wave pass; the
+        // rest of the frame must come out the same.
+        {"a wave centred beyond the corner", {{-10.0f, -10.0f, 0.5f, 60.0f}}, 1.0f, true},
+        {"waves in opposite corners", {{25.0f, 20.0f, 0.3f, 40.0f}, {215.0f, 140.0f, 0.6f, 30.0f}}, 1.0f, true},
+        {"a ring reaching past every edge", {{120.0f, 80.0f, 0.5f, 200.0f}}, 1.0f, true},
+        {"a wave far off the screen", {{900.0f, 80.0f, 0.5f, 80.0f}}, 1.0f, false},
     };
     game::AAScene* scene = game::AAScene::create();
     scene->addChild(rampSprite());

@@ -7,6 +7,7 @@
 #include "HudBattleGl.h"
 #include "engine/platform/KeyCodes.h"
 #include "engine/render/LabelBMFont.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/DrawNode.h"
 #include "game/battle/BattleGlobals.h"
@@ -41,6 +42,15 @@ TEST_F(BattleHudCommandsGlTest, FleetPositioningThenEnterStartsTheBattle) {
     hud_->drawTacticalOverlay();
     EXPECT_TRUE(hud_->placementValid);
     EXPECT_GT(hud_->orbitNode->vertexCount(), 0u) << "the zone's fill";
+    ASSERT_NE(hud_->overlayCanvas, nullptr);
+    EXPECT_TRUE(hud_->overlayCanvas->isVisible()) << "the canvas shows what it holds";
+    // A hidden HUD leaves the canvas empty, and an empty canvas is not drawn.
+    hud_->setVisible(false);
+    hud_->drawTacticalOverlay();
+    EXPECT_FALSE(hud_->overlayCanvas->isVisible());
+    hud_->setVisible(true);
+    hud_->drawTacticalOverlay();
+    EXPECT_TRUE(hud_->overlayCanvas->isVisible());
     hud_->handleLeftMousePressed();
     EXPECT_EQ(ship(0)->warpTargetPosition, valid);
 

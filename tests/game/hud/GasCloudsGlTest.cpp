@@ -2,7 +2,10 @@
 // third layer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <vector>
 
 #include "GuiGlFixture.h"
 #include "engine/platform/DesignSize.h"
@@ -10,6 +13,7 @@
 #include "engine/platform/Headless.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
+#include "engine/scene/LayerColor.h"
 #include "game/hud/GasCloudsNode.h"
 #include "game/shell/GameSettings.h"
 #include "support/TempDir.h"
@@ -103,6 +107,56 @@ TEST_F(GasCloudsTest, ACloudPastTheRightEdgeReturnsJustOutsideTheLeft) {
     EXPECT_FLOAT_EQ(cloud.position.x, -halfWidth);
     EXPECT_GE(cloud.position.y, 0.0f);
     EXPECT_LT(cloud.position.y, static_cast<float>(engine::designHeight));
+}
+
+TEST_F(GasCloudsTest, EachLayerShowsInItsOwnGasColourAndTheLayersAddUp) {
+    // Colour id 0: the first layer takes the pair's second colour (55, 18,
+    // 204), a deep blue; the other two the first (204, 34, 227), a magenta.
+    // Over black, as in the game.
+    root_->addChildWithZ(engine::LayerColor::create(engine::RgbaColor{0, 0, 0, 255}), -1);
+    GasCloudsNode* node = clouds();
+    const auto frame = [&](int only) {
+        for (const auto& layer : node->getLayers()) {
+            for (const GasCloud& cloud : layer->clouds) {
+                cloud.sprite->setVisible(only < 0 || layer->index == only);
+            }
+        }
+        node->renderClouds(0.0f);
+        drawFrame();
+        return window_->pixels();
+    };
+    const std::vector<testing_support::Rgba8> all = frame(-1);
+    const std::vector<testing_support::Rgba8> alone[3] = {frame(0), frame(1), frame(2)};
+    for (int layer = 0; layer < 3; ++layer) {
+        SCOPED_TRACE(testing::Message() << "layer " << layer);
+        int lit = 0;
+        int offHue = 0;
+        for (const testing_support::Rgba8& p : alone[layer]) {
+            if (p.b <= 40) {
+                continue;
+            }
+            ++lit;
+            const bool blue = p.r < 0.6f * p.b;
+            offHue += blue == (layer == 0) ? 0 : 1;
+        }
+        EXPECT_GT(lit, 100) << "the layer's gas shows";
+        EXPECT_EQ(offHue, 0);
+    }
+    int apart = 0;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const auto sum = [&](uint8_t testing_support::Rgba8::*channel) {
+            int total = 0;
+            for (const auto& layer : alone) {
+                total += layer[i].*channel;
+            }
+            return std::min(total, 255);
+        };
+        const bool near = std::abs(all[i].r - sum(&testing_support::Rgba8::r)) <= 3 &&
+                          std::abs(all[i].g - sum(&testing_support::Rgba8::g)) <= 3 &&
+                          std::abs(all[i].b - sum(&testing_support::Rgba8::b)) <= 3;
+        apart += near ? 0 : 1;
+    }
+    EXPECT_EQ(apart, 0) << "the three layers' light adds up";
 }
 
 }  // namespace
