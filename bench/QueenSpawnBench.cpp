@@ -40,16 +40,29 @@ game::StarSystemData* addSystem(game::GalaxyData& galaxy, float x) {
     return system;
 }
 
-void spawnQueen(benchmark::State& state) {
-    if (!bench_support::glStageReady()) {
-        state.SkipWithError("no GL 4.1 compatibility context (needs an X display)");
-        return;
-    }
+// The balance, strain parts and icon drawing the queen factory needs.
+void prepareQueenMaking() {
     game::loadEnemyDifficultyRangesFrom(std::string(TESSARY_ASSETS_DIR) + "/BALANCE/DIFFICULTY.json");
     game::setStrainPartLookup([](int32_t) {
         return std::optional<game::StrainPartSpec>(game::StrainPartSpec{14, 7, 1500.0f});
     });
     game::registerQueenIconGraphics();
+}
+
+void releaseQueenMaking() {
+    game::currentPlayer = nullptr;
+    game::GameState::instance().profile = nullptr;
+    game::setQueenIconRenderer(nullptr);
+    game::setGalaxySpriteLoader(nullptr);
+    game::setStrainPartLookup(nullptr);
+}
+
+void spawnQueen(benchmark::State& state) {
+    if (!bench_support::glStageReady()) {
+        state.SkipWithError("no GL 4.1 compatibility context (needs an X display)");
+        return;
+    }
+    prepareQueenMaking();
     game::PlayerProfile player("Bench", game::ColorScheme{});
     game::GameState::instance().profile = &player;
     game::currentPlayer = &player;
@@ -83,11 +96,7 @@ void spawnQueen(benchmark::State& state) {
     state.counters["queens_with_icon"] =
         benchmark::Counter(static_cast<double>(icons), benchmark::Counter::kAvgIterations);
 
-    game::currentPlayer = nullptr;
-    game::GameState::instance().profile = nullptr;
-    game::setQueenIconRenderer(nullptr);
-    game::setGalaxySpriteLoader(nullptr);
-    game::setStrainPartLookup(nullptr);
+    releaseQueenMaking();
 }
 BENCHMARK(spawnQueen)->ArgName("ramp_percent")->Arg(0)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
 
@@ -99,11 +108,7 @@ void generateWave(benchmark::State& state) {
         state.SkipWithError("no GL 4.1 compatibility context (needs an X display)");
         return;
     }
-    game::loadEnemyDifficultyRangesFrom(std::string(TESSARY_ASSETS_DIR) + "/BALANCE/DIFFICULTY.json");
-    game::setStrainPartLookup([](int32_t) {
-        return std::optional<game::StrainPartSpec>(game::StrainPartSpec{14, 7, 1500.0f});
-    });
-    game::registerQueenIconGraphics();
+    prepareQueenMaking();
     game::registerGalaxyQueenServices();
     game::PlayerProfile player("Bench", game::ColorScheme{});
     game::GameState::instance().profile = &player;
@@ -124,11 +129,7 @@ void generateWave(benchmark::State& state) {
     }
     state.counters["queens_with_icon"] =
         benchmark::Counter(static_cast<double>(icons), benchmark::Counter::kAvgIterations);
-    game::currentPlayer = nullptr;
-    game::GameState::instance().profile = nullptr;
-    game::setQueenIconRenderer(nullptr);
-    game::setGalaxySpriteLoader(nullptr);
-    game::setStrainPartLookup(nullptr);
+    releaseQueenMaking();
 }
 BENCHMARK(generateWave)->Unit(benchmark::kMillisecond);
 

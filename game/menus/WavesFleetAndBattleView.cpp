@@ -32,6 +32,7 @@
 #include "game/gui/InterfaceSound.h"
 #include "game/gui/MoveToNonLinear.h"
 #include "game/gui/NodeHelpers.h"
+#include "game/gui/PanelParts.h"
 #include "game/menus/GameOptionsPanel.h"
 #include "game/menus/GameTipsSystem.h"
 #include "game/menus/MainMenuManager.h"
@@ -71,21 +72,6 @@ float designW() { return static_cast<float>(engine::designWidth); }
 float designH() { return static_cast<float>(engine::designHeight); }
 
 PlayerProfile* player() { return GameState::instance().profile; }
-
-// A 50 x 50 (or given) standard button with a glowing picture and a tooltip.
-GuiButton* makeViewButton(int tag, int side, const std::string& image, const std::string& tooltip) {
-    GuiButton* button = GuiButton::create(tag, GuiButton::KindStandard, InterfaceColors::cyan, side, side,
-                                          InterfaceColors::panelFill);
-    if (button == nullptr) {
-        return nullptr;
-    }
-    button->setImage(image);
-    if (auto* picture = dynamic_cast<engine::Sprite*>(button->getImage())) {
-        picture->useGlowProgram();
-    }
-    button->tooltip = tooltip;
-    return button;
-}
 
 }  // namespace
 
@@ -132,8 +118,9 @@ bool WavesFleetAndBattleView::init() {
     viewMenu->setPosition(Point(0.0f, 0.0f));
     addChildWithZ(viewMenu, 10);
 
-    designerButton = makeViewButton(designerTag, 50, "module_repair_symbol.png", "ship designer");
+    designerButton = createIconButton(designerTag, 50, 50, "module_repair_symbol.png");
     if (designerButton != nullptr) {
+        designerButton->tooltip = "ship designer";
         designerButton->setAnchorPoint(Point(0.0f, 0.0f));
         designerButton->setPosition(Point(10.0f, 10.0f));
         viewMenu->addWidget(designerButton);
@@ -228,8 +215,9 @@ void WavesFleetAndBattleView::buildTeachingPanels() {
     }
     const float stripBottom =
         resourcePanel != nullptr ? h - 10.0f - resourcePanel->getContentSize().height : h - 10.0f;
-    helpButton = makeViewButton(helpTag, 40, "question_mark.png", "show help");
+    helpButton = createIconButton(helpTag, 40, 40, "question_mark.png");
     if (helpButton != nullptr) {
+        helpButton->tooltip = "show help";
         helpButton->setAnchorPoint(Point(1.0f, 1.0f));
         helpButton->setPosition(Point(w - 15.0f, stripBottom - 10.0f));
         viewMenu->addWidget(helpButton);

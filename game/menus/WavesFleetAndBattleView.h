@@ -206,6 +206,7 @@ private:
     void toggleLeakMode();
     void startBattle();
     void slidePanel(engine::Node* panel, const engine::Point& target, float seconds);
+    void slideWaveFleetPanels(bool shown);
 };
 
 // The waves window made most recently (set by init, never cleared).

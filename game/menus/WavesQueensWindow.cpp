@@ -2,8 +2,10 @@
 // the rows of the next wave's queens, fading in after each generation) and
 // its wave counter, which is built but stays invisible in this mode.
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "engine/base/Log.h"
 #include "engine/platform/DesignSize.h"
@@ -11,6 +13,7 @@
 #include "engine/render/Sprite.h"
 #include "game/galaxy/GalaxyData.h"
 #include "game/galaxy/GalaxyQueen.h"
+#include "game/galaxy_panels/FleetManagerPanel.h"
 #include "game/galaxy_panels/QueenHoverData.h"
 #include "game/gui/GuiButton.h"
 #include "game/gui/GuiMenu.h"
@@ -18,6 +21,7 @@
 #include "game/gui/GuiWindow.h"
 #include "game/gui/InterfaceColors.h"
 #include "game/gui/NodeHelpers.h"
+#include "game/gui/PanelParts.h"
 #include "game/gui/ProgressBar.h"
 #include "game/menus/MenuClock.h"
 #include "game/menus/WavesFleetAndBattleView.h"
@@ -37,23 +41,20 @@ namespace {
 constexpr engine::RgbColor green{0, 255, 0};
 constexpr engine::RgbColor yellow{255, 255, 0};
 constexpr float queensHeight = 550.0f;
+constexpr float rowLift = 8.0f;
 
 GuiButton* arrowButton(int tag, const char* image, const Point& anchor, const Point& at) {
-    GuiButton* button = GuiButton::create(tag, GuiButton::KindStandard, InterfaceColors::cyan, 30, 30,
-                                          InterfaceColors::panelFill);
-    if (button == nullptr) {
-        return nullptr;
+    GuiButton* button = createIconButton(tag, 30, 30, image);
+    if (button != nullptr) {
+        button->setAnchorPoint(anchor);
+        button->setPosition(at);
     }
-    button->setImage(image);
-    if (auto* picture = dynamic_cast<engine::Sprite*>(button->getImage())) {
-        picture->useGlowProgram();
-    }
-    button->setAnchorPoint(anchor);
-    button->setPosition(at);
     return button;
 }
 
-// The percentage in the bar's centre shows, the slider's own value does not.
+// The slider's value reads after its name ("difficulty max 50%", written
+// every frame): the bar's centred figure would sit under the knob, and in
+// the dark of an empty track.
 GuiSlider* difficultySlider(const char* name, const Point& at) {
     GuiSlider* slider = GuiSlider::create(name, WavesFleetAndBattleView::sliderTag, 1, 0.5f);
     if (slider == nullptr) {
@@ -62,8 +63,7 @@ GuiSlider* difficultySlider(const char* name, const Point& at) {
     slider->setAnchorPoint(Point(0.5f, 0.0f));
     slider->setPosition(at);
     if (ProgressBar* bar = slider->getBar(); bar != nullptr && bar->getValueLabel() != nullptr) {
-        bar->getValueLabel()->setVisible(true);
-        bar->getValueLabel()->setColor(InterfaceColors::panelFill);
+        bar->getValueLabel()->setVisible(false);
     }
     if (slider->getValueLabel() != nullptr) {
         slider->getValueLabel()->setVisible(false);
@@ -127,15 +127,10 @@ void WavesFleetAndBattleView::buildQueensWindow() {
         queensArrow->setColor(green);
     }
     const Point arrowAt = rewardAt - Point(0.0f, 55.0f);
-    rewardMetalIcon = createSprite("resource_symbol_64.png", Point(0.5f, 0.5f), arrowAt + Point(-45.0f, -50.0f),
-                                   queensWindow, 4, 0.65f);
-    rewardResearchIcon = createSprite("research_symbol.png", Point(0.5f, 0.5f), arrowAt + Point(45.0f, -50.0f),
-                                      queensWindow, 4, 0.65f);
-    for (engine::Sprite* icon : {rewardMetalIcon, rewardResearchIcon}) {
-        if (icon != nullptr) {
-            icon->useGlowProgram();
-        }
-    }
+    rewardMetalIcon = createGlowSymbol("resource_symbol_64.png", Point(0.5f, 0.5f), arrowAt + Point(-45.0f, -50.0f),
+                                       queensWindow, 4, 0.65f);
+    rewardResearchIcon = createGlowSymbol("research_symbol.png", Point(0.5f, 0.5f), arrowAt + Point(45.0f, -50.0f),
+                                          queensWindow, 4, 0.65f);
     rewardMetalLabel = createLabel("futurism_19p.fnt", "1", Point(0.5f, 1.0f), arrowAt + Point(-45.0f, -80.0f),
                                    queensWindow, 4, 1.0f);
     rewardResearchLabel = createLabel("futurism_19p.fnt", "2", Point(0.5f, 1.0f), arrowAt + Point(45.0f, -80.0f),
@@ -245,6 +240,10 @@ void WavesFleetAndBattleView::generateQueens() {
     logMessage("WAVE QUEENS GENERATED: %d", profile != nullptr ? static_cast<int>(profile->waveQueens.size()) : 0);
     rebuildQueenList();
     lastGenerateTime = menuClock;
+    // Every slot is open now: the locks go.
+    if (fleetPanel != nullptr) {
+        fleetPanel->refreshSlotButtons();
+    }
 }
 
 void WavesFleetAndBattleView::advanceWave() {
@@ -267,9 +266,10 @@ void WavesFleetAndBattleView::rebuildQueenList() {
     if (queensWindow == nullptr || profile == nullptr) {
         return;
     }
-    // Rows 50 apart down from the outline's top edge.
+    // Rows 50 apart down from just under the title; the fifth keeps clear
+    // of the count caption below it.
     const engine::Size size = queensWindow->getContentSize();
-    float y = windowFrameMargin + queensHeight;
+    float y = windowFrameMargin + queensHeight + rowLift;
     for (GalaxyQueen* queen : profile->waveQueens) {
         y -= queenRowStep;
         QueenHoverData* row = QueenHoverData::create();
@@ -343,6 +343,13 @@ void WavesFleetAndBattleView::readSliders() {
     }
     difficultyMax = std::max(difficultyMaxSlider->getValue(), 0.01f);
     difficultyMin = difficultyMinSlider != nullptr ? std::max(difficultyMinSlider->getValue(), 0.01f) : 0.01f;
+    for (auto [slider, name] : {std::pair{difficultyMaxSlider, "difficulty max "},
+                                std::pair{difficultyMinSlider, "difficulty min "}}) {
+        if (slider != nullptr && slider->getNameLabel() != nullptr) {
+            const auto percent = static_cast<int>(std::lround(slider->getValue() * 100.0f));
+            slider->getNameLabel()->setLabelText(name + std::to_string(percent) + "%");
+        }
+    }
     if (queenCountLabel != nullptr) {
         queenCountLabel->setLabelText(std::to_string(queenCount) + "/" + std::to_string(maxQueens));
     }

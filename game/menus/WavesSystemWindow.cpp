@@ -26,6 +26,7 @@
 #include "game/gui/GuiWindow.h"
 #include "game/gui/InterfaceColors.h"
 #include "game/gui/NodeHelpers.h"
+#include "game/gui/PanelParts.h"
 #include "game/menus/MenuClock.h"
 #include "game/menus/TutorialPanel.h"
 #include "game/menus/WavesFleetAndBattleView.h"
@@ -80,17 +81,11 @@ engine::RenderTexture* glowPass(const engine::Size& size, const char* fragment, 
 }
 
 GuiButton* selectorButton(int tag, const char* image, const Point& anchor, const Point& at) {
-    GuiButton* button = GuiButton::create(tag, GuiButton::KindStandard, InterfaceColors::cyan, 30, 30,
-                                          InterfaceColors::panelFill);
-    if (button == nullptr) {
-        return nullptr;
+    GuiButton* button = createIconButton(tag, 30, 30, image);
+    if (button != nullptr) {
+        button->setAnchorPoint(anchor);
+        button->setPosition(at);
     }
-    button->setImage(image);
-    if (auto* picture = dynamic_cast<engine::Sprite*>(button->getImage())) {
-        picture->useGlowProgram();
-    }
-    button->setAnchorPoint(anchor);
-    button->setPosition(at);
     return button;
 }
 
@@ -278,22 +273,23 @@ void WavesFleetAndBattleView::renderSystemGlow() {
     glowPassV->endCapture();
 }
 
+void WavesFleetAndBattleView::slideWaveFleetPanels(bool shown) {
+    engine::Node* slots = fleetPanel != nullptr ? fleetPanel->slotWindowHolder() : nullptr;
+    slidePanel(fleetPanel, shown ? fleetPanelShownPos : fleetPanelHiddenPos, 0.75f);
+    slidePanel(slots, shown ? fleetSubShownPos : fleetSubHiddenPos, 0.75f);
+    slidePanel(queensWindow, shown ? queensShownPos : queensHiddenPos, 0.65f);
+    slidePanel(systemWindow, shown ? systemShownPos : systemHiddenPos, 0.85f);
+    slidePanel(waveWindow, shown ? waveShownPos : waveHiddenPos, 1.0f);
+}
+
 void WavesFleetAndBattleView::hideWaveFleetPanels() {
     logMessage("HIDE WAVE FLEET PANELS");
-    slidePanel(fleetPanel, fleetPanelHiddenPos, 0.75f);
-    slidePanel(fleetPanel != nullptr ? fleetPanel->slotWindowHolder() : nullptr, fleetSubHiddenPos, 0.75f);
-    slidePanel(queensWindow, queensHiddenPos, 0.65f);
-    slidePanel(systemWindow, systemHiddenPos, 0.85f);
-    slidePanel(waveWindow, waveHiddenPos, 1.0f);
+    slideWaveFleetPanels(false);
 }
 
 void WavesFleetAndBattleView::showWaveFleetPanels() {
     logMessage("SHOW WAVE FLEET PANELS");
-    slidePanel(fleetPanel, fleetPanelShownPos, 0.75f);
-    slidePanel(fleetPanel != nullptr ? fleetPanel->slotWindowHolder() : nullptr, fleetSubShownPos, 0.75f);
-    slidePanel(queensWindow, queensShownPos, 0.65f);
-    slidePanel(systemWindow, systemShownPos, 0.85f);
-    slidePanel(waveWindow, waveShownPos, 1.0f);
+    slideWaveFleetPanels(true);
     if (tutorialPanel != nullptr) {
         tutorialPanel->close();
     }
