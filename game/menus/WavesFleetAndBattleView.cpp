@@ -57,6 +57,7 @@ using engine::logMessage;
 using engine::Point;
 
 WavesFleetAndBattleView* currentWavesView = nullptr;
+bool WavesFleetAndBattleView::leakMode = false;
 
 namespace {
 

@@ -185,8 +185,9 @@ public:
     // which sits on the system window.
     engine::RenderTexture* glowPassH = nullptr;
     engine::RenderTexture* glowPassV = nullptr;
-    // The developer's battle-after-battle switch ("N").
-    bool leakMode = false;
+    // The developer's battle-after-battle switch ("N"); off at start-up and
+    // kept for the process, so that each new waves window goes on with it.
+    static bool leakMode;
     // Whether the last "main menu" or quit "yes" could save the game.
     bool lastLeaveSaved = false;
 
