@@ -19,6 +19,7 @@
 #include "game/galaxy/GalaxyData.h"
 #include "game/galaxy/GalaxyQueen.h"
 #include "game/galaxy/GalaxySprites.h"
+#include "game/galaxy/QueenFactories.h"
 #include "game/galaxy/StarSystemData.h"
 #include "game/shell/ColorScheme.h"
 #include "game/shell/GameModes.h"
@@ -39,16 +40,29 @@ game::StarSystemData* addSystem(game::GalaxyData& galaxy, float x) {
     return system;
 }
 
-void spawnQueen(benchmark::State& state) {
-    if (!bench_support::glStageReady()) {
-        state.SkipWithError("no GL 4.1 compatibility context (needs an X display)");
-        return;
-    }
+// The balance, strain parts and icon drawing the queen factory needs.
+void prepareQueenMaking() {
     game::loadEnemyDifficultyRangesFrom(std::string(TESSARY_ASSETS_DIR) + "/BALANCE/DIFFICULTY.json");
     game::setStrainPartLookup([](int32_t) {
         return std::optional<game::StrainPartSpec>(game::StrainPartSpec{14, 7, 1500.0f});
     });
     game::registerQueenIconGraphics();
+}
+
+void releaseQueenMaking() {
+    game::currentPlayer = nullptr;
+    game::GameState::instance().profile = nullptr;
+    game::setQueenIconRenderer(nullptr);
+    game::setGalaxySpriteLoader(nullptr);
+    game::setStrainPartLookup(nullptr);
+}
+
+void spawnQueen(benchmark::State& state) {
+    if (!bench_support::glStageReady()) {
+        state.SkipWithError("no GL 4.1 compatibility context (needs an X display)");
+        return;
+    }
+    prepareQueenMaking();
     game::PlayerProfile player("Bench", game::ColorScheme{});
     game::GameState::instance().profile = &player;
     game::currentPlayer = &player;
@@ -82,13 +96,42 @@ void spawnQueen(benchmark::State& state) {
     state.counters["queens_with_icon"] =
         benchmark::Counter(static_cast<double>(icons), benchmark::Counter::kAvgIterations);
 
-    game::currentPlayer = nullptr;
-    game::GameState::instance().profile = nullptr;
-    game::setQueenIconRenderer(nullptr);
-    game::setGalaxySpriteLoader(nullptr);
-    game::setStrainPartLookup(nullptr);
+    releaseQueenMaking();
 }
 BENCHMARK(spawnQueen)->ArgName("ramp_percent")->Arg(0)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// The waves window's "generate" of five queens at difficulty 1.0 (the
+// highest scores): the draws, each queen's generation, her icon drawn and
+// loaded. Target: under 0.5 s. The queens are released outside the timing.
+void generateWave(benchmark::State& state) {
+    if (!bench_support::glStageReady()) {
+        state.SkipWithError("no GL 4.1 compatibility context (needs an X display)");
+        return;
+    }
+    prepareQueenMaking();
+    game::registerGalaxyQueenServices();
+    game::PlayerProfile player("Bench", game::ColorScheme{});
+    game::GameState::instance().profile = &player;
+    game::currentPlayer = &player;
+    engine::gameSrand(7);
+    int64_t icons = 0;
+    for (auto _ : state) {
+        game::createSandboxQueens(&player, 5, 1.0f, 1.0f);
+        state.PauseTiming();
+        for (const game::GalaxyQueen* queen : player.waveQueens) {
+            icons += queen->icon != nullptr ? 1 : 0;
+        }
+        player.releaseWaveQueens();
+        std::error_code ignored;
+        std::filesystem::remove_all(bench_support::stageFolder() + "/PLAYERS/Bench/QUEEN_ICONS", ignored);
+        bench_support::drainPool();
+        state.ResumeTiming();
+    }
+    state.counters["queens_with_icon"] =
+        benchmark::Counter(static_cast<double>(icons), benchmark::Counter::kAvgIterations);
+    releaseQueenMaking();
+}
+BENCHMARK(generateWave)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -18,6 +18,7 @@
 #include "game/hud/ScoreScene.h"
 #include "game/menus/GameDemoScene.h"
 #include "game/menus/MenuServices.h"
+#include "game/menus/WavesFleetAndBattleView.h"
 #include "game/shell/FleetMarker.h"
 #include "game/units/EnemyQueen.h"
 #include "game/units/QueenIcon.h"
@@ -44,6 +45,7 @@ void registerGameServices() {
     registerMenuServices();
     registerDesignerWindow();
     registerGalaxyWindows();
+    registerWavesWindow();
     registerGalaxyPanelServices();
     registerBattleHud();
     registerScoreScene();

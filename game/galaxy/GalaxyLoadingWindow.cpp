@@ -16,11 +16,13 @@
 #include "game/galaxy/GalaxyGeneration.h"
 #include "game/galaxy/GalaxyViewWindow.h"
 #include "game/galaxy_panels/FleetManagerPanel.h"
+#include "game/galaxy_panels/ShipCollectionPanel.h"
 #include "game/gui/GuiButton.h"
 #include "game/gui/MoveToNonLinear.h"
 #include "game/gui/NodeHelpers.h"
 #include "game/menus/MainMenuManager.h"
 #include "game/menus/MenuWindowId.h"
+#include "game/menus/WavesFleetAndBattleView.h"
 #include "game/shell/GameModes.h"
 #include "game/shell/GameState.h"
 #include "game/shell/PlayerProfile.h"
@@ -272,6 +274,9 @@ void GalaxyLoadingWindow::prepareDesigner() {
         currentGalaxyView->fleetManagerPanel != nullptr) {
         currentGalaxyView->fleetManagerPanel->reloadShipImages();
     }
+    if (GameMode == gameModeWaves && currentWavesView != nullptr && currentWavesView->fleetPanel != nullptr) {
+        currentWavesView->fleetPanel->reloadShipImages();
+    }
 }
 
 void GalaxyLoadingWindow::prepareFleetPanels() {
@@ -280,6 +285,11 @@ void GalaxyLoadingWindow::prepareFleetPanels() {
     if (currentShipBuilder != nullptr) {
         if (DesignerPanels* panels = DesignerPanels::of(*currentShipBuilder); panels != nullptr) {
             panels->rebuildPartList();
+        }
+    }
+    if (GameMode == gameModeWaves && currentWavesView != nullptr && currentWavesView->fleetPanel != nullptr) {
+        if (ShipCollectionPanel* manager = currentWavesView->fleetPanel->shipCollectionPanel()) {
+            manager->createDesignButtons();
         }
     }
 }
@@ -298,8 +308,23 @@ void GalaxyLoadingWindow::handOver() {
     if (GameMode == gameModeWaves) {
         if (!state.returningFromBattle) {
             logMessage("PLAYER IS NOT RETURNING FROM BATTLE SO INIT WAVEFLEET VIEW DATA");
+            prepareFirstWave();
         }
         showMenuWindow(menuManager, MenuWindowWavesMode, 3.5f);
+    }
+}
+
+void GalaxyLoadingWindow::prepareFirstWave() {
+    PlayerProfile* profile = GameState::instance().profile;
+    createSandboxQueens(profile, 1, 0.1f, 0.05f);
+    if (currentWavesView == nullptr) {
+        return;
+    }
+    currentWavesView->refreshWaveCounter(false);
+    currentWavesView->rebuildQueenList();
+    currentWavesView->drawHomeSystemState();
+    if (currentWavesView->fleetPanel != nullptr) {
+        currentWavesView->fleetPanel->refreshSlotButtons();
     }
 }
 

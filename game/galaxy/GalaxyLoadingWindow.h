@@ -52,6 +52,9 @@ public:
     void loadQueensStage();
     void prepareDesigner();
     void prepareFleetPanels();
+    // Waves mode, not back from a battle: the starting queen, shown on the
+    // waves window.
+    void prepareFirstWave();
 
     bool pending = true;
     bool showPending = true;

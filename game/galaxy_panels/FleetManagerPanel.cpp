@@ -254,6 +254,9 @@ void FleetManagerPanel::createShipCollectionPanel() {
     if (gameMode_ != gameModeWaves) {
         plugIntoGalaxyMap(*shipManager_);
     }
+    if (host.onShipManagerMade) {
+        host.onShipManagerMade(*shipManager_);
+    }
     engine::Node* window = host.window ? host.window() : getParent();
     (window != nullptr ? window : this)->addChildWithZ(shipManager_, 30);
     if (host.addPanelArea) {
@@ -375,8 +378,13 @@ void FleetManagerPanel::refreshSlotButtons() {
     holder->retain();
     engine::Node* window = host.window ? host.window() : getParent();
     const engine::Size screen = engine::Director::instance()->getWinSize();
-    holder->setAnchorPoint(Point(1.0f, 0.0f));
-    holder->setPosition(Point(screen.width - width_ - 20.0f, 10.0f));
+    if (host.slotWindowPosition) {
+        holder->setAnchorPoint(Point(0.5f, 1.0f));
+        holder->setPosition(host.slotWindowPosition());
+    } else {
+        holder->setAnchorPoint(Point(1.0f, 0.0f));
+        holder->setPosition(Point(screen.width - width_ - 20.0f, 10.0f));
+    }
     if (window != nullptr) {
         window->addChild(holder);
     } else {
@@ -540,7 +548,13 @@ void FleetManagerPanel::playDelayedBuildIcon() {
     playBuildIcon(pendingIconSlot_, pendingIconDesign_);
 }
 
-void FleetManagerPanel::showMessage(const char* text) const { showMapMessage(text, 2.0f); }
+void FleetManagerPanel::showMessage(const char* text) const {
+    if (host.showMessage) {
+        host.showMessage(text, 2.0f);
+    } else {
+        showMapMessage(text, 2.0f);
+    }
+}
 
 void FleetManagerPanel::widgetEvent(int widgetTag, int eventCode, engine::Node* sender) {
     if (eventCode != GuiEventReleased || widgetTag < firstSlotTag || widgetTag >= firstSlotTag + slotCount) {

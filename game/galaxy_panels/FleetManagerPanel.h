@@ -16,6 +16,7 @@
 
 #include <array>
 #include <functional>
+#include <string>
 
 #include "engine/base/Geometry.h"
 #include "engine/scene/Node.h"
@@ -46,6 +47,13 @@ struct FleetPanelHost {
     std::function<void(int slot)> openShipManager;
     // A turn is playing: build labels keep their text.
     std::function<bool()> turnRunning;
+    // Where the slot window's top centre goes (the waves view); empty: its
+    // bottom-right corner beside the panel, as on the galaxy map.
+    std::function<engine::Point()> slotWindowPosition;
+    // The message line (text, seconds); empty: the galaxy map's.
+    std::function<void(const std::string& text, float seconds)> showMessage;
+    // The ship manager was made: the window fills its hosts.
+    std::function<void(ShipCollectionPanel& manager)> onShipManagerMade;
 };
 
 class FleetManagerPanel : public engine::Node {
@@ -92,6 +100,8 @@ public:
     engine::Sprite* motherShipIcon() const { return icon_; }
     engine::LabelBMFont* healthLabel() const { return healthLabel_; }
     GuiWindow* slotWindow() const { return slotWindow_; }
+    // What the window places and slides: the slot window with its title and menu.
+    engine::Node* slotWindowHolder() const { return slotWindowHost_; }
     engine::Sprite* tutorialArrow = nullptr;
 
     FleetPanelHost host;
