@@ -9,9 +9,10 @@
 // hud_us is the call's wall time per tick, cpu_us its thread CPU time.
 //
 // panelsFirstTick times the battle's first tick's share of the HUD: every
-// panel built (createPanels, the flagship's ship state panel) and the first
-// HUD update over them, on a fresh HUD each iteration; the target is under
-// 33 ms. first_tick_ms is its median wall time.
+// panel built (createPanels with the slide show and options panel the game
+// registers, the flagship's ship state panel) and the first HUD update over
+// them, on a fresh HUD each iteration; the target is under 33 ms.
+// first_tick_ms is its median wall time.
 #include <benchmark/benchmark.h>
 #include <time.h>
 
@@ -24,6 +25,7 @@
 #include "GlBenchStage.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/scene/Scene.h"
+#include "game/app/TutorialServices.h"
 #include "game/battle/AIObject.h"
 #include "game/battle/BattleGlobals.h"
 #include "game/battle/GameLayer.h"
@@ -149,6 +151,8 @@ void panelsFirstTick(benchmark::State& state) {
     engine::Scene* scene = engine::Scene::create();
     scene->retain();
     const float dt = battle_fixture::BattleFixture::tickStep;
+    // The slide show and the options panel, as the game makes them.
+    game::registerBattleTutorialPanels();
     std::vector<double> wall;
     for (auto _ : state) {
         state.PauseTiming();
@@ -176,6 +180,7 @@ void panelsFirstTick(benchmark::State& state) {
     }
     std::nth_element(wall.begin(), wall.begin() + static_cast<long>(wall.size() / 2), wall.end());
     state.counters["first_tick_ms"] = wall.empty() ? 0.0 : wall[wall.size() / 2];
+    game::battleHudPanelMakers() = game::BattleHudPanelMakers{};
     scene->cleanup();
     scene->release();
     bench_support::drainPool();

@@ -148,10 +148,12 @@ public:
     // Waves mode's "back to fleet manager" button (tag 32), null before the
     // first waves-mode opening.
     GuiButton* wavesBackButton() const { return wavesBackButton_; }
+    engine::Sprite* helpArrow() const { return helpArrow_; }
     engine::Sprite* researchArrow() const { return researchArrow_; }
     ShipClassSelector* classSelector() const { return classSelector_; }
     ShipImportPanel* importPanel() const { return importPanel_; }
     engine::Node* helpButton() const { return helpButton_; }
+    engine::Node* researchButton() const { return researchButton_; }
     // The slides, tips and recommended-specs strip (made by init).
     const DesignerTeaching& teaching() const { return teaching_; }
 

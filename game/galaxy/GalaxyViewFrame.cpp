@@ -12,6 +12,7 @@
 #include "engine/render/LabelBMFont.h"
 #include "engine/render/Sprite.h"
 #include "game/catalogue/PlayerRankNode.h"
+#include "game/designer/ShipBuilder.h"
 #include "game/galaxy/BattleReturn.h"
 #include "game/galaxy/GalaxyData.h"
 #include "game/galaxy/GalaxyMapRules.h"
@@ -251,41 +252,58 @@ void GalaxyViewWindow::updateHoveredSystem() {
                         : game::hoveredSystem(galaxy()->systems, camera, getMousePosition());
 }
 
+namespace {
+
+// A help arrow: "tutorial_arrow.png" turned by `rotation` degrees with its
+// caption (in the interface cyan) as a child, added to `parent`, hidden.
+engine::Sprite* makeHelpArrow(engine::Node* parent, float rotation, const char* text, Point labelAt,
+                              float labelRotation, Point anchor = Point(0.5f, 0.5f)) {
+    engine::Sprite* arrow = createSprite("tutorial_arrow.png", anchor, Point(), parent, 12, 1.0f);
+    if (arrow == nullptr) {
+        return arrow;
+    }
+    arrow->setRotation(rotation);
+    if (engine::LabelBMFont* label = createLabel("futurism_19p.fnt", text, Point(0.5f, 0.5f), labelAt, arrow, 1, 1.0f);
+        label != nullptr) {
+        label->setRotation(labelRotation);
+        label->setColor(engine::RgbColor{19, 217, 246});
+    }
+    arrow->setVisible(false);
+    return arrow;
+}
+
+}  // namespace
+
+void createDesignerHelpArrows(ShipBuilder& designer) {
+    if (GameMode == gameModeWaves || designer.helpArrow() != nullptr || designer.researchArrow() != nullptr) {
+        return;
+    }
+    engine::Sprite* research = makeHelpArrow(&designer, 90.0f, "open research panel", Point(0.0f, 150.0f), -90.0f);
+    engine::Sprite* slides = makeHelpArrow(&designer, 270.0f, "help slides", Point(20.0f, 150.0f), 90.0f);
+    designer.setTutorialArrows(slides, research);
+}
+
 void GalaxyViewWindow::createHelpArrows() {
     if (GameSettings::instance().disableGameTips) {
         logMessage("GAME TIPS DISABLED! NO HELP ARROWS CREATED");
         return;
     }
-    const engine::RgbColor cyan{19, 217, 246};
-    auto makeArrow = [&](float rotation, const char* text, Point labelAt, float labelRotation,
-                         engine::Node* parent = nullptr, Point anchor = Point(0.5f, 0.5f)) {
-        engine::Sprite* arrow = createSprite("tutorial_arrow.png", anchor, Point(), parent != nullptr ? parent : this,
-                                             12, 1.0f);
-        if (arrow == nullptr) {
-            return arrow;
-        }
-        arrow->setRotation(rotation);
-        if (engine::LabelBMFont* label = createLabel("futurism_19p.fnt", text, Point(0.5f, 0.5f), labelAt, arrow, 1, 1.0f);
-            label != nullptr) {
-            label->setRotation(labelRotation);
-            label->setColor(cyan);
-        }
-        arrow->setVisible(false);
-        return arrow;
-    };
-    builderArrow = makeArrow(90.0f, "go to ship builder", Point(20.0f, 150.0f), -90.0f);
-    fortArrow = makeArrow(0.0f, "build a fort on captured system", Point(60.0f, 70.0f), 0.0f);
-    if (GameMode == 0) {
-        tutorialArrow = makeArrow(225.0f, "show tutorial slides", Point(20.0f, 110.0f), 135.0f);
-        rankArrow = makeArrow(270.0f, "open rank menu", Point(20.0f, 150.0f), 90.0f);
+    builderArrow = makeHelpArrow(this, 90.0f, "go to ship builder", Point(20.0f, 150.0f), -90.0f);
+    fortArrow = makeHelpArrow(this, 0.0f, "build a fort on captured system", Point(60.0f, 70.0f), 0.0f);
+    if (GameMode == gameModeConquest) {
+        tutorialArrow = makeHelpArrow(this, 225.0f, "show tutorial slides", Point(20.0f, 110.0f), 135.0f);
+        rankArrow = makeHelpArrow(this, 270.0f, "open rank menu", Point(20.0f, 150.0f), 90.0f);
         if (fleetManagerPanel != nullptr && fleetManagerPanel->tutorialArrow == nullptr) {
             const engine::Size panel = fleetManagerPanel->getContentSize();
-            fleetManagerPanel->tutorialArrow = makeArrow(0.0f, "open ship collection", Point(20.0f, 80.0f), 0.0f,
-                                                         fleetManagerPanel, Point(0.5f, 0.0f));
+            fleetManagerPanel->tutorialArrow = makeHelpArrow(fleetManagerPanel, 0.0f, "open ship collection",
+                                                             Point(20.0f, 80.0f), 0.0f, Point(0.5f, 0.0f));
             if (fleetManagerPanel->tutorialArrow != nullptr) {
                 fleetManagerPanel->tutorialArrow->setPosition(Point(panel.width / 2.0f, panel.height));
             }
         }
+    }
+    if (currentShipBuilder != nullptr) {
+        createDesignerHelpArrows(*currentShipBuilder);
     }
 }
 

@@ -91,6 +91,10 @@ void GalaxyViewWindow::onLeftMouseUp() {
     if (!isShown || inputGated || !bound()) {
         return;
     }
+    if (tutorialPanel != nullptr && tutorialPanel->isOpen) {
+        logMessage("TUTORIAL PANEL ACTIVE");
+        return;
+    }
     if (flow.turnPlaying() || !flow.turnFinished) {
         return;
     }
@@ -166,8 +170,12 @@ void GalaxyViewWindow::onRightMouseUp() {
             return;
         }
         logMessage("OPEN SYSTEM UPGRADE MENU");
+        closeShipCollection();
         if (rankNode != nullptr) {
             rankNode->hideUpgradeMenu();
+        }
+        if (tutorialPanel != nullptr) {
+            tutorialPanel->close();
         }
         if (starSystemPanel != nullptr) {
             starSystemPanel->toggleForSystem(hoveredSystem);

@@ -68,6 +68,8 @@ void GalaxyViewWindow::createSystemPanel() {
         zoomAtPoint(seconds, mapPoint.x, mapPoint.y);
     };
     addHudPanel(starSystemPanel, 10, true);
+    // Invisible while it waits below the screen.
+    starSystemPanel->enableOffscreenHiding();
 }
 
 void GalaxyViewWindow::createFleetPanel() {
@@ -91,6 +93,8 @@ void GalaxyViewWindow::createFleetPanel() {
     };
     host.mousePosition = [this] { return getMousePosition(); };
     host.turnRunning = [this] { return flow.turnPlaying(); };
+    // The builds count down after each turn through the panel, whose labels follow.
+    flow.seams.updateShipBuilding = [this] { fleetManagerPanel->updateShipBuilding(); };
     // The ship manager opens here once it is part of the fleet panel.
     fleetManagerPanel->setAnchorPoint(Point(1.0f, 0.0f));
     fleetManagerPanel->setPosition(Point(w - 10.0f, -340.0f));
@@ -140,6 +144,7 @@ void GalaxyViewWindow::createWeaponPanels() {
     weaponPanel->addChildWithZ(droneUpgradePanel, -1);
     addBlurWindow(droneUpgradePanel);
     blockingPanels.push_back(droneUpgradePanel);
+    droneUpgradePanel->enableOffscreenHiding();
     weaponPanel->droneUpgradePanel = droneUpgradePanel;
     GalaxyWeaponNode* node = weaponPanel;
     droneUpgradePanel->onUpgraded = [node] { node->updateDroneLabels(); };

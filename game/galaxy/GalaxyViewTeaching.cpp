@@ -15,10 +15,12 @@
 #include "game/gui/GuiWidget.h"
 #include "game/menus/GalaxyTutorialPanel.h"
 #include "game/menus/GameOptionsPanel.h"
+#include "game/menus/GameTip.h"
 #include "game/menus/GameTipsSystem.h"
 #include "game/menus/ShipDesignTipsPanel.h"
 #include "game/menus/TutorialPanel.h"
 #include "game/shell/GameModes.h"
+#include "game/shell/GameSettings.h"
 #include "game/shell/PlayerProfile.h"
 
 namespace game {
@@ -34,8 +36,8 @@ void setVisibleIfMade(engine::Node* node, bool visible) {
     }
 }
 
-// The tips switch also reaches a designer that exists (its specs strip, its
-// tips and its research arrow).
+// The tips switch also reaches a designer that exists: its specs strip, its
+// tips and its two help arrows follow the switch.
 void applyTipsSwitchToDesigner(bool on) {
     if (currentShipBuilder == nullptr) {
         return;
@@ -43,7 +45,8 @@ void applyTipsSwitchToDesigner(bool on) {
     const DesignerTeaching& teaching = currentShipBuilder->teaching();
     setVisibleIfMade(teaching.specs, on);
     setVisibleIfMade(teaching.tips, on);
-    setVisibleIfMade(currentShipBuilder->researchArrow(), on && currentShipBuilder->researchArrow()->isVisible());
+    setVisibleIfMade(currentShipBuilder->helpArrow(), on);
+    setVisibleIfMade(currentShipBuilder->researchArrow(), on);
 }
 
 }  // namespace
@@ -89,6 +92,7 @@ void GalaxyViewWindow::createTeachingPanels() {
             showInfoMessage(text, seconds, infoSoundAutomatic);
         };
         hooks.showRankMenuArrow = [this] { setVisibleIfMade(rankArrow, true); };
+        // A tip takes the middle of the screen from the ship manager and the rank menu.
         hooks.onPanelShown = [this] {
             closeShipCollection();
             if (rankNode != nullptr) {
@@ -123,6 +127,9 @@ void GalaxyViewWindow::createTeachingPanels() {
             for (engine::Sprite* arrow : {builderArrow, fortArrow, tutorialArrow, rankArrow}) {
                 setVisibleIfMade(arrow, false);
             }
+            if (fleetManagerPanel != nullptr) {
+                setVisibleIfMade(fleetManagerPanel->tutorialArrow, false);
+            }
         }
         setVisibleIfMade(tutorialPanel, on);
         setVisibleIfMade(tipsSystem, on);
@@ -138,6 +145,15 @@ void GalaxyViewWindow::createTeachingPanels() {
     } else {
         logMessage("GALAXY OPTIONS PANEL COULD NOT BE MADE");
     }
+
+    // The after-turn step's reminder on turn 15 while nothing was researched.
+    flow.seams.showResearchTip = [this] {
+        if (GameSettings::instance().disableGameTips) {
+            logMessage("GAME TIPS DISABLED!");
+        } else if (tipsSystem != nullptr) {
+            tipsSystem->pushTip(TipResearchParts);
+        }
+    };
 }
 
 void GalaxyViewWindow::openSlidesOnFirstVisit() {

@@ -471,6 +471,9 @@ void GalaxyViewWindow::slideOutPanels() {
             arrow->setVisible(false);
         }
     }
+    if (fleetManagerPanel != nullptr && fleetManagerPanel->tutorialArrow != nullptr) {
+        fleetManagerPanel->tutorialArrow->setVisible(false);
+    }
     panelsShown = false;
 }
 
@@ -509,15 +512,29 @@ void GalaxyViewWindow::showWindow() {
         return;
     }
     if (firstActivationDone) {
-        if (PlayerProfile* profile = player();
-            profile != nullptr && !GameSettings::instance().disableGameTips && builderArrow != nullptr) {
-            builderArrow->setVisible(profile->shipsDesigned.empty());
-        }
+        showDesignHelpArrows(true);
         return;
     }
     firstActivationDone = true;
     bindGalaxy();
     openSlidesOnFirstVisit();
+    showDesignHelpArrows(false);
+}
+
+void GalaxyViewWindow::showDesignHelpArrows(bool orCollection) {
+    const PlayerProfile* profile = player();
+    if (profile == nullptr || GameSettings::instance().disableGameTips) {
+        return;
+    }
+    const bool designed = !profile->shipsDesigned.empty() || !profile->motherShipsDesigned.empty();
+    if (builderArrow != nullptr) {
+        builderArrow->setVisible(!designed);
+    }
+    // Designs but no mothership yet: the way to the ship collection.
+    if (orCollection && designed && fleetManagerPanel != nullptr && fleetManagerPanel->tutorialArrow != nullptr &&
+        profile->currentShipName.size() < 3) {
+        fleetManagerPanel->tutorialArrow->setVisible(true);
+    }
 }
 
 void GalaxyViewWindow::bindGalaxy() {

@@ -72,6 +72,7 @@ class NavigationPanel;
 class PlayerRankNode;
 class ResourcePanel;
 class SaveLoadPanel;
+class ShipBuilder;
 class StarSystemInfoPanel;
 class TurnPanel;
 class TutorialPanel;
@@ -340,6 +341,10 @@ private:
     // (GalaxyViewTeaching.cpp); the help button and the options' dismiss.
     void createTeachingPanels();
     void openSlidesOnFirstVisit();
+    // With tips on: the "go to ship builder" arrow while nothing is designed;
+    // on later showings also the fleet panel's "open ship collection" arrow
+    // while designs exist but no mothership was built.
+    void showDesignHelpArrows(bool orCollection);
     // The galaxy slide show opened over the map, its panels slid out.
     void openTutorialSlides();
     // Hides the fleet panel's ship manager when it is open.
@@ -407,6 +412,11 @@ extern GalaxyViewWindow* currentGalaxyView;
 // The map object nearest to the mouse within 210 map units, any kind; null
 // when none is that close (refreshed by the hover tooltip every frame).
 extern GalaxyObject* pointedMapObject;
+
+// The designer's "help slides" and "open research panel" arrows, hidden
+// (the designer shows them and keeps them beside its buttons); made once per
+// designer, never in waves mode. The map's createHelpArrows calls it.
+void createDesignerHelpArrows(ShipBuilder& designer);
 
 // Registers the makers of windows 4 and 5 and fills the shell's seams that
 // read the galaxy map (its message line, the close handler's galaxy).

@@ -429,6 +429,13 @@ void FleetManagerPanel::refreshSlotButtons() {
     refreshBuildLabels();
 }
 
+void FleetManagerPanel::updateShipBuilding() {
+    if (PlayerProfile* player = profile(); player != nullptr) {
+        game::updateShipBuilding(*player);
+        refreshBuildLabels();
+    }
+}
+
 void FleetManagerPanel::refreshBuildLabels() {
     const PlayerProfile* player = profile();
     if (player == nullptr || (host.turnRunning && host.turnRunning())) {

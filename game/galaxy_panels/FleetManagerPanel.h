@@ -78,6 +78,9 @@ public:
     void refreshSlotButtons();
     void updateMothershipIcon();
     void refreshBuildLabels();
+    // After every turn of a campaign: the open slots' builds count down
+    // (updateShipBuilding, FleetBuilding.h), then the labels follow.
+    void updateShipBuilding();
     // The ship manager, made once beside the panel (centred on the screen).
     void createShipCollectionPanel();
     ShipCollectionPanel* shipCollectionPanel() const { return shipManager_; }

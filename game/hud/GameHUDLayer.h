@@ -207,7 +207,8 @@ public:
     // The ship whose fleet button has the pointer over it (null for none).
     SpaceShip* hoveredFleetShip = nullptr;
     // The help arrows of the power and weapon panels (shown only with game
-    // tips on); the panels add theirs.
+    // tips on): the core-charge reminder and the heavy-weapon hint, listed
+    // when the panels are made; the options' tips switch shows or hides them.
     std::vector<engine::Node*> helpArrows;
     // Receivers of every replayed widget event, after the HUD's own action.
     std::vector<engine::Node*> forwardTargets;

@@ -105,6 +105,9 @@ void GameHUDLayer::createPanelsBeforeUnitCommands() {
         powerSlide.setPositions(Point(w - 10.0f, 10.0f), Point(w + 500.0f, 10.0f));
         placeHidden(powerPanel, powerSlide, Point(1.0f, 0.0f), *this);
         panels.push_back(powerPanel);
+        if (engine::Node* arrow = powerPanel->reminder.arrow(); arrow != nullptr) {
+            helpArrows.push_back(arrow);
+        }
     } else {
         logMessage("POWER PANEL COULD NOT BE MADE");
     }
@@ -114,6 +117,9 @@ void GameHUDLayer::createPanelsBeforeUnitCommands() {
         placeHidden(weaponPanel, weaponSlide, Point(0.5f, 1.0f), *this);
         panels.push_back(weaponPanel);
         forwardTargets.insert(forwardTargets.begin(), weaponPanel);
+        if (engine::Node* arrow = weaponPanel->hint.arrow(); arrow != nullptr) {
+            helpArrows.push_back(arrow);
+        }
     } else {
         logMessage("WEAPON PANEL COULD NOT BE MADE");
     }

@@ -11,6 +11,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/ActionColors.h"
 #include "game/catalogue/DifficultyBalance.h"
+#include "game/galaxy/GalaxyLoadingWindow.h"
 #include "game/gui/ColorHelpers.h"
 #include "game/gui/ConfirmDialog.h"
 #include "game/gui/GuiMenu.h"
@@ -166,6 +167,21 @@ void CharacterCreator::buildFormFields() {
         formWindow->addChild(colorPicker);
     }
     createLabel("futurism_19p.fnt", "color:", Point(0.0f, 0.0f), pickerPlace, formWindow, noZOrder, 1.0f);
+    // Only the smallest galaxy is played: the size choice waits in the form,
+    // hidden and locked, and the galaxy loading window keeps its size 0.
+    galaxySizeCaption =
+        createLabel("futurism_19p.fnt", "galaxy size:", Point(0.0f, 0.0f), pickerPlace, formWindow, noZOrder, 1.0f);
+    if (galaxySizeCaption != nullptr) {
+        galaxySizeCaption->setVisible(false);
+    }
+    galaxySizeSelector = GalaxySizeSelector::create(this);
+    if (galaxySizeSelector != nullptr) {
+        galaxySizeSelector->setAnchorPoint(Point(0.0f, 1.0f));
+        galaxySizeSelector->setPosition(pickerPlace);
+        galaxySizeSelector->disabled = true;
+        galaxySizeSelector->setVisible(false);
+        formWindow->addChild(galaxySizeSelector);
+    }
 
     const Point seedPlace(pickerPlace.x, pickerPlace.y - 80.0f);
     seedField = TextInputLabel::create("futurism_24p.fnt", 1.0f, white, 180, 40);

@@ -3,7 +3,8 @@
 // saved fleets (the profiles in PLAYERS), each a button with the fleet's
 // picture and details and a small erase button, and a creation form that
 // slides down from the top ("create new") with a name, a colour scheme
-// (ColorPicker), a seed, a difficulty slider and the game mode.
+// (ColorPicker), a seed, a difficulty slider and the game mode (the galaxy
+// size choice is made too, but stays hidden and locked).
 //
 // Creating writes a new profile folder and player file and adds the fleet to
 // the row; nothing becomes the current player until the player picks a fleet
@@ -48,6 +49,7 @@ namespace game {
 
 class ColorPicker;
 class ConfirmDialog;
+class GalaxySizeSelector;
 class GuiSlider;
 class GuiWindow;
 class TextInputLabel;
@@ -117,6 +119,9 @@ public:
     TextInputLabel* nameField = nullptr;
     TextInputLabel* seedField = nullptr;
     ColorPicker* colorPicker = nullptr;
+    // Made hidden and locked: no size is chosen here.
+    engine::LabelBMFont* galaxySizeCaption = nullptr;
+    GalaxySizeSelector* galaxySizeSelector = nullptr;
     GuiMenu* fleetListMenu = nullptr;
     GuiMenu* formMenu = nullptr;
     // Entry serial -> game mode read from its player file.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ShipBuilderGlFixture.h"
+#include "engine/base/Array.h"
 #include "engine/platform/KeyCodes.h"
 #include "engine/render/Image.h"
 #include "engine/render/LabelBMFont.h"
@@ -23,6 +24,7 @@
 #include "game/designer/PartPlacement.h"
 #include "game/designer/ShipBuilder.h"
 #include "game/designer/ValidatorLabels.h"
+#include "game/galaxy/GalaxyViewWindow.h"
 #include "game/gui/GuiButton.h"
 #include "game/menus/MenuClock.h"
 #include "game/menus/MenuWindowId.h"
@@ -148,6 +150,62 @@ TEST_F(ShipBuilderGlTest, AMothershipInTheWindow) {
 }
 
 }  // namespace
+
+// The galaxy map's two arrows for the designer: made once (never in waves
+// mode), hidden; visible, each stands beside its button, and the button's
+// press puts it away.
+TEST_F(ShipBuilderGlTest, TheMapsHelpArrowsPointAtTheHelpAndResearchButtons) {
+    struct ConquestAfterwards {
+        ~ConquestAfterwards() { game::GameMode = game::gameModeConquest; }
+    } restoreMode;
+    game::GameMode = game::gameModeWaves;
+    game::createDesignerHelpArrows(*window_);
+    EXPECT_EQ(window_->helpArrow(), nullptr) << "none in waves mode";
+    EXPECT_EQ(window_->researchArrow(), nullptr);
+    game::GameMode = game::gameModeConquest;
+    game::createDesignerHelpArrows(*window_);
+    engine::Sprite* help = window_->helpArrow();
+    engine::Sprite* research = window_->researchArrow();
+    ASSERT_NE(help, nullptr);
+    ASSERT_NE(research, nullptr);
+    game::createDesignerHelpArrows(*window_);
+    EXPECT_EQ(window_->helpArrow(), help) << "made once";
+    EXPECT_EQ(window_->researchArrow(), research);
+    const auto caption = [](engine::Sprite* arrow) {
+        auto* label = dynamic_cast<engine::LabelBMFont*>(static_cast<engine::Node*>(arrow->getChildren()->objectAt(0)));
+        return label != nullptr ? label->getLabelText() : std::string();
+    };
+    EXPECT_EQ(caption(help), "help slides");
+    EXPECT_EQ(caption(research), "open research panel");
+    EXPECT_EQ(help->getRotation(), 270.0f);
+    EXPECT_EQ(research->getRotation(), 90.0f);
+    EXPECT_EQ(help->getParent(), window_);
+    EXPECT_FALSE(help->isVisible());
+    EXPECT_FALSE(research->isVisible());
+
+    help->setVisible(true);
+    research->setVisible(true);
+    advance(0.1f);
+    engine::Node* helpButton = window_->helpButton();
+    engine::Node* researchButton = window_->researchButton();
+    ASSERT_NE(helpButton, nullptr);
+    ASSERT_NE(researchButton, nullptr);
+    // Left of the help button and right of the research button, bobbing 10 either way.
+    const engine::Size helpSize = helpButton->getContentSize();
+    EXPECT_NEAR(help->getPosition().x, helpButton->getPosition().x - helpSize.width - 40.0f, 10.01f);
+    EXPECT_FLOAT_EQ(help->getPosition().y, helpButton->getPosition().y + helpSize.height / 2.0f);
+    const engine::Size researchSize = researchButton->getContentSize();
+    EXPECT_NEAR(research->getPosition().x, researchButton->getPosition().x + researchSize.width + 40.0f, 10.01f);
+    EXPECT_FLOAT_EQ(research->getPosition().y, researchButton->getPosition().y + researchSize.height / 2.0f);
+
+    window_->widgetEvent(ShipBuilder::ResearchTag, released, nullptr);
+    EXPECT_FALSE(research->isVisible());
+    EXPECT_TRUE(help->isVisible());
+    window_->widgetEvent(ShipBuilder::ResearchTag, released, nullptr);
+    window_->widgetEvent(ShipBuilder::HelpTag, released, nullptr);
+    EXPECT_FALSE(help->isVisible());
+    window_->widgetEvent(ShipBuilder::HelpTag, released, nullptr);
+}
 
 // Opening and closing: the part-count tip after a rank-up (once per
 // profile), the research arrow, the fades, and the picture the window lends

@@ -2,7 +2,8 @@
 // The frame of the galaxy map's display tests: the menu test frame with the
 // build's balance and shape files, the game's services and the galaxy
 // windows registered, and openMap, which generates the smallest galaxy,
-// loads it as the loading window would and shows the map on it.
+// loads it as the loading window would and shows the map on it (for a
+// profile that has seen the galaxy slides, unless slidesSeen is cleared).
 
 #include <gtest/gtest.h>
 
@@ -129,6 +130,8 @@ protected:
         galaxy->placeQueens();
         galaxy->loadResourceShips(*profile);
         galaxy->loadDrones(*profile);
+        // The galaxy slides open over a first visit unless they were seen.
+        profile->helpSlidesShown[game::HelpSlidesGalaxy] = slidesSeen;
         if (prepare) {
             prepare(*profile, *galaxy);
         }
@@ -162,6 +165,8 @@ protected:
     }
 
     game::MainMenuManager* scene_ = nullptr;
+    // Whether the profile of openMap has seen the galaxy slides already.
+    bool slidesSeen = true;
 };
 
 class GalaxyMapScreenshotTest : public GalaxyMapGlTest {

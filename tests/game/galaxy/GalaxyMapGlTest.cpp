@@ -199,6 +199,9 @@ TEST_F(GalaxyMapGlTest, TheGalaxyPanelsSlideWithTheHudAndServeTheMap) {
 
     // The system panel comes to the middle of the screen for a system; the
     // rank menu sends it away.
+    // Waiting off screen, the system and drone upgrade panels are not drawn.
+    EXPECT_FALSE(map->starSystemPanel->isVisible());
+    EXPECT_FALSE(map->droneUpgradePanel->isVisible());
     game::StarSystemData* home = map->flow.home();
     ASSERT_NE(home, nullptr);
     map->starSystemPanel->toggleForSystem(home);
@@ -212,7 +215,11 @@ TEST_F(GalaxyMapGlTest, TheGalaxyPanelsSlideWithTheHudAndServeTheMap) {
 
     // Sliding the HUD out takes every panel to its hidden place and closes
     // the drone upgrade and system panels; sliding it in brings them back.
+    // (The system panel, 400 high, has its corner below this 360-high screen
+    // even when shown; the drone upgrade panel comes fully into view.)
     map->droneUpgradePanel->show();
+    run(1.0f);
+    EXPECT_TRUE(map->droneUpgradePanel->isVisible()) << "on screen again";
     map->starSystemPanel->toggleForSystem(home);
     run(0.2f);
     map->slideOutPanels();
@@ -223,6 +230,8 @@ TEST_F(GalaxyMapGlTest, TheGalaxyPanelsSlideWithTheHudAndServeTheMap) {
     EXPECT_FALSE(map->droneUpgradePanel->isShown());
     EXPECT_TRUE(near(map->droneUpgradePanel->getPosition(), map->droneUpgradePanel->hiddenPosition));
     EXPECT_EQ(map->starSystemPanel->shownSystem(), nullptr);
+    EXPECT_FALSE(map->starSystemPanel->isVisible());
+    EXPECT_FALSE(map->droneUpgradePanel->isVisible());
     map->slideInPanels();
     run(1.6f);
     for (const auto& row : slides) {

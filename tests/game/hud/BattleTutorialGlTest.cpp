@@ -10,18 +10,22 @@
 #include "HudBattleGl.h"
 #include "engine/platform/KeyCodes.h"
 #include "engine/render/LabelBMFont.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/ActionManager.h"
 #include "game/app/TutorialServices.h"
 #include "game/battle/BattleGlobals.h"
 #include "game/battle/GameLayer.h"
 #include "game/battle/GameScene.h"
 #include "game/gui/GuiButton.h"
+#include "game/gui/GuiSwitch.h"
 #include "game/gui/GuiWidget.h"
 #include "game/hud/GameHUDLayer.h"
+#include "game/hud/ShipPowerPanel.h"
 #include "game/menus/GameOptionsPanel.h"
 #include "game/menus/TutorialPanel.h"
 #include "game/menus/VolumeAdjustDialog.h"
 #include "game/shell/GameModes.h"
+#include "game/shell/GameSettings.h"
 #include "game/shell/GameState.h"
 #include "game/shell/PlayerProfile.h"
 #include "support/DesignFixture.h"
@@ -117,6 +121,20 @@ TEST_F(BattleTutorialGlTest, OptionsPanelInBattleSlidesInAndHidesTwoSecondsAfter
     EXPECT_GT(litNear(pixels, engine::Point(960.0f, 540.0f), 120), 2000) << "the options panel";
     EXPECT_TRUE(options->isVisible());
     EXPECT_EQ(options->hideTime, -1.0f);
+
+    // The tips switch shows and hides the HUD's help arrows: the power
+    // panel's reminder (this flagship has no heavy weapon to hint at).
+    ASSERT_NE(hud_->powerPanel, nullptr);
+    ASSERT_FALSE(hud_->helpArrows.empty());
+    EXPECT_EQ(hud_->helpArrows.front(), static_cast<engine::Node*>(hud_->powerPanel->reminder.arrow()));
+    for (const bool on : {false, true}) {
+        options->tipsSwitch->setOnInstant(on);
+        options->widgetEvent(game::GameOptionsPanel::tipsSwitchTag, game::GuiEventReleased, options->tipsSwitch);
+        EXPECT_EQ(game::GameSettings::instance().disableGameTips, !on);
+        for (engine::Node* arrow : hud_->helpArrows) {
+            EXPECT_EQ(arrow->isVisible(), on);
+        }
+    }
 
     hud_->deferredWidgetEvent(nullptr, game::GameOptionsPanel::dismissTag, game::GuiEventReleased);
     EXPECT_TRUE(hud_->pauseMenuOpen);

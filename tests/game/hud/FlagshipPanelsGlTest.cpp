@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "HudBattleGl.h"
 #include "engine/base/Random.h"
@@ -237,6 +238,10 @@ TEST_F(FlagshipPanelsGlTest, FleetButtonsAndHeavyWeapons) {
     // Four heavy weapons: 400 wide, cells at 50 to 350.
     game::WeaponSystemPanel* weapons = hud_->weaponPanel;
     ASSERT_EQ(weapons->cells.size(), 4u);
+    // Its hint and the power panel's reminder are the HUD's help arrows,
+    // which the options' tips switch shows and hides.
+    EXPECT_EQ(hud_->helpArrows,
+              (std::vector<engine::Node*>{hud_->powerPanel->reminder.arrow(), weapons->hint.arrow()}));
     EXPECT_EQ(weapons->width, 400.0f);
     for (std::size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(weapons->cells[i]->chargeLabel->getPosition().x, 50.0f + 100.0f * static_cast<float>(i));

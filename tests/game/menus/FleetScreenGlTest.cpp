@@ -16,6 +16,7 @@
 #include "engine/platform/KeyCodes.h"
 #include "engine/render/LabelBMFont.h"
 #include "engine/scene/Director.h"
+#include "game/galaxy/GalaxyLoadingWindow.h"
 #include "game/gui/ConfirmDialog.h"
 #include "game/gui/GuiButton.h"
 #include "game/gui/GuiMenu.h"
@@ -378,8 +379,25 @@ TEST_F(FleetScreenTest, ThePickerSelectsTheNearestDotInsideTheStripEdgesIncluded
     // A click through the window: the blue dot.
     const auto w = static_cast<float>(picker->width);  // the strip's frame as built
     const auto h = static_cast<float>(picker->height);
+    game::GameState::instance().selectedGalaxySize = 0;
     clickAt(picker->toWorldSpace(Point(w * 0.8f, h / 2.0f)));
     EXPECT_EQ(picker->getSelectedScheme().id, 0);
+    // The galaxy size choice under the picker stays hidden and locked: the
+    // click chose no size and said nothing of locked sizes, nor would a
+    // click on its largest size while it could be seen.
+    game::GalaxySizeSelector* sizes = creator->galaxySizeSelector;
+    ASSERT_NE(sizes, nullptr);
+    EXPECT_EQ(sizes->getPosition(), picker->getPosition());
+    EXPECT_FALSE(sizes->isVisible());
+    EXPECT_TRUE(sizes->disabled);
+    ASSERT_NE(creator->galaxySizeCaption, nullptr);
+    EXPECT_FALSE(creator->galaxySizeCaption->isVisible());
+    sizes->setVisible(true);
+    sizes->mousePosition = sizes->toWorldSpace(Point(sizes->frameWidth * 0.75f, sizes->frameHeight / 2.0f));
+    sizes->onLeftMouseUp();
+    sizes->setVisible(false);
+    EXPECT_NE(creator->infoLabel->getLabelText(), "galaxy size is locked!");
+    EXPECT_EQ(game::GameState::instance().selectedGalaxySize, 0);
 
     // Exact points of the strip (the pointer's own place in the picker).
     struct Case {

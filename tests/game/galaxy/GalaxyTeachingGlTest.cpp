@@ -1,0 +1,191 @@
+// The galaxy map with its teaching panels: the slides holding map clicks,
+// the options panel from the in-game menu and under Escape, a right click on
+// a held system closing the ship manager and the slides, the tips and
+// objectives reaching the fleet panel's arrow, the ship manager and the rank
+// menu, the research reminder of turn 15 and the fleet slots counting their
+// builds down after a turn.
+#include <algorithm>
+#include <string>
+
+#include "GalaxyMapGlFixture.h"
+#include "engine/platform/DesignSize.h"
+#include "engine/platform/KeyCodes.h"
+#include "game/galaxy_panels/FleetManagerPanel.h"
+#include "game/galaxy_panels/ShipCollectionPanel.h"
+#include "game/gui/GuiWidget.h"
+#include "game/menus/GalaxyTutorialPanel.h"
+#include "game/menus/GameOptionsPanel.h"
+#include "game/menus/GameTip.h"
+#include "game/menus/GameTipsSystem.h"
+#include "game/menus/TutorialPanel.h"
+#include "support/LogCapture.h"
+
+using namespace galaxy_test;
+using engine::Point;
+
+namespace {
+
+constexpr int released = game::GuiEventReleased;
+
+class GalaxyTeachingGlTest : public GalaxyMapGlTest {
+protected:
+    static constexpr float tick = 0.1f;
+
+    // The ship manager exists once the fleet panel has read its pictures.
+    static game::ShipCollectionPanel* shipManager(GalaxyViewWindow& map) {
+        map.fleetManagerPanel->reloadShipImages();
+        return map.fleetManagerPanel->shipCollectionPanel();
+    }
+    static bool tipWaits(const game::GameTipsSystem& tips, int type) {
+        return tips.currentType == type || std::any_of(tips.queue.begin(), tips.queue.end(),
+                                                       [type](const game::GameTip& tip) { return tip.type == type; });
+    }
+    // A click with the pointer in the middle of the fleet panel.
+    void clickFleetPanel(GalaxyViewWindow& map) {
+        const engine::Size size = map.fleetManagerPanel->getContentSize();
+        moveMouse(map.fleetManagerPanel->toWorldSpace(Point(size.width / 2.0f, size.height / 2.0f)));
+        step(tick);
+        pressLeft();
+        releaseLeft();
+    }
+};
+
+TEST_F(GalaxyTeachingGlTest, TheSlidesHoldMapClicksAndTheOptionsComeFromTheMenuAndGoWithEscape) {
+    slidesSeen = false;
+    testing_support::LogCapture log;
+    GalaxyViewWindow* map = openMap(tick);
+    ASSERT_NE(map, nullptr);
+    ASSERT_NE(map->tutorialPanel, nullptr);
+    ASSERT_NE(map->optionsPanel, nullptr);
+    ASSERT_NE(map->fleetManagerPanel, nullptr);
+    EXPECT_TRUE(map->tutorialPanel->isOpen) << "a first visit opens the galaxy slides";
+    game::ShipCollectionPanel* manager = shipManager(*map);
+    ASSERT_NE(manager, nullptr);
+    run(1.5f, tick);
+
+    // While the slides are open a click reaches neither the map nor the fleet panel.
+    clickFleetPanel(*map);
+    EXPECT_TRUE(log.contains("TUTORIAL PANEL ACTIVE"));
+    EXPECT_FALSE(manager->isShown());
+    // The help button closes them; the same click then opens the ship manager.
+    map->widgetEvent(GalaxyViewWindow::helpButtonTag, released, nullptr);
+    EXPECT_FALSE(map->tutorialPanel->isOpen);
+    clickFleetPanel(*map);
+    EXPECT_TRUE(manager->isShown());
+
+    // A right click on a held system opens its panel and closes the ship
+    // manager and the slides.
+    map->tutorialPanel->open();
+    game::StarSystemData* home = map->flow.home();
+    ASSERT_NE(home, nullptr);
+    home->conquerState = 2;
+    map->hoveredSystem = home;
+    map->onRightMouseUp();
+    EXPECT_TRUE(log.contains("OPEN SYSTEM UPGRADE MENU"));
+    EXPECT_FALSE(manager->isShown());
+    EXPECT_FALSE(map->tutorialPanel->isOpen);
+    run(1.0f, tick);
+
+    // "options" in the in-game menu: the menu goes, the panel comes.
+    map->onKeyDown(engine::KeyEscape);
+    ASSERT_TRUE(map->inGameMenuOpen);
+    map->widgetEvent(146, released, nullptr);
+    EXPECT_FALSE(map->inGameMenuOpen);
+    EXPECT_EQ(map->optionsPanel->hideTime, -1.0f) << "shown";
+    run(0.6f, tick);
+    EXPECT_LT(map->optionsPanel->getPosition().distanceTo(
+                  Point(static_cast<float>(engine::designWidth) / 2.0f, static_cast<float>(engine::designHeight) / 2.0f)),
+              3.0f);
+    // Escape closes the options (saving once), whose hide brings the menu
+    // back, and the same press toggles the menu away with the panels in.
+    map->onKeyDown(engine::KeyEscape);
+    EXPECT_GT(map->optionsPanel->hideTime, -1.0f);
+    EXPECT_EQ(map->optionsPanel->saveCount(), 1);
+    EXPECT_FALSE(map->inGameMenuOpen);
+    EXPECT_TRUE(map->panelsShown);
+    // The dismiss button reaches the map, which hides the panel; the menu slides back.
+    map->onKeyDown(engine::KeyEscape);
+    map->widgetEvent(146, released, nullptr);
+    map->widgetEvent(game::GameOptionsPanel::dismissTag, released, nullptr);
+    EXPECT_EQ(map->optionsPanel->saveCount(), 2);
+    EXPECT_TRUE(map->inGameMenuOpen);
+    map->widgetEvent(game::GameOptionsPanel::dismissTag, released, nullptr);
+    EXPECT_EQ(map->optionsPanel->saveCount(), 2) << "a second dismissal without a show saves nothing";
+}
+
+TEST_F(GalaxyTeachingGlTest, TipsAndObjectivesReachTheFleetPanelAndTurnsCountBuildsAndRemindOfResearch) {
+    testing_support::LogCapture log;
+    GalaxyViewWindow* map = openMap(tick, [](game::PlayerProfile& profile, game::GalaxyData&) {
+        profile.turnCount = 14;
+        profile.shipSlotsOpen = 1;
+        game::FleetSlot& slot = profile.fleetSlots[0];
+        slot.open = true;
+        slot.healthRatio = 0.0f;
+        slot.buildStartTurn = 14;
+        slot.buildDuration = 3;
+        slot.buildCost = -300.0f;
+    });
+    ASSERT_NE(map, nullptr);
+    ASSERT_NE(map->tipsSystem, nullptr);
+    game::GameTipsSystem& tips = *map->tipsSystem;
+    ASSERT_NE(tips.objectivesPanel, nullptr);
+    ASSERT_NE(map->fleetManagerPanel, nullptr);
+    game::ShipCollectionPanel* manager = shipManager(*map);
+    ASSERT_NE(manager, nullptr);
+    map->createHelpArrows();
+    engine::Sprite* collectionArrow = map->fleetManagerPanel->tutorialArrow;
+    ASSERT_NE(collectionArrow, nullptr);
+    EXPECT_FALSE(collectionArrow->isVisible());
+    run(1.2f, tick);
+
+    // The first mothership design: the objective points at the fleet panel,
+    // and its tip, sliding in, sends the open ship manager away.
+    map->player()->motherShipsDesigned.push_back(1);
+    tips.objectivesPanel->checkObjectives();
+    EXPECT_TRUE(collectionArrow->isVisible());
+    EXPECT_TRUE(tipWaits(tips, game::TipDesigns));
+    manager->open(-1, false);
+    ASSERT_TRUE(manager->isShown());
+    for (int i = 0; i < 30 && tips.currentType != game::TipDesigns; ++i) {
+        step(tick);
+    }
+    ASSERT_EQ(tips.currentType, game::TipDesigns);
+    EXPECT_FALSE(manager->isShown());
+    // A tip also closes the rank menu.
+    map->rankNode->showUpgradeMenu();
+    ASSERT_TRUE(map->rankNode->isUpgradeMenuShown());
+    tips.showPanel();
+    EXPECT_FALSE(map->rankNode->isUpgradeMenuShown());
+    // Sliding the panels out takes the arrow away.
+    map->slideOutPanels();
+    EXPECT_FALSE(collectionArrow->isVisible());
+    map->slideInPanels();
+
+    // A developer on the home system asks for the expand-fleet tip.
+    map->galaxyDevCheats = true;
+    map->hoveredSystem = map->flow.home();
+    map->onKeyDown('1');
+    EXPECT_TRUE(tipWaits(tips, game::TipExpandFleet));
+
+    // Turn 15 without research: the reminder; slot 0's build counts down
+    // through the fleet panel, whose label follows.
+    const engine::LabelBMFont* slotLabel = map->fleetManagerPanel->slotButtons()[0].label;
+    ASSERT_NE(slotLabel, nullptr);
+    EXPECT_EQ(slotLabel->getLabelText(), "0/3");
+    ASSERT_TRUE(map->endTurn());
+    run(5.0f, tick);
+    ASSERT_FALSE(map->flow.turnPlaying());
+    EXPECT_EQ(map->player()->turnCount, 15);
+    EXPECT_TRUE(tipWaits(tips, game::TipResearchParts));
+    EXPECT_EQ(log.count("UPDATING SHIP BUILDING"), 1);
+    EXPECT_EQ(map->player()->fleetSlots[0].buildDuration, 2);
+    EXPECT_EQ(slotLabel->getLabelText(), "1/3");
+    // Turn 16 brings no second reminder.
+    tips.queue.clear();
+    ASSERT_TRUE(map->endTurn());
+    run(5.0f, tick);
+    EXPECT_FALSE(tipWaits(tips, game::TipResearchParts));
+    EXPECT_EQ(slotLabel->getLabelText(), "2/3");
+}
+
+}  // namespace
