@@ -29,6 +29,9 @@ sed -e 's/"res_w" : [0-9]*/"res_w" : 1920/' -e 's/"res_h" : [0-9]*/"res_h" : 108
     "$assets/conf_org.cfg" > "$game/PLAYERS/conf.cfg"
 
 export TESSARY_HEADLESS=1
+# The software rasteriser of the test display spends most of a frame's time;
+# the game updates every frame but draws every 6th (and every shot's frames).
+export TESSARY_SCRIPT_DRAW_EVERY="${TESSARY_SCRIPT_DRAW_EVERY:-6}"
 failed=0
 number=0
 for run in "$@"; do
