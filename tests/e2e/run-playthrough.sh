@@ -10,7 +10,8 @@
 # an earlier one saved. Each run's shots go to <output>/shots/run<N>, its log
 # to <output>/run<N>.log, and all shots in order to <output>/contact_sheet.png.
 # A run fails on a non-zero exit (a failed script step exits with 3), a
-# sanitizer report, a crash file, or a script that did not reach its end.
+# sanitizer report, a crash file, a saved file set aside as damaged, or a
+# script that did not reach its end.
 set -uo pipefail
 binary="$1" assets="$2" sheet_tool="$3" output="$4"
 shift 4
@@ -87,6 +88,13 @@ for run in "$@"; do
   if grep -qE "ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:|WARNING: ThreadSanitizer" "$log"; then
     echo "playthrough: run $number has a sanitizer report"
     grep -nE -A20 "ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:" "$log" | head -n 60
+    failed=1
+  fi
+  # Saves are whole whenever the game ends, killed or closed: nothing it
+  # reads back may be set aside as damaged.
+  if grep -qE "DAMAGED .* KEPT AS|IS DAMAGED" "$log"; then
+    echo "playthrough: run $number found damaged saved files"
+    grep -E "DAMAGED" "$log" | head -n 10
     failed=1
   fi
   for crash in CRASH_DATA.txt LOG_FOR_CRASH_REPORT.txt; do
