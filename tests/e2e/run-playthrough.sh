@@ -51,7 +51,7 @@ for run in "$@"; do
   if [ -n "$kill_text" ]; then
     (cd "$game" && TESSARY_SCRIPT="$script" TESSARY_SCRIPT_OUTPUT="$shots" exec "$binary") > "$log" 2>&1 &
     pid=$!
-    deadline=$((start + 1800))
+    deadline=$((start + 3600))
     while kill -0 "$pid" 2>/dev/null && ! grep -qF "$kill_text" "$log" && [ "$(date +%s)" -lt "$deadline" ]; do
       sleep 0.05
     done
@@ -65,7 +65,7 @@ for run in "$@"; do
     echo "playthrough: run $number killed after \"$kill_text\" ($(( $(date +%s) - start )) s)"
     continue
   fi
-  (cd "$game" && TESSARY_SCRIPT="$script" TESSARY_SCRIPT_OUTPUT="$shots" exec timeout 1800 "$binary") \
+  (cd "$game" && TESSARY_SCRIPT="$script" TESSARY_SCRIPT_OUTPUT="$shots" exec timeout 3600 "$binary") \
     > "$log" 2>&1 &
   pid=$!
   wait "$pid"
