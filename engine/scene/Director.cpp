@@ -349,9 +349,17 @@ void Director::drawScene() {
     if (!paused_) {
         scheduler_->update(deltaTime_);
     }
-    GL_CHECK(glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT));
+    lastFrameDrawn_ = drawInterval_ == 1 || drawRequested_ || totalFrames_ % drawInterval_ == 0;
+    drawRequested_ = false;
+    if (lastFrameDrawn_) {
+        GL_CHECK(glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT));
+    }
     if (nextScene_ != nullptr) {
         setNextScene();
+    }
+    if (!lastFrameDrawn_) {
+        ++totalFrames_;
+        return;
     }
     setMatrixMode(MatrixMode::ModelView);
     pushMatrix();

@@ -84,6 +84,15 @@ public:
     // game clocks do not depend on the machine's speed); 0 reads the clock.
     void setFixedDeltaTime(float seconds) { fixedDeltaTime_ = seconds > 0.0f ? seconds : 0.0f; }
     float getFixedDeltaTime() const { return fixedDeltaTime_; }
+    // Scripted runs may spare the rasteriser: with an interval n above 1 only
+    // every n-th frame is drawn and shown, and a frame asked for with
+    // drawNextFrame() always is; every frame still updates the scheduler and
+    // switches scenes. 1 (the default) draws every frame.
+    void setDrawInterval(uint32_t frames) { drawInterval_ = frames > 1 ? frames : 1; }
+    uint32_t getDrawInterval() const { return drawInterval_; }
+    void drawNextFrame() { drawRequested_ = true; }
+    // Whether the last frame was drawn.
+    bool wasLastFrameDrawn() const { return lastFrameDrawn_; }
     // The hash of the run-time type name (see typeNameHash).
     uint32_t getTypeHash();
 
@@ -201,6 +210,9 @@ private:
     Accelerometer* accelerometer_ = nullptr;
     float deltaTime_ = 0.0f;
     float fixedDeltaTime_ = 0.0f;
+    uint32_t drawInterval_ = 1;
+    bool drawRequested_ = false;
+    bool lastFrameDrawn_ = true;
     bool purgeRequested_ = false;
     EGLView* view_ = nullptr;
     bool displayStats_ = false;

@@ -65,7 +65,7 @@ void GuiWidget::update(float dt) {
             fadeInStart_ = -1.0f;
         }
     }
-    const bool over = isMouseOver();
+    const bool over = isMouseOver() && shownInScene();
     if (!hovered_ && over) {
         hovered_ = true;
         if (!tooltip.empty() && cursor_ != nullptr) {
@@ -124,6 +124,15 @@ engine::Point GuiWidget::pointerInWidgetSpace() {
     const engine::Point inMenu(static_cast<float>(pointerX_), static_cast<float>(pointerY_));
     const engine::Point world = engine::pointApplyAffineTransform(inMenu, owner_->localToWorldTransform());
     return engine::pointApplyAffineTransform(world, worldToLocalTransform());
+}
+
+bool GuiWidget::shownInScene() const {
+    for (const engine::Node* node = this; node != nullptr; node = node->getParent()) {
+        if (!node->isVisible()) {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool GuiWidget::isMouseOver() {

@@ -7,7 +7,10 @@
 // The base owns what every widget shares: the fade level (alpha ratio) with
 // timed fades, the widget clock, the pointer position copied from the menu at
 // each poll, the hit test against that position, the hover state and the
-// tooltip shown through the game's current cursor, and the disabled flag.
+// tooltip shown through the game's current cursor, and the disabled flag. A
+// widget counts as hovered only while it and every node above it are
+// visible, so the widgets of a hidden window (menu windows stay in the scene
+// when hidden) show no tooltips under the pointer.
 // Subclasses call GuiWidget::update first in their own update, decide for
 // themselves what "disabled" silences, and override the press, release and
 // drag hooks the menu calls.
@@ -70,6 +73,8 @@ public:
     // widget's, lies within the content rectangle (edges included). False
     // outside a menu.
     bool isMouseOver();
+    // The widget and every node above it are visible.
+    bool shownInScene() const;
     // The last polled pointer position in the widget's node space.
     engine::Point pointerInWidgetSpace();
 

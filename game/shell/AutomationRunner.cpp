@@ -53,6 +53,17 @@ AutomationRunner::Load AutomationRunner::loadFromEnvironment() {
         logMessage("AUTOMATION SCRIPT REFUSED: %s CANNOT BE READ", path);
         return Load::Refused;
     }
+    drawInterval_ = 1;
+    if (const char* every = std::getenv("TESSARY_SCRIPT_DRAW_EVERY"); every != nullptr && every[0] != '\0') {
+        char* end = nullptr;
+        const long frames = std::strtol(every, &end, 10);
+        if (*end != '\0' || frames < 1 || frames > mostDrawInterval) {
+            logMessage("AUTOMATION SCRIPT REFUSED: TESSARY_SCRIPT_DRAW_EVERY=%s IS NOT 1 TO %d", every,
+                       mostDrawInterval);
+            return Load::Refused;
+        }
+        drawInterval_ = static_cast<uint32_t>(frames);
+    }
     const char* output = std::getenv("TESSARY_SCRIPT_OUTPUT");
     return load(text, output != nullptr && output[0] != '\0' ? output : "AUTOMATION_SHOTS") ? Load::Loaded
                                                                                              : Load::Refused;
@@ -85,7 +96,8 @@ bool AutomationRunner::load(const std::string& scriptText, const std::string& ou
         std::fflush(stdout);
         keepLogLine(line);
     });
-    logMessage("AUTOMATION SCRIPT LOADED: %zu STEPS, SHOTS IN %s", script_.steps.size(), outputFolder_.c_str());
+    logMessage("AUTOMATION SCRIPT LOADED: %zu STEPS, SHOTS IN %s, DRAWING EVERY %u FRAMES", script_.steps.size(),
+               outputFolder_.c_str(), drawInterval_);
     return true;
 }
 
@@ -104,7 +116,9 @@ void AutomationRunner::beginPass(engine::EGLView* view) {
     if (!active_) {
         return;
     }
-    engine::Director::instance()->setFixedDeltaTime(frameTime);
+    engine::Director* director = engine::Director::instance();
+    director->setFixedDeltaTime(frameTime);
+    director->setDrawInterval(drawInterval_);
     if (view != nullptr) {
         view->setBeforeSwapCallback([this] { captureFrame(); });
     }
@@ -173,6 +187,9 @@ void AutomationRunner::afterFrame() {
         return;
     }
     recordFrameTime();
+    if (!captureName_.empty() && !captured_) {
+        engine::Director::instance()->drawNextFrame();
+    }
     if (stopping_) {
         if (captured_ || ++stopFrames_ > failureShotFrames) {
             captureName_.clear();
@@ -282,7 +299,13 @@ bool AutomationRunner::runStep(const AutomationStep& step) {
             }
             return true;
         case Kind::Shot:
-            if (phase == 0) {
+            // The frames before the shot are drawn too, so that effects that
+            // build on the frame before show as a player sees them.
+            if (phase < settleFrames) {
+                engine::Director::instance()->drawNextFrame();
+                return false;
+            }
+            if (phase == settleFrames) {
                 captureName_ = step.text;
                 captured_ = false;
                 return false;
@@ -341,6 +364,9 @@ void AutomationRunner::fail(const AutomationStep& step, const std::string& why) 
 }
 
 void AutomationRunner::recordFrameTime() {
+    if (!engine::Director::instance()->wasLastFrameDrawn()) {
+        return;
+    }
     if (const engine::Application* application = engine::Application::instance()) {
         frameTimes_.push_back(static_cast<float>(application->lastFrameWorkSeconds()));
     }

@@ -13,10 +13,14 @@
 // "failed_line_<line>" and ends the run; the program then exits non-zero, as
 // it does when the window closes before the script's last step. The median
 // time the game took to update and draw a frame is logged per screen (the
-// frames after each shot, named by it). Main thread only, except the log
-// sink, which any thread may call.
+// frames after each shot, named by it). TESSARY_SCRIPT_DRAW_EVERY=n (1 to 60,
+// default 1) draws only every n-th frame, and every frame of a shot and the
+// two before it, to spare a software rasteriser; the game still updates every
+// frame, and the frame times are those of the drawn frames. Main thread only,
+// except the log sink, which any thread may call.
 
 #include <chrono>
+#include <cstdint>
 #include <cstddef>
 #include <mutex>
 #include <string>
@@ -39,6 +43,9 @@ public:
     // when they poll) and a button is held before its release.
     static constexpr int hoverFrames = 3;
     static constexpr int holdFrames = 6;
+    // Drawn frames before the one a shot takes.
+    static constexpr int settleFrames = 2;
+    static constexpr int mostDrawInterval = 60;
 
     static AutomationRunner& instance();
 
@@ -71,6 +78,7 @@ private:
 
     AutomationScript script_;
     std::string outputFolder_;
+    uint32_t drawInterval_ = 1;
     bool active_ = false;
     std::size_t next_ = 0;
     bool stepStarted_ = false;

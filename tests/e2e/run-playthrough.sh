@@ -10,7 +10,8 @@
 # an earlier one saved. Each run's shots go to <output>/shots/run<N>, its log
 # to <output>/run<N>.log, and all shots in order to <output>/contact_sheet.png.
 # A run fails on a non-zero exit (a failed script step exits with 3), a
-# sanitizer report, a crash file, or a script that did not reach its end.
+# sanitizer report, a crash file, a saved file set aside as damaged, or a
+# script that did not reach its end.
 set -uo pipefail
 binary="$1" assets="$2" sheet_tool="$3" output="$4"
 shift 4
@@ -29,6 +30,9 @@ sed -e 's/"res_w" : [0-9]*/"res_w" : 1920/' -e 's/"res_h" : [0-9]*/"res_h" : 108
     "$assets/conf_org.cfg" > "$game/PLAYERS/conf.cfg"
 
 export TESSARY_HEADLESS=1
+# The software rasteriser of the test display spends most of a frame's time;
+# the game updates every frame but draws every 6th (and every shot's frames).
+export TESSARY_SCRIPT_DRAW_EVERY="${TESSARY_SCRIPT_DRAW_EVERY:-6}"
 failed=0
 number=0
 for run in "$@"; do
@@ -47,7 +51,7 @@ for run in "$@"; do
   if [ -n "$kill_text" ]; then
     (cd "$game" && TESSARY_SCRIPT="$script" TESSARY_SCRIPT_OUTPUT="$shots" exec "$binary") > "$log" 2>&1 &
     pid=$!
-    deadline=$((start + 1800))
+    deadline=$((start + 3600))
     while kill -0 "$pid" 2>/dev/null && ! grep -qF "$kill_text" "$log" && [ "$(date +%s)" -lt "$deadline" ]; do
       sleep 0.05
     done
@@ -61,7 +65,7 @@ for run in "$@"; do
     echo "playthrough: run $number killed after \"$kill_text\" ($(( $(date +%s) - start )) s)"
     continue
   fi
-  (cd "$game" && TESSARY_SCRIPT="$script" TESSARY_SCRIPT_OUTPUT="$shots" exec timeout 1800 "$binary") \
+  (cd "$game" && TESSARY_SCRIPT="$script" TESSARY_SCRIPT_OUTPUT="$shots" exec timeout 3600 "$binary") \
     > "$log" 2>&1 &
   pid=$!
   wait "$pid"
@@ -84,6 +88,13 @@ for run in "$@"; do
   if grep -qE "ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:|WARNING: ThreadSanitizer" "$log"; then
     echo "playthrough: run $number has a sanitizer report"
     grep -nE -A20 "ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:" "$log" | head -n 60
+    failed=1
+  fi
+  # Saves are whole whenever the game ends, killed or closed: nothing it
+  # reads back may be set aside as damaged.
+  if grep -qE "DAMAGED .* KEPT AS|IS DAMAGED" "$log"; then
+    echo "playthrough: run $number found damaged saved files"
+    grep -E "DAMAGED" "$log" | head -n 10
     failed=1
   fi
   for crash in CRASH_DATA.txt LOG_FOR_CRASH_REPORT.txt; do

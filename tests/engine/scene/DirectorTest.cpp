@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "DirectorTestSupport.h"
 #include "engine/base/RefPtr.h"
 #include "engine/platform/EGLView.h"
@@ -80,6 +82,39 @@ TEST_F(DirectorTest, FixedTimeStepIgnoresTheClockUntilSwitchedOff) {
     director_->setFixedDeltaTime(0.0f);
     frame(0.25);
     EXPECT_FLOAT_EQ(director_->getDeltaTime(), 0.25f);
+}
+
+TEST_F(DirectorTest, DrawIntervalSkipsDrawingButNeitherStepsNorSceneSwitches) {
+    RefPtr<RecordingScene> first(RecordingScene::create(&log_, "A"));
+    director_->runWithScene(first.get());
+    director_->setFixedDeltaTime(1.0f / 60.0f);
+    director_->setDrawInterval(3);
+    std::vector<bool> drawn;
+    for (int i = 0; i < 7; ++i) {
+        frame(0.016);
+        drawn.push_back(director_->wasLastFrameDrawn());
+        EXPECT_FLOAT_EQ(director_->getDeltaTime(), 1.0f / 60.0f);
+    }
+    EXPECT_EQ(drawn, (std::vector<bool>{true, false, false, true, false, false, true}));
+    EXPECT_EQ(first->draws, 3);
+    EXPECT_EQ(director_->getTotalFrames(), 7u);
+
+    // A frame asked for is drawn once; a scene switch waits for no drawn frame.
+    director_->drawNextFrame();
+    frame(0.016);
+    EXPECT_TRUE(director_->wasLastFrameDrawn());
+    RecordingScene* second = RecordingScene::create(&log_, "B");
+    director_->replaceScene(second);
+    frame(0.016);
+    EXPECT_FALSE(director_->wasLastFrameDrawn());
+    EXPECT_EQ(director_->getRunningScene(), second);
+    EXPECT_EQ(second->draws, 0);
+
+    director_->setDrawInterval(0);  // 0 and 1 both draw every frame
+    EXPECT_EQ(director_->getDrawInterval(), 1u);
+    frame(0.016);
+    EXPECT_TRUE(director_->wasLastFrameDrawn());
+    EXPECT_EQ(second->draws, 1);
 }
 
 TEST_F(DirectorTest, EndPurgesAtTheNextFrameWithoutDrawing) {

@@ -253,6 +253,58 @@ TEST_F(GuiMenuGlTest, TooltipsGoThroughTheCurrentCursor) {
     EXPECT_GT(cursor->tooltipHideAt, 0.0f);
 }
 
+TEST_F(GuiMenuGlTest, WidgetsOfAHiddenWindowShowNoTooltips) {
+    // A hidden menu window keeps its panels visible and only hides itself:
+    // neither a button nor a hover element deep inside it may show a tooltip,
+    // and one shown when the window hides goes away.
+    MouseCursor* cursor = MouseCursor::create();
+    root_->addChild(cursor);
+    GameState::instance().mouseCursor = cursor;
+    cursor->update(0.5f);
+    engine::Node* window = engine::Node::create();
+    root_->addChild(window);
+    engine::Node* panel = engine::Node::create();
+    window->addChild(panel);
+    engine::Node* area = engine::Node::create();
+    area->setContentSize(engine::Size(100.0f, 100.0f));
+    area->setPosition(Point(400.0f, 400.0f));
+    panel->addChild(area);
+    GuiMenu* menu = GuiMenu::create(panel);
+    panel->addChild(menu);
+    GuiHoverElement* hover = GuiHoverElement::create(area, "part help");
+    ASSERT_NE(hover, nullptr);
+    menu->addWidget(hover);
+    GuiButton* button = GuiButton::create(7, GuiButton::KindStandard, InterfaceColors::cyan, 80, 25,
+                                          InterfaceColors::panelFill);
+    ASSERT_NE(button, nullptr);
+    button->setAnchorPoint(Point(0.0f, 0.0f));
+    menu->addWidget(button);
+    button->tooltip = "save ship design";
+    step(0.0f);
+
+    struct Case {
+        Point pointer;
+        GuiWidget* widget;
+    };
+    for (const Case& c : {Case{Point(450.0f, 450.0f), hover}, Case{Point(10.0f, 10.0f), button}}) {
+        SCOPED_TRACE(c.widget->tooltip);
+        window->setVisible(false);
+        moveMouse(c.pointer);
+        steps(3, poll);
+        EXPECT_FALSE(c.widget->isHovered());
+        EXPECT_EQ(cursor->tooltipShowAt, -1.0f);
+
+        window->setVisible(true);
+        step(poll);
+        EXPECT_TRUE(c.widget->isHovered());
+        EXPECT_GT(cursor->tooltipShowAt, 0.0f);
+        window->setVisible(false);
+        step(poll);
+        EXPECT_FALSE(c.widget->isHovered());
+        EXPECT_EQ(cursor->tooltipShowAt, -1.0f);
+    }
+}
+
 TEST_F(GuiMenuGlTest, HoverElementFreezesWhileItsTargetIsHidden) {
     MouseCursor* cursor = MouseCursor::create();
     root_->addChild(cursor);
