@@ -16,6 +16,7 @@
 #include "engine/render/LabelBMFont.h"
 #include "engine/render/Sprite.h"
 #include "game/battle/BattleGlobals.h"
+#include "game/battle/BattleWorkers.h"
 #include "game/battle/GameLayer.h"
 #include "game/battle/GameScene.h"
 #include "game/battle/ObjectPool.h"
@@ -24,6 +25,7 @@
 #include "game/battle/SpaceShip.h"
 #include "game/catalogue/PartSpec.h"
 #include "game/catalogue/TechTree.h"
+#include "game/gui/MouseCursor.h"
 #include "game/hud/GameHUDLayer.h"
 #include "game/hud/HintArrow.h"
 #include "game/hud/MissionInfoNode.h"
@@ -57,6 +59,11 @@ protected:
         if (IsSkipped()) {
             return;
         }
+        // One battle every run: the workers in step with the main thread and
+        // both generators from fixed seeds.
+        game::setSynchronousWorkers(true);
+        engine::gameSrand(1234u);
+        engine::visualRandom().seed(77u);
         // Four queens of the four kinds (the shielded ones among them).
         battle_fixture::registerSetupSystem(4, records);
         // The queens' guns (catalogue entry 0), so their attack ranges show.
@@ -73,6 +80,11 @@ protected:
         for (auto& part : mother->parts) {
             part->fieldOfView = 360.0f;
         }
+    }
+
+    void TearDown() override {
+        HudBattleGlTest::TearDown();
+        game::setSynchronousWorkers(false);
     }
 
     // The HUD's panels where their slides end, and the hints at full opacity.
@@ -157,8 +169,10 @@ protected:
                    cutHeight};
     }
 
-    void shoot(const std::string& file, const Cut& cut) {
+    // `pointer`: the mouse pointer is part of the topic (orders, aiming).
+    void shoot(const std::string& file, const Cut& cut, bool pointer = false) {
         panelsShown();
+        hud_->cursor->setVisible(pointer);
         const tutorialshots::Screen screen = tutorialshots::screenOf(draw(scene_), width, height);
         EXPECT_TRUE(tutorialshots::shoot(screen, file, cut, tutorialshots::battleWidth, tutorialshots::battleHeight))
             << file;
@@ -200,7 +214,7 @@ TEST_F(BattleTopics, Pictures) {
     look(queen->getPosition() + towards * (1800.0f / std::hypot(towards.x, towards.y)), 0.08f);
     shoot("QUEEN_SPAWN.png", around(queen->getPosition() + towards * (1800.0f / std::hypot(towards.x, towards.y)), 1200));
     // Her spawn ring (green) and her guns' ranges (red), the ranges switch on.
-    look(queen->getPosition(), 0.035f);
+    look(queen->getPosition() + Point(3000.0f, -500.0f), 0.035f);
     shoot("QUEEN_RANGES.png", around(queen->getPosition() + Point(3000.0f, -500.0f), 1400));
 
     game::EnemyQueen* shielded = all.size() > 1 ? all[1] : queen;
@@ -210,7 +224,7 @@ TEST_F(BattleTopics, Pictures) {
     // A supply ship beside her, at the picture's upper right.
     const Point supplyAt = queen->getPosition() + Point(2600.0f, 1400.0f);
     spawn(childStrain(true), 1, supplyAt, 0.0f, 200.0f, 3u);
-    look(supplyAt, 0.25f);
+    look(supplyAt + Point(-1100.0f, -500.0f), 0.25f);
     shoot("SUPPORT_SHIP.png", around(supplyAt + Point(-1100.0f, -500.0f), 1000));
 
     // Orders: waypoints and a facing.
@@ -224,7 +238,7 @@ TEST_F(BattleTopics, Pictures) {
     ship(1)->waypoints = {from + Point(5000.0f, -2500.0f)};
     ship(1)->orderTime = game::gameTime - 2.0f;
     look(from + Point(2500.0f, 0.0f), 0.12f);
-    shoot("UNIT_MOVEMENT.png", around(from + Point(2500.0f, 0.0f), 1500));
+    shoot("UNIT_MOVEMENT.png", around(from + Point(2500.0f, 0.0f), 1500), true);
 
     // A heavy weapon aimed at a swarm.
     const Point swarmAt = mother->getPosition() + Point(1800.0f, 600.0f);
@@ -237,7 +251,7 @@ TEST_F(BattleTopics, Pictures) {
     runTicks(*layer_, 2);
     keyDown('1');
     runTicks(*layer_, 3);
-    shoot("WEAPON_SYSTEMS.png", Cut{260, 300, 1400, 735});
+    shoot("WEAPON_SYSTEMS.png", Cut{260, 300, 1400, 735}, true);
     keyUp('1');
 
     // The power panel with its core charged.

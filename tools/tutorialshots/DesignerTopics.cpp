@@ -20,6 +20,7 @@
 #include "game/designer/DesignModel.h"
 #include "game/designer/DesignerController.h"
 #include "game/designer/DesignerPanels.h"
+#include "game/designer/PartPlacement.h"
 #include "game/designer/ShipBuilder.h"
 #include "game/designer/ShipPartInfoPanel.h"
 #include "game/designer/ShipPartsPanel.h"
@@ -107,6 +108,7 @@ TEST_F(DesignerTopics, Pictures) {
     setPartSpritePainter(savePartSprites);
     setPartIconRenderer([](const PartIconOrder& order) { renderPartIcons(order); });
     engine::gameSrand(21);
+    engine::visualRandom().seed(77u);
     float clock = 0.0f;
     while (profile().techTreeProgress < 100) {
         ASSERT_TRUE(profile().advanceTechTreeGeneration(clock));
@@ -114,6 +116,7 @@ TEST_F(DesignerTopics, Pictures) {
         drainPool();
     }
     design_fixture::ScenarioNumbers numbers{-1, -1, -1, -1, -1, -1, -1};
+    int32_t anyArmour = -1;
     for (const auto& part : profile().techTree->parts()) {
         if (part == nullptr || part->unlock_state == PartReserved) {
             continue;
@@ -127,6 +130,7 @@ TEST_F(DesignerTopics, Pictures) {
             }
         };
         if (type == UNIT_SHIP_PART_DAMAGE_ABSORBER && code == PART_SIZE_ONE_SQUARE) take(numbers.armour);
+        if (type == UNIT_SHIP_PART_DAMAGE_ABSORBER) take(anyArmour);
         if (type == UNIT_SHIP_PART_TURRET_BASIC && code == PART_SIZE_ONE_SQUARE) take(numbers.smallTurret);
         if (type == UNIT_SHIP_PART_TURRET_BASIC && code == PART_SIZE_TWO_BY_TWO) take(numbers.largeTurret);
         if (code == PART_SIZE_SIX_BY_SIX) take(numbers.heavyTurret);
@@ -140,6 +144,23 @@ TEST_F(DesignerTopics, Pictures) {
     DesignModel& model = builder_->model();
     menuClock = 29.5f;
     ASSERT_GT(design_fixture::buildSampleMothership(model, *profile().techTree, 56, numbers), 10);
+    // Armour plates in the hull's free squares, mirrored, so armour groups form.
+    const int32_t plateNumber = numbers.armour >= 0 ? numbers.armour : anyArmour;
+    const PartSpec* plate = plateNumber >= 0 ? profile().techTree->findPartSpec(plateNumber) : nullptr;
+    ASSERT_NE(plate, nullptr);
+    const PalettePart plates{plate->unit_type, plateNumber, plate->part_size, plate->power_draw,
+                             plate->power_production};
+    model.setMirrorMode(true);
+    const float axis = model.view().gridAnchor.x;
+    int placed = 0;
+    for (float y = 1450.0f; y >= 250.0f && placed < 24; y -= 32.0f) {
+        for (float x = axis - 32.0f; x > 0.0f && placed < 24; x -= 32.0f) {
+            model.updatePlacementPreview(&plates, model.view().toScreen(Point(x, y)));
+            placed += model.placeHeldPart(plates) ? 1 : 0;
+        }
+    }
+    model.setMirrorMode(false);
+    model.routeAllPowerLines();
     model.view().zoom = 0.4f;
     model.view().panOffset = Point(1000.0f, 560.0f);
     panels_->palette()->showCategory(178);

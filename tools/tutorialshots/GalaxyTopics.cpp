@@ -10,6 +10,7 @@
 
 #include "GalaxyMapGlFixture.h"
 #include "ShotSupport.h"
+#include "engine/base/Random.h"
 #include "game/catalogue/PlayerRankNode.h"
 #include "game/galaxy/GalaxyViewWindow.h"
 #include "game/galaxy_panels/DroneUpgradePanel.h"
@@ -40,6 +41,8 @@ protected:
 
 TEST_F(GalaxyTopics, Pictures) {
     const float frame = 1.0f / 60.0f;
+    engine::gameSrand(4321u);
+    engine::visualRandom().seed(77u);
     // Neither tips nor the objectives' slides come up over the map.
     game::GameSettings::instance().disableGameTips = true;
     GalaxyViewWindow* map = openMap(0.1f, [](game::PlayerProfile& profile, game::GalaxyData&) {
@@ -52,6 +55,8 @@ TEST_F(GalaxyTopics, Pictures) {
     run(0.1f, frame);
     shoot("TUTORIAL_GALAXY_OBJECTIVE.png", Cut{240, 0, 1440, 900});
     shoot("TUTORIAL_SLIDE_WAVES_INTRO.png", Cut{480, 150, 960, 600});
+    // The home system's metal and the metal counter.
+    shoot("TUTORIAL_GALAXY_RESOURCES_METAL.png", Cut{860, 0, 1060, 662});
 
     const Point fleet = map->player()->galaxyPosition;
     map->camera.zoom = 0.6f;
@@ -60,7 +65,6 @@ TEST_F(GalaxyTopics, Pictures) {
     run(0.1f, frame);
     shoot("TUTORIAL_GALAXY_CONTROLS.png", Cut{320, 120, 1280, 800});
     shoot("TUTORIAL_GALAXY_FLEET_MANAGER.png", Cut{1280, 680, 640, 400});
-    shoot("TUTORIAL_GALAXY_RESOURCES_METAL.png", Cut{860, 0, 1060, 662});
     shoot("TUTORIAL_GALAXY_RESOURCES_RESEARCH.png", Cut{1280, 0, 640, 400});
 
     // Fortifications: the build bar, then an extracting and a defending system.

@@ -1,7 +1,6 @@
 #include "SlideFraming.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 
 namespace tutorialshots {
@@ -71,12 +70,6 @@ void frame(guiart::Canvas& picture) {
     picture.paint(guiart::outlineOf(outline, 1.5f), cyan);
     picture.paint(guiart::capsule(2.0f, c + 8.0f, c + 8.0f, 2.0f, 2.5f), cyan, 0.9f);
     picture.paint(guiart::capsule(w - c - 8.0f, h - 2.0f, w - 2.0f, h - c - 8.0f, 2.5f), cyan, 0.9f);
-}
-
-bool writeSlide(const Screen& screen, const Cut& cut, int width, int height, const std::string& path) {
-    guiart::Canvas picture = cutOut(screen, cut, width, height);
-    frame(picture);
-    return guiart::writePng(picture, path);
 }
 
 std::string outputFolder() {

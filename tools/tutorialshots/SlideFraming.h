@@ -40,8 +40,6 @@ inline constexpr int battleHeight = 420;
 guiart::Canvas cutOut(const Screen& screen, const Cut& cut, int width, int height);
 // The interface's frame over the picture's edge.
 void frame(guiart::Canvas& picture);
-// Cut, frame and write; false (reported on stderr) when the file cannot be written.
-bool writeSlide(const Screen& screen, const Cut& cut, int width, int height, const std::string& path);
 // The folder the pictures go to (TESSARY_TUTORIAL_OUT), "." when unset.
 std::string outputFolder();
 

@@ -66,7 +66,7 @@ TEST(SlideFramingTest, TheFrameLeavesThePictureInsideAlone) {
     const guiart::Canvas plain = picture;
     tutorialshots::frame(picture);
     // The middle is the screen's; the rim and the cut corners are the frame's.
-    for (const auto [x, y] : {std::pair{50, 40}, std::pair{20, 20}, std::pair{70, 55}}) {
+    for (const auto& [x, y] : {std::pair{50, 40}, std::pair{20, 20}, std::pair{70, 55}}) {
         EXPECT_EQ(red(picture, x, y), red(plain, x, y)) << x << "," << y;
         EXPECT_EQ(green(picture, x, y), green(plain, x, y)) << x << "," << y;
     }
