@@ -17,6 +17,11 @@ CounterSource& counterSource() {
     static CounterSource source;
     return source;
 }
+
+std::function<uint32_t()>& tickSource() {
+    static std::function<uint32_t()> source;
+    return source;
+}
 }  // namespace
 
 int64_t performanceCounter() {
@@ -35,6 +40,9 @@ int64_t performanceFrequency() {
 }
 
 uint32_t tickCount() {
+    if (const std::function<uint32_t()>& source = tickSource(); source) {
+        return source();
+    }
     auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - processStart);
     return static_cast<uint32_t>(elapsed.count());
 }
@@ -51,6 +59,14 @@ void setPerformanceCounterSource(std::function<int64_t()> counter, int64_t frequ
 
 void resetPerformanceCounterSource() {
     counterSource() = {};
+}
+
+void setTickCountSource(std::function<uint32_t()> ticks) {
+    tickSource() = std::move(ticks);
+}
+
+void resetTickCountSource() {
+    tickSource() = {};
 }
 
 }  // namespace engine

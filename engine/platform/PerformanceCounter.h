@@ -2,7 +2,7 @@
 // The high-resolution clock that paces frames and times the director's steps,
 // and the coarse tick count. Tests replace the high-resolution clock with a
 // fake they advance by hand, so pacing and time steps run without the wall
-// clock.
+// clock; the tick count can be replaced the same way.
 
 #include <cstdint>
 #include <functional>
@@ -21,5 +21,9 @@ int64_t wallClockTicks();
 // resetPerformanceCounterSource. The frequency must be positive.
 void setPerformanceCounterSource(std::function<int64_t()> counter, int64_t frequency);
 void resetPerformanceCounterSource();
+// Replaces the clock behind tickCount until resetTickCountSource (a tool
+// that must draw the same pictures on every run holds it still).
+void setTickCountSource(std::function<uint32_t()> ticks);
+void resetTickCountSource();
 
 }  // namespace engine

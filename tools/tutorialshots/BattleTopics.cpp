@@ -1,0 +1,263 @@
+// The battle set's pictures, shot over the sheet battle with its HUD at
+// 1920 x 1080 (fixed battle seed, four generated queens, the flagship with
+// three more heavy weapons): the protected planet, a queen spawning, her
+// ranges, a shielded queen, a supply ship, orders with waypoints and a
+// facing, a heavy weapon aimed, and the power panel.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "HudBattleGl.h"
+#include "ShotSupport.h"
+#include "engine/base/Random.h"
+#include "engine/render/LabelBMFont.h"
+#include "engine/render/Sprite.h"
+#include "game/battle/BattleGlobals.h"
+#include "game/battle/BattleWorkers.h"
+#include "game/battle/GameLayer.h"
+#include "game/battle/GameScene.h"
+#include "game/battle/ObjectPool.h"
+#include "game/battle/ShipDesign.h"
+#include "game/battle/ShipDesignPart.h"
+#include "game/battle/SpaceShip.h"
+#include "game/catalogue/PartSpec.h"
+#include "game/catalogue/TechTree.h"
+#include "game/gui/MouseCursor.h"
+#include "game/hud/GameHUDLayer.h"
+#include "game/hud/HintArrow.h"
+#include "game/hud/MissionInfoNode.h"
+#include "game/hud/SelectedUnitsPanel.h"
+#include "game/hud/ShipPowerPanel.h"
+#include "game/hud/ShipStatePanel.h"
+#include "game/hud/UnitCommandPanel.h"
+#include "game/hud/WeaponSystemPanel.h"
+#include "game/shell/FleetSlot.h"
+#include "game/shell/PlayerProfile.h"
+#include "game/units/EnemyQueen.h"
+#include "game/units/EnemyStrain.h"
+#include "game/units/MotherShip.h"
+#include "support/DesignFixture.h"
+#include "support/SetupBattle.h"
+
+namespace {
+
+using engine::Point;
+using tutorialshots::Cut;
+
+class BattleTopics : public hud_test::HudBattleGlTest {
+protected:
+    BattleTopics() {
+        windowWidth = 1920;
+        windowHeight = 1080;
+    }
+
+    void SetUp() override {
+        HudBattleGlTest::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        // One battle every run: the workers in step with the main thread and
+        // both generators from fixed seeds.
+        game::setSynchronousWorkers(true);
+        engine::gameSrand(1234u);
+        engine::visualRandom().seed(77u);
+        // Four queens of the four kinds (the shielded ones among them).
+        battle_fixture::registerSetupSystem(4, records);
+        // The queens' guns (catalogue entry 0), so their attack ranges show.
+        player->addEntry(battle_fixture::swarmGunPart, game::UNIT_SHIP_PART_TURRET_BASIC, "PART_SIZE_ONE_SQUARE",
+                         10.0f, 360.0f, 1500.0f);
+        // The large turret becomes a heavy weapon and the flagship carries four.
+        game::PartSpec* large = player->catalogue().partSpec(design_fixture::partLargeTurret);
+        large->player_controlled = true;
+        large->fov = 360.0f;
+        game::ShipDesign* mother = player->profile().fleetShips[game::motherShipSlot];
+        for (const Point at : {Point(-64.0f, 100.0f), Point(64.0f, -120.0f), Point(-64.0f, -120.0f)}) {
+            design_fixture::addPart(*mother, player->catalogue(), design_fixture::partLargeTurret, at);
+        }
+        for (auto& part : mother->parts) {
+            part->fieldOfView = 360.0f;
+        }
+    }
+
+    void TearDown() override {
+        HudBattleGlTest::TearDown();
+        game::setSynchronousWorkers(false);
+    }
+
+    // The HUD's panels where their slides end, and the hints at full opacity.
+    void panelsShown() {
+        const std::pair<engine::Node*, const game::PanelSlide*> slides[] = {
+            {hud_->shipStatePanel, &hud_->shipStateSlide}, {hud_->powerPanel, &hud_->powerSlide},
+            {hud_->weaponPanel, &hud_->weaponSlide},       {hud_->fleetPanel, &hud_->fleetSlide},
+            {hud_->missionPanel, &hud_->missionSlide},     {hud_->unitCommandPanel, &hud_->unitCommandSlide}};
+        for (const auto& [panel, slide] : slides) {
+            panel->cancelActions();
+            panel->setPosition(slide->shownPosition());
+        }
+        for (game::HintArrow* hint : {&hud_->powerPanel->reminder, &hud_->weaponPanel->hint}) {
+            if (hint->isShown()) {
+                hint->arrow()->cancelActions();
+                hint->text()->cancelActions();
+                hint->arrow()->setOpacity(255);
+                hint->text()->setOpacity(255);
+            }
+        }
+    }
+
+    std::vector<game::EnemyQueen*> queens() const {
+        std::vector<game::EnemyQueen*> found;
+        for (game::GameObject* object : layer_->objects) {
+            if (auto* queen = dynamic_cast<game::EnemyQueen*>(object)) {
+                found.push_back(queen);
+            }
+        }
+        return found;
+    }
+
+    game::EnemyStrain* childStrain(bool supply) const {
+        for (const auto& record : records) {
+            for (const auto& child : record->childStrains) {
+                if ((child->enemyClass == static_cast<int32_t>(game::EnemyClass::Supply)) == supply) {
+                    return child.get();
+                }
+            }
+        }
+        return nullptr;
+    }
+
+    std::vector<game::AIObject*> spawn(game::EnemyStrain* strain, int count, Point centre, float spread, float angle,
+                                       uint32_t seed) const {
+        std::vector<game::AIObject*> ships;
+        engine::RandomGenerator random(seed);
+        for (int i = 0; i < count && strain != nullptr; ++i) {
+            const Point at = centre + Point((random.nextFraction() - 0.5f) * spread,
+                                            (random.nextFraction() - 0.5f) * spread);
+            game::AIObject* ship = game::objectPool->acquireEnemyShip(strain, at);
+            if (ship != nullptr) {
+                ship->setPositionAndAngle(at, angle);
+                ship->aliveTime = 1.5f;
+                ships.push_back(ship);
+            }
+        }
+        return ships;
+    }
+
+    void keyDown(int key) {
+        layer_->onKeyDown(key);
+        runTicks(*layer_, 1);
+    }
+    void keyUp(int key) {
+        layer_->onKeyUp(key);
+        runTicks(*layer_, 1);
+    }
+
+    // The view at `scale` centred on a battle point.
+    void look(Point centre, float scale) {
+        layer_->setScale(scale);
+        layer_->centerViewOn(centre);
+        runTicks(*layer_, 1);
+    }
+
+    // A cut of the battle pictures' shape centred on a battle point.
+    Cut around(Point battlePoint, int cutWidth) const {
+        const Point s = hud_->toScreen(battlePoint);
+        const int cutHeight = cutWidth * tutorialshots::battleHeight / tutorialshots::battleWidth;
+        return Cut{static_cast<int>(s.x) - cutWidth / 2, height - static_cast<int>(s.y) - cutHeight / 2, cutWidth,
+                   cutHeight};
+    }
+
+    // `pointer`: the mouse pointer is part of the topic (orders, aiming).
+    void shoot(const std::string& file, const Cut& cut, bool pointer = false) {
+        panelsShown();
+        hud_->cursor->setVisible(pointer);
+        const tutorialshots::Screen screen = tutorialshots::screenOf(draw(scene_), width, height);
+        EXPECT_TRUE(tutorialshots::shoot(screen, file, cut, tutorialshots::battleWidth, tutorialshots::battleHeight))
+            << file;
+    }
+
+    void report() const {
+        for (game::EnemyQueen* queen : queens()) {
+            const Point p = queen->getPosition();
+            std::printf("queen at %.0f %.0f radius %.0f spawners %zu turrets %zu type %d\n", p.x, p.y, queen->radius,
+                        queen->spawners.size(), queen->gunTurrets.size(), queen->queenType);
+        }
+        const Point m = ship(0)->getPosition();
+        std::printf("flagship at %.0f %.0f\n", m.x, m.y);
+    }
+};
+
+TEST_F(BattleTopics, Pictures) {
+    ASSERT_NE(startHudBattle(), nullptr);
+    pressEnter();
+    runTicks(*layer_, 130);
+    report();
+    const std::vector<game::EnemyQueen*> all = queens();
+    ASSERT_FALSE(all.empty());
+    game::EnemyQueen* queen = all.front();
+    const Point planet(60000.0f, 0.0f);
+
+    // The protected planet, a swarm on its way to it.
+    spawn(childStrain(false), 14, planet + Point(-9000.0f, 5000.0f), 3000.0f, 330.0f, 11u);
+    look(planet + Point(-4000.0f, 2000.0f), 0.05f);
+    shoot("OBJECTIVE_SLIDE.png", around(planet + Point(-4000.0f, 2000.0f), 1200));
+
+    // A queen and the ships she has released, on their way.
+    runTicks(*layer_, 600);
+    report();
+    const Point towards = planet - queen->getPosition();
+    const Point released = queen->getPosition() + towards * (3500.0f / std::hypot(towards.x, towards.y));
+    spawn(childStrain(false), 16, released, 2500.0f, 200.0f, 7u);
+    runTicks(*layer_, 40);
+    look(queen->getPosition() + towards * (1800.0f / std::hypot(towards.x, towards.y)), 0.08f);
+    shoot("QUEEN_SPAWN.png", around(queen->getPosition() + towards * (1800.0f / std::hypot(towards.x, towards.y)), 1200));
+    // Her spawn ring (green) and her guns' ranges (red), the ranges switch on.
+    look(queen->getPosition() + Point(3000.0f, -500.0f), 0.035f);
+    shoot("QUEEN_RANGES.png", around(queen->getPosition() + Point(3000.0f, -500.0f), 1400));
+
+    game::EnemyQueen* shielded = all.size() > 1 ? all[1] : queen;
+    look(shielded->getPosition(), 0.12f);
+    shoot("SHIELD_QUEEN.png", around(shielded->getPosition(), 1000));
+
+    // A supply ship beside her, at the picture's upper right.
+    const Point supplyAt = queen->getPosition() + Point(2600.0f, 1400.0f);
+    spawn(childStrain(true), 1, supplyAt, 0.0f, 200.0f, 3u);
+    look(supplyAt + Point(-1100.0f, -500.0f), 0.25f);
+    shoot("SUPPORT_SHIP.png", around(supplyAt + Point(-1100.0f, -500.0f), 1000));
+
+    // Orders: waypoints and a facing.
+    game::SpaceShip* mother = ship(0);
+    for (std::size_t i = 0; i < 3; ++i) {
+        hud_->selectShip(ship(i));
+    }
+    const Point from = mother->getPosition();
+    mother->waypoints = {from + Point(3000.0f, 1500.0f), from + Point(6000.0f, 0.0f)};
+    mother->orderTime = game::gameTime - 2.0f;
+    ship(1)->waypoints = {from + Point(5000.0f, -2500.0f)};
+    ship(1)->orderTime = game::gameTime - 2.0f;
+    look(from + Point(2500.0f, 0.0f), 0.12f);
+    shoot("UNIT_MOVEMENT.png", around(from + Point(2500.0f, 0.0f), 1500), true);
+
+    // A heavy weapon aimed at a swarm.
+    const Point swarmAt = mother->getPosition() + Point(1800.0f, 600.0f);
+    std::vector<game::AIObject*> swarm = spawn(childStrain(false), 12, swarmAt, 500.0f, 270.0f, 5u);
+    look(mother->getPosition() + Point(900.0f, 300.0f), 0.2f);
+    runTicks(*layer_, 30);
+    if (!swarm.empty()) {
+        pointAt(hud_->toScreen(swarm.front()->getPosition()));
+    }
+    runTicks(*layer_, 2);
+    keyDown('1');
+    runTicks(*layer_, 3);
+    shoot("WEAPON_SYSTEMS.png", Cut{260, 300, 1400, 735}, true);
+    keyUp('1');
+
+    // The power panel with its core charged.
+    hud_->powerPanel->showCoreChargeReminder();
+    runTicks(*layer_, 60);
+    shoot("POWER_CONTROL.png", Cut{1920 - 800, 1080 - 420, 800, 420});
+}
+
+}  // namespace
