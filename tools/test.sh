@@ -18,7 +18,17 @@ xvfb_pid=""
 cleanup() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true; }
 trap cleanup EXIT
 if [ -z "${DISPLAY:-}" ] || [ -n "${CI:-}" ]; then
-  display=":$((90 + RANDOM % 100))"
+  # A display no other X server holds: borrowing another run's server would
+  # leave this run's windows to die with that run.
+  display=""
+  for _ in $(seq 100); do
+    n=$((90 + RANDOM % 900))
+    if [ ! -e "/tmp/.X${n}-lock" ] && [ ! -e "/tmp/.X11-unix/X${n}" ]; then
+      display=":$n"
+      break
+    fi
+  done
+  [ -n "$display" ] || { echo "no free X display found" >&2; exit 1; }
   Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
   xvfb_pid=$!
   export DISPLAY="$display"
