@@ -35,6 +35,7 @@ using engine::Point;
 using hud_test::EffectSwitches;
 
 constexpr int swarmShips = 1000;
+constexpr int warmUpFrames = 10;
 
 // The display tests' effects battle, driven by hand.
 class BenchBattle : public hud_test::EffectsBattleGlTest {
@@ -71,6 +72,11 @@ public:
         layer_->setScale(0.06f);
         layer_->centerViewOn(fleet + Point(4000.0f, 1000.0f));
         target_ = std::make_unique<testing_support::OffscreenTarget>(width, height);
+        // Untimed frames first: llvmpipe compiles each program and state
+        // variant the first time it draws with it.
+        for (int i = 0; i < warmUpFrames; ++i) {
+            frame();
+        }
         return true;
     }
 

@@ -1,5 +1,8 @@
 #include "game/hud/EffectTargets.h"
 
+#include <GL/glew.h>
+
+#include <algorithm>
 #include <cmath>
 
 #include "engine/base/Log.h"
@@ -108,6 +111,49 @@ void drawTargetAt(engine::RenderTexture* target, const Point& centre) {
     target->setPosition(centre);
     target->setScale(1.0f);
     target->visit();
+}
+
+BoxClipNode* BoxClipNode::create() {
+    auto* node = new BoxClipNode();
+    if (node->init()) {
+        return engine::autoreleased(node);
+    }
+    delete node;
+    return nullptr;
+}
+
+void BoxClipNode::setBox(float x0, float y0, float x1, float y1) {
+    box_[0] = x0;
+    box_[1] = y0;
+    box_[2] = x1;
+    box_[3] = y1;
+}
+
+void BoxClipNode::visit() {
+    if (!isVisible() || isBoxEmpty() || box_[2] <= 0.0f || box_[3] <= 0.0f || box_[0] >= 1.0f || box_[1] >= 1.0f) {
+        return;
+    }
+    if (glIsEnabled(GL_SCISSOR_TEST)) {
+        Node::visit();
+        return;
+    }
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const auto pixel = [&](float fraction, int axis, bool high) {
+        const float at = std::clamp(fraction, 0.0f, 1.0f) * static_cast<float>(viewport[axis + 2]);
+        return viewport[axis] + static_cast<GLint>(high ? std::ceil(at) : std::floor(at));
+    };
+    const GLint x0 = pixel(box_[0], 0, false);
+    const GLint y0 = pixel(box_[1], 1, false);
+    const GLint x1 = pixel(box_[2], 0, true);
+    const GLint y1 = pixel(box_[3], 1, true);
+    if (x1 <= x0 || y1 <= y0) {
+        return;
+    }
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x0, y0, x1 - x0, y1 - y0);
+    Node::visit();
+    glDisable(GL_SCISSOR_TEST);
 }
 
 NodePlacement::NodePlacement(engine::Node* node) : node_(node) {

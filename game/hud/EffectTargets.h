@@ -12,11 +12,11 @@
 #include <string>
 
 #include "engine/base/Geometry.h"
+#include "engine/scene/Node.h"
 
 namespace engine {
 class DrawNode;
 class GLProgram;
-class Node;
 class RenderTexture;
 class Sprite;
 }  // namespace engine
@@ -63,6 +63,22 @@ void captureInto(engine::RenderTexture* target, engine::Node* node);
 // puts back where and how large it was (its sprite draws with the target's
 // program).
 void drawTargetAt(engine::RenderTexture* target, const engine::Point& centre);
+
+// A node that draws its children only inside a box of the target it draws
+// into, given as fractions (x0, y0, x1, y1) of the viewport and rounded
+// outwards to whole pixels (the scissor test); with an empty box it draws
+// nothing. Under a scissor test that is already on, the children draw
+// unclipped. Autoreleased by create.
+class BoxClipNode : public engine::Node {
+public:
+    static BoxClipNode* create();
+    void setBox(float x0, float y0, float x1, float y1);
+    void visit() override;
+    bool isBoxEmpty() const { return !(box_[2] > box_[0] && box_[3] > box_[1]); }
+
+private:
+    float box_[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+};
 
 // The node's position, scale and anchor are put back when this goes.
 class NodePlacement {

@@ -1,6 +1,7 @@
 #include "game/hud/PlanetGlow.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/base/Log.h"
 #include "engine/render/GLProgram.h"
@@ -73,8 +74,12 @@ void PlanetGlow::createHorizontalPass() {
 void PlanetGlow::createUnderGlow() {
     underGlowProgram_ = effectPassProgram("planet_under_glow.fsh");
     underGlowTarget_ = createScreenTarget(1.0f, underGlowProgram_, TargetFiltering::Nearest);
-    if (underGlowTarget_ != nullptr && scene_ != nullptr) {
-        scene_->addChildWithZ(underGlowTarget_, underGlowZ);
+    underGlowClip_ = BoxClipNode::create();
+    if (underGlowTarget_ != nullptr && underGlowClip_ != nullptr) {
+        underGlowClip_->addChild(underGlowTarget_);
+        if (scene_ != nullptr) {
+            scene_->addChildWithZ(underGlowClip_, underGlowZ);
+        }
     }
 }
 
@@ -160,7 +165,7 @@ void PlanetGlow::updateUnderGlow() {
     if (underGlowTarget_ == nullptr) {
         return;
     }
-    captureInto(underGlowTarget_, nullptr);
+    // The program reads no texel: the target, cleared when made, stays so.
     UnderGlow glow;
     const float zoom = layer_ != nullptr ? layer_->getScale() : 1.0f;
     if (layer_ != nullptr) {
@@ -198,6 +203,34 @@ void PlanetGlow::updateUnderGlow() {
     program.setUniform1i("num_of_planets", glow.count);
     const engine::Size size = underGlowTarget_->getSprite()->getContentSize();
     program.setUniform2f("SIZE", size.width, size.height);
+    clipToDiscs(glow, size);
+}
+
+void PlanetGlow::clipToDiscs(const UnderGlow& glow, const engine::Size& size) {
+    if (underGlowClip_ == nullptr) {
+        return;
+    }
+    // A disc lights the pixels nearer its centre than its outer radius (at
+    // least a pixel beyond its core); two pixels spare all round.
+    float box[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    bool any = false;
+    for (int i = 0; i < glow.count; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        const float outer = std::max(glow.glowRadius[k], std::max(glow.radius[k], 0.0f) + 1.0f) + 2.0f;
+        const float edges[4] = {glow.x[k] - outer, glow.y[k] - outer, glow.x[k] + outer, glow.y[k] + outer};
+        if (!std::isfinite(edges[0]) || !std::isfinite(edges[1]) || !std::isfinite(edges[2]) ||
+            !std::isfinite(edges[3]) || !(size.width > 0.0f) || !(size.height > 0.0f)) {
+            underGlowClip_->setBox(0.0f, 0.0f, 1.0f, 1.0f);
+            return;
+        }
+        const float fractions[4] = {edges[0] / size.width, edges[1] / size.height, edges[2] / size.width,
+                                    edges[3] / size.height};
+        for (int e = 0; e < 4; ++e) {
+            box[e] = !any ? fractions[e] : (e < 2 ? std::min(box[e], fractions[e]) : std::max(box[e], fractions[e]));
+        }
+        any = true;
+    }
+    underGlowClip_->setBox(box[0], box[1], box[2], box[3]);
 }
 
 }  // namespace game

@@ -7,7 +7,8 @@
 // drives the under-glow: a full-screen target that it adds to the battle
 // scene beneath the world, whose program paints a glow disc under each
 // visible planet from arrays of their colours, screen positions, radii and
-// noise.
+// noise. The target is drawn only over the box that holds the discs (a clip
+// node between it and the scene): the program adds nothing elsewhere.
 //
 // The program arrays hold `maxPlanets` entries: the first ten planet colours
 // are sent, once, after the first second of battle time (when every planet
@@ -17,11 +18,13 @@
 // The battle's effects make it after the battle layer, with render_glow on
 // only (halos and under-glow are glow); the tick calls updateUniforms while
 // the battle is not stopped. The glow, horizontal and vertical targets are
-// retained, the under-glow target belongs to the scene. Main thread only.
+// retained, the under-glow target belongs to its clip node, a child of the
+// scene. Main thread only.
 
 #include <array>
 #include <cstdint>
 
+#include "engine/base/Geometry.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Node.h"
 
@@ -32,6 +35,7 @@ class RenderTexture;
 
 namespace game {
 
+class BoxClipNode;
 class GameLayer;
 
 class PlanetGlow : public engine::Node {
@@ -63,6 +67,7 @@ public:
     engine::RenderTexture* glowTarget() const { return glowTarget_.get(); }
     engine::RenderTexture* verticalTarget() const { return verticalTarget_.get(); }
     engine::RenderTexture* underGlowTarget() const { return underGlowTarget_; }
+    BoxClipNode* underGlowClip() const { return underGlowClip_; }
 
 private:
     void createVerticalPass();
@@ -71,6 +76,9 @@ private:
     void sendColours();
     void drawPlanetSprites();
     void updateUnderGlow();
+    // The clip node's box: what the discs of `glow` may light on a target
+    // of `size`.
+    void clipToDiscs(const UnderGlow& glow, const engine::Size& size);
 
     GameLayer* layer_;
     engine::Node* scene_;
@@ -79,6 +87,7 @@ private:
     engine::RefPtr<engine::RenderTexture> verticalTarget_;
     engine::RenderTexture* shownTarget_ = nullptr;
     engine::RenderTexture* underGlowTarget_ = nullptr;
+    BoxClipNode* underGlowClip_ = nullptr;
     engine::GLProgram* saturateProgram_ = nullptr;
     engine::GLProgram* underGlowProgram_ = nullptr;
     bool coloursSent_ = false;

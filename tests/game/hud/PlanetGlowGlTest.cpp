@@ -5,6 +5,9 @@
 // while the battle is stopped.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "EffectsBattleGl.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderTexture.h"
@@ -13,6 +16,7 @@
 #include "game/battle/GameLayer.h"
 #include "game/battle/GameScene.h"
 #include "game/hud/BattleEffectLayers.h"
+#include "game/hud/EffectTargets.h"
 #include "game/hud/OutlineNodes.h"
 #include "game/hud/PlanetGlow.h"
 #include "game/units/Planet.h"
@@ -34,7 +38,11 @@ TEST_F(PlanetGlowGlTest, HalosUnderGlowColoursAndOutlines) {
     game::PlanetGlow* glow = effects->planetGlow();
     ASSERT_NE(glow, nullptr);
     ASSERT_NE(glow->underGlowTarget(), nullptr);
-    EXPECT_EQ(glow->underGlowTarget()->getParent(), scene_) << "under the battle world";
+    game::BoxClipNode* clip = glow->underGlowClip();
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(glow->underGlowTarget()->getParent(), clip);
+    EXPECT_EQ(clip->getParent(), scene_) << "under the battle world";
+    EXPECT_LT(clip->getZOrder(), layer->getZOrder());
 
     // The star close up in the middle of the screen: drawn into the halo.
     layer->setScale(0.5f);
@@ -60,6 +68,16 @@ TEST_F(PlanetGlowGlTest, HalosUnderGlowColoursAndOutlines) {
         const auto k = static_cast<std::size_t>(i);
         EXPECT_GT(Point(under.x[k], under.y[k]).distanceTo(star), 50.0f);
     }
+    // Drawn only over the box of its discs, the under-glow is the picture
+    // the pass paints over the whole screen.
+    ASSERT_FALSE(clip->isBoxEmpty());
+    const std::vector<gui_test::Rgba8> clipped = draw(clip);
+    clip->setBox(0.0f, 0.0f, 1.0f, 1.0f);
+    const std::vector<gui_test::Rgba8> whole = draw(clip);
+    EXPECT_EQ(clipped, whole);
+    EXPECT_NE(std::count(whole.begin(), whole.end(), gui_test::Rgba8{}), static_cast<std::ptrdiff_t>(whole.size()))
+        << "the discs show";
+
     const engine::DrawNode* outlines = effects->planetOutlines()->drawNode();
     ASSERT_GT(outlines->vertexCount(), 0u);
     for (uint32_t i = 0; i < outlines->vertexCount(); ++i) {
