@@ -121,6 +121,11 @@ public:
     // The build area of a class as the profile gives it (columns, rows),
     // swapped when the orientation is turned; the current area without a profile.
     std::pair<int32_t, int32_t> profileBuildArea(int32_t shipClass) const;
+    // The profile the areas and (without a catalogue of its own) the part
+    // values come from from now on: a designer opened for another profile
+    // must not keep reading the one it was made with, which the galaxy's
+    // loading may already have replaced.
+    void setProfile(PlayerProfile* profile) { services_.profile = profile; }
     // 0 upright, 1 turned by 90 degrees (rows and columns swapped).
     void setBuildOrientation(int32_t orientation);
     // The corners of the current build area in grid coordinates: lower-left,

@@ -89,6 +89,8 @@ public:
 
     // The mouse is at a window point (before each handler and every frame).
     void pointerAt(engine::Point mouse);
+    // The profile the developer key and the view's centring act on.
+    void setProfile(PlayerProfile* profile) { clocks_.profile = profile; }
     void onKeyDown(int key);
     void onKeyUp(int key);
     void onWheelUp();

@@ -10,6 +10,7 @@
 #include "game/designer/DesignFiles.h"
 #include "game/designer/DesignModel.h"
 #include "game/designer/DesignerCanvas.h"
+#include "game/designer/DesignerController.h"
 #include "game/designer/ShipBuilder.h"
 #include "game/designer/ShipClassSelector.h"
 #include "game/gui/GuiButton.h"
@@ -45,6 +46,8 @@ constexpr float wavesBackTop = 5.0f;
 
 void ShipBuilder::openForPlayer(PlayerProfile& profile) {
     profile_ = &profile;
+    model_->setProfile(&profile);
+    controller_->setProfile(&profile);
     applyColorScheme(profile.colorScheme);
     files_->openForPlayer(profile);
     if (classSelector_ != nullptr) {

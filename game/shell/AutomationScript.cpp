@@ -274,9 +274,14 @@ bool AutomationScript::parse(const std::string& text) {
         if (!line.empty() && line.back() == '\r') {
             line.pop_back();
         }
+        // A comment is skipped whole, quotes and all.
+        const std::size_t first = line.find_first_not_of(" \t");
+        if (first == std::string::npos || line[first] == '#') {
+            continue;
+        }
         try {
             const std::vector<std::string> words = splitWords(line);
-            if (words.empty() || words[0][0] == '#') {
+            if (words.empty()) {
                 continue;
             }
             if (read.size() == mostSteps) {

@@ -72,6 +72,24 @@ TEST_F(ShipBuilderGlTest, ANewPlayersDesignerOpensOnAnEmptyMothership) {
     EXPECT_EQ(window_->statisticsLabels()[3]->getLabelText(), "8 x 10");
 }
 
+TEST_F(ShipBuilderGlTest, OpeningForAnotherProfileLeavesTheFirstAlone) {
+    // The galaxy's loading after a save slot opens the designer for a
+    // profile read anew; the one the window was made with is then gone.
+    auto other = std::make_unique<game::PlayerProfile>("Bea", game::ColorScheme{});
+    other->ensureTechTree();
+    design_fixture::addScenarioParts(*other->techTree);
+    other->motherShipMaxWidth = 12;
+    other->motherShipMaxHeight = 16;
+    other->colorScheme = game::ColorSchemeTable::build()[0];
+    window_->openForPlayer(*other);
+    profile().motherShipMaxWidth = 30;  // the first profile no longer counts
+    EXPECT_EQ(window_->model().profileBuildArea(0), std::make_pair(12, 16));
+    window_->model().setShipClass(0, true);
+    EXPECT_EQ(window_->model().areaColumns(), 12);
+    EXPECT_EQ(window_->model().areaRows(), 16);
+    EXPECT_EQ(window_->model().catalogue(), other->techTree);
+}
+
 TEST_F(ShipBuilderGlTest, CommandsReachTheDesign) {
     game::DesignModel& model = window_->model();
     palette_ = paletteOf(design_fixture::scenarioSmallTurret);

@@ -12,6 +12,7 @@ using Kind = AutomationStep::Kind;
 TEST(AutomationScriptTest, EveryStepReadsWithItsArguments) {
     AutomationScript script;
     ASSERT_TRUE(script.parse("# the main menu\n"
+                             "  # \"create new\": name and seed, a \"quote left open\n"
                              "\n"
                              "wait log \"SHOW MENU: 0\" 30\r\n"
                              "  wait file PLAYERS/ABC/ABC.plr\n"
