@@ -410,7 +410,15 @@ protected:
                 continue;
             }
             EXPECT_EQ(run.result.exitCode, 0) << output;
-            EXPECT_GE(run.ticks, battleTicks) << output;
+            // A profile read back with its counts reset meets its "first" conquest
+            // battle again: the battle slides open in start mode and hold the
+            // battle until the player presses start, so it only has to have begun.
+            if (output.find("SHOW SLIDE: 0") == std::string::npos) {
+                EXPECT_GE(run.ticks, battleTicks) << output;
+            } else {
+                EXPECT_GT(run.ticks, 0) << output;
+                EXPECT_NE(output.find("MOTHERHSIP FIRST TICK"), std::string::npos) << output;
+            }
             for (const std::string& line : c.logged) {
                 EXPECT_NE(output.find(line), std::string::npos) << "not logged: " << line << "\n" << output;
             }
