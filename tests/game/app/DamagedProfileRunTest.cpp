@@ -417,7 +417,7 @@ protected:
                 EXPECT_GE(run.ticks, battleTicks) << output;
             } else {
                 EXPECT_GT(run.ticks, 0) << output;
-                EXPECT_NE(output.find("MOTHERHSIP FIRST TICK"), std::string::npos) << output;
+                EXPECT_NE(output.find("GAME LAYER FIRST TICK DONE"), std::string::npos) << output;
             }
             for (const std::string& line : c.logged) {
                 EXPECT_NE(output.find(line), std::string::npos) << "not logged: " << line << "\n" << output;
