@@ -116,6 +116,8 @@ TEST_F(GalaxyTeachingGlTest, TheSlidesHoldMapClicksAndTheOptionsComeFromTheMenuA
 TEST_F(GalaxyTeachingGlTest, TipsAndObjectivesReachTheFleetPanelAndTurnsCountBuildsAndRemindOfResearch) {
     testing_support::LogCapture log;
     GalaxyViewWindow* map = openMap(tick, [](game::PlayerProfile& profile, game::GalaxyData&) {
+        // A new commander: the objectives are all ahead.
+        profile.tutorialFlags.fill(false);
         profile.turnCount = 14;
         profile.shipSlotsOpen = 1;
         game::FleetSlot& slot = profile.fleetSlots[0];

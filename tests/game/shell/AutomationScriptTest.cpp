@@ -36,7 +36,7 @@ TEST(AutomationScriptTest, EveryStepReadsWithItsArguments) {
     EXPECT_EQ(s[0].kind, Kind::WaitLog);
     EXPECT_EQ(s[0].text, "SHOW MENU: 0");
     EXPECT_FLOAT_EQ(s[0].seconds, 30.0f);
-    EXPECT_EQ(s[0].line, 3);
+    EXPECT_EQ(s[0].line, 4);
     EXPECT_EQ(s[1].kind, Kind::WaitFile);
     EXPECT_EQ(s[1].text, "PLAYERS/ABC/ABC.plr");
     EXPECT_FLOAT_EQ(s[1].seconds, AutomationScript::defaultTimeout);
@@ -67,7 +67,7 @@ TEST(AutomationScriptTest, EveryStepReadsWithItsArguments) {
     EXPECT_EQ(s[13].text, "main_menu-1");
     EXPECT_EQ(s[14].kind, Kind::Restart);
     EXPECT_EQ(s[15].kind, Kind::Close);
-    EXPECT_EQ(s[15].line, 18);
+    EXPECT_EQ(s[15].line, 19);
     EXPECT_EQ(game::describeStep(s[11]), "drag 10 20 30 40 right");
 }
 
