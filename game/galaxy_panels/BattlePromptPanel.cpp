@@ -56,8 +56,7 @@ bool BattlePromptPanel::init(engine::Node* listener, float width, float height) 
     const float w = width_;
     const float h = height_;
     const float c = cutCorner;
-    const std::vector<Point> outline = {{0.0f, 0.0f}, {0.0f, h - c}, {c, h}, {w, h}, {w, c}, {w - c, 0.0f}};
-    GuiWindow* frame = createPanelFrame(outline, cutCornerDecor(w, h, c), c);
+    GuiWindow* frame = createCutCornerFrame(w, h, c);
     if (frame == nullptr) {
         return false;
     }

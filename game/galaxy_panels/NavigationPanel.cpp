@@ -33,8 +33,7 @@ bool NavigationPanel::init(engine::Node* listener) {
     const float w = 150.0f;
     const float h = 280.0f;
     const float c = 28.0f;
-    const std::vector<Point> outline = {{0.0f, 0.0f}, {0.0f, h - c}, {c, h}, {w, h}, {w, c}, {w - c, 0.0f}};
-    GuiWindow* frame = createPanelFrame(outline, cutCornerDecor(w, h, c), c);
+    GuiWindow* frame = createCutCornerFrame(w, h, c);
     if (frame == nullptr) {
         return false;
     }

@@ -17,6 +17,14 @@ std::vector<WindowDecorLine> cutCornerDecor(float width, float height, float cor
             {Point(width, corner * 2.0f), Point(width - corner * 2.0f, 0.0f), 0}};
 }
 
+GuiWindow* createCutCornerFrame(float width, float height, float corner) {
+    const float w = width;
+    const float h = height;
+    const float c = corner;
+    return createPanelFrame({{0.0f, 0.0f}, {0.0f, h - c}, {c, h}, {w, h}, {w, c}, {w - c, 0.0f}},
+                            cutCornerDecor(w, h, c), c);
+}
+
 engine::Sprite* addWarpFrame(engine::Node* parent, Point at) {
     engine::Sprite* frame = createSprite("warp_button_frame.png", Point(0.5f, 0.5f), at, parent, 1, 0.8f);
     if (engine::GLProgram* program = buildEffectProgram("warp_symbo_shader.fsh"); program != nullptr) {

@@ -22,6 +22,11 @@ class GuiMenu;
 // Strokes along the two cut corners of a width x height frame.
 std::vector<WindowDecorLine> cutCornerDecor(float width, float height, float corner);
 
+// The panel frame of a width x height panel with those two corners cut and
+// stroked (createPanelFrame's outline and decor). Autoreleased, not added;
+// null when it cannot be rendered.
+GuiWindow* createCutCornerFrame(float width, float height, float corner);
+
 // The warp frame centred on `at` in `parent` (under the button, z 1).
 engine::Sprite* addWarpFrame(engine::Node* parent, engine::Point at);
 

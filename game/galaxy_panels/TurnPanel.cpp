@@ -36,8 +36,7 @@ bool TurnPanel::init() {
     const float w = panelWidth;
     const float h = panelHeight;
     const float c = 20.0f;
-    const std::vector<Point> outline = {{0.0f, 0.0f}, {0.0f, h - c}, {c, h}, {w, h}, {w, c}, {w - c, 0.0f}};
-    GuiWindow* frame = createPanelFrame(outline, cutCornerDecor(w, h, c), c);
+    GuiWindow* frame = createCutCornerFrame(w, h, c);
     if (frame == nullptr) {
         return false;
     }

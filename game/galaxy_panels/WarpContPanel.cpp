@@ -64,8 +64,7 @@ bool WarpContPanel::init() {
     const float w = panelWidth;
     const float h = panelHeight;
     const float c = cutCorner;
-    const std::vector<Point> outline = {{0.0f, 0.0f}, {0.0f, h - c}, {c, h}, {w, h}, {w, c}, {w - c, 0.0f}};
-    GuiWindow* frame = createPanelFrame(outline, cutCornerDecor(w, h, c), c);
+    GuiWindow* frame = createCutCornerFrame(w, h, c);
     if (frame == nullptr) {
         return false;
     }
