@@ -20,10 +20,27 @@
 // thread's own CPU time: on a busy machine it leaves out the time the thread
 // waited for a core, which the wall-clock columns count.
 // TESSARY_BENCH_SECONDS shortens the battle; TESSARY_BENCH_SPIKES=N prints
-// the N slowest ticks phase by phase.
+// the N slowest ticks phase by phase. swarm_mean is the mean number of live
+// swarm ships over the battle (sampled every 30 ticks): the scenes of two
+// sizes compare when it stays at the size asked for.
+//
+// Instructions per tick, which a busy machine cannot spoil: under callgrind,
+// TESSARY_BENCH_COUNT=E/L counts the ticks of L-tick windows, one every E
+// ticks of the battle (the rest runs uninstrumented), e.g. at 1,000 ships
+//
+//   TESSARY_BENCH_COUNT=600/60 valgrind --tool=callgrind --instr-atstart=no
+//     --collect-atstart=no build/release/bench/bench_game_battle
+//     --benchmark_filter='BM_Battle/1000$'
+//
+// (one command line), and the totals divided by counted_ticks are instructions per tick
+// (callgrind_annotate --inclusive=yes tells where they go).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <time.h>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define TESSARY_BENCH_CALLGRIND 1
+#endif
 
 #include <algorithm>
 #include <array>
@@ -104,7 +121,55 @@ double threadCpuMicroseconds() {
     return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
 }
 
+// The windows of ticks counted under callgrind (TESSARY_BENCH_COUNT=E/L: the
+// first L ticks of every E); nothing is counted without it.
+class CountWindows {
+public:
+    CountWindows() {
+        const char* wanted = std::getenv("TESSARY_BENCH_COUNT");
+        if (wanted == nullptr || std::sscanf(wanted, "%d/%d", &every_, &length_) != 2 || every_ <= 0 ||
+            length_ <= 0) {
+            every_ = length_ = 0;
+        }
+    }
+    // Around one tick of the battle, tick `i` from 0.
+    void beforeTick(int i) {
+        if (!counts(i)) {
+            return;
+        }
+#ifdef TESSARY_BENCH_CALLGRIND
+        if (i % every_ == 0) {
+            CALLGRIND_START_INSTRUMENTATION;
+        }
+        CALLGRIND_TOGGLE_COLLECT;
+#endif
+        ++counted_;
+    }
+    void afterTick(int i, int ticks) {
+        if (!counts(i)) {
+            return;
+        }
+#ifdef TESSARY_BENCH_CALLGRIND
+        CALLGRIND_TOGGLE_COLLECT;
+        if (i % every_ == length_ - 1 || i == ticks - 1) {
+            CALLGRIND_STOP_INSTRUMENTATION;
+        }
+#else
+        (void)ticks;
+#endif
+    }
+    int counted() const { return counted_; }
+
+private:
+    bool counts(int i) const { return every_ > 0 && i % every_ < length_; }
+
+    int every_ = 0;
+    int length_ = 0;
+    int counted_ = 0;
+};
+
 struct Crowding {
+    int64_t samples = 0;
     int64_t ships = 0;
     int64_t neighbours = 0;
     int64_t contacts = 0;
@@ -113,6 +178,7 @@ struct Crowding {
         if (game::objectPool == nullptr) {
             return;
         }
+        ++samples;
         for (const game::AIObject* ship : game::objectPool->enemyShips) {
             if (!game::isObjectGone(ship)) {
                 ++ships;
@@ -123,6 +189,7 @@ struct Crowding {
     }
     double meanNeighbours() const { return ships > 0 ? static_cast<double>(neighbours) / static_cast<double>(ships) : 0.0; }
     double meanContacts() const { return ships > 0 ? static_cast<double>(contacts) / static_cast<double>(ships) : 0.0; }
+    double meanShips() const { return samples > 0 ? static_cast<double>(ships) / static_cast<double>(samples) : 0.0; }
 };
 
 double percentile(std::vector<double> values, double p) {
@@ -173,6 +240,7 @@ void BM_Battle(benchmark::State& state) {
     // How crowded the swarm is: its ships' neighbour and contact lists,
     // sampled every 30 ticks (outside the tick's own figures).
     Crowding crowding;
+    CountWindows counting;
     for (auto _ : state) {
         state.PauseTiming();
         auto fixture = std::make_unique<BattleFixture>(scenario);
@@ -194,7 +262,9 @@ void BM_Battle(benchmark::State& state) {
                 phasesBefore[p] = profile.total(static_cast<BattlePhase>(p));
             }
             const double cpuBefore = threadCpuMicroseconds();
+            counting.beforeTick(i);
             fixture->tick();
+            counting.afterTick(i, ticks);
             const double cpu = threadCpuMicroseconds() - cpuBefore;
             const double tick = static_cast<double>(profile.total(BattlePhase::Tick) - tickBefore) / 1000.0;
             const double physics = static_cast<double>(totalOf(profile, {BattlePhase::PhysicsSubSteps,
@@ -263,6 +333,8 @@ void BM_Battle(benchmark::State& state) {
     state.counters["cells/pass"] = static_cast<double>(cells) / ticks;
     state.counters["searches/s"] = static_cast<double>(searches) / battleSeconds;
     state.counters["swarm_alive"] = static_cast<double>(liveAtEnd);
+    state.counters["swarm_mean"] = crowding.meanShips();
+    state.counters["counted_ticks"] = counting.counted();
     state.counters["neighbours/ship"] = crowding.meanNeighbours();
     state.counters["contacts/ship"] = crowding.meanContacts();
     // Where the worst tick fell (0: the first after the start).
