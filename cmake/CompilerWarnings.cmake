@@ -8,5 +8,8 @@ function(tessary_warnings target)
   target_compile_options(${target} PRIVATE
     $<$<COMPILE_LANGUAGE:CXX>:-Wall -Wextra -Wshadow -Wconversion -Wno-sign-conversion
       -Wold-style-cast -Wsuggest-override -Wnon-virtual-dtor>
+    # GCC 12 reports a false overlap inside std::string's assign when it inlines
+    # it at -O3 (Release builds with the tests); nothing of ours is involved.
+    $<$<AND:$<COMPILE_LANGUAGE:CXX>,$<CXX_COMPILER_ID:GNU>,$<CONFIG:Release>>:-Wno-restrict>
     $<$<BOOL:${TESSARY_WERROR}>:-Werror>)
 endfunction()

@@ -63,7 +63,7 @@ void setText(engine::LabelBMFont* label, const std::string& text) {
 }
 
 std::string number(int value, const char* pattern = "%d") {
-    char text[24];
+    char text[64];
     std::snprintf(text, sizeof(text), pattern, value);
     return text;
 }
