@@ -17,7 +17,12 @@ cmake --build "$build" --target tutorial_shots --parallel "${TESSARY_JOBS:-3}"
 xvfb_pid=""
 cleanup() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true; }
 trap cleanup EXIT
-display=":$((200 + RANDOM % 100))"
+# A display no other server holds.
+n=$((200 + RANDOM % 100))
+while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do
+  n=$((n + 1))
+done
+display=":$n"
 Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 50); do

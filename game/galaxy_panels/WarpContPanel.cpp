@@ -114,15 +114,18 @@ bool WarpContPanel::init() {
     costLabel = createLabel("futurism_24p.fnt", "-", Point(0.0f, 0.5f), Point(w / 2.0f, h - 180.0f), this, 1, 1.0f);
     costLabel->setVisible(false);
 
-    // The warp target's name in its box.
-    engine::LabelBMFont* targetCaption = createLabel("futurism_16p.fnt", "warp target", Point(0.5f, 0.5f),
-                                                     Point(w / 2.0f, h - 215.0f), this, 1, 1.0f);
+    // The warp target's name in its box, the caption a few pixels clear of
+    // the box's top edge.
+    const float boxY = h - 239.0f;
+    targetCaption = createLabel("futurism_16p.fnt", "warp target", Point(0.5f, 0.5f), Point(w / 2.0f, h - 213.0f),
+                                this, 1, 1.0f);
     targetCaption->setColor(InterfaceColors::cyan);
     if (GuiWindow* box = createValueBox(100.0f, 25.0f); box != nullptr) {
-        box->setPosition(Point(w / 2.0f, h - 235.0f));
+        box->setPosition(Point(w / 2.0f, boxY));
         addChildWithZ(box, 0);
+        targetNameBox = box;
     }
-    targetNameLabel = createLabel("futurism_24p.fnt", "xc_512", Point(0.5f, 0.5f), Point(w / 2.0f, h - 235.0f), this,
+    targetNameLabel = createLabel("futurism_24p.fnt", "xc_512", Point(0.5f, 0.5f), Point(w / 2.0f, boxY), this,
                                   1, 1.0f);
 
     // The warp range switch, under the frame.

@@ -70,6 +70,9 @@ public:
     engine::Sprite* fuelIcon = nullptr;
     engine::LabelBMFont* costLabel = nullptr;
     engine::LabelBMFont* targetNameLabel = nullptr;
+    // "warp target" over the box the name shows in.
+    engine::LabelBMFont* targetCaption = nullptr;
+    engine::Node* targetNameBox = nullptr;
     engine::Node* targetBox = nullptr;
     // menuClock of the last end of turn from this panel.
     float lastEndTurnTime = -1.0f;

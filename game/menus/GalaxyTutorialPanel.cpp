@@ -54,6 +54,10 @@ constexpr std::size_t shipNameMinimumLength = 3;
 const engine::RgbColor doneColor{0, 255, 0};
 constexpr float arrowScale = 0.6f;
 constexpr float arrowSeconds = 0.5f;
+// Right of the map's warp panel and of the turn labels beside it (which
+// reach x 320), with room for the checklist's widest line hanging out left
+// of the panel's box.
+constexpr float panelLeft = 350.0f;
 
 bool systemFortified(const GalaxyData* galaxy, int32_t type) {
     if (galaxy == nullptr) {
@@ -83,8 +87,8 @@ GalaxyTutorialPanel::~GalaxyTutorialPanel() = default;
 GalaxyTutorialPanel* GalaxyTutorialPanel::create() {
     auto* panel = new GalaxyTutorialPanel();
     const float screenHeight = static_cast<float>(engine::designHeight);
-    panel->shownPosition = Point(200.0f, screenHeight - 50.0f);
-    panel->hiddenPosition = Point(200.0f, screenHeight + panel->panelHeight + 80.0f);
+    panel->shownPosition = Point(panelLeft, screenHeight - 50.0f);
+    panel->hiddenPosition = Point(panelLeft, screenHeight + panel->panelHeight + 80.0f);
     if (!panel->init()) {
         panel->release();
         return nullptr;

@@ -8,6 +8,7 @@
 #include "game/battle/ShipDesignPart.h"
 #include "game/battle/ShipDesignServices.h"
 #include "game/catalogue/PartSize.h"
+#include "game/catalogue/PartSpec.h"
 #include "game/catalogue/TechTree.h"
 #include "game/shell/ColorScheme.h"
 #include "game/shell/GameState.h"
@@ -137,6 +138,19 @@ std::unique_ptr<game::ShipDesign> fixtureDestroyer(const game::TechTree& catalog
     addPart(*design, catalogue, partLargeTurret, Point(0.0f, 64.0f));
     addPart(*design, catalogue, partEngine, Point(0.0f, -90.0f), 180.0f);
     return design;
+}
+
+void armWithHeavyWeapons(game::TechTree& catalogue, game::ShipDesign& mother) {
+    if (game::PartSpec* large = catalogue.partSpec(partLargeTurret)) {
+        large->player_controlled = true;
+        large->fov = 360.0f;
+    }
+    for (const Point at : {Point(-64.0f, 100.0f), Point(64.0f, -120.0f), Point(-64.0f, -120.0f)}) {
+        addPart(mother, catalogue, partLargeTurret, at);
+    }
+    for (auto& part : mother.parts) {
+        part->fieldOfView = 360.0f;
+    }
 }
 
 }  // namespace design_fixture

@@ -67,4 +67,9 @@ game::ShipDesignPart& addArmour(game::ShipDesign& design, const game::TechTree& 
 std::unique_ptr<game::ShipDesign> fixtureMotherShip(const game::TechTree& catalogue);
 std::unique_ptr<game::ShipDesign> fixtureDestroyer(const game::TechTree& catalogue, int designSlot);
 
+// The flagship with four heavy weapons: the catalogue's large turret becomes
+// one (player-controlled, firing all round), the mothership design gains
+// three more of them beside its own, and every part of it fires all round.
+void armWithHeavyWeapons(game::TechTree& catalogue, game::ShipDesign& mother);
+
 }  // namespace design_fixture

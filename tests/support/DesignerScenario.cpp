@@ -3,8 +3,12 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
+#include "engine/base/Random.h"
+#include "game/catalogue/PartSize.h"
+#include "game/catalogue/PartSpec.h"
 #include "game/catalogue/TechTree.h"
 #include "game/designer/DesignModel.h"
+#include "game/shell/PlayerProfile.h"
 #include "game/shell/UnitType.h"
 #include "support/DesignFixture.h"
 
@@ -90,6 +94,50 @@ int32_t buildSampleMothership(game::DesignModel& model, const game::TechTree& ca
     model.setMirrorMode(false);
     model.routeAllPowerLines();
     return static_cast<int32_t>(model.parts().size());
+}
+
+bool generateUnlockedCatalogue(game::PlayerProfile& profile, uint32_t seed, const std::function<void()>& eachStage,
+                               ScenarioNumbers& roles) {
+    using namespace game;
+    engine::gameSrand(seed);
+    // The stages are 0.05 s apart on the generation's own clock.
+    float clock = 0.0f;
+    while (profile.techTreeProgress < 100) {
+        if (!profile.advanceTechTreeGeneration(clock)) {
+            return false;
+        }
+        clock += 0.05f;
+        if (eachStage) {
+            eachStage();
+        }
+    }
+    roles = ScenarioNumbers{-1, -1, -1, -1, -1, -1, -1};
+    int32_t anyPlate = -1;
+    for (const auto& part : profile.techTree->parts()) {
+        if (part == nullptr || part->unlock_state == PartReserved) {
+            continue;
+        }
+        part->unlock_state = PartUnlocked;
+        const int32_t type = part->unit_type;
+        const int32_t size = part->part_size;
+        const auto take = [&](int32_t& role) {
+            if (role < 0) {
+                role = part->part_num;
+            }
+        };
+        if (type == UNIT_SHIP_PART_DAMAGE_ABSORBER && size == PART_SIZE_ONE_SQUARE) take(roles.armour);
+        if (type == UNIT_SHIP_PART_DAMAGE_ABSORBER) take(anyPlate);
+        if (type == UNIT_SHIP_PART_TURRET_BASIC && size == PART_SIZE_ONE_SQUARE) take(roles.smallTurret);
+        if (type == UNIT_SHIP_PART_TURRET_BASIC && size == PART_SIZE_TWO_BY_TWO) take(roles.largeTurret);
+        if (size == PART_SIZE_SIX_BY_SIX) take(roles.heavyTurret);
+        if (type == UNIT_SHIP_PART_ENGINE) take(roles.engine);
+        if (type == UNIT_SHIP_PART_REACTOR) take(roles.reactor);
+        if (type == UNIT_SHIP_PART_SHIELD_GENERATOR) take(roles.shield);
+    }
+    if (roles.armour < 0) {
+        roles.armour = anyPlate;
+    }
+    return true;
 }
 
 }  // namespace design_fixture

@@ -119,7 +119,15 @@ void armMotherShip(design_fixture::DesignProfile& player, game::ShipDesign& moth
     }
 }
 
-std::vector<std::unique_ptr<game::GalaxyQueen>> generateSetupQueens(int queens) {
+void addQueenGun(design_fixture::DesignProfile& player) {
+    player.addEntry(queenGunPart, game::UNIT_SHIP_PART_TURRET_BASIC, "PART_SIZE_ONE_SQUARE", 10.0f, 360.0f, 6009.0f);
+    game::PartSpec* gun = player.catalogue().partSpec(queenGunPart);
+    gun->barrel_count = 1;
+    gun->fire_rate = 12.0f;
+    gun->projectile_damage = 100.0f;
+}
+
+std::vector<std::unique_ptr<game::GalaxyQueen>> generateSetupQueens(int queens, bool armed) {
     static const std::string assets = TESSARY_SOURCE_ASSETS;
     static const game::EnemyShapeLibrary shapes(assets + "/enemy_shapes.shp");
     game::loadEnemyDifficultyRangesFrom(assets + "/BALANCE/DIFFICULTY.json");
@@ -131,8 +139,15 @@ std::vector<std::unique_ptr<game::GalaxyQueen>> generateSetupQueens(int queens) 
         engine::RandomGenerator random(5000u + static_cast<uint32_t>(i));
         game::generateGalaxyQueen(*queen, 60.0f, random, shapes);
         if (queen->queenStrain != nullptr) {
-            queen->queenStrain->turretPlacements.clear();
+            // The modules are made again from the placements when she is deployed.
             queen->queenStrain->designParts.clear();
+            if (armed) {
+                for (game::StrainPart& turret : queen->queenStrain->turretPlacements) {
+                    turret.partId = queenGunPart;
+                }
+            } else {
+                queen->queenStrain->turretPlacements.clear();
+            }
         }
         records.push_back(std::move(queen));
         // Every queen gets texture numbers of her own.
@@ -143,8 +158,8 @@ std::vector<std::unique_ptr<game::GalaxyQueen>> generateSetupQueens(int queens) 
     return records;
 }
 
-void registerSetupSystem(int queens, std::vector<std::unique_ptr<game::GalaxyQueen>>& records) {
-    records = generateSetupQueens(std::max(queens, 0));
+void registerSetupSystem(int queens, std::vector<std::unique_ptr<game::GalaxyQueen>>& records, bool armedQueens) {
+    records = generateSetupQueens(std::max(queens, 0), armedQueens);
     game::BattleServices& services = game::battleServices();
     services.describeSystem = [&records] {
         game::BattleSystem system;

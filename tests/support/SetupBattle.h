@@ -10,8 +10,9 @@
 // The queens are the game's own: galaxy queens generated for score 60 (types
 // 5, 8, 6, 7 in turn, each from a seed of its own, with the shipped enemy
 // ranges and shapes) and deployed as EnemyQueens. The fixture catalogue has no
-// queen turret, so they carry none. Their rewards and the destroyed mark are
-// the game's.
+// queen turret, so they carry none, unless asked to be armed: then they keep
+// the turrets their generation placed, as the catalogue's queenGunPart.
+// Their rewards and the destroyed mark are the game's.
 //
 // SetupQueen is a stand-in of the queen kind for tests that need a plain
 // one: a round hull of radius 600 with 300 health.
@@ -103,11 +104,18 @@ inline constexpr int32_t laserPart = 8;
 // the catalogue gains the three entries above, and the guns (the fixture's
 // small turret and the swarm's) shoot 30 every half second.
 void armMotherShip(design_fixture::DesignProfile& player, game::ShipDesign& mother);
-// The galaxy queens of the set-up's star system (see above).
-std::vector<std::unique_ptr<game::GalaxyQueen>> generateSetupQueens(int queens);
+// The queens' gun of armed queens (the game numbers it 1, which the fixture
+// catalogue gives to its armour plate), and adding it to the catalogue: a
+// single-square gun firing all round, as the game's reserved queen gun.
+inline constexpr int32_t queenGunPart = 9;
+void addQueenGun(design_fixture::DesignProfile& player);
+// The galaxy queens of the set-up's star system (see above); `armed` keeps
+// their generated turrets, numbered queenGunPart.
+std::vector<std::unique_ptr<game::GalaxyQueen>> generateSetupQueens(int queens, bool armed = false);
 // Registers the set-up's star system with `queens` generated queens (kept in
 // `records`), the queen maker and the reward reader with the battle and
 // profile services.
-void registerSetupSystem(int queens, std::vector<std::unique_ptr<game::GalaxyQueen>>& records);
+void registerSetupSystem(int queens, std::vector<std::unique_ptr<game::GalaxyQueen>>& records,
+                         bool armedQueens = false);
 
 }  // namespace battle_fixture

@@ -34,6 +34,9 @@
 #include "game/hud/ShipStatePanel.h"
 #include "game/hud/UnitCommandPanel.h"
 #include "game/hud/WeaponSystemPanel.h"
+#include "game/hud/BattleEffectLayers.h"
+#include "game/shell/GameSettings.h"
+#include "game/units/ShieldEmitter.h"
 #include "game/shell/FleetSlot.h"
 #include "game/shell/PlayerProfile.h"
 #include "game/units/EnemyQueen.h"
@@ -64,46 +67,28 @@ protected:
         game::setSynchronousWorkers(true);
         engine::gameSrand(1234u);
         engine::visualRandom().seed(77u);
-        // Four queens of the four kinds (the shielded ones among them).
-        battle_fixture::registerSetupSystem(4, records);
-        // The queens' guns (catalogue entry 0), so their attack ranges show.
+        // Four queens of the four kinds (the shielded ones among them),
+        // armed as generated when asked.
+        if (armedQueens_) {
+            battle_fixture::addQueenGun(*player);
+        }
+        battle_fixture::registerSetupSystem(4, records, armedQueens_);
+        // The heavy swarm ships' gun (catalogue entry 0).
         player->addEntry(battle_fixture::swarmGunPart, game::UNIT_SHIP_PART_TURRET_BASIC, "PART_SIZE_ONE_SQUARE",
                          10.0f, 360.0f, 1500.0f);
-        // The large turret becomes a heavy weapon and the flagship carries four.
-        game::PartSpec* large = player->catalogue().partSpec(design_fixture::partLargeTurret);
-        large->player_controlled = true;
-        large->fov = 360.0f;
-        game::ShipDesign* mother = player->profile().fleetShips[game::motherShipSlot];
-        for (const Point at : {Point(-64.0f, 100.0f), Point(64.0f, -120.0f), Point(-64.0f, -120.0f)}) {
-            design_fixture::addPart(*mother, player->catalogue(), design_fixture::partLargeTurret, at);
-        }
-        for (auto& part : mother->parts) {
-            part->fieldOfView = 360.0f;
+        design_fixture::armWithHeavyWeapons(player->catalogue(), *player->profile().fleetShips[game::motherShipSlot]);
+        if (glow_) {
+            game::registerBattleEffects();
+            glowWasOn_ = game::GameSettings::instance().renderGlow;
+            game::GameSettings::instance().renderGlow = true;
         }
     }
 
     void TearDown() override {
         HudBattleGlTest::TearDown();
         game::setSynchronousWorkers(false);
-    }
-
-    // The HUD's panels where their slides end, and the hints at full opacity.
-    void panelsShown() {
-        const std::pair<engine::Node*, const game::PanelSlide*> slides[] = {
-            {hud_->shipStatePanel, &hud_->shipStateSlide}, {hud_->powerPanel, &hud_->powerSlide},
-            {hud_->weaponPanel, &hud_->weaponSlide},       {hud_->fleetPanel, &hud_->fleetSlide},
-            {hud_->missionPanel, &hud_->missionSlide},     {hud_->unitCommandPanel, &hud_->unitCommandSlide}};
-        for (const auto& [panel, slide] : slides) {
-            panel->cancelActions();
-            panel->setPosition(slide->shownPosition());
-        }
-        for (game::HintArrow* hint : {&hud_->powerPanel->reminder, &hud_->weaponPanel->hint}) {
-            if (hint->isShown()) {
-                hint->arrow()->cancelActions();
-                hint->text()->cancelActions();
-                hint->arrow()->setOpacity(255);
-                hint->text()->setOpacity(255);
-            }
+        if (glow_) {
+            game::GameSettings::instance().renderGlow = glowWasOn_;
         }
     }
 
@@ -178,11 +163,18 @@ protected:
             << file;
     }
 
+    // Set by a topic's constructor: the queens keep their generated guns;
+    // the battle's effects are made and its glow (shield bubbles) drawn.
+    bool armedQueens_ = false;
+    bool glow_ = false;
+    bool glowWasOn_ = false;
+
     void report() const {
         for (game::EnemyQueen* queen : queens()) {
             const Point p = queen->getPosition();
-            std::printf("queen at %.0f %.0f radius %.0f spawners %zu turrets %zu type %d\n", p.x, p.y, queen->radius,
-                        queen->spawners.size(), queen->gunTurrets.size(), queen->queenType);
+            std::printf("queen at %.0f %.0f radius %.0f spawners %zu turrets %zu shields %zu type %d\n", p.x, p.y,
+                        queen->radius, queen->spawners.size(), queen->gunTurrets.size(), queen->shieldEmitters.size(),
+                        queen->queenType);
         }
         const Point m = ship(0)->getPosition();
         std::printf("flagship at %.0f %.0f\n", m.x, m.y);
@@ -213,13 +205,6 @@ TEST_F(BattleTopics, Pictures) {
     runTicks(*layer_, 40);
     look(queen->getPosition() + towards * (1800.0f / std::hypot(towards.x, towards.y)), 0.08f);
     shoot("QUEEN_SPAWN.png", around(queen->getPosition() + towards * (1800.0f / std::hypot(towards.x, towards.y)), 1200));
-    // Her spawn ring (green) and her guns' ranges (red), the ranges switch on.
-    look(queen->getPosition() + Point(3000.0f, -500.0f), 0.035f);
-    shoot("QUEEN_RANGES.png", around(queen->getPosition() + Point(3000.0f, -500.0f), 1400));
-
-    game::EnemyQueen* shielded = all.size() > 1 ? all[1] : queen;
-    look(shielded->getPosition(), 0.12f);
-    shoot("SHIELD_QUEEN.png", around(shielded->getPosition(), 1000));
 
     // A supply ship beside her, at the picture's upper right.
     const Point supplyAt = queen->getPosition() + Point(2600.0f, 1400.0f);
@@ -258,6 +243,52 @@ TEST_F(BattleTopics, Pictures) {
     hud_->powerPanel->showCoreChargeReminder();
     runTicks(*layer_, 60);
     shoot("POWER_CONTROL.png", Cut{1920 - 800, 1080 - 420, 800, 420});
+}
+
+// The queens' pictures, over the same battle with the queens armed as the
+// game generates them and the glow drawn: a queen's spawn ring (green) and
+// her guns' ranges (red), the ranges switch on; a queen's shield bubble
+// while her reserve lasts.
+class QueenTopics : public BattleTopics {
+protected:
+    QueenTopics() {
+        armedQueens_ = true;
+        glow_ = true;
+    }
+};
+
+TEST_F(QueenTopics, Pictures) {
+    ASSERT_NE(startHudBattle(), nullptr);
+    pressEnter();
+    runTicks(*layer_, 130);
+    report();
+    // The queen farthest out, so no other queen's rings cross hers on the
+    // picture's right, where the slide names them; and a shielded one.
+    game::EnemyQueen* armed = nullptr;
+    game::EnemyQueen* shielded = nullptr;
+    for (game::EnemyQueen* queen : queens()) {
+        if (!queen->gunTurrets.empty() && (armed == nullptr || queen->getPosition().x > armed->getPosition().x)) {
+            armed = queen;
+        }
+        if (shielded == nullptr && !queen->shieldEmitters.empty()) {
+            shielded = queen;
+        }
+    }
+    ASSERT_NE(armed, nullptr) << "a queen with guns";
+    ASSERT_NE(shielded, nullptr) << "a queen with a shield";
+
+    // Her guns' range (red) at the picture's upper right, her spawn ring
+    // (green) through its lower right.
+    const float rangesScale = 0.032f;
+    const Point rangesAt = armed->getPosition() + Point(-200.0f, -50.0f) * (1.0f / rangesScale);
+    look(rangesAt, rangesScale);
+    shoot("QUEEN_RANGES.png", around(rangesAt, tutorialshots::battleWidth));
+
+    // The bubble a little out from her hull, close up.
+    ASSERT_FALSE(shielded->shieldEmitters.front()->switchedOff) << "her reserve lasts: the bubble is up";
+    look(shielded->getPosition(), 0.18f);
+    runTicks(*layer_, 2);
+    shoot("SHIELD_QUEEN.png", around(shielded->getPosition(), 1000));
 }
 
 }  // namespace

@@ -28,8 +28,8 @@ namespace battle_gl_test {
 // parameter of battle_fixture::registerSetupSystem).
 template <class F>
 struct SecondParameter;
-template <class R, class A, class B>
-struct SecondParameter<R (*)(A, B)> {
+template <class R, class A, class B, class... Rest>
+struct SecondParameter<R (*)(A, B, Rest...)> {
     using type = std::remove_reference_t<B>;
 };
 using QueenRecords = SecondParameter<decltype(&battle_fixture::registerSetupSystem)>::type;

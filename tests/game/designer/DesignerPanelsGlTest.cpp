@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "CataloguePanelGlFixture.h"
+#include "DesignerWindowGlFixture.h"
 #include "engine/base/Random.h"
 #include "engine/render/Image.h"
 #include "engine/render/LabelBMFont.h"
@@ -63,53 +63,8 @@ namespace fs = std::filesystem;
 
 constexpr int compareKey = 67;
 
-class DesignerPanelsGlTest : public catalogue_test::CataloguePanelGlTest {
+class DesignerPanelsGlTest : public designer_gl::DesignerWindowGlTest {
 protected:
-    void SetUp() override {
-        CataloguePanelGlTest::SetUp();
-        if (IsSkipped()) {
-            return;
-        }
-        profile().ensureTechTree();
-        profile().motherShipMaxWidth = 20;
-        profile().motherShipMaxHeight = 26;
-        profile().frigateMaxWidth = 8;
-        profile().frigateMaxHeight = 10;
-        profile().partCountLimitMother = 80;
-        profile().colorScheme = ColorSchemeTable::build()[0];
-        registerDesignerWindow();
-        // No tip or first-turret slide show comes up over the grid the
-        // tests work on.
-        tipsWereOff_ = GameSettings::instance().disableGameTips;
-        GameSettings::instance().disableGameTips = true;
-    }
-
-    void TearDown() override {
-        onFrame = nullptr;
-        if (window_ != nullptr) {
-            window_->removeFromParent();
-            window_ = nullptr;
-        }
-        setPartSpritePainter(nullptr);
-        clearMenuWindowMakers();
-        GameSettings::instance().disableGameTips = tipsWereOff_;
-        CataloguePanelGlTest::TearDown();
-    }
-
-    // The designer as the menu scene makes it, with the catalogue as it stands.
-    bool tipsWereOff_ = false;
-
-    void open() {
-        window_ = dynamic_cast<ShipBuilder*>(makeMenuWindow(MenuWindowShipDesigner));
-        ASSERT_NE(window_, nullptr);
-        window_->windowId = MenuWindowShipDesigner;
-        root_->addChild(window_);
-        window_->showWindow();
-        onFrame = [this](float dt) { window_->updateWindow(dt); };
-        panels_ = DesignerPanels::of(*window_);
-        ASSERT_NE(panels_, nullptr);
-    }
-
     TechTree& catalogue() { return *profile().techTree; }
     PartSpec& addPart(int32_t number, int32_t unitType, const char* size, float score, float fov = 0.0f,
                       float range = 0.0f) {
@@ -132,20 +87,10 @@ protected:
         image->release();
     }
     std::string infoText() const {
-        return window_->infoLabel != nullptr ? window_->infoLabel->getLabelText() : std::string();
+        return builder_->infoLabel != nullptr ? builder_->infoLabel->getLabelText() : std::string();
     }
     std::string text(ShipPartInfoPanel::Row row) const {
         return panels_->partInfo()->label(row)->getLabelText();
-    }
-    // One long frame: slides, counters and fades reach their ends without
-    // drawing the window frame by frame.
-    void settle(float seconds) {
-        menuClock += seconds;
-        step(seconds);
-        if (onFrame) {
-            onFrame(seconds);
-        }
-        drainPool();
     }
     // The player presses a palette button and keeps it held.
     void hold(GuiWidget* button) {
@@ -157,7 +102,7 @@ protected:
         advance(2.0f * frame);
     }
     ShipDesignPart* firstPlaced(int32_t partId) {
-        for (ShipDesignPart* part : window_->model().parts()) {
+        for (ShipDesignPart* part : builder_->model().parts()) {
             if (part->partId == partId) {
                 return part;
             }
@@ -165,8 +110,6 @@ protected:
         return nullptr;
     }
 
-    ShipBuilder* window_ = nullptr;
-    DesignerPanels* panels_ = nullptr;
 };
 
 // The shown buttons of a unit type by row (top first), each row left to right.
@@ -245,14 +188,14 @@ TEST_F(DesignerPanelsGlTest, PaletteLaysOutACategoryInPagesOfEighteenByFootprint
     EXPECT_EQ(palette.pageLabel()->getLabelText(), "2/2");
 
     // A destroyer may not carry them: placed, but disabled; back on the mothership they work.
-    ASSERT_TRUE(window_->setShipClass(2, false));
+    ASSERT_TRUE(builder_->setShipClass(2, false));
     settle(0.6f);
     rows = shownRows(palette, UNIT_SHIP_PART_TURRET_BASIC);
     ASSERT_EQ(rows.size(), 1u);
     for (GuiBuilderPartButton* button : rows[0]) {
         EXPECT_TRUE(button->isDisabled());
     }
-    ASSERT_TRUE(window_->setShipClass(0, false));
+    ASSERT_TRUE(builder_->setShipClass(0, false));
     EXPECT_FALSE(palette.buttonFor(101)->isDisabled());
 
     // An empty category says so.
@@ -262,7 +205,7 @@ TEST_F(DesignerPanelsGlTest, PaletteLaysOutACategoryInPagesOfEighteenByFootprint
     EXPECT_EQ(palette.emptyLabel()->getLabelText(), "no parts of this size");
 
     // A research reveal of a large gun opens its page and shows it.
-    ShipBuilderHost& host = window_->host();
+    ShipBuilderHost& host = builder_->host();
     host.setPaletteSizeFilter(184);
     host.showPaletteCategory(178);
     host.showPartInfo(100);
@@ -310,27 +253,27 @@ TEST_F(DesignerPanelsGlTest, PartButtonsCarryTheirIconsLayersAndDragIcon) {
 
     // Held at zoom 0.5: the large icon hangs 32 below the pointer, and its
     // mirror image across the axis in mirror mode.
-    DesignModel& model = window_->model();
+    DesignModel& model = builder_->model();
     model.setMirrorMode(true);
     hold(engine);
     ASSERT_TRUE(engine->isHeld());
     model.view().zoom = 0.5f;
     moveMouse(Point(700.0f, 500.0f));
     advance(2.0f * frame);
-    const Point pointer = window_->mousePosition;
+    const Point pointer = builder_->mousePosition;
     EXPECT_EQ(engine->largeIcon()->getOpacity(), 255);
     EXPECT_FLOAT_EQ(engine->largeIcon()->getPositionX(), pointer.x);
     EXPECT_FLOAT_EQ(engine->largeIcon()->getPositionY(), pointer.y - 32.0f);
     EXPECT_FLOAT_EQ(engine->largeIcon()->getScale(), 0.5f);
     EXPECT_EQ(engine->mirrorIcon()->getOpacity(), 255);
     EXPECT_FLOAT_EQ(engine->mirrorIcon()->getPositionX(), 2.0f * model.view().axisScreenX() - pointer.x);
-    ASSERT_NE(window_->host().heldPalettePart(), nullptr);
-    EXPECT_EQ(window_->host().heldPalettePart()->partId, 12);
+    ASSERT_NE(builder_->host().heldPalettePart(), nullptr);
+    EXPECT_EQ(builder_->host().heldPalettePart()->partId, 12);
     releaseLeft();
     advance(2.0f * frame);
     EXPECT_EQ(engine->largeIcon()->getOpacity(), 0);
     EXPECT_EQ(engine->mirrorIcon()->getOpacity(), 0);
-    EXPECT_EQ(window_->host().heldPalettePart(), nullptr);
+    EXPECT_EQ(builder_->host().heldPalettePart(), nullptr);
 
     // The reactor's inner layers turn 90 degrees a second, opposite ways.
     GuiBuilderPartButton* spinning = palette.buttonFor(13);
@@ -350,7 +293,7 @@ TEST_F(DesignerPanelsGlTest, PartButtonsCarryTheirIconsLayersAndDragIcon) {
     for (int slot = 0; slot < 5; ++slot) {
         EXPECT_EQ(bare->layer(slot), nullptr) << slot;
     }
-    EXPECT_EQ(window_->host().placedPartNode(ShipDesignPart()), nullptr);
+    EXPECT_EQ(builder_->host().placedPartNode(ShipDesignPart()), nullptr);
     EXPECT_EQ(GuiBuilderPartButton::create(999, nullptr), nullptr);
     advance(2.0f / 60.0f);
 }
@@ -430,7 +373,7 @@ TEST_F(DesignerPanelsGlTest, RotatorTurnsGunsAndTheirMirrorPartners) {
     addPart(60, UNIT_SHIP_PART_TURRET_BASIC, "PART_SIZE_ONE_SQUARE", 5.0f, 360.0f, 900.0f);
     addPart(61, UNIT_SHIP_PART_TURRET_MISSILE, "PART_SIZE_TWO_BY_TWO", 5.0f, 70.0f, 900.0f);
     open();
-    DesignModel& model = window_->model();
+    DesignModel& model = builder_->model();
     menuClock = 29.5f;
     ASSERT_GT(design_fixture::buildSampleMothership(model, catalogue()), 40);
     advance(1.0f / 60.0f);
@@ -441,10 +384,10 @@ TEST_F(DesignerPanelsGlTest, RotatorTurnsGunsAndTheirMirrorPartners) {
 
     // The pointer above the gun, then a quarter turn clockwise to its right.
     const float start = gun->rotation;
-    window_->mousePosition = view.toScreen(gun->position + Point(0.0f, 300.0f));
-    window_->host().beginRotation(*gun);
-    ASSERT_TRUE(window_->host().rotating());
-    window_->mousePosition = view.toScreen(gun->position + Point(300.0f, 0.0f));
+    builder_->mousePosition = view.toScreen(gun->position + Point(0.0f, 300.0f));
+    builder_->host().beginRotation(*gun);
+    ASSERT_TRUE(builder_->host().rotating());
+    builder_->mousePosition = view.toScreen(gun->position + Point(300.0f, 0.0f));
     rotator.update(1.0f / 60.0f);
     EXPECT_NEAR(gun->rotation - start, 90.0f, 1e-3f);
     EXPECT_EQ(rotator.angleLabel()->getLabelText(), PartRotator::angleText(gun->rotation));
@@ -452,7 +395,7 @@ TEST_F(DesignerPanelsGlTest, RotatorTurnsGunsAndTheirMirrorPartners) {
 
     // In mirror mode the partner takes 360 minus the turned part's rotation.
     model.setMirrorMode(true);
-    window_->mousePosition = view.toScreen(gun->position + Point(300.0f, -300.0f));
+    builder_->mousePosition = view.toScreen(gun->position + Point(300.0f, -300.0f));
     rotator.update(1.0f / 60.0f);
     EXPECT_NEAR(gun->rotation - start, 135.0f, 1e-3f);
     const Point mirrored(2.0f * view.axisScreenX() - view.toScreen(gun->position).x, view.toScreen(gun->position).y);
@@ -460,8 +403,8 @@ TEST_F(DesignerPanelsGlTest, RotatorTurnsGunsAndTheirMirrorPartners) {
     ASSERT_NE(partner, nullptr);
     ASSERT_NE(partner, gun);
     EXPECT_NEAR(partner->rotation, 360.0f - gun->rotation, 1e-3f);
-    window_->host().endRotation();
-    EXPECT_FALSE(window_->host().rotating());
+    builder_->host().endRotation();
+    EXPECT_FALSE(builder_->host().rotating());
     model.setMirrorMode(false);
 
     // A full circle of view cannot be turned, and says so; a missile turret
@@ -471,17 +414,17 @@ TEST_F(DesignerPanelsGlTest, RotatorTurnsGunsAndTheirMirrorPartners) {
     round.partId = 60;
     round.fieldOfView = 360.0f;
     round.range = 900.0f;
-    window_->host().beginRotation(round);
-    EXPECT_FALSE(window_->host().rotating());
+    builder_->host().beginRotation(round);
+    EXPECT_FALSE(builder_->host().rotating());
     EXPECT_EQ(infoText(), "part has 360 degree field of view");
-    window_->showInfoMessage("-", 1.0f, -1);
+    builder_->showInfoMessage("-", 1.0f, -1);
     ShipDesignPart missile;
     missile.unitType = UNIT_SHIP_PART_TURRET_MISSILE;
     missile.partId = 61;
     missile.fieldOfView = 70.0f;
     missile.range = 900.0f;
-    window_->host().beginRotation(missile);
-    EXPECT_FALSE(window_->host().rotating());
+    builder_->host().beginRotation(missile);
+    EXPECT_FALSE(builder_->host().rotating());
     EXPECT_EQ(infoText(), "-");
 
     // Yet a missile turret held over the grid shows its field of fire.
@@ -584,11 +527,11 @@ TEST_F(DesignerPanelsGlTest, SpecsCountersSwitchesAndNewestParts) {
     EXPECT_NE(std::find(lines.begin(), lines.end(), std::string("'x' = toggle snap to grid")), lines.end());
 
     // Five half-outline points: the hidden vertex counter aims at 9.
-    DesignModel& model = window_->model();
+    DesignModel& model = builder_->model();
     for (int i = 0; i < 5; ++i) {
         model.appendOutlinePoint(Point(200.0f + 50.0f * static_cast<float>(i), 300.0f + 100.0f * static_cast<float>(i)));
     }
-    window_->host().figuresChanged();
+    builder_->host().figuresChanged();
     EXPECT_FLOAT_EQ(controls.counter(DesignerControls::VertexCount)->toValue, 9.0f);
     model.clearDesign();
 
@@ -606,7 +549,7 @@ TEST_F(DesignerPanelsGlTest, SpecsCountersSwitchesAndNewestParts) {
     EXPECT_EQ(mobility->valueLabel->getLabelText(), "100%");
 
     // Keys set the switches they toggle.
-    window_->host().setSwitch(DesignerControls::MirrorSwitchTag, true);
+    builder_->host().setSwitch(DesignerControls::MirrorSwitchTag, true);
     EXPECT_TRUE(controls.designerSwitch(DesignerControls::MirrorSwitchTag)->isOn());
 
     // The newest part of each kind, among those made since the catalogue was, carries the dot.
@@ -656,39 +599,11 @@ TEST_F(DesignerPanelsGlTest, CategorySwitchesAndPartInformationKeepUpWithTwoHund
 }
 
 TEST_F(DesignerPanelsGlTest, TheWindowWithAGeneratedCatalogue) {
-    setPartSpritePainter(savePartSprites);
-    setPartIconRenderer([](const PartIconOrder& order) { renderPartIcons(order); });
-    engine::gameSrand(21);
-    float clock = 0.0f;
-    while (profile().techTreeProgress < 100) {
-        ASSERT_TRUE(profile().advanceTechTreeGeneration(clock));
-        clock += 0.05f;
-        drainPool();
-    }
     // Every part of the player's usable, so the palette shows the catalogue's variety.
-    design_fixture::ScenarioNumbers numbers{-1, -1, -1, -1, -1, -1, -1};
-    for (const auto& part : catalogue().parts()) {
-        if (part == nullptr || part->unlock_state == PartReserved) {
-            continue;
-        }
-        part->unlock_state = PartUnlocked;
-        const int32_t type = part->unit_type;
-        const int32_t code = part->part_size;
-        const auto take = [&](int32_t& role) {
-            if (role < 0) {
-                role = part->part_num;
-            }
-        };
-        if (type == UNIT_SHIP_PART_DAMAGE_ABSORBER && code == PART_SIZE_ONE_SQUARE) take(numbers.armour);
-        if (type == UNIT_SHIP_PART_TURRET_BASIC && code == PART_SIZE_ONE_SQUARE) take(numbers.smallTurret);
-        if (type == UNIT_SHIP_PART_TURRET_BASIC && code == PART_SIZE_TWO_BY_TWO) take(numbers.largeTurret);
-        if (code == PART_SIZE_SIX_BY_SIX) take(numbers.heavyTurret);
-        if (type == UNIT_SHIP_PART_ENGINE) take(numbers.engine);
-        if (type == UNIT_SHIP_PART_REACTOR) take(numbers.reactor);
-        if (type == UNIT_SHIP_PART_SHIELD_GENERATOR) take(numbers.shield);
-    }
+    design_fixture::ScenarioNumbers numbers;
+    ASSERT_NO_FATAL_FAILURE(generateCatalogue(21, numbers));
     open();
-    DesignModel& model = window_->model();
+    DesignModel& model = builder_->model();
     menuClock = 29.5f;
     ASSERT_GT(design_fixture::buildSampleMothership(model, catalogue(), 56, numbers), 10);
     model.view().zoom = 0.4f;
@@ -703,19 +618,7 @@ TEST_F(DesignerPanelsGlTest, TheWindowWithAGeneratedCatalogue) {
         EXPECT_LE(button->partPicture()->getContentSize().width, footprint + 51.0f) << button->partId();
     }
     panels_->partInfo()->showPart(numbers.largeTurret >= 0 ? numbers.largeTurret : numbers.smallTurret);
-    // A small gun being turned: its dial, angle and field of fire.
-    ShipDesignPart* gun = nullptr;
-    for (ShipDesignPart* part : model.parts()) {
-        if (part->unitType == UNIT_SHIP_PART_TURRET_BASIC && part->sizeCode == PART_SIZE_ONE_SQUARE) {
-            gun = part;
-        }
-    }
-    ASSERT_NE(gun, nullptr);
-    settle(0.1f);
-    window_->mousePosition = model.view().toScreen(gun->position + Point(0.0f, 300.0f));
-    window_->host().beginRotation(*gun);
-    window_->mousePosition = model.view().toScreen(gun->position + Point(300.0f, 300.0f));
-    settle(1.2f);
+    ASSERT_NE(turnSmallGun(), nullptr);
     advance(3.0f * frame);
     drawFrame();
     saveScreenshot("designer_panels");

@@ -30,6 +30,7 @@
 #include "game/menus/MenuClock.h"
 #include "game/menus/MenuWindowId.h"
 #include "game/menus/MenuWindowMakers.h"
+#include "game/menus/WavesFleetAndBattleView.h"
 #include "game/shell/GameModes.h"
 #include "game/shell/GameSettings.h"
 #include "game/shell/GameState.h"
@@ -69,6 +70,7 @@ protected:
         game::setGameMode(game::gameModeConquest, nullptr);
     }
     void TearDown() override {
+        game::setGameMode(game::gameModeConquest, nullptr);
         if (root_ != nullptr) {
             root_->removeAllChildNodesAndCleanup();
         }
@@ -106,48 +108,101 @@ protected:
         return seconds;
     }
 
-    // A generated galaxy of the smallest size, loaded as the loading window
-    // loads it, and the map shown on it for a second and a half.
-    // `prepare` runs on the loaded profile and galaxy before the map is shown.
-    GalaxyViewWindow* openMap(float frame = 1.0f / 30.0f,
-                              const std::function<void(game::PlayerProfile&, game::GalaxyData&)>& prepare = {}) {
+    // A new profile "Ada" in use, its catalogue counted as made.
+    static game::PlayerProfile& newProfile() {
         game::GameState& state = game::GameState::instance();
         auto* profile = new game::PlayerProfile("Ada", game::ColorScheme{});
         state.profile = profile;
         game::currentPlayer = profile;
         profile->techTreeProgress = 100;
-        // A returning player: the galaxy slides and the tutorial objectives
-        // are behind them, so no slide show or tip covers the map.
-        profile->helpSlidesShown[game::HelpSlidesGalaxy] = true;
-        profile->tutorialFlags.fill(true);
-        if (!game::createGalaxy(15000, profile->seed, *profile)) {
+        return *profile;
+    }
+    // The profile's galaxy of the smallest size generated and loaded as the
+    // loading window loads it (systems only; the map loads the rest); null
+    // when it cannot be made.
+    static game::GalaxyData* generatedGalaxy(game::PlayerProfile& profile) {
+        if (!game::createGalaxy(15000, profile.seed, profile)) {
             return nullptr;
         }
         auto* galaxy = new game::GalaxyData();
-        galaxy->load(*profile);
-        state.setGalaxyObjects(galaxy);
-        galaxy->loadQueens(*profile);
-        galaxy->placeQueens();
-        galaxy->loadResourceShips(*profile);
-        galaxy->loadDrones(*profile);
-        // The galaxy slides open over a first visit unless they were seen.
-        profile->helpSlidesShown[game::HelpSlidesGalaxy] = slidesSeen;
-        if (prepare) {
-            prepare(*profile, *galaxy);
-        }
-        state.galaxyLoaded = true;
-        // A plain window first, as the loading window would be.
+        galaxy->load(profile);
+        game::GameState::instance().setGalaxyObjects(galaxy);
+        return galaxy;
+    }
+    // The menu scene on a plain window, as after the loading window, with
+    // the galaxy windows made; false when the scene cannot be made.
+    bool startGalaxyScene(float frame) {
+        game::GameState::instance().galaxyLoaded = true;
         scene_ = startMenuScene(game::MenuWindowGameEnd);
         if (scene_ == nullptr) {
-            return nullptr;
+            return false;
         }
         // A window hidden at the scene's first instant would never finish its hide.
         run(0.5f, frame);
         scene_->createGalaxyWindows();
+        return true;
+    }
+
+    // A generated galaxy of the smallest size, loaded as the loading window
+    // loads it, and the map shown on it for a second and a half.
+    // `prepare` runs on the loaded profile and galaxy before the map is shown.
+    GalaxyViewWindow* openMap(float frame = 1.0f / 30.0f,
+                              const std::function<void(game::PlayerProfile&, game::GalaxyData&)>& prepare = {}) {
+        game::PlayerProfile& profile = newProfile();
+        // A returning player: the galaxy slides and the tutorial objectives
+        // are behind them, so no slide show or tip covers the map.
+        profile.helpSlidesShown[game::HelpSlidesGalaxy] = true;
+        profile.tutorialFlags.fill(true);
+        game::GalaxyData* galaxy = generatedGalaxy(profile);
+        if (galaxy == nullptr) {
+            return nullptr;
+        }
+        galaxy->loadQueens(profile);
+        galaxy->placeQueens();
+        galaxy->loadResourceShips(profile);
+        galaxy->loadDrones(profile);
+        // The galaxy slides open over a first visit unless they were seen.
+        profile.helpSlidesShown[game::HelpSlidesGalaxy] = slidesSeen;
+        if (prepare) {
+            prepare(profile, *galaxy);
+        }
+        if (!startGalaxyScene(frame)) {
+            return nullptr;
+        }
         game::showMenuWindow(scene_, game::MenuWindowGalaxyMap, 0.75f);
         run(1.5f, frame);
         GalaxyViewWindow* map = mapWindow();
         return map != nullptr && map->bound() ? map : nullptr;
+    }
+
+    // A waves profile on a generated galaxy with the waves window (window
+    // 10) shown for two seconds, its slide show seen; `prepare` runs on the
+    // profile before the window shows.
+    game::WavesFleetAndBattleView* openWaves(const std::function<void(game::PlayerProfile&)>& prepare = {},
+                                             float frame = 0.1f) {
+        game::registerWavesWindow();
+        game::PlayerProfile& profile = newProfile();
+        game::setGameMode(game::gameModeWaves, &profile);
+        if (generatedGalaxy(profile) == nullptr) {
+            return nullptr;
+        }
+        // The slide show is tested on its own; it would hold the panels out.
+        profile.helpSlidesShown[game::HelpSlidesWaves] = true;
+        if (prepare) {
+            prepare(profile);
+        }
+        if (!startGalaxyScene(frame)) {
+            return nullptr;
+        }
+        auto* view = dynamic_cast<game::WavesFleetAndBattleView*>(scene_->getWindow(game::MenuWindowWavesMode));
+        if (view == nullptr) {
+            return nullptr;
+        }
+        // As the loading window's final preparation does.
+        loadingWindow()->prepareDesigner();
+        game::showMenuWindow(scene_, game::MenuWindowWavesMode, 0.75f);
+        run(2.0f, frame);
+        return view;
     }
 
     // Lit pixels of the map texture.

@@ -5,14 +5,18 @@
 // menu, the research reminder of turn 15 and the fleet slots counting their
 // builds down after a turn.
 #include <algorithm>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "GalaxyMapGlFixture.h"
 #include "engine/platform/DesignSize.h"
 #include "engine/platform/KeyCodes.h"
 #include "game/galaxy_panels/FleetManagerPanel.h"
+#include "game/galaxy_panels/WarpContPanel.h"
 #include "game/galaxy_panels/ShipCollectionPanel.h"
 #include "game/gui/GuiWidget.h"
+#include "game/gui/GuiWindow.h"
 #include "game/menus/GalaxyTutorialPanel.h"
 #include "game/menus/GameOptionsPanel.h"
 #include "game/menus/GameTip.h"
@@ -189,5 +193,103 @@ TEST_F(GalaxyTeachingGlTest, TipsAndObjectivesReachTheFleetPanelAndTurnsCountBui
     EXPECT_FALSE(tipWaits(tips, game::TipResearchParts));
     EXPECT_EQ(slotLabel->getLabelText(), "2/3");
 }
+
+}  // namespace
+
+namespace {
+
+// The window sizes the map is laid out for: the usual one, and the smallest
+// the game offers (1300 wide, of 16:9), where the HUD is scaled to 731/900.
+struct WindowSize {
+    int width;
+    int height;
+};
+void PrintTo(const WindowSize& size, std::ostream* out) {
+    *out << size.width << " x " << size.height;
+}
+
+class GalaxyPanelsLayoutGlTest : public GalaxyMapGlTest, public ::testing::WithParamInterface<WindowSize> {
+protected:
+    GalaxyPanelsLayoutGlTest() {
+        windowWidth = GetParam().width;
+        windowHeight = GetParam().height;
+    }
+    void SetUp() override {
+        GalaxyMapGlTest::SetUp();
+        // As the settings set it for a window lower than 900.
+        if (windowHeight < 900) {
+            game::hudScale = static_cast<float>(windowHeight) / 900.0f;
+        }
+    }
+    void TearDown() override {
+        game::hudScale = -1.0f;
+        GalaxyMapGlTest::TearDown();
+    }
+
+    // A node's box in the window.
+    static engine::Rect box(engine::Node* node) {
+        const engine::Size size = node->getContentSize();
+        return engine::rectApplyAffineTransform(engine::Rect(0.0f, 0.0f, size.width, size.height),
+                                                node->localToWorldTransform());
+    }
+    static engine::Rect unionOf(const std::vector<engine::Node*>& nodes) {
+        float left = 1e9f, bottom = 1e9f, right = -1e9f, top = -1e9f;
+        for (engine::Node* node : nodes) {
+            const engine::Rect r = box(node);
+            left = std::min(left, r.getMinX());
+            bottom = std::min(bottom, r.getMinY());
+            right = std::max(right, r.getMaxX());
+            top = std::max(top, r.getMaxY());
+        }
+        return engine::Rect(left, bottom, right - left, top - bottom);
+    }
+};
+
+TEST_P(GalaxyPanelsLayoutGlTest, TheObjectivesClearTheTurnLabelsAndTheWarpTargetCaptionClearsItsBox) {
+    GalaxyViewWindow* map = openMap(0.1f, [](game::PlayerProfile& profile, game::GalaxyData&) {
+        // A new commander: the objectives are shown.
+        profile.tutorialFlags.fill(false);
+    });
+    ASSERT_NE(map, nullptr);
+    ASSERT_NE(map->tipsSystem, nullptr);
+    game::GalaxyTutorialPanel* objectives = map->tipsSystem->objectivesPanel;
+    ASSERT_NE(objectives, nullptr);
+    game::WarpContPanel* warp = map->warpPanel;
+    ASSERT_NE(warp, nullptr);
+    // A turn playing brings the turn labels in.
+    ASSERT_TRUE(map->endTurn());
+    run(1.0f, 0.1f);
+    ASSERT_TRUE(map->flow.turnPlaying());
+    ASSERT_TRUE(objectives->isVisible());
+    drawFrame();
+    saveScreenshot("galaxy_objectives_and_turn_" + std::to_string(windowWidth) + "x" + std::to_string(windowHeight));
+
+    std::vector<engine::Node*> checklist{objectives};
+    checklist.insert(checklist.end(), objectives->objectiveLabels.begin(), objectives->objectiveLabels.end());
+    const engine::Rect objectivesBox = unionOf(checklist);
+    const engine::Rect turnBox = unionOf(
+        {warp->progressBackground, warp->progressCaption, warp->progressTurnLabel, warp->progressTimeLabel});
+    EXPECT_FALSE(objectivesBox.intersectsRect(turnBox))
+        << "objectives " << objectivesBox.origin.x << "," << objectivesBox.origin.y << " " << objectivesBox.size.width
+        << "x" << objectivesBox.size.height << "; turn labels " << turnBox.origin.x << "," << turnBox.origin.y << " "
+        << turnBox.size.width << "x" << turnBox.size.height;
+    // Both on the screen, and clear of the warp panel.
+    const engine::Rect screen(0.0f, 0.0f, static_cast<float>(windowWidth), static_cast<float>(windowHeight));
+    EXPECT_TRUE(screen.containsPoint(objectivesBox.origin) &&
+                screen.containsPoint(Point(objectivesBox.getMaxX(), objectivesBox.getMaxY())));
+    EXPECT_FALSE(objectivesBox.intersectsRect(box(warp)));
+
+    ASSERT_NE(warp->targetCaption, nullptr);
+    ASSERT_NE(warp->targetNameBox, nullptr);
+    // The box's outline lies inside its frame's margin (left for the glow).
+    const float boxTop = box(warp->targetNameBox).getMaxY() - game::windowFrameMargin;
+    EXPECT_GE(box(warp->targetCaption).getMinY(), boxTop) << "the caption stands above the box";
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, GalaxyPanelsLayoutGlTest,
+                         ::testing::Values(WindowSize{1920, 1080}, WindowSize{1300, 731}),
+                         [](const ::testing::TestParamInfo<WindowSize>& size) {
+                             return std::to_string(size.param.width) + "x" + std::to_string(size.param.height);
+                         });
 
 }  // namespace

@@ -64,18 +64,7 @@ protected:
         if (IsSkipped()) {
             return;
         }
-        // The large turret becomes a heavy weapon, all round, and the
-        // flagship carries four of them.
-        game::PartSpec* large = player->catalogue().partSpec(design_fixture::partLargeTurret);
-        large->player_controlled = true;
-        large->fov = 360.0f;
-        game::ShipDesign* mother = player->profile().fleetShips[game::motherShipSlot];
-        for (const Point at : {Point(-64.0f, 100.0f), Point(64.0f, -120.0f), Point(-64.0f, -120.0f)}) {
-            design_fixture::addPart(*mother, player->catalogue(), design_fixture::partLargeTurret, at);
-        }
-        for (auto& part : mother->parts) {
-            part->fieldOfView = 360.0f;
-        }
+        design_fixture::armWithHeavyWeapons(player->catalogue(), *player->profile().fleetShips[game::motherShipSlot]);
     }
 
     // The battle running with the HUD shown.
@@ -385,27 +374,6 @@ protected:
     FlagshipPanelsScreensGlTest() {
         windowWidth = 1920;
         windowHeight = 1080;
-    }
-
-    // Where the slides end and the reminders' fades, which the scheduler
-    // (not stepped here) would run.
-    void panelsShown() {
-        const std::pair<engine::Node*, const game::PanelSlide*> slides[] = {
-            {hud_->shipStatePanel, &hud_->shipStateSlide}, {hud_->powerPanel, &hud_->powerSlide},
-            {hud_->weaponPanel, &hud_->weaponSlide},       {hud_->fleetPanel, &hud_->fleetSlide},
-            {hud_->missionPanel, &hud_->missionSlide},     {hud_->unitCommandPanel, &hud_->unitCommandSlide}};
-        for (const auto& [panel, slide] : slides) {
-            panel->cancelActions();
-            panel->setPosition(slide->shownPosition());
-        }
-        for (game::HintArrow* hint : {&hud_->powerPanel->reminder, &hud_->weaponPanel->hint}) {
-            if (hint->isShown()) {
-                hint->arrow()->cancelActions();
-                hint->text()->cancelActions();
-                hint->arrow()->setOpacity(255);
-                hint->text()->setOpacity(255);
-            }
-        }
     }
 };
 

@@ -3,12 +3,21 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/KeyCodes.h"
+#include "engine/render/LabelBMFont.h"
+#include "engine/render/Sprite.h"
 #include "game/battle/BattleGlobals.h"
 #include "game/battle/GameLayer.h"
 #include "game/battle/SpaceShip.h"
 #include "game/gui/GuiWindow.h"
 #include "game/gui/MouseCursor.h"
 #include "game/hud/GameHUDLayer.h"
+#include "game/hud/HintArrow.h"
+#include "game/hud/MissionInfoNode.h"
+#include "game/hud/SelectedUnitsPanel.h"
+#include "game/hud/ShipStatePanel.h"
+#include "game/hud/UnitCommandPanel.h"
+#include "game/hud/ShipPowerPanel.h"
+#include "game/hud/WeaponSystemPanel.h"
 #include "support/GlTestContext.h"
 
 namespace hud_test {
@@ -49,6 +58,27 @@ void HudBattleGlTest::pressEnter() {
 
 game::SpaceShip* HudBattleGlTest::ship(std::size_t index) const {
     return dynamic_cast<game::SpaceShip*>(layer_->playerShips.at(index));
+}
+
+void HudBattleGlTest::panelsShown() {
+    const std::pair<engine::Node*, const game::PanelSlide*> slides[] = {
+        {hud_->shipStatePanel, &hud_->shipStateSlide}, {hud_->powerPanel, &hud_->powerSlide},
+        {hud_->weaponPanel, &hud_->weaponSlide},       {hud_->fleetPanel, &hud_->fleetSlide},
+        {hud_->missionPanel, &hud_->missionSlide},     {hud_->unitCommandPanel, &hud_->unitCommandSlide}};
+    for (const auto& [panel, slide] : slides) {
+        if (panel != nullptr) {
+            panel->cancelActions();
+            panel->setPosition(slide->shownPosition());
+        }
+    }
+    for (game::HintArrow* hint : {&hud_->powerPanel->reminder, &hud_->weaponPanel->hint}) {
+        if (hint->isShown()) {
+            hint->arrow()->cancelActions();
+            hint->text()->cancelActions();
+            hint->arrow()->setOpacity(255);
+            hint->text()->setOpacity(255);
+        }
+    }
 }
 
 // A whole HudBattleGlTest kept alive past the case that made it: its set-up

@@ -36,6 +36,10 @@ protected:
     // Enter as the player presses it, replayed by the next tick.
     void pressEnter();
     game::SpaceShip* ship(std::size_t index) const;
+    // The HUD's panels where their slides end and the shown help arrows at
+    // full opacity: what the scheduler (not stepped by the battle ticks)
+    // would have made of them, for a screenshot.
+    void panelsShown();
 
     game::GameLayer* layer_ = nullptr;
     game::GameHUDLayer* hud_ = nullptr;

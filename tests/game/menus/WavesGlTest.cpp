@@ -41,55 +41,6 @@ protected:
         windowWidth = 960;
         windowHeight = 540;
     }
-    void SetUp() override {
-        GalaxyMapGlTest::SetUp();
-        if (IsSkipped()) {
-            return;
-        }
-        game::registerWavesWindow();
-    }
-    void TearDown() override {
-        game::setGameMode(game::gameModeConquest, nullptr);
-        GalaxyMapGlTest::TearDown();
-    }
-
-    // A waves profile on a generated galaxy with the waves window shown for
-    // two seconds; `prepare` runs on the profile before the window shows.
-    WavesFleetAndBattleView* openWaves(const std::function<void(game::PlayerProfile&)>& prepare = {}) {
-        game::GameState& state = game::GameState::instance();
-        auto* profile = new game::PlayerProfile("Ada", game::ColorScheme{});
-        state.profile = profile;
-        game::currentPlayer = profile;
-        profile->techTreeProgress = 100;
-        game::setGameMode(game::gameModeWaves, profile);
-        if (!game::createGalaxy(15000, profile->seed, *profile)) {
-            return nullptr;
-        }
-        auto* galaxy = new game::GalaxyData();
-        galaxy->load(*profile);
-        state.setGalaxyObjects(galaxy);
-        state.galaxyLoaded = true;
-        // The slide show is tested on its own; it would hold the panels out.
-        profile->helpSlidesShown[game::HelpSlidesWaves] = true;
-        if (prepare) {
-            prepare(*profile);
-        }
-        scene_ = startMenuScene(game::MenuWindowGameEnd);
-        if (scene_ == nullptr) {
-            return nullptr;
-        }
-        run(0.5f, tick);
-        scene_->createGalaxyWindows();
-        auto* view = dynamic_cast<WavesFleetAndBattleView*>(scene_->getWindow(game::MenuWindowWavesMode));
-        if (view == nullptr) {
-            return nullptr;
-        }
-        // As the loading window's final preparation does.
-        loadingWindow()->prepareDesigner();
-        game::showMenuWindow(scene_, game::MenuWindowWavesMode, 0.75f);
-        run(2.0f, tick);
-        return view;
-    }
     bool shown(int id) const {
         return scene_->getCurrentWindow() != nullptr && scene_->getCurrentWindow()->windowId == id;
     }
