@@ -215,6 +215,10 @@ void AutomationRunner::afterFrame() {
         return;
     }
     stepStarted_ = false;
+    const float took = std::chrono::duration<float>(std::chrono::steady_clock::now() - stepStart_).count();
+    if (took >= slowStepSeconds) {
+        logMessage("AUTOMATION STEP %d TOOK %.1f S", step.line, static_cast<double>(took));
+    }
     if (++next_ == script_.steps.size()) {
         logMessage("AUTOMATION SCRIPT DONE");
     }
