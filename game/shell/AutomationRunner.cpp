@@ -315,7 +315,9 @@ bool AutomationRunner::runStep(const AutomationStep& step) {
                 return false;
             }
             if (!captured_) {
-                if (waited > AutomationScript::defaultTimeout) {
+                // Counted in frames, not seconds: a process stopped for a
+                // while by its machine has drawn no fewer frames.
+                if (phase > settleFrames + shotFrameLimit) {
                     fail(step, "no frame was drawn");
                 }
                 return false;
