@@ -346,11 +346,11 @@ void Director::replaceScene(Scene* scene) {
 
 void Director::drawScene() {
     calculateDeltaTime();
+    lastFrameDrawn_ = drawInterval_ == 1 || drawRequested_ || totalFrames_ % drawInterval_ == 0;
+    drawRequested_ = false;
     if (!paused_) {
         scheduler_->update(deltaTime_);
     }
-    lastFrameDrawn_ = drawInterval_ == 1 || drawRequested_ || totalFrames_ % drawInterval_ == 0;
-    drawRequested_ = false;
     if (lastFrameDrawn_) {
         GL_CHECK(glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT));
     }

@@ -93,6 +93,10 @@ public:
     void drawNextFrame() { drawRequested_ = true; }
     // Whether the last frame was drawn.
     bool wasLastFrameDrawn() const { return lastFrameDrawn_; }
+    // During a frame's update: whether this frame will be drawn (always, at
+    // the interval 1). Work that only feeds the picture, such as passes into
+    // render targets, may be left out of frames nobody sees.
+    bool isFrameShown() const { return lastFrameDrawn_; }
     // The hash of the run-time type name (see typeNameHash).
     uint32_t getTypeHash();
 

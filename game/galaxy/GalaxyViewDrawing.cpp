@@ -15,6 +15,7 @@
 #include "engine/render/LabelBMFont.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/DrawNode.h"
 #include "game/catalogue/DifficultyBalance.h"
 #include "game/galaxy/GalaxyData.h"
@@ -155,6 +156,7 @@ void GalaxyViewWindow::refreshMissionPath() {
 }
 
 void GalaxyViewWindow::drawMapFrame(float dt) {
+    capturingFrame = renderTargets && engine::Director::instance()->isFrameShown();
     for (DrawNode* node : drawNodes) {
         node->clearShapes();
     }
@@ -168,7 +170,7 @@ void GalaxyViewWindow::drawMapFrame(float dt) {
         weaponPanel->drawTargeting(drawNodes[0]);
     }
 
-    if (!renderTargets) {
+    if (!capturingFrame) {
         drawRouteOverlay(dt);
         drawAlertRing();
         return;
@@ -300,7 +302,7 @@ void GalaxyViewWindow::drawStarMapOverlay() {
         }
     }
 
-    if (!renderTargets) {
+    if (!capturingFrame) {
         return;
     }
     starMapTexture->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
@@ -350,7 +352,7 @@ void GalaxyViewWindow::drawMapOverlay() {
     overlayNode->appendCircleOutline(fleet, fleetMarkerRadius, 1.5f, 60, interfaceColour);
     (void)z;
 
-    if (!renderTargets) {
+    if (!capturingFrame) {
         return;
     }
     horizontalBlur->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
@@ -469,7 +471,7 @@ void GalaxyViewWindow::drawRouteOverlay(float dt) {
         selectIndicator->setScale(std::max(0.3f, z + 5.0f * (1.0f - s)));
         selectIndicator->setOpacity(static_cast<uint8_t>(255.0f * s));
         selectIndicator->setPosition(camera.toScreen(flow.warpTarget->position));
-        if (renderTargets) {
+        if (capturingFrame) {
             selectIndicator->visit();
         }
     }

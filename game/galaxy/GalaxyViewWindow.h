@@ -308,6 +308,9 @@ public:
     // False builds every frame's shapes without rendering them into the map
     // texture (the benchmark of the frame's own work).
     bool renderTargets = true;
+    // This frame's passes go into the map's render targets: renderTargets,
+    // and the frame is drawn (scripted runs leave frames undrawn).
+    bool capturingFrame = true;
     float routeLineFactor = 1.0f;
     float fleetMarkerRadius = 15.0f;
     float shockwaveRadius = 0.0f;

@@ -14,6 +14,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
+#include "engine/scene/Director.h"
 #include "game/gui/EffectProgram.h"
 #include "game/gui/GuiWidget.h"
 #include "game/gui/GuiWindow.h"
@@ -235,7 +236,9 @@ void TexturedLayer::drawIntoMask(engine::Node* entry) {
 }
 
 void TexturedLayer::renderGuiBlur() {
-    if (captureTexture_ == nullptr || !isVisible() || blurFrozen_) {
+    // The passes only feed the picture: a frame that is not drawn skips them.
+    if (captureTexture_ == nullptr || !isVisible() || blurFrozen_ ||
+        !engine::Director::instance()->isFrameShown()) {
         return;
     }
     const engine::Size design = designSize();

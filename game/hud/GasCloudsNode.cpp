@@ -15,6 +15,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteBatchNode.h"
 #include "engine/render/Texture2D.h"
+#include "engine/scene/Director.h"
 #include "game/gui/EffectProgram.h"
 #include "game/shell/GameSettings.h"
 
@@ -204,7 +205,6 @@ void GasCloudsNode::renderClouds(float seconds) {
     if (!layersTexture_) {
         return;
     }
-    layersTexture_->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
     for (const std::unique_ptr<GasCloudLayer>& layer : layers_) {
         for (GasCloud& cloud : layer->clouds) {
             cloud.sprite->setRotation(cloud.sprite->getRotation() +
@@ -213,6 +213,12 @@ void GasCloudsNode::renderClouds(float seconds) {
                 cloud.sprite->setPosition(cloud.position);
             }
         }
+    }
+    if (!engine::Director::instance()->isFrameShown()) {
+        return;  // the clouds turn on; their texture is only looked at when drawn
+    }
+    layersTexture_->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
+    for (const std::unique_ptr<GasCloudLayer>& layer : layers_) {
         // The clouds are grey: the layer's channel gets what its red would.
         glColorMask(layer->index == 0 ? GL_TRUE : GL_FALSE, layer->index == 1 ? GL_TRUE : GL_FALSE,
                     layer->index == 2 ? GL_TRUE : GL_FALSE, GL_FALSE);

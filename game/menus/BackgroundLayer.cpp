@@ -7,6 +7,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteBatchNode.h"
 #include "engine/render/Texture2D.h"
+#include "engine/scene/Director.h"
 #include "game/hud/GasCloudsNode.h"
 #include "game/menus/MainMenuWindow.h"
 
@@ -59,6 +60,9 @@ void BackgroundLayer::renderBackground(float seconds, engine::SpriteBatchNode* s
     const bool clouds = cloudsEnabled && clouds_ != nullptr;
     if (clouds) {
         clouds_->renderClouds(seconds);
+    }
+    if (!engine::Director::instance()->isFrameShown()) {
+        return;  // the canvas only feeds the picture
     }
     canvas_->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 1.0f);
     if (clouds) {

@@ -138,6 +138,9 @@ void CharacterCreator::scanPlayers() {
             const std::string name(entry.name);
             if (name.find(".cfg") != std::string::npos) {
                 logMessage("SKIP CONF FILE");
+            } else if (lowerCased(name) == "achievements.json") {
+                // The achievements' store lives beside the fleets; it is none.
+                logMessage("SKIP ACHIEVEMENTS FILE");
             } else {
                 logMessage("filename: %s", name.c_str());
                 kept.push_back(name);

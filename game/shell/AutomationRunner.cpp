@@ -215,6 +215,10 @@ void AutomationRunner::afterFrame() {
         return;
     }
     stepStarted_ = false;
+    const float took = std::chrono::duration<float>(std::chrono::steady_clock::now() - stepStart_).count();
+    if (took >= slowStepSeconds) {
+        logMessage("AUTOMATION STEP %d TOOK %.1f S", step.line, static_cast<double>(took));
+    }
     if (++next_ == script_.steps.size()) {
         logMessage("AUTOMATION SCRIPT DONE");
     }
@@ -311,7 +315,9 @@ bool AutomationRunner::runStep(const AutomationStep& step) {
                 return false;
             }
             if (!captured_) {
-                if (waited > AutomationScript::defaultTimeout) {
+                // Counted in frames, not seconds: a process stopped for a
+                // while by its machine has drawn no fewer frames.
+                if (phase > settleFrames + shotFrameLimit) {
                     fail(step, "no frame was drawn");
                 }
                 return false;

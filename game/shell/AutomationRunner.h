@@ -46,6 +46,13 @@ public:
     // Drawn frames before the one a shot takes.
     static constexpr int settleFrames = 2;
     static constexpr int mostDrawInterval = 60;
+    // Frames a shot waits for its drawn frame before it fails (a frame is
+    // asked for at once, so one comes within a frame or two).
+    static constexpr int shotFrameLimit = 2 * mostDrawInterval;
+    // Steps that take longer on the wall clock log how long they took
+    // ("AUTOMATION STEP <line> TOOK <seconds> S"), so that a slow run shows
+    // where its time goes.
+    static constexpr float slowStepSeconds = 1.0f;
 
     static AutomationRunner& instance();
 

@@ -32,6 +32,13 @@ private:
     bool* ended_;
 };
 
+// Notes during each update whether the frame being made will be drawn.
+class ShownProbe : public Object {
+public:
+    void update(float) override { seen.push_back(Director::instance()->isFrameShown()); }
+    std::vector<bool> seen;
+};
+
 }  // namespace
 
 TEST_F(DirectorTest, ScenesEnterAndLeaveThroughTheNextFrame) {
@@ -89,6 +96,10 @@ TEST_F(DirectorTest, DrawIntervalSkipsDrawingButNeitherStepsNorSceneSwitches) {
     director_->runWithScene(first.get());
     director_->setFixedDeltaTime(1.0f / 60.0f);
     director_->setDrawInterval(3);
+    // Updates know beforehand whether their frame will be drawn.
+    RefPtr<ShownProbe> probe(new ShownProbe());
+    probe->release();
+    director_->getScheduler()->scheduleFrameUpdate(probe.get(), 0, false);
     std::vector<bool> drawn;
     for (int i = 0; i < 7; ++i) {
         frame(0.016);
@@ -96,6 +107,7 @@ TEST_F(DirectorTest, DrawIntervalSkipsDrawingButNeitherStepsNorSceneSwitches) {
         EXPECT_FLOAT_EQ(director_->getDeltaTime(), 1.0f / 60.0f);
     }
     EXPECT_EQ(drawn, (std::vector<bool>{true, false, false, true, false, false, true}));
+    EXPECT_EQ(probe->seen, drawn);
     EXPECT_EQ(first->draws, 3);
     EXPECT_EQ(director_->getTotalFrames(), 7u);
 
@@ -103,6 +115,8 @@ TEST_F(DirectorTest, DrawIntervalSkipsDrawingButNeitherStepsNorSceneSwitches) {
     director_->drawNextFrame();
     frame(0.016);
     EXPECT_TRUE(director_->wasLastFrameDrawn());
+    EXPECT_TRUE(probe->seen.back());
+    director_->getScheduler()->unscheduleFrameUpdate(probe.get());
     RecordingScene* second = RecordingScene::create(&log_, "B");
     director_->replaceScene(second);
     frame(0.016);

@@ -280,6 +280,7 @@ TEST_F(FleetScreenTest, TheRowListsProfilesOnceWhateverTheirCaseAndCentresThem) 
     folder_.write("PLAYERS/CAROL/CAROL.plr", playerFile(13, true));
     folder_.write("PLAYERS/AB/AB.plr", playerFile(14, false));  // too short a name
     folder_.write("PLAYERS/old.cfg", "{}");
+    folder_.write("PLAYERS/ACHIEVEMENTS.json", "{}");  // the game's own, beside the fleets
     folder_.write("PLAYERS/notes", "not a fleet");
     fs::create_directories(folder_.file("PLAYERS/bad!name"));
 
