@@ -11,6 +11,8 @@
 // outside a test), once per switch; only the frames are timed. With
 // TESSARY_BENCH_PASSES=<depth> each benchmark then prints where 20 more
 // frames spent their time, node by node down to that depth (PassTimes.h).
+// With TESSARY_BENCH_SHOTS=<folder> each benchmark writes its last frame
+// there as <benchmark>.png, to look at what the figures were taken of.
 #include <benchmark/benchmark.h>
 
 #include <GL/glew.h>
@@ -101,6 +103,13 @@ public:
         target_->unbind();
     }
 
+    // The last frame as a PNG (shown over black).
+    void saveFrame(const std::string& path) const {
+        if (target_) {
+            savePng(target_->pixels(), path);
+        }
+    }
+
     void end() {
         target_.reset();
         if (began_) {
@@ -133,6 +142,9 @@ void timeFrames(benchmark::State& state, const char* name, const EffectSwitches&
             battle.profiledFrame(times, std::atoi(depth));
         }
         times.print(name, frames);
+    }
+    if (const char* folder = std::getenv("TESSARY_BENCH_SHOTS")) {
+        battle.saveFrame(std::string(folder) + "/" + name + ".png");
     }
     battle.end();
 }

@@ -9,6 +9,9 @@
 #include "engine/render/GLProgram.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteBatchNode.h"
+#include "engine/render/SpriteQuad.h"
+#include "engine/render/TextureAtlas.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/DrawNode.h"
@@ -113,6 +116,146 @@ void drawTargetAt(engine::RenderTexture* target, const Point& centre) {
     target->visit();
 }
 
+void ScreenBox::add(const Point& at, float margin) {
+    const float edges[4] = {at.x - margin, at.y - margin, at.x + margin, at.y + margin};
+    for (const float edge : edges) {
+        if (!std::isfinite(edge)) {
+            return;
+        }
+    }
+    if (!any_) {
+        x0_ = edges[0], y0_ = edges[1], x1_ = edges[2], y1_ = edges[3];
+        any_ = true;
+        return;
+    }
+    x0_ = std::min(x0_, edges[0]);
+    y0_ = std::min(y0_, edges[1]);
+    x1_ = std::max(x1_, edges[2]);
+    y1_ = std::max(y1_, edges[3]);
+}
+
+void ScreenBox::add(const ScreenBox& other) {
+    if (!other.any_) {
+        return;
+    }
+    add(Point(other.x0_, other.y0_));
+    add(Point(other.x1_, other.y1_));
+}
+
+ScreenBox ScreenBox::grown(float by) const {
+    ScreenBox box = *this;
+    if (any_) {
+        box.x0_ -= by, box.y0_ -= by, box.x1_ += by, box.y1_ += by;
+    }
+    return box;
+}
+
+bool effectBoxesCoverScreen = false;
+
+ScreenBox ScreenBox::onScreen(const engine::Size& screen) const {
+    ScreenBox box;
+    if (effectBoxesCoverScreen) {
+        box.add(Point(0.0f, 0.0f));
+        box.add(Point(screen.width, screen.height));
+        return box;
+    }
+    if (isEmpty()) {
+        return box;
+    }
+    box.x0_ = std::max(x0_, 0.0f);
+    box.y0_ = std::max(y0_, 0.0f);
+    box.x1_ = std::min(x1_, screen.width);
+    box.y1_ = std::min(y1_, screen.height);
+    box.any_ = true;
+    return box;
+}
+
+void ScreenBox::clip(BoxClipNode* node, const engine::Size& screen) const {
+    if (node == nullptr) {
+        return;
+    }
+    if (isEmpty() || !(screen.width > 0.0f) || !(screen.height > 0.0f)) {
+        node->setBox(0.0f, 0.0f, 0.0f, 0.0f);
+        return;
+    }
+    node->setBox(x0_ / screen.width, y0_ / screen.height, x1_ / screen.width, y1_ / screen.height);
+}
+
+ScreenBox drawNodeBox(const engine::DrawNode& node) {
+    ScreenBox box;
+    const engine::ShapeVertex* vertices = node.vertices();
+    for (uint32_t i = 0; vertices != nullptr && i < node.vertexCount(); ++i) {
+        box.add(Point(vertices[i].x, vertices[i].y));
+    }
+    return box;
+}
+
+ScreenBox batchBox(engine::SpriteBatchNode& batch) {
+    ScreenBox local;
+    engine::TextureAtlas* atlas = batch.getTextureAtlas();
+    // Only read: the atlas keeps its dirty mark (its buffer is not sent again).
+    const bool dirty = atlas != nullptr && atlas->isDirty();
+    const engine::SpriteQuad* quads = atlas != nullptr ? atlas->getQuads() : nullptr;
+    if (atlas != nullptr) {
+        atlas->setDirty(dirty);
+    }
+    for (uint32_t i = 0; quads != nullptr && i < atlas->getTotalQuads(); ++i) {
+        const engine::SpriteQuad& quad = quads[i];
+        if (quad.tl.vertices.x == quad.br.vertices.x && quad.tl.vertices.y == quad.br.vertices.y) {
+            continue;
+        }
+        for (const engine::QuadVertex* vertex : {&quad.tl, &quad.bl, &quad.tr, &quad.br}) {
+            local.add(Point(vertex->vertices.x, vertex->vertices.y));
+        }
+    }
+    ScreenBox box;
+    if (!local.isEmpty()) {
+        const engine::AffineTransform toScreen = batch.localToWorldTransform();
+        for (const Point corner : {Point(local.x0(), local.y0()), Point(local.x1(), local.y0()),
+                                   Point(local.x0(), local.y1()), Point(local.x1(), local.y1())}) {
+            box.add(engine::pointApplyAffineTransform(corner, toScreen));
+        }
+    }
+    return box;
+}
+
+CaptureScissor::CaptureScissor(const ScreenBox& box, float scale) {
+    if (glIsEnabled(GL_SCISSOR_TEST)) {
+        return;
+    }
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    GLint x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    if (!box.isEmpty() && scale > 0.0f) {
+        x0 = std::clamp(static_cast<GLint>(std::floor(box.x0() / scale)), 0, viewport[2]);
+        y0 = std::clamp(static_cast<GLint>(std::floor(box.y0() / scale)), 0, viewport[3]);
+        x1 = std::clamp(static_cast<GLint>(std::ceil(box.x1() / scale)), 0, viewport[2]);
+        y1 = std::clamp(static_cast<GLint>(std::ceil(box.y1() / scale)), 0, viewport[3]);
+    }
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(viewport[0] + x0, viewport[1] + y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0));
+    enabled_ = true;
+}
+
+CaptureScissor::~CaptureScissor() {
+    if (enabled_) {
+        glDisable(GL_SCISSOR_TEST);
+    }
+}
+
+void boxedPass(engine::RenderTexture* into, engine::RenderTexture* from, const ScreenBox& box, float scale) {
+    if (into == nullptr) {
+        return;
+    }
+    into->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
+    if (from != nullptr && !box.isEmpty()) {
+        const engine::Size screen = effectScreenSize();
+        const CaptureScissor scissor(box, scale);
+        drawTargetAt(from, Point(screen.width / scale * 0.5f, screen.height / scale * 0.5f));
+    }
+    into->endCapture();
+}
+
 BoxClipNode* BoxClipNode::create() {
     auto* node = new BoxClipNode();
     if (node->init()) {
@@ -154,6 +297,20 @@ void BoxClipNode::visit() {
     glScissor(x0, y0, x1 - x0, y1 - y0);
     Node::visit();
     glDisable(GL_SCISSOR_TEST);
+}
+
+BoxClipNode* addInClipNode(engine::Node& parent, engine::Node* child) {
+    if (child == nullptr) {
+        return nullptr;
+    }
+    BoxClipNode* clip = BoxClipNode::create();
+    if (clip == nullptr) {
+        parent.addChild(child);
+        return nullptr;
+    }
+    clip->addChild(child);
+    parent.addChild(clip);
+    return clip;
 }
 
 NodePlacement::NodePlacement(engine::Node* node) : node_(node) {

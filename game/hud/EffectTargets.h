@@ -19,9 +19,12 @@ class DrawNode;
 class GLProgram;
 class RenderTexture;
 class Sprite;
+class SpriteBatchNode;
 }  // namespace engine
 
 namespace game {
+
+class BoxClipNode;
 
 // The design size in whole points.
 engine::Size effectScreenSize();
@@ -64,6 +67,75 @@ void captureInto(engine::RenderTexture* target, engine::Node* node);
 // program).
 void drawTargetAt(engine::RenderTexture* target, const engine::Point& centre);
 
+// How far (screen points) a blur of two passes spreads its source: each pass
+// reaches `taps` taps of `spacing` texels (and one more by linear filtering)
+// of a target at `scale`; the shown target's upscaling adds one texel more.
+constexpr float blurReach(float taps, float spacing, float scale) {
+    return (2.0f * (taps * spacing + 1.0f) + 1.0f) * scale;
+}
+
+// For tests: every effect box covers the whole screen (ScreenBox::onScreen),
+// so the passes run everywhere, as they would without boxes.
+extern bool effectBoxesCoverScreen;
+
+// Where an effect's light may lie on screen, in points: the box of what a
+// pass draws, grown by how far its blurs reach. Empty until something is
+// added; the effects clip their passes and their shown targets to it, so
+// that a pass costs what it covers rather than the whole screen.
+class ScreenBox {
+public:
+    bool isEmpty() const { return !(any_ && x1_ > x0_ && y1_ > y0_); }
+    // Grows the box to hold the square of half-side `margin` about `at`.
+    void add(const engine::Point& at, float margin = 0.0f);
+    void add(const ScreenBox& other);
+    // The box grown by `by` on every side (an empty box stays empty).
+    ScreenBox grown(float by) const;
+    // The part of the box on a screen of `screen` (empty when none is; the
+    // whole screen with effectBoxesCoverScreen).
+    ScreenBox onScreen(const engine::Size& screen) const;
+    // The box as fractions (x0, y0, x1, y1) of `screen`, for BoxClipNode.
+    void clip(BoxClipNode* node, const engine::Size& screen) const;
+    float x0() const { return x0_; }
+    float y0() const { return y0_; }
+    float x1() const { return x1_; }
+    float y1() const { return y1_; }
+
+private:
+    float x0_ = 0.0f;
+    float y0_ = 0.0f;
+    float x1_ = 0.0f;
+    float y1_ = 0.0f;
+    bool any_ = false;
+};
+
+// The box of a draw node's shapes in its own coordinates (the antialiased
+// rims are in the vertices); the effects' draw nodes hold screen points.
+ScreenBox drawNodeBox(const engine::DrawNode& node);
+
+// Clears `into` (a screen target of `scale`) and draws `from` (as large)
+// into it through its program, only inside `box`; nothing is drawn for an
+// empty box, and nothing happens when `into` is null.
+void boxedPass(engine::RenderTexture* into, engine::RenderTexture* from, const ScreenBox& box, float scale);
+
+// The box on screen of a sheet's quads as the batch draws them where it
+// stands (hidden sprites' quads, collapsed to a point, are left out).
+ScreenBox batchBox(engine::SpriteBatchNode& batch);
+
+// While it lives, drawing into the current capture of a screen target of
+// `scale` lands only inside `box` (rounded outwards to whole texels); the
+// capture must have been cleared before. Nested in another scissor it
+// leaves that one as it is.
+class CaptureScissor {
+public:
+    CaptureScissor(const ScreenBox& box, float scale);
+    ~CaptureScissor();
+    CaptureScissor(const CaptureScissor&) = delete;
+    CaptureScissor& operator=(const CaptureScissor&) = delete;
+
+private:
+    bool enabled_ = false;
+};
+
 // A node that draws its children only inside a box of the target it draws
 // into, given as fractions (x0, y0, x1, y1) of the viewport and rounded
 // outwards to whole pixels (the scissor test); with an empty box it draws
@@ -75,10 +147,17 @@ public:
     void setBox(float x0, float y0, float x1, float y1);
     void visit() override;
     bool isBoxEmpty() const { return !(box_[2] > box_[0] && box_[3] > box_[1]); }
+    // x0, y0, x1, y1.
+    const float* box() const { return box_; }
 
 private:
     float box_[4] = {0.0f, 0.0f, 0.0f, 0.0f};
 };
+
+// Adds `child` to `parent` inside a new clip node (with an empty box until
+// it is given one); returns the clip node, or null (`child` then added as it
+// is) when none could be made or `child` is null.
+BoxClipNode* addInClipNode(engine::Node& parent, engine::Node* child);
 
 // The node's position, scale and anchor are put back when this goes.
 class NodePlacement {

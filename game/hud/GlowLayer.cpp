@@ -48,6 +48,13 @@ void setColourUniform(engine::GLProgram* program, const char* name, engine::RgbC
     }
 }
 
+// How far (screen points) a blur of two passes spreads its source: each pass
+// reaches `taps` taps of `spacing` texels (and one more by linear filtering)
+// of a target at `scale`; the shown target's upscaling adds one texel more.
+constexpr float fillReach = blurReach(4.0f, 2.0f, GlowLayer::glowScale);
+// The light trails' taps lie 1.5 screen pixels apart.
+constexpr float trailReach = blurReach(3.0f, 1.5f / GlowLayer::trailScale, GlowLayer::trailScale);
+
 void makeAdditive(engine::RenderTexture* target) {
     if (target != nullptr) {
         target->getSprite()->setBlendFunc(engine::BlendFunc{engine::blendOne, engine::blendOne});
@@ -88,14 +95,13 @@ bool GlowLayer::init() {
         return true;
     }
     const engine::Size screen = effectScreenSize();
-    // Vertical passes, run at the targets' size into the shown targets that
-    // are drawn on screen additively.
+    // Vertical passes, run at the targets' size into the shown target that
+    // is drawn on screen additively (both write no alpha: they add up).
     outlineGlowTarget_ =
         glowPass("BlurGlow_vert.fsh", glowScale, screen.height, TargetFiltering::Linear, verticalProgram_);
-    outlineShownTarget_ = createShownTarget(glowScale);
+    glowShownTarget_ = createShownTarget(glowScale);
     fillGlowTarget_ = glowPass("BlurGlow_vert_unit_fill.fsh", glowScale, screen.height, TargetFiltering::Linear,
                                verticalFillProgram_);
-    fillShownTarget_ = createShownTarget(glowScale);
     if (verticalFillProgram_ != nullptr && fillGlowTarget_) {
         const float zoom = layer_ != nullptr ? layer_->getScale() : 1.0f;
         verticalFillProgram_->setUniform1f("game_scale", zoom);
@@ -137,30 +143,55 @@ bool GlowLayer::init() {
     trailGlowTarget_ = glowPass("BlurGlow_vert_light_trails.fsh", trailScale, screen.height * trailScale,
                                 TargetFiltering::Linear, verticalTrailProgram_);
     trailShownTarget_ = createShownTarget(trailScale, true);
-    for (engine::Node* child : {static_cast<engine::Node*>(outlineShownTarget_.get()),
-                                static_cast<engine::Node*>(fillShownTarget_.get()),
-                                static_cast<engine::Node*>(thinNode_.get()),
-                                static_cast<engine::Node*>(trailShownTarget_.get())}) {
-        if (child != nullptr) {
-            addChild(child);
-        }
+    glowClip_ = addInClipNode(*this, glowShownTarget_.get());
+    if (thinNode_) {
+        addChild(thinNode_.get());
     }
+    trailClip_ = addInClipNode(*this, trailShownTarget_.get());
     return true;
 }
 
 void GlowLayer::renderGlow() {
-    if (!outlineGlowTarget_ || !fillTarget_ || layer_ == nullptr) {
+    if (!outlineGlowTarget_ || !fillTarget_ || !glowShownTarget_ || layer_ == nullptr) {
         return;
     }
     const engine::Size screen = effectScreenSize();
     const Point centre(screen.width / glowScale * 0.5f, screen.height / glowScale * 0.5f);
     // 1. The outlines: the horizontal blur of what buildGlowOutlines collected.
-    outlineGlowTarget_->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
-    drawTargetAt(outlineBlurTarget_.get(), centre);
-    outlineGlowTarget_->endCapture();
-    showPass(outlineShownTarget_.get(), outlineGlowTarget_.get(), centre);
+    boxedPass(outlineGlowTarget_.get(), outlineBlurTarget_.get(), outlineBox_, glowScale);
 
-    // 2. The unit fill: the sheets' units but the queens and the fleet's hulls.
+    // 2. The unit fill and its horizontal blur.
+    renderFill();
+
+    // 3. The shimmer of the fill.
+    const float zoom = layer_->getScale();
+    if (verticalFillProgram_ != nullptr) {
+        verticalFillProgram_->setUniform1f("game_scale", zoom);
+        fillNoise_ = static_cast<float>(noise_->noise((static_cast<double>(gameTime) - 5.0) * 12.0, 0.0, 0.0) + 0.5);
+        verticalFillProgram_->setUniform1f("perlin", fillNoise_);
+        verticalFillProgram_->setUniform1f("perlin_slow", fillNoise_);
+        const Point position = layer_->getPosition();
+        verticalFillProgram_->setUniform2f("game_pos", position.x, position.y);
+    }
+
+    // 4. Both vertical blurs into the shown target, drawn additively where
+    // either lies.
+    glowShownTarget_->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
+    if (!outlineBox_.isEmpty()) {
+        const CaptureScissor scissor(outlineBox_, glowScale);
+        drawTargetAt(outlineGlowTarget_.get(), centre);
+    }
+    if (!fillBox_.isEmpty()) {
+        const CaptureScissor scissor(fillBox_, glowScale);
+        drawTargetAt(fillGlowTarget_.get(), centre);
+    }
+    glowShownTarget_->endCapture();
+    ScreenBox shown = outlineBox_;
+    shown.add(fillBox_);
+    shown.onScreen(screen).clip(glowClip_, screen);
+}
+
+void GlowLayer::renderFill() {
     hidden_.clear();
     auto hide = [this](engine::Sprite* sprite) {
         if (sprite != nullptr) {
@@ -187,42 +218,31 @@ void GlowLayer::renderGlow() {
         hide(ship->sprite);
     }
     const float zoom = layer_->getScale();
+    ScreenBox source;
     fillTarget_->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
     for (engine::SpriteBatchNode* batch : {layer_->enemySheetBatch, layer_->playerSheetBatch}) {
         if (batch == nullptr) {
             continue;
         }
-        const NodePlacement placement(batch);
-        batch->setScale(zoom / glowScale);
-        batch->setPosition(layer_->getPosition() * (1.0f / glowScale));
-        batch->visit();
+        {
+            const NodePlacement placement(batch);
+            batch->setScale(zoom / glowScale);
+            batch->setPosition(layer_->getPosition() * (1.0f / glowScale));
+            batch->visit();
+        }
+        // The quads as the world shows them: the fill covers them at half size.
+        source.add(batchBox(*batch));
     }
     fillTarget_->endCapture();
     for (const auto& [sprite, opacity] : hidden_) {
         sprite->setOpacity(opacity);
     }
     hidden_.clear();
+    fillBox_ = source.grown(fillReach).onScreen(effectScreenSize());
 
-    // 3. Its luminance into the horizontal fill blur.
-    fillBlurTarget_->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
-    drawTargetAt(fillTarget_.get(), centre);
-    fillBlurTarget_->endCapture();
-
-    // 4. The shimmer of the fill.
-    if (verticalFillProgram_ != nullptr) {
-        verticalFillProgram_->setUniform1f("game_scale", zoom);
-        fillNoise_ = static_cast<float>(noise_->noise((static_cast<double>(gameTime) - 5.0) * 12.0, 0.0, 0.0) + 0.5);
-        verticalFillProgram_->setUniform1f("perlin", fillNoise_);
-        verticalFillProgram_->setUniform1f("perlin_slow", fillNoise_);
-        const Point position = layer_->getPosition();
-        verticalFillProgram_->setUniform2f("game_pos", position.x, position.y);
-    }
-
-    // 5. The vertical fill blur, shown additively.
-    fillGlowTarget_->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
-    drawTargetAt(fillBlurTarget_.get(), centre);
-    fillGlowTarget_->endCapture();
-    showPass(fillShownTarget_.get(), fillGlowTarget_.get(), centre);
+    // Its luminance, then that blurred horizontally.
+    boxedPass(fillBlurTarget_.get(), fillTarget_.get(), fillBox_, glowScale);
+    boxedPass(fillGlowTarget_.get(), fillBlurTarget_.get(), fillBox_, glowScale);
 }
 
 void GlowLayer::drawLightTrails() {
@@ -274,11 +294,10 @@ void GlowLayer::drawLightTrails() {
         captureInto(trailBlurTarget_.get(), patternNode_.get());
     }
     const engine::Size screen = effectScreenSize();
-    const Point centre(screen.width / trailScale * 0.5f, screen.height / trailScale * 0.5f);
-    trailGlowTarget_->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
-    drawTargetAt(trailBlurTarget_.get(), centre);
-    trailGlowTarget_->endCapture();
-    showPass(trailShownTarget_.get(), trailGlowTarget_.get(), centre);
+    trailBox_ = drawNodeBox(*patternNode_).grown(trailReach).onScreen(screen);
+    boxedPass(trailGlowTarget_.get(), trailBlurTarget_.get(), trailBox_, trailScale);
+    boxedPass(trailShownTarget_.get(), trailGlowTarget_.get(), trailBox_, trailScale);
+    trailBox_.clip(trailClip_, screen);
 }
 
 }  // namespace game

@@ -14,10 +14,14 @@
 // children.
 //
 // Children in drawing order: the pattern node of the light trails (z -1),
-// then the outline glow and the fill glow (each the shown target of its blur,
-// so both halves of the blur run at half resolution), the thin outline node
-// and the light trails' glow (also the shown target of a half-size blur). The layer owns its noise (the unit fill's
-// shimmer); every target it draws by hand is retained. Main thread only.
+// then the glow (the outline and fill blurs both end in one shown target, so
+// both halves of each blur run at half resolution and one pass adds them to
+// the picture), the thin outline node and the light trails' glow (also the
+// shown target of a half-size blur). Each blur runs only over the box its
+// source covers, grown by the blur's reach, and its shown target is drawn
+// only there (a clip node between it and the layer): nothing lies outside.
+// The layer owns its noise (the unit fill's shimmer); every target it draws
+// by hand is retained. Main thread only.
 
 #include <memory>
 #include <vector>
@@ -26,6 +30,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/base/Types.h"
 #include "engine/scene/Layer.h"
+#include "game/hud/EffectTargets.h"
 
 namespace engine {
 class DrawNode;
@@ -52,6 +57,8 @@ public:
     // The point buffer of shield and planet outlines.
     static constexpr std::size_t maxOutlinePoints = 256;
     static constexpr int planetRingPoints = 25;
+    // The reach of the outline blur (nine taps 1.5 texels apart each way).
+    static constexpr float outlineReach = blurReach(4.0f, 1.5f, glowScale);
 
     GlowLayer(GameLayer* layer, ShadowLayer* shadows);
     ~GlowLayer() override;
@@ -67,12 +74,20 @@ public:
     engine::DrawNode* thinNode() const { return thinNode_.get(); }
     engine::DrawNode* patternNode() const { return patternNode_.get(); }
     float fillNoise() const { return fillNoise_; }
+    // Where the last tick's outline, fill and light-trail glows lie on
+    // screen, their blurs' reach included.
+    const ScreenBox& outlineBox() const { return outlineBox_; }
+    const ScreenBox& fillBox() const { return fillBox_; }
+    const ScreenBox& trailBox() const { return trailBox_; }
 
 private:
     // GlowOutlines.cpp.
     void drawObjectGlow(GameObject& object);
     void drawShieldOutlines();
     void drawGodRayLight();
+    // The unit fill: the sheets at half size (all but the queens and the
+    // fleet's hulls), its luminance and horizontal blur.
+    void renderFill();
 
     GameLayer* layer_;
     ShadowLayer* shadows_;
@@ -82,12 +97,12 @@ private:
     engine::GLProgram* horizontalProgram_ = nullptr;
     engine::RefPtr<engine::RenderTexture> outlineGlowTarget_;
     engine::RefPtr<engine::RenderTexture> outlineBlurTarget_;
-    engine::RefPtr<engine::RenderTexture> outlineShownTarget_;
+    engine::RefPtr<engine::RenderTexture> glowShownTarget_;
+    BoxClipNode* glowClip_ = nullptr;
     engine::GLProgram* verticalFillProgram_ = nullptr;
     engine::GLProgram* horizontalFillProgram_ = nullptr;
     engine::RefPtr<engine::RenderTexture> fillGlowTarget_;
     engine::RefPtr<engine::RenderTexture> fillBlurTarget_;
-    engine::RefPtr<engine::RenderTexture> fillShownTarget_;
     engine::RefPtr<engine::RenderTexture> fillTarget_;
     engine::GLProgram* fillLuminanceProgram_ = nullptr;
     float fillNoise_ = 1.0f;
@@ -96,6 +111,10 @@ private:
     engine::RefPtr<engine::RenderTexture> trailBlurTarget_;
     engine::RefPtr<engine::RenderTexture> trailGlowTarget_;
     engine::RefPtr<engine::RenderTexture> trailShownTarget_;
+    BoxClipNode* trailClip_ = nullptr;
+    ScreenBox outlineBox_;
+    ScreenBox fillBox_;
+    ScreenBox trailBox_;
     engine::RefPtr<engine::DrawNode> patternNode_;
     std::unique_ptr<PerlinNoise> noise_;
     // The sprites the unit fill hides for a moment, with their opacity.

@@ -159,8 +159,13 @@ void GlowLayer::buildGlowOutlines() {
         wideNode_->setScale(1.0f / glowScale);
         wideNode_->visit();
     }
+    ScreenBox source = drawNodeBox(*wideNode_);
     drawGodRayLight();
+    if (shadows_ != nullptr && shadows_->godRaysEnabled) {
+        source.add(shadows_->godRayLightBox());
+    }
     outlineBlurTarget_->endCapture();
+    outlineBox_ = source.grown(outlineReach).onScreen(effectScreenSize());
 }
 
 void GlowLayer::drawObjectGlow(GameObject& object) {
@@ -304,8 +309,14 @@ void GlowLayer::drawGodRayLight() {
     if (shadows_ == nullptr || !shadows_->godRaysEnabled || shadows_->lightTarget() == nullptr) {
         return;
     }
-    // The light target is as large as this pass: it lies over it one to one.
+    // The light target is as large as this pass: it lies over it one to one;
+    // its program lights nothing beyond the light's box.
+    const ScreenBox& light = shadows_->godRayLightBox();
+    if (light.isEmpty()) {
+        return;
+    }
     const engine::Size screen = effectScreenSize();
+    const CaptureScissor scissor(light, glowScale);
     drawTargetAt(shadows_->lightTarget(), Point(screen.width / glowScale * 0.5f, screen.height / glowScale * 0.5f));
 }
 

@@ -24,6 +24,8 @@ constexpr int underGlowZ = 2;
 constexpr float coreInset = 200.0f;
 constexpr float glowReachWithMoons = 3000.0f;
 constexpr float glowReach = 1000.0f;
+// The halo's blurs: thirteen taps two texels apart each way.
+constexpr float haloReach = blurReach(6.0f, 2.0f, PlanetGlow::glowScale);
 
 }  // namespace
 
@@ -60,9 +62,7 @@ void PlanetGlow::createVerticalPass() {
     setPixelSize(program, effectScreenSize().height / glowScale);
     verticalTarget_ = createScreenTarget(glowScale, program, TargetFiltering::Linear);
     shownTarget_ = createShownTarget(glowScale);
-    if (shownTarget_ != nullptr) {
-        addChild(shownTarget_);
-    }
+    haloClip_ = addInClipNode(*this, shownTarget_);
 }
 
 void PlanetGlow::createHorizontalPass() {
@@ -73,7 +73,10 @@ void PlanetGlow::createHorizontalPass() {
 
 void PlanetGlow::createUnderGlow() {
     underGlowProgram_ = effectPassProgram("planet_under_glow.fsh");
-    underGlowTarget_ = createScreenTarget(1.0f, underGlowProgram_, TargetFiltering::Nearest);
+    // The discs are soft from edge to core: they are painted at the
+    // under-glow's scale and shown scaled up.
+    underGlowPass_ = createScreenTarget(underGlowScale, underGlowProgram_, TargetFiltering::Nearest);
+    underGlowTarget_ = createShownTarget(underGlowScale, true);
     underGlowClip_ = BoxClipNode::create();
     if (underGlowTarget_ != nullptr && underGlowClip_ != nullptr) {
         underGlowClip_->addChild(underGlowTarget_);
@@ -91,23 +94,18 @@ void PlanetGlow::updateUniforms() {
         sendColours();
     }
     const engine::Size screen = effectScreenSize();
-    const Point centre(screen.width * 0.5f / glowScale, screen.height * 0.5f / glowScale);
+    ScreenBox planets;
     if (glowTarget_) {
         glowTarget_->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
-        drawPlanetSprites();
+        planets = drawPlanetSprites();
         glowTarget_->endCapture();
     }
-    if (horizontalTarget_) {
-        horizontalTarget_->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
-        drawTargetAt(glowTarget_.get(), centre);
-        horizontalTarget_->endCapture();
-    }
-    if (verticalTarget_) {
-        verticalTarget_->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
-        drawTargetAt(horizontalTarget_.get(), centre);
-        verticalTarget_->endCapture();
-        showPass(shownTarget_, verticalTarget_.get(), centre);
-    }
+    // The recolouring and both blurs run only where the halos may reach.
+    haloBox_ = planets.grown(haloReach).onScreen(screen);
+    boxedPass(horizontalTarget_.get(), glowTarget_.get(), haloBox_, glowScale);
+    boxedPass(verticalTarget_.get(), horizontalTarget_.get(), haloBox_, glowScale);
+    boxedPass(shownTarget_, verticalTarget_.get(), haloBox_, glowScale);
+    haloBox_.clip(haloClip_, screen);
     updateUnderGlow();
 }
 
@@ -139,9 +137,10 @@ void PlanetGlow::sendColours() {
     coloursSent_ = true;
 }
 
-void PlanetGlow::drawPlanetSprites() {
+ScreenBox PlanetGlow::drawPlanetSprites() {
+    ScreenBox drawn;
     if (layer_ == nullptr) {
-        return;
+        return drawn;
     }
     const float zoom = layer_->getScale();
     for (GameObject* object : layer_->objects) {
@@ -158,14 +157,19 @@ void PlanetGlow::drawPlanetSprites() {
         sprite->setPosition(planet->getScreenPosition() * (1.0f / glowScale));
         sprite->visit();
         sprite->setVisible(visible);
+        // The picture about its anchor point, turned any way.
+        const engine::Size size = sprite->getContentSize();
+        const float extent = std::hypot(size.width, size.height) * std::abs(sprite->getScale());
+        drawn.add(sprite->getPosition() * glowScale, extent * glowScale);
     }
+    return drawn;
 }
 
 void PlanetGlow::updateUnderGlow() {
     if (underGlowTarget_ == nullptr) {
         return;
     }
-    // The program reads no texel: the target, cleared when made, stays so.
+    // The program reads no texel: its pass, cleared when made, stays so.
     UnderGlow glow;
     const float zoom = layer_ != nullptr ? layer_->getScale() : 1.0f;
     if (layer_ != nullptr) {
@@ -201,9 +205,19 @@ void PlanetGlow::updateUnderGlow() {
     program.setUniform1fv("planet_glow_radiuses", glow.glowRadius.data(), maxPlanets);
     program.setUniform1fv("planet_glow_noise", glow.noise.data(), maxPlanets);
     program.setUniform1i("num_of_planets", glow.count);
-    const engine::Size size = underGlowTarget_->getSprite()->getContentSize();
+    // The program's pixels are the screen's, whatever the pass's size.
+    const engine::Size size = effectScreenSize();
     program.setUniform2f("SIZE", size.width, size.height);
     clipToDiscs(glow, size);
+    if (underGlowClip_ == nullptr || !underGlowPass_) {
+        return;
+    }
+    ScreenBox discs;
+    if (!underGlowClip_->isBoxEmpty()) {
+        discs.add(Point(underGlowClip_->box()[0] * size.width, underGlowClip_->box()[1] * size.height));
+        discs.add(Point(underGlowClip_->box()[2] * size.width, underGlowClip_->box()[3] * size.height));
+    }
+    boxedPass(underGlowTarget_, underGlowPass_.get(), discs, underGlowScale);
 }
 
 void PlanetGlow::clipToDiscs(const UnderGlow& glow, const engine::Size& size) {
@@ -216,7 +230,8 @@ void PlanetGlow::clipToDiscs(const UnderGlow& glow, const engine::Size& size) {
     bool any = false;
     for (int i = 0; i < glow.count; ++i) {
         const auto k = static_cast<std::size_t>(i);
-        const float outer = std::max(glow.glowRadius[k], std::max(glow.radius[k], 0.0f) + 1.0f) + 2.0f;
+        const float outer =
+            std::max(glow.glowRadius[k], std::max(glow.radius[k], 0.0f) + 1.0f) + 2.0f + underGlowScale;
         const float edges[4] = {glow.x[k] - outer, glow.y[k] - outer, glow.x[k] + outer, glow.y[k] + outer};
         if (!std::isfinite(edges[0]) || !std::isfinite(edges[1]) || !std::isfinite(edges[2]) ||
             !std::isfinite(edges[3]) || !(size.width > 0.0f) || !(size.height > 0.0f)) {

@@ -3,12 +3,16 @@
 // it. Each tick it draws the planet sprites (the star's too) small into an
 // off-screen target, recolours them with a saturating program that knows the
 // battle's planet colours, blurs the result in two passes and adds it to the
-// picture (the vertical pass runs into the shown target, its child). It also
-// drives the under-glow: a full-screen target that it adds to the battle
-// scene beneath the world, whose program paints a glow disc under each
+// picture (the vertical pass runs into the shown target, its child through a
+// clip node: the recolouring, the blurs and the shown target cover only the
+// box the halos can reach). It also
+// drives the under-glow: a program that paints a glow disc under each
 // visible planet from arrays of their colours, screen positions, radii and
-// noise. The target is drawn only over the box that holds the discs (a clip
-// node between it and the scene): the program adds nothing elsewhere.
+// noise (in screen pixels), run at half the screen's size (the discs are soft
+// all through) into the under-glow target, which it adds to the battle scene
+// beneath the world, scaled up. The program runs and the target is drawn
+// only over the box that holds the discs (a clip node between the target and
+// the scene): the program adds nothing elsewhere.
 //
 // The program arrays hold `maxPlanets` entries: the first ten planet colours
 // are sent, once, after the first second of battle time (when every planet
@@ -17,9 +21,9 @@
 //
 // The battle's effects make it after the battle layer, with render_glow on
 // only (halos and under-glow are glow); the tick calls updateUniforms while
-// the battle is not stopped. The glow, horizontal and vertical targets are
-// retained, the under-glow target belongs to its clip node, a child of the
-// scene. Main thread only.
+// the battle is not stopped. The glow, horizontal, vertical and under-glow
+// pass targets are retained, the under-glow target belongs to its clip node,
+// a child of the scene. Main thread only.
 
 #include <array>
 #include <cstdint>
@@ -27,6 +31,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Node.h"
+#include "game/hud/EffectTargets.h"
 
 namespace engine {
 class GLProgram;
@@ -35,12 +40,13 @@ class RenderTexture;
 
 namespace game {
 
-class BoxClipNode;
 class GameLayer;
 
 class PlanetGlow : public engine::Node {
 public:
     static constexpr float glowScale = 4.0f;
+    // The under-glow's discs are painted at this fraction of the screen.
+    static constexpr float underGlowScale = 2.0f;
     static constexpr int maxPlanets = 10;
     // The colours wait for this much battle time.
     static constexpr float coloursAfter = 1.0f;
@@ -68,13 +74,16 @@ public:
     engine::RenderTexture* verticalTarget() const { return verticalTarget_.get(); }
     engine::RenderTexture* underGlowTarget() const { return underGlowTarget_; }
     BoxClipNode* underGlowClip() const { return underGlowClip_; }
+    // Where the last tick's halos may lie on screen.
+    const ScreenBox& haloBox() const { return haloBox_; }
 
 private:
     void createVerticalPass();
     void createHorizontalPass();
     void createUnderGlow();
     void sendColours();
-    void drawPlanetSprites();
+    // The planets' sprites at the glow's size; their box on screen.
+    ScreenBox drawPlanetSprites();
     void updateUnderGlow();
     // The clip node's box: what the discs of `glow` may light on a target
     // of `size`.
@@ -86,8 +95,13 @@ private:
     engine::RefPtr<engine::RenderTexture> horizontalTarget_;
     engine::RefPtr<engine::RenderTexture> verticalTarget_;
     engine::RenderTexture* shownTarget_ = nullptr;
+    // The under-glow program's pass (retained) and the target that shows it
+    // (in the clip node).
+    engine::RefPtr<engine::RenderTexture> underGlowPass_;
     engine::RenderTexture* underGlowTarget_ = nullptr;
     BoxClipNode* underGlowClip_ = nullptr;
+    BoxClipNode* haloClip_ = nullptr;
+    ScreenBox haloBox_;
     engine::GLProgram* saturateProgram_ = nullptr;
     engine::GLProgram* underGlowProgram_ = nullptr;
     bool coloursSent_ = false;

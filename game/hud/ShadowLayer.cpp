@@ -108,9 +108,7 @@ bool ShadowLayer::init() {
     shadowDivisor = shadowDivisorOf(settings.shadowDetail);
     if (lensFlareEnabled) {
         flareTarget_ = createScreenTarget(flareScale, nullptr, TargetFiltering::Linear);
-        if (flareTarget_ != nullptr) {
-            addChild(flareTarget_);
-        }
+        flareClip_ = addInClipNode(*this, flareTarget_);
     }
     if (godRaysEnabled) {
         createGodRayPasses();

@@ -19,9 +19,16 @@
 // the shadow target, at most `maxShadowRecords` a tick; only the first light
 // casts shadows. The god rays and the flare live in StarLightPasses.cpp.
 //
+// Every pass runs only over the box of the screen its light can reach (the
+// god rays fade out half a screen height from the star, the shadows lie
+// within their quads, the flare within its ghosts), and the targets that
+// show them are drawn only there (each in a clip node): with the star far
+// off screen the god rays and the flare cost nothing.
+//
 // Ownership: the lights are owned (their sprites are children); the half-size
 // passes, the light target and the flare and luminance sprites are retained
-// until onExit; visible targets are children. Main thread only.
+// until onExit; visible targets are children of their clip nodes, the clip
+// nodes children of the layer. Main thread only.
 
 #include <array>
 #include <cstdint>
@@ -31,6 +38,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Layer.h"
+#include "game/hud/EffectTargets.h"
 
 namespace engine {
 class GLProgram;
@@ -109,6 +117,13 @@ public:
     std::size_t recordsBuilt() const { return recordsBuilt_; }
     // Ghosts the last flare pass drew.
     int flareGhostsDrawn() const { return flareGhostsDrawn_; }
+    // Where on screen the last tick's god-ray light (the light target through
+    // its program), god rays, shadows and flare may show anything; empty
+    // when they show nothing.
+    const ScreenBox& godRayLightBox() const { return lightBox_; }
+    const ScreenBox& godRaysBox() const { return raysBox_; }
+    const ScreenBox& shadowBox() const { return shadowBox_; }
+    const ScreenBox& flareBox() const { return flareBox_; }
 
     // Fills the records for the light; public for the tests of the pass.
     void buildShadowRecords(const LightSource& light);
@@ -145,6 +160,13 @@ private:
     engine::RenderTexture* flareTarget_ = nullptr;
     std::vector<engine::RefPtr<engine::Sprite>> flareSprites_;
     int flareGhostsDrawn_ = 0;
+    BoxClipNode* raysClip_ = nullptr;
+    BoxClipNode* shadowClip_ = nullptr;
+    BoxClipNode* flareClip_ = nullptr;
+    ScreenBox lightBox_;
+    ScreenBox raysBox_;
+    ScreenBox shadowBox_;
+    ScreenBox flareBox_;
 };
 
 }  // namespace game

@@ -54,9 +54,7 @@ bool castsShadow(const GameObject& object) {
 void ShadowLayer::createShadowTarget() {
     shadowProgram_ = effectPassProgram("Shadow.fsh");
     shadowTarget_ = createScreenTarget(shadowDivisor, shadowProgram_, TargetFiltering::Linear);
-    if (shadowTarget_ != nullptr) {
-        addChild(shadowTarget_);
-    }
+    shadowClip_ = addInClipNode(*this, shadowTarget_);
     if (shadowProgram_ != nullptr) {
         const engine::Size screen = effectScreenSize();
         shadowProgram_->setUniform2f("screen_size", screen.width, screen.height);
@@ -133,6 +131,7 @@ void ShadowLayer::renderShadows() {
     if (shadowTarget_ == nullptr) {
         return;
     }
+    shadowBox_ = ScreenBox();
     shadowTarget_->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
     GLint source = GL_ONE;
     GLint destination = GL_ONE_MINUS_SRC_ALPHA;
@@ -153,8 +152,16 @@ void ShadowLayer::renderShadows() {
     glBlendEquationSeparate(GL_FUNC_ADD, GL_FUNC_ADD);
     engine::setBlendFunction(static_cast<uint32_t>(source), static_cast<uint32_t>(destination));
     shadowTarget_->endCapture();
+    const engine::Size screen = effectScreenSize();
+    if (debugDrawEnabled) {
+        // The outlines and markers of the records lie anywhere.
+        shadowBox_.add(Point(0.0f, 0.0f));
+        shadowBox_.add(Point(screen.width, screen.height));
+    }
+    // The target is scaled up with linear filtering: one texel more.
+    shadowBox_ = shadowBox_.grown(shadowDivisor).onScreen(screen);
+    shadowBox_.clip(shadowClip_, screen);
     if (shadowProgram_ != nullptr) {
-        const engine::Size screen = effectScreenSize();
         const Point light = starScreenPosition();
         const Point view = battleLayer_->toNodeSpace(Point(screen.width * 0.5f, screen.height * 0.5f));
         shadowProgram_->setUniform2f("light_pos", light.x, light.y);
@@ -180,6 +187,8 @@ void ShadowLayer::drawShadowRecord(ShadowRecord& record) {
     for (std::size_t i = 0; i < 4; ++i) {
         corners[i] = record.edgeQuad[i] + moved * inTarget;
         polygon[i] = (record.bodyQuad[i] + moved) * inTarget;
+        // The quad is all that is drawn of the record.
+        shadowBox_.add(corners[i] * shadowDivisor);
     }
     const Point star = battleLayer_->sun != nullptr ? battleLayer_->sun->getPosition() : Point();
     const Point O = object->getPosition();

@@ -30,6 +30,8 @@ constexpr float luminanceScale = 70.0f;
 // The flare's ghosts fade out this far (in screen heights) from the centre.
 constexpr float flareReach = 0.13f;
 constexpr float flareOpacity = 50.0f;
+// The god-ray light's reach in battle units (its program's light_radius).
+constexpr float godRayLightRadius = 10000.0f;
 
 struct FlareGhost {
     float along;  // times the distance from the star to the centre
@@ -73,9 +75,7 @@ void ShadowLayer::createGodRayPasses() {
     }
     // The last pass shows the rays: light added to what lies beneath.
     rayShownTarget_ = createShownTarget(godRayScale);
-    if (rayShownTarget_) {
-        addChild(rayShownTarget_.get());
-    }
+    raysClip_ = addInClipNode(*this, rayShownTarget_.get());
     lightTarget_ = createScreenTarget(godRayScale, blackProgram_, TargetFiltering::Nearest);
     if (lightTarget_) {
         lightTarget_->getSprite()->getTexture()->setSamplingParameters(
@@ -112,13 +112,34 @@ void ShadowLayer::renderGodRays() {
     const float L = godRayScale;
     const float zoom = battleLayer_->getScale();
     const float T = battleClock;
-    const Point star = starScreenPosition() * (1.0f / L);
+    const Point starOnScreen = starScreenPosition();
+    const Point star = starOnScreen * (1.0f / L);
+    // The light's program lights nothing farther from the star than its
+    // radius at the zoom (in the light target's texels), the rays' passes
+    // nothing farther than half the screen's height.
+    lightBox_ = ScreenBox();
+    lightBox_.add(starOnScreen, (godRayLightRadius * zoom + 1.0f) * L);
+    lightBox_ = lightBox_.onScreen(screen);
+    raysBox_ = ScreenBox();
+    raysBox_.add(starOnScreen, screen.height * 0.5f + 2.0f * L);
+    raysBox_ = raysBox_.onScreen(screen);
+    raysBox_.clip(raysClip_, screen);
 
-    lightTarget_->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
     if (BattleState == battleStateRunning && luminanceA_ && luminanceB_) {
         luminanceA_->setRotation(luminanceA_->getRotation() + luminanceTurn);
         luminanceB_->setRotation(luminanceB_->getRotation() - luminanceTurn);
     }
+    if (blackProgram_ != nullptr) {
+        blackProgram_->setUniform2f("light_pos", star.x, star.y);
+        blackProgram_->setUniform2f("screen_size", screen.width / L, screen.height / L);
+        blackProgram_->setUniform1f("light_radius", godRayLightRadius);
+        blackProgram_->setUniform1f("layer_scale", zoom);
+        blackProgram_->setUniform1f("time", T);
+    }
+    if (lightBox_.isEmpty() && raysBox_.isEmpty()) {
+        return;
+    }
+    lightTarget_->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
     const float orbit = luminanceOrbit * zoom;
     const Point swing(std::sin(0.1f * T), -std::cos(0.1f * T));
     struct Spot {
@@ -140,12 +161,8 @@ void ShadowLayer::renderGodRays() {
         luminanceA_->setBlendFunc(engine::BlendFunc{engine::blendOne, engine::blendOne});
     }
     lightTarget_->endCapture();
-    if (blackProgram_ != nullptr) {
-        blackProgram_->setUniform2f("light_pos", star.x, star.y);
-        blackProgram_->setUniform2f("screen_size", screen.width / L, screen.height / L);
-        blackProgram_->setUniform1f("light_radius", 10000.0f);
-        blackProgram_->setUniform1f("layer_scale", zoom);
-        blackProgram_->setUniform1f("time", T);
+    if (raysBox_.isEmpty()) {
+        return;
     }
 
     const Point centre(screen.width / (2.0f * L), screen.height / (2.0f * L));
@@ -153,17 +170,21 @@ void ShadowLayer::renderGodRays() {
         lights_.empty() || lights_.front()->sprite == nullptr ? Point() : lights_.front()->sprite->getPosition();
     const Point starInBattle = lights_.empty() ? Point() : lights_.front()->position();
     const Point view = battleLayer_->toNodeSpace(Point(screen.width * 0.5f, screen.height * 0.5f));
+    // Every pass reads only towards the star, so within the rays' box.
     engine::RenderTexture* light = lightTarget_.get();
     if (spokeTarget_) {
-        showPass(spokeTarget_.get(), lightTarget_.get(), centre);
+        boxedPass(spokeTarget_.get(), lightTarget_.get(), raysBox_, L);
         light = spokeTarget_.get();
     }
     for (std::size_t i = 0; i < godRayPasses_.size(); ++i) {
         engine::RenderTexture* pass = godRayPasses_[i].get();
         pass->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
-        drawTargetAt(light, centre);
-        if (i > 0) {
-            drawTargetAt(godRayPasses_[i - 1].get(), centre);
+        {
+            const CaptureScissor scissor(raysBox_, L);
+            drawTargetAt(light, centre);
+            if (i > 0) {
+                drawTargetAt(godRayPasses_[i - 1].get(), centre);
+            }
         }
         pass->endCapture();
         engine::GLProgram* program = godRayPrograms_[i];
@@ -177,7 +198,7 @@ void ShadowLayer::renderGodRays() {
         program->setUniform2f("view_pos_real", view.x, view.y);
         program->setUniform2f("screen_size", screen.width / L, screen.height / L);
     }
-    showPass(rayShownTarget_.get(), godRayPasses_.back().get(), centre);
+    boxedPass(rayShownTarget_.get(), godRayPasses_.back().get(), raysBox_, L);
 }
 
 void ShadowLayer::renderLensFlare() {
@@ -185,6 +206,7 @@ void ShadowLayer::renderLensFlare() {
         return;
     }
     flareGhostsDrawn_ = 0;
+    flareBox_ = ScreenBox();
     const engine::Size screen = effectScreenSize();
     const float F = flareScale;
     const Point star =
@@ -207,9 +229,17 @@ void ShadowLayer::renderLensFlare() {
             ghost->visit();
             ghost->setVisible(false);
             ++flareGhostsDrawn_;
+            if (opacity > 0) {
+                // The ghost's picture, centred on it, turned or not.
+                const engine::Size size = ghost->getContentSize();
+                const float extent = std::hypot(size.width, size.height) * 0.5f * ghost->getScale();
+                flareBox_.add(ghost->getPosition() * F, extent * F);
+            }
         }
     }
     flareTarget_->endCapture();
+    flareBox_ = flareBox_.grown(F).onScreen(screen);
+    flareBox_.clip(flareClip_, screen);
 }
 
 }  // namespace game

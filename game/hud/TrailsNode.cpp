@@ -93,9 +93,7 @@ bool TrailsNode::init() {
     const engine::Size screen = effectScreenSize();
     verticalTarget_ = trailTarget("BlurGlow_vert_trail.fsh", screen.height, verticalProgram_);
     shownTarget_ = createShownTarget(trailScale, true);
-    if (shownTarget_ != nullptr) {
-        addChild(shownTarget_);
-    }
+    shownClip_ = addInClipNode(*this, shownTarget_);
     horizontalTarget_ = trailTarget("BlurGlow_horz_trail.fsh", screen.width, horizontalProgram_);
     trailNode_ = createEffectDrawNode();
     if (trailNode_) {
@@ -233,6 +231,7 @@ void TrailsNode::renderTrails(float dt) {
     }
     horizontalTarget_->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
     trailNode_->visit();
+    sourceBox_ = drawNodeBox(*trailNode_);
     if (layer_ != nullptr) {
         for (GameObject* object : layer_->objects) {
             if (isObjectGone(object)) {
@@ -287,6 +286,9 @@ void TrailsNode::drawEngineFlames(SpaceShip& ship, float dt) {
         flame->setColor(trail->color);
         flame->setScale((zoom * 0.05f * flickerA + zoom) * speedFactor / trailScale);
         flame->visit();
+        const engine::Size size = flame->getContentSize();
+        sourceBox_.add(flame->getPosition() * trailScale,
+                       std::hypot(size.width, size.height) * 0.5f * std::abs(flame->getScale()) * trailScale);
     }
 }
 
@@ -298,11 +300,11 @@ void TrailsNode::renderBlurPass() {
         verticalProgram_->setUniform1f("GAME_SCALE", layer_ != nullptr ? layer_->getScale() : 1.0f);
     }
     const engine::Size screen = effectScreenSize();
-    const Point centre(screen.width / trailScale * 0.5f, screen.height / trailScale * 0.5f);
-    verticalTarget_->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
-    drawTargetAt(horizontalTarget_.get(), centre);
-    verticalTarget_->endCapture();
-    showPass(shownTarget_, verticalTarget_.get(), centre);
+    // Both blurs and the shown target only where the haze may reach.
+    shownBox_ = sourceBox_.grown(blurReach(4.0f, 2.5f / trailScale, trailScale)).onScreen(screen);
+    boxedPass(verticalTarget_.get(), horizontalTarget_.get(), shownBox_, trailScale);
+    boxedPass(shownTarget_, verticalTarget_.get(), shownBox_, trailScale);
+    shownBox_.clip(shownClip_, screen);
 }
 
 }  // namespace game

@@ -8,6 +8,8 @@
 // pass, run at that size too into the shown target and scaled up on screen;
 // the taps lie as many screen pixels apart as at full size, so the haze
 // keeps its width), and sharp and additive on top (the glow node, a child).
+// The blurs and the shown target cover only the box of the trails and
+// flames grown by the blur's reach (the shown target sits in a clip node).
 //
 // The battle scene adds the node under the battle layer; it exists only
 // while "trail_quality" is above 0. It has no update of its own: each battle
@@ -29,6 +31,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Node.h"
+#include "game/hud/EffectTargets.h"
 
 namespace engine {
 class DrawNode;
@@ -71,6 +74,8 @@ public:
     engine::RenderTexture* horizontalTarget() const { return horizontalTarget_.get(); }
     engine::RenderTexture* verticalTarget() const { return verticalTarget_.get(); }
     engine::RenderTexture* shownTarget() const { return shownTarget_; }
+    // Where the last tick's haze may lie on screen (the blur's reach in).
+    const ScreenBox& shownBox() const { return shownBox_; }
 
     // The trail's mount in the ship sprite's coordinates.
     static engine::Point mountInSprite(const SpaceShip& ship, const EngineTrail& trail);
@@ -87,6 +92,9 @@ private:
     engine::RefPtr<engine::RenderTexture> horizontalTarget_;
     engine::RefPtr<engine::RenderTexture> verticalTarget_;
     engine::RenderTexture* shownTarget_ = nullptr;
+    BoxClipNode* shownClip_ = nullptr;
+    ScreenBox sourceBox_;
+    ScreenBox shownBox_;
     engine::GLProgram* verticalProgram_ = nullptr;
     engine::GLProgram* horizontalProgram_ = nullptr;
     engine::RefPtr<engine::Sprite> largeFlame_;

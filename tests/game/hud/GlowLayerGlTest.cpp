@@ -49,7 +49,7 @@ protected:
 TEST_F(GlowLayerGlTest, OutlinesDotsRingsFillAndShields) {
     game::GlowLayer* glow = startGlowing();
     ASSERT_NE(glow, nullptr);
-    EXPECT_EQ(glow->getChildren()->count(), 5u) << "pattern, outline glow, fill glow, thin outlines, trail glow";
+    EXPECT_EQ(glow->getChildren()->count(), 4u) << "pattern, outline and fill glow, thin outlines, trail glow";
 
     // At zoom 0.1 the fleet gets thin chains; above it no thin outline.
     game::AIObject* mother = layer_->playerShips.front();

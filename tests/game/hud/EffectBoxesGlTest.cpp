@@ -1,0 +1,110 @@
+// The effects run their passes and show their targets only over the boxes
+// their light can reach. With every switch on, the fleet in the star's light
+// and a swarm beside it, the frame drawn with the boxes is the frame the
+// passes give over the whole screen: seen with the star on screen (god rays,
+// flare and shadows all show) and with the star far off (rays and flare
+// cost nothing); the unit fill's box leaves part of the screen out.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "EffectsBattleGl.h"
+#include "game/battle/BattleGlobals.h"
+#include "game/battle/GameLayer.h"
+#include "game/battle/GameScene.h"
+#include "game/battle/ObjectPool.h"
+#include "game/hud/BattleEffectLayers.h"
+#include "game/hud/EffectTargets.h"
+#include "game/hud/GlowLayer.h"
+#include "game/hud/ShadowLayer.h"
+
+using gui_test::Rgba8;
+
+namespace {
+
+using engine::Point;
+
+class EffectBoxesGlTest : public hud_test::EffectsBattleGlTest {
+protected:
+    void TearDown() override {
+        game::effectBoxesCoverScreen = false;
+        EffectsBattleGlTest::TearDown();
+    }
+
+    // The effect passes of a tick run again on the same battle, then the
+    // scene drawn.
+    std::vector<Rgba8> frame(game::GameLayer& layer, bool wholeScreen) {
+        game::effectBoxesCoverScreen = wholeScreen;
+        game::BattleEffectLayers* effects = effectsOf(layer);
+        effects->updateEffects(0.0f);
+        effects->renderGlow();
+        std::vector<Rgba8> pixels = draw(scene_);
+        game::effectBoxesCoverScreen = false;
+        return pixels;
+    }
+
+    static int largestDifference(const std::vector<Rgba8>& a, const std::vector<Rgba8>& b) {
+        int largest = 0;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            for (const auto& [x, y] : {std::pair{a[i].r, b[i].r}, std::pair{a[i].g, b[i].g},
+                                       std::pair{a[i].b, b[i].b}}) {
+                largest = std::max(largest, std::abs(int{x} - int{y}));
+            }
+        }
+        return largest;
+    }
+
+    static float area(const game::ScreenBox& box) {
+        return box.isEmpty() ? 0.0f : (box.x1() - box.x0()) * (box.y1() - box.y0());
+    }
+};
+
+}  // namespace
+
+TEST_F(EffectBoxesGlTest, TheBoxedPassesGiveTheWholeScreensPicture) {
+    useSwitches(hud_test::EffectSwitches::allOn());
+    game::GameLayer* layer = startBattle();
+    ASSERT_NE(layer, nullptr);
+    const Point fleet(13000.0f, -6000.0f);
+    placeFleet(*layer, fleet);
+    spawnSwarm(40, fleet + Point(6000.0f, 2500.0f), 2500.0f);
+    for (game::AIObject* ship : game::objectPool->enemyShips) {
+        ship->aliveTime = 1.5f;
+    }
+    startFighting(*layer);
+    runTicks(*layer, 10);
+    game::BattleEffectLayers* effects = effectsOf(*layer);
+    const float screenArea = static_cast<float>(width * height);
+
+    // With the star in view the fleet and the swarm are too; far off, the
+    // planet alone.
+    struct View {
+        const char* name;
+        Point centre;
+        bool starInView;
+    };
+    for (const View& view : {View{"star in view", Point(2600.0f, -1500.0f), true},
+                             View{"star far off", planetAt + Point(-6000.0f, 0.0f), false}}) {
+        layer->setScale(0.04f * static_cast<float>(width) / 1920.0f);
+        layer->centerViewOn(view.centre);
+        runTicks(*layer, 2);
+        // Held still: the passes run twice on one moment of the battle.
+        game::BattleState = game::battleStateFrozen;
+        const std::vector<Rgba8> boxed = frame(*layer, false);
+        const game::GlowLayer* glow = effects->glow();
+        const game::ShadowLayer* shadows = effects->shadows();
+        EXPECT_LT(area(glow->fillBox()), screenArea) << view.name;
+        if (view.starInView) {
+            EXPECT_GT(area(glow->fillBox()), 0.0f) << "the fleet and the swarm in view";
+        }
+        EXPECT_GT(area(shadows->shadowBox()), 0.0f) << view.name << ": the fleet and the planets cast shadows";
+        EXPECT_EQ(shadows->godRaysBox().isEmpty(), !view.starInView) << view.name;
+        EXPECT_EQ(shadows->flareBox().isEmpty(), !view.starInView) << view.name;
+        const std::vector<Rgba8> whole = frame(*layer, true);
+        // The star's own flicker follows the wall clock: a level or two.
+        EXPECT_LE(largestDifference(boxed, whole), 2) << view.name;
+        game::BattleState = game::battleStateRunning;
+    }
+}
