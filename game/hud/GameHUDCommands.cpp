@@ -310,6 +310,23 @@ void GameHUDLayer::toggleQueenHolds() {
     }
 }
 
+int GameHUDLayer::destroyEveryQueen() {
+    if (battleLayer == nullptr) {
+        return 0;
+    }
+    int struck = 0;
+    for (GameObject* object : battleLayer->objects) {
+        if (object->unitType == UNIT_ENEMY_QUEEN && !isObjectGone(object)) {
+            // A queen's kill starts her death: she explodes, fades and is
+            // gone a moment later, and the end check then sees a victory.
+            object->kill();
+            ++struck;
+        }
+    }
+    logMessage("DEVELOPER KEY T: %d QUEENS DESTROYED", struck);
+    return struck;
+}
+
 void GameHUDLayer::handleKeyPressed(int key) {
     if (BattleState == battleStateLeavingDefeat || battleTutorialActive) {
         return;
@@ -435,6 +452,10 @@ void GameHUDLayer::handleDevKeyPressed(int key) {
         break;
     case 106:
         hideHud();
+        break;
+    case 'T':
+    case 116:
+        destroyEveryQueen();
         break;
     case 'N':
     case 110:

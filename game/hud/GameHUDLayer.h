@@ -301,6 +301,9 @@ private:
     // unit still reads as a dot of its side's colour.
     void drawUnitMarker(GameObject* object);
     void toggleQueenHolds();
+    // The developer key T: every queen still in the battle dies; returns how
+    // many were struck.
+    int destroyEveryQueen();
     void handleDevKeyPressed(int key);
     void handleDevKeyReleased(int key);
     void startFlagshipGlide();

@@ -268,6 +268,8 @@ void MainMenuWindow::updateWindow(float dt) {
 }
 
 void MainMenuWindow::showInfoMessage(const std::string& text, float seconds, int32_t sound) {
+    // Logged too, so that a scripted run can wait for what the player reads.
+    engine::logMessage("INFO MESSAGE: %s", text.c_str());
     infoMessageStart = menuClock;
     infoMessageDuration = seconds;
     if (infoLabel != nullptr) {

@@ -252,6 +252,7 @@ void WavesFleetAndBattleView::advanceWave() {
         return;
     }
     profile->waveCount += 1;
+    logMessage("NEXT WAVE: %d", static_cast<int>(profile->waveCount));
     createNextWaveQueens(*profile);
     logMessage("WAVE QUEENS GENERATED: %d", static_cast<int>(profile->waveQueens.size()));
     rebuildQueenList();

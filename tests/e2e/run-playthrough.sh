@@ -36,6 +36,18 @@ export TESSARY_SCRIPT_DRAW_EVERY="${TESSARY_SCRIPT_DRAW_EVERY:-6}"
 failed=0
 number=0
 for run in "$@"; do
+  if [[ "$run" == conf:* ]]; then
+    setting="${run#conf:}"
+    key="${setting%%=*}" value="${setting#*=}"
+    if ! grep -qF "\"$key\" :" "$game/PLAYERS/conf.cfg"; then
+      echo "playthrough: conf.cfg has no key \"$key\""
+      failed=1
+      continue
+    fi
+    sed -i "s/\"$key\" : [^,]*/\"$key\" : $value/" "$game/PLAYERS/conf.cfg"
+    echo "playthrough: conf.cfg $key set to $value"
+    continue
+  fi
   number=$((number + 1))
   kill_text=""
   script="$run"

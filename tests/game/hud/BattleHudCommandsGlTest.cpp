@@ -2,6 +2,7 @@
 // player's orders (formation move, facing, drag box, keys), the pause menu.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "HudBattleGl.h"
@@ -16,6 +17,7 @@
 #include "game/battle/SpaceShip.h"
 #include "game/hud/GameHUDLayer.h"
 #include "game/hud/GameNotificationSystemPanel.h"
+#include "game/shell/GameSettings.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -227,6 +229,38 @@ TEST_F(BattleHudCommandsGlTest, PauseMenuEnterOptionsAndVictoryTimer) {
     EXPECT_EQ(game::BattleState, game::battleStateRunning);
     EXPECT_FALSE(hud_->hudShown);
     layer_->victoryTime = -1.0f;
+}
+
+// The developer key T, which playthroughs press to win a battle quickly:
+// nothing without the developer switch; with it every queen dies (she
+// explodes and fades out first) and the battle is left without queens.
+TEST_F(BattleHudCommandsGlTest, DeveloperKeyTDestroysEveryQueen) {
+    ASSERT_NE(runningBattle(), nullptr);
+    retireBattleAfterCase();
+    const auto liveQueens = [this] {
+        return std::count_if(layer_->objects.begin(), layer_->objects.end(), [](const game::GameObject* object) {
+            return object->unitType == game::UNIT_ENEMY_QUEEN && !game::isObjectGone(object);
+        });
+    };
+    ASSERT_GT(liveQueens(), 0);
+    game::GameSettings& settings = game::GameSettings::instance();
+    const bool developer = settings.devCheats;
+
+    settings.devCheats = false;
+    hud_->handleKeyPressed('T');
+    runTicks(*layer_, 150);
+    EXPECT_GT(liveQueens(), 0) << "players have no such key";
+
+    settings.devCheats = true;
+    {
+        testing_support::LogCapture log;
+        hud_->handleKeyPressed('T');
+        EXPECT_TRUE(log.contains("DEVELOPER KEY T: ")) << "the key logs what it struck";
+    }
+    // Her death takes a second of battle time.
+    runTicks(*layer_, 150);
+    EXPECT_EQ(liveQueens(), 0);
+    settings.devCheats = developer;
 }
 
 TEST_F(BattleHudCommandsGlTest, FlagshipArrowFadesBeyondHalfTheWidth) {
