@@ -8,7 +8,6 @@
 #include "engine/render/GLCheck.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/GLStateCache.h"
-#include "engine/render/ShaderCache.h"
 
 namespace engine {
 
@@ -76,15 +75,26 @@ void DrawNodeBuffer::renderWithMaxBlend(const ShapeVertex* vertices, uint32_t ca
 }
 
 GLProgram* DrawNodeBuffer::buildAntialiasProgram() {
-    ShaderCache* shaders = ShaderCache::instance();
-    GLProgram* program = shaders != nullptr ? shaders->programForFiles("BlurGlow.vsh", "draw_node_aa.fsh") : nullptr;
-    if (program == nullptr) {
+    auto* program = new GLProgram();
+    bool built = program->initFromFiles("BlurGlow.vsh", "draw_node_aa.fsh");
+    if (built) {
+        program->bindAttribLocation("a_position", VertexAttribPosition);
+        program->bindAttribLocation("a_texCoord", VertexAttribTexCoords);
+        // Left unbound, the colour could land anywhere the linker likes.
+        program->bindAttribLocation("a_color", VertexAttribColor);
+        built = program->link();
+    }
+    if (!built) {
         logMessage("DRAW NODE ANTIALIAS PROGRAM NOT BUILT");
+        program->release();
         return nullptr;
     }
+    program->lookUpBuiltinUniforms();
     useProgram(program->getProgramHandle());
-    program->setUniform1f("fade", 1.0f);
-    program->retain();
+    const GLint fade = program->uniformLocation("fade");
+    if (fade != -1) {
+        GL_CHECK(glUniform1f(fade, 1.0f));
+    }
     return program;
 }
 

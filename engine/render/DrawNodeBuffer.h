@@ -48,10 +48,8 @@ public:
     uint32_t name() const { return buffer_.get(); }
 
     // The program of "BlurGlow.vsh" and "draw_node_aa.fsh" with its "fade" set
-    // to 1, made current; every antialiased draw node shares the one the
-    // ShaderCache keeps (nothing changes its "fade"), and the caller owns one
-    // reference to it. Null (logged) when a file is missing or the program
-    // does not compile or link.
+    // to 1, made current; the caller owns its one reference. Null (logged)
+    // when a file is missing or the program does not compile or link.
     static GLProgram* buildAntialiasProgram();
 
 private:

@@ -2,7 +2,6 @@
 
 #include "engine/base/Dictionary.h"
 #include "engine/base/Log.h"
-#include "engine/platform/FileUtils.h"
 #include "engine/render/DefaultShaders.h"
 #include "engine/render/GLProgram.h"
 
@@ -67,23 +66,6 @@ void ShaderCache::loadDefaultPrograms() {
 
 GLProgram* ShaderCache::programByName(const std::string& key) const {
     return static_cast<GLProgram*>(programs_->objectForKey(key));
-}
-
-GLProgram* ShaderCache::programForFiles(const std::string& vertexFile, const std::string& fragmentFile) {
-    // Keyed by the files found on the search path, so that a changed path
-    // finds its own files. The newline cannot appear in a path, so no pair
-    // meets another's key or a default program's.
-    FileUtils* files = FileUtils::instance();
-    const std::string key =
-        "files\n" + files->fullPathForFilename(vertexFile) + "\n" + files->fullPathForFilename(fragmentFile);
-    if (auto* known = static_cast<GLProgram*>(programs_->objectForKey(key))) {
-        return known;
-    }
-    GLProgram* program = GLProgram::createWithFiles(vertexFile, fragmentFile);
-    if (program != nullptr) {
-        programs_->setObjectForKey(program, key);
-    }
-    return program;
 }
 
 }  // namespace engine

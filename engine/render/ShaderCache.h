@@ -1,15 +1,9 @@
 #pragma once
 // ShaderCache builds the engine's eight default programs once, from the
 // embedded sources, and hands them out by key ("ShaderPositionTextureColor",
-// ...). Its dictionary holds the cache's reference to each program.
-//
-// It also keeps the programs of shader-file pairs that many nodes share
-// (programForFiles): built on first use, linked once, dropped with the cache.
-// A shared program carries the uniforms its last user set, so its users set
-// every uniform of their own right before they draw with it, or use only
-// uniforms that never change. Effects that keep their own settings build
-// their own programs (GLProgram::createWithFiles) and never enter them here.
-// Main thread only; needs the GL context on first use.
+// ...). Its dictionary holds the only reference to each program. Game effects
+// build their own programs and never enter them here. Main thread only; needs
+// the GL context on first use.
 
 #include <string>
 
@@ -33,11 +27,6 @@ public:
     void loadDefaultPrograms();
     // The caller does not own the result; null for an unknown key.
     GLProgram* programByName(const std::string& key) const;
-    // The shared program of the two files, as GLProgram::createWithFiles
-    // builds it; the caller does not own it (a node given it takes its own
-    // reference). Null (logged) when it does not build; asked again, it is
-    // tried again.
-    GLProgram* programForFiles(const std::string& vertexFile, const std::string& fragmentFile);
 
 private:
     ShaderCache() = default;

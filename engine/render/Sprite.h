@@ -127,11 +127,10 @@ public:
     // Also selects the default program for textured or untextured drawing.
     void setTexture(Texture2D* texture) override;
 
-    // Draws the sprite with the program of "BlurGlow.vsh" and
-    // "white_symbol_shader.fsh" (the sprite as a white symbol, faded by its
-    // opacity; no uniforms of its own), the one the ShaderCache keeps for all
-    // glowing symbols. A program that does not build is logged and the sprite
-    // keeps its own.
+    // Builds a new program from "BlurGlow.vsh" and "white_symbol_shader.fsh"
+    // (the sprite drawn as a white symbol, faded by its opacity) and draws the
+    // sprite with it. A
+    // program that does not build is logged and the sprite keeps its own.
     void useGlowProgram();
 
     void setHorizontalFlip(bool flip);

@@ -27,9 +27,9 @@ GuiWindow* createCutCornerFrame(float width, float height, float corner) {
 
 engine::Sprite* addWarpFrame(engine::Node* parent, Point at) {
     engine::Sprite* frame = createSprite("warp_button_frame.png", Point(0.5f, 0.5f), at, parent, 1, 0.8f);
-    // The program has no uniforms of its own: every frame shares it.
-    if (engine::GLProgram* program = sharedEffectProgram("warp_symbo_shader.fsh"); program != nullptr) {
+    if (engine::GLProgram* program = buildEffectProgram("warp_symbo_shader.fsh"); program != nullptr) {
         frame->setShaderProgram(program);
+        program->release();
     }
     return frame;
 }

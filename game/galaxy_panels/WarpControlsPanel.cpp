@@ -50,13 +50,13 @@ void slide(engine::Node* node, Point target) {
     }
 }
 
-// A program without uniforms of its own, shared with every node that uses it.
 void giveProgram(engine::Node* node, const std::string& fragmentFile) {
     if (node == nullptr) {
         return;
     }
-    if (engine::GLProgram* program = sharedEffectProgram(fragmentFile)) {
+    if (engine::GLProgram* program = buildEffectProgram(fragmentFile)) {
         node->setShaderProgram(program);
+        program->release();
     }
 }
 

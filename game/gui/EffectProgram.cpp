@@ -1,7 +1,6 @@
 #include "game/gui/EffectProgram.h"
 
 #include "engine/render/GLProgram.h"
-#include "engine/render/ShaderCache.h"
 
 namespace game {
 
@@ -11,11 +10,6 @@ engine::GLProgram* buildEffectProgram(const std::string& fragmentFile) {
         program->retain();  // the caller's reference; the pool drops the create's
     }
     return program;
-}
-
-engine::GLProgram* sharedEffectProgram(const std::string& fragmentFile) {
-    engine::ShaderCache* shaders = engine::ShaderCache::instance();
-    return shaders != nullptr ? shaders->programForFiles("BlurGlow.vsh", fragmentFile) : nullptr;
 }
 
 }  // namespace game

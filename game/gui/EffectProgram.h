@@ -18,10 +18,4 @@ namespace game {
 // (logged by the engine) when the file is missing or does not build.
 engine::GLProgram* buildEffectProgram(const std::string& fragmentFile);
 
-// The same program, built once and shared (the engine's ShaderCache keeps
-// it): for the pictures rendered once at creation, whose users set each of
-// its uniforms right before they draw with it. Not owned by the caller; null
-// (logged by the engine) when the file is missing or does not build.
-engine::GLProgram* sharedEffectProgram(const std::string& fragmentFile);
-
 }  // namespace game

@@ -54,7 +54,8 @@ bool GuiButton::init(int tag, int kind, const engine::RgbColor& outlineColor, in
     setContentSize(engine::Size(w, h));
     if (kind != KindGradientImages) {
         engine::Sprite* body = createRoundedRectSprite(true, 1.0f, w, h, outlineColor, fillColor, 1.8f);
-        engine::Sprite* glow = createRoundedRectGlowSprite(w, h, outlineColor, 4.8f);
+        engine::Sprite* glow =
+            blurGlowSprite(createRoundedRectSprite(false, 0.0f, w, h, outlineColor, engine::colorBlack, 4.8f));
         if (body == nullptr || glow == nullptr) {
             engine::logMessage("BUTTON GRAPHICS COULD NOT BE RENDERED: TAG %d", tag);
             return false;

@@ -1,20 +1,15 @@
 #include "game/gui/GuiDrawing.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <initializer_list>
-#include <string>
 
-#include "engine/base/Dictionary.h"
 #include "engine/base/Log.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
-#include "engine/render/TextureCache.h"
 #include "engine/scene/DrawNode.h"
 #include "game/gui/ColorHelpers.h"
-#include "game/gui/EffectProgram.h"
 #include "game/gui/PolygonHelpers.h"
 
 namespace game {
@@ -22,6 +17,7 @@ namespace game {
 namespace {
 
 constexpr engine::RgbaColorF transparent{0.0f, 0.0f, 0.0f, 0.0f};
+
 
 // Draws the nodes into the target; a capture draws in window coordinates,
 // which keep their pixel positions in the target.
@@ -55,8 +51,13 @@ engine::RenderTexture* newTarget(float width, float height) {
     return engine::RenderTexture::createWithSize(static_cast<int>(width), static_cast<int>(height));
 }
 
-// A new sprite of the texture, upright, linearly filtered, premultiplied.
-engine::Sprite* spriteOfTexture(engine::Texture2D* texture) {
+}  // namespace
+
+engine::Sprite* spriteOfTarget(engine::RenderTexture* target) {
+    engine::Texture2D* texture = target->getTexture();
+    if (texture == nullptr) {
+        return nullptr;
+    }
     texture->useLinearFiltering();
     engine::Sprite* sprite = engine::Sprite::createFromTexture(texture);
     if (sprite == nullptr) {
@@ -67,36 +68,36 @@ engine::Sprite* spriteOfTexture(engine::Texture2D* texture) {
     return sprite;
 }
 
-// Widgets of the same size and colours have the same pictures: each is
-// rendered once and kept in the texture cache under a key of every number
-// that shapes it, and later widgets take a new sprite of the kept texture.
-// (Clearing the texture cache only means the next widget renders it again.)
-std::string pictureKey(const char* kind, float width, float height, const engine::RgbColor& outlineColor,
-                       const engine::RgbColor& fillColor, float outlineWidth, float fillAlpha, bool gradient) {
-    char key[160];
-    std::snprintf(key, sizeof key, "gui_%s:%.2fx%.2f:%02x%02x%02x:%02x%02x%02x:%.3f:%.3f:%d", kind, width, height,
-                  outlineColor.r, outlineColor.g, outlineColor.b, fillColor.r, fillColor.g, fillColor.b,
-                  static_cast<double>(outlineWidth), static_cast<double>(fillAlpha), gradient ? 1 : 0);
-    return key;
-}
-
-// A new sprite of the kept picture (as spriteOfTarget made the first), or
-// null when none is kept under the key.
-engine::Sprite* keptPicture(const std::string& key) {
-    engine::Texture2D* texture = engine::TextureCache::instance()->textureForKey(key);
-    return texture != nullptr ? spriteOfTexture(texture) : nullptr;
-}
-
-void keepPicture(const std::string& key, const engine::Sprite* sprite) {
-    if (sprite != nullptr && sprite->getTexture() != nullptr) {
-        engine::TextureCache::instance()->textures()->setObjectForKey(sprite->getTexture(), key);
+engine::Sprite* renderPolygonSprite(const std::vector<engine::Point>& points, int width, int height,
+                                    const engine::RgbaColorF& fill, float outlineWidth,
+                                    const engine::RgbaColorF& outline) {
+    engine::RenderTexture* target = engine::RenderTexture::createWithSize(width, height);
+    if (target == nullptr) {
+        return nullptr;
     }
+    target->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
+    target->endCapture();
+    if (fill.a > 0.0f) {
+        if (engine::DrawNode* node = polygonNode(points, fill, 0.0f, transparent, false)) {
+            capture(target, {node}, false);
+        }
+    }
+    if (outlineWidth > 0.0f && outline.a > 0.0f) {
+        if (engine::DrawNode* node = polygonNode(points, transparent, outlineWidth, outline, true)) {
+            capture(target, {node}, false);
+        }
+    }
+    engine::Sprite* sprite = spriteOfTarget(target);
+    if (sprite != nullptr) {
+        sprite->setAnchorPoint(engine::Point(0.0f, 0.0f));
+        sprite->setPosition(engine::Point(0.0f, 0.0f));
+    }
+    return sprite;
 }
 
-// The rounded rectangle of createRoundedRectSprite, rendered.
-engine::Sprite* renderRoundedRect(bool gradient, float fillAlpha, float width, float height,
-                                  const engine::RgbColor& outlineColor, const engine::RgbColor& fillColor,
-                                  float outlineWidth) {
+engine::Sprite* createRoundedRectSprite(bool gradient, float fillAlpha, float width, float height,
+                                        const engine::RgbColor& outlineColor, const engine::RgbColor& fillColor,
+                                        float outlineWidth) {
     std::vector<engine::Point> points = makeRoundedRectPolygon(static_cast<int>(width), static_cast<int>(height), 8,
                                                                engine::Point(0.0f, 0.0f));
     if (points.size() > 128) {
@@ -130,56 +131,7 @@ engine::Sprite* renderRoundedRect(bool gradient, float fillAlpha, float width, f
             polygonNode(points, transparent, outlineWidth, floatColor(outlineColor, 1.0f), true)) {
         capture(target, {outline}, false);
     }
-    return spriteOfTarget(target);
-}
-
-}  // namespace
-
-engine::Sprite* spriteOfTarget(engine::RenderTexture* target) {
-    engine::Texture2D* texture = target->getTexture();
-    if (texture == nullptr) {
-        return nullptr;
-    }
-    return spriteOfTexture(texture);
-}
-
-engine::Sprite* renderPolygonSprite(const std::vector<engine::Point>& points, int width, int height,
-                                    const engine::RgbaColorF& fill, float outlineWidth,
-                                    const engine::RgbaColorF& outline) {
-    engine::RenderTexture* target = engine::RenderTexture::createWithSize(width, height);
-    if (target == nullptr) {
-        return nullptr;
-    }
-    target->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
-    target->endCapture();
-    if (fill.a > 0.0f) {
-        if (engine::DrawNode* node = polygonNode(points, fill, 0.0f, transparent, false)) {
-            capture(target, {node}, false);
-        }
-    }
-    if (outlineWidth > 0.0f && outline.a > 0.0f) {
-        if (engine::DrawNode* node = polygonNode(points, transparent, outlineWidth, outline, true)) {
-            capture(target, {node}, false);
-        }
-    }
     engine::Sprite* sprite = spriteOfTarget(target);
-    if (sprite != nullptr) {
-        sprite->setAnchorPoint(engine::Point(0.0f, 0.0f));
-        sprite->setPosition(engine::Point(0.0f, 0.0f));
-    }
-    return sprite;
-}
-
-engine::Sprite* createRoundedRectSprite(bool gradient, float fillAlpha, float width, float height,
-                                        const engine::RgbColor& outlineColor, const engine::RgbColor& fillColor,
-                                        float outlineWidth) {
-    const std::string key =
-        pictureKey("rounded_rect", width, height, outlineColor, fillColor, outlineWidth, fillAlpha, gradient);
-    engine::Sprite* sprite = keptPicture(key);
-    if (sprite == nullptr) {
-        sprite = renderRoundedRect(gradient, fillAlpha, width, height, outlineColor, fillColor, outlineWidth);
-        keepPicture(key, sprite);
-    }
     if (sprite != nullptr) {
         sprite->setAnchorPoint(engine::Point(0.5f, 0.5f));
         sprite->setPosition(engine::Point(0.0f, 0.0f));
@@ -187,20 +139,6 @@ engine::Sprite* createRoundedRectSprite(bool gradient, float fillAlpha, float wi
     }
     return sprite;
 }
-
-engine::Sprite* createRoundedRectGlowSprite(float width, float height, const engine::RgbColor& outlineColor,
-                                            float outlineWidth) {
-    const std::string key =
-        pictureKey("rounded_rect_glow", width, height, outlineColor, engine::colorBlack, outlineWidth, 0.0f, false);
-    if (engine::Sprite* kept = keptPicture(key)) {
-        return kept;
-    }
-    engine::Sprite* glow =
-        blurGlowSprite(renderRoundedRect(false, 0.0f, width, height, outlineColor, engine::colorBlack, outlineWidth));
-    keepPicture(key, glow);
-    return glow;
-}
-
 
 engine::Sprite* blurGlowSprite(engine::Sprite* sprite) {
     if (sprite == nullptr) {
@@ -215,8 +153,8 @@ engine::Sprite* blurGlowSprite(engine::Sprite* sprite) {
     if (first == nullptr || second == nullptr || third == nullptr) {
         return nullptr;
     }
-    engine::GLProgram* horizontal = sharedEffectProgram("BlurGlow_horz_gui.fsh");
-    engine::GLProgram* vertical = sharedEffectProgram("BlurGlow_vert_gui.fsh");
+    engine::GLProgram* horizontal = engine::GLProgram::createWithFiles("BlurGlow.vsh", "BlurGlow_horz_gui.fsh");
+    engine::GLProgram* vertical = engine::GLProgram::createWithFiles("BlurGlow.vsh", "BlurGlow_vert_gui.fsh");
     if (horizontal == nullptr || vertical == nullptr) {
         engine::logMessage("GLOW BLUR PROGRAMS COULD NOT BE BUILT");
         return nullptr;
@@ -247,7 +185,7 @@ engine::Sprite* renderGradientSprite(const engine::RgbaColor& color, const engin
         return nullptr;
     }
     const engine::Size size = sprite->getContentSize();
-    engine::GLProgram* program = sharedEffectProgram("GuiGradient_btn.fsh");
+    engine::GLProgram* program = engine::GLProgram::createWithFiles("BlurGlow.vsh", "GuiGradient_btn.fsh");
     if (program == nullptr) {
         engine::logMessage("GRADIENT PROGRAM COULD NOT BE BUILT");
         return nullptr;

@@ -1,7 +1,6 @@
 #pragma once
 // Pictures the widgets and windows render once, at creation, into render
-// targets and keep as sprites (the one-shot passes share their programs
-// through sharedEffectProgram): filled and outlined polygons, the rounded body
+// targets and keep as sprites: filled and outlined polygons, the rounded body
 // of buttons and toggles with its lit gradient, the blurred glow of an
 // outline, and the small rounded square of the slide switch's knob. Only the
 // progress bars redraw afterwards.
@@ -39,16 +38,10 @@ engine::Sprite* renderPolygonSprite(const std::vector<engine::Point>& points, in
 // drawn with a margin of twice the outline width on every side: filled with
 // the fill colour at `fillAlpha` (lit by renderGradientSprite when `gradient`
 // is set) and outlined in the outline colour. Anchor (0.5, 0.5), position
-// (0, 0), opacity 255. Rendered once per set of numbers: the texture cache
-// keeps the picture, and the same numbers give a new sprite of it.
+// (0, 0), opacity 255.
 engine::Sprite* createRoundedRectSprite(bool gradient, float fillAlpha, float width, float height,
                                         const engine::RgbColor& outlineColor, const engine::RgbColor& fillColor,
                                         float outlineWidth);
-
-// The glow of buttons: blurGlowSprite of the unfilled rounded rectangle in
-// the outline colour, kept in the texture cache as the rectangle is.
-engine::Sprite* createRoundedRectGlowSprite(float width, float height, const engine::RgbColor& outlineColor,
-                                            float outlineWidth);
 
 // A blurred copy of the sprite, 20 units wider and higher, through the
 // "BlurGlow_horz_gui.fsh" and "BlurGlow_vert_gui.fsh" passes. The sprite's

@@ -103,11 +103,10 @@ engine::GLProgram* linkedProgram(engine::GLProgram* program) {
 // A program of "BlurGlow.vsh" and a polygon fragment file with the outline
 // in "poly_x", "poly_y" (divided by the picture's size) and "poly_size". The
 // shaders take at most maxWindowPolygonPoints points; longer outlines are cut.
-// The program is the shared one of the file, so the caller draws with it
-// before another window sets its outline; null when it does not build.
+// The caller owns the result; null when it does not build.
 engine::GLProgram* polygonProgram(const char* fragmentFile, const std::vector<Point>& outline, float width,
                                   float height) {
-    engine::GLProgram* program = sharedEffectProgram(fragmentFile);
+    engine::GLProgram* program = buildEffectProgram(fragmentFile);
     if (program == nullptr) {
         return nullptr;
     }
@@ -203,6 +202,7 @@ engine::Sprite* renderDecorLines(const NextWindowStyle& style, const std::vector
                                                 static_cast<float>(width), static_cast<float>(height));
     if (program != nullptr) {
         strokeTarget->getSprite()->setShaderProgram(program);
+        program->release();
     }
     captureInto(strokeTarget, [strokes] { strokes->visit(); });
     engine::Sprite* shown = strokeTarget->getSprite();
@@ -269,46 +269,16 @@ engine::RenderTexture* renderOutlineLayer(const NextWindowStyle& style, const st
     return target;
 }
 
-std::size_t mixColour(std::size_t hash, const engine::RgbColor& colour) {
-    return hash * 31u + (static_cast<std::size_t>(colour.r) << 16 | static_cast<std::size_t>(colour.g) << 8 | colour.b);
-}
-
-std::size_t mixPoints(std::size_t hash, const Point* points, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) {
-        hash = hash * 1000003u ^ std::hash<float>{}(points[i].x);
-        hash = hash * 1000003u ^ std::hash<float>{}(points[i].y);
-    }
-    return hash;
-}
-
 // Glows are keyed by everything that shapes them.
 std::string glowKey(const std::vector<Point>& points, int width, int height, const engine::RgbColor& colour) {
     std::size_t hash = std::hash<int>{}(width) * 31u + std::hash<int>{}(height);
-    hash = mixPoints(mixColour(hash, colour), points.data(), points.size());
+    hash = hash * 31u + (static_cast<std::size_t>(colour.r) << 16 | static_cast<std::size_t>(colour.g) << 8 | colour.b);
+    for (const Point& p : points) {
+        hash = hash * 1000003u ^ std::hash<float>{}(p.x);
+        hash = hash * 1000003u ^ std::hash<float>{}(p.y);
+    }
     char key[96];
     std::snprintf(key, sizeof key, "guiwindow_glow:%dx%d:%zu:%zx", width, height, points.size(), hash);
-    return key;
-}
-
-// So are the body and the outline layer of a frame: the polygon, its two
-// colours and the style's strokes, dots and crosses (the kind of picture,
-// "body" or "outline", ends the key).
-std::string frameKey(const Point* points, int count, const engine::RgbColor& outline, const engine::RgbColor& fill,
-                     const NextWindowStyle& style) {
-    std::size_t hash = mixPoints(mixColour(mixColour(0u, outline), fill), points, static_cast<std::size_t>(count));
-    for (const WindowDecorLine& line : style.decorLines) {
-        const Point ends[2] = {line.start, line.end};
-        hash = mixPoints(hash, ends, 2) * 31u + static_cast<std::size_t>(line.kind);
-    }
-    hash = mixPoints(hash, style.decorPoints.data(), style.decorPoints.size());
-    hash = mixPoints(hash, style.crossPositions.data(), style.crossPositions.size());
-    for (int32_t kind : style.crossKinds) {
-        hash = hash * 31u + static_cast<std::size_t>(kind);
-    }
-    char key[160];
-    std::snprintf(key, sizeof key, "guiwindow_frame:%d:%zu:%zu:%zu:%zu:%.3f:%.3f:%zx:", count, style.decorLines.size(),
-                  style.decorPoints.size(), style.crossPositions.size(), style.crossKinds.size(),
-                  static_cast<double>(style.lineWidth), static_cast<double>(style.decorPointRadius), hash);
     return key;
 }
 
@@ -436,6 +406,7 @@ engine::Sprite* renderWindowGlow(const std::vector<Point>& points, const engine:
                                                 static_cast<float>(height));
     if (outside != nullptr) {
         blurred->getSprite()->setShaderProgram(outside);
+        outside->release();
     }
     const Point centre(static_cast<float>(width) / 2.0f, static_cast<float>(height) / 2.0f);
     engine::Sprite* unblurredSprite = unblurred->getSprite();
@@ -503,39 +474,23 @@ bool GuiWindow::initWithPolygon(float, Point* points, int count, const engine::R
     const int width = static_cast<int>(static_cast<float>(static_cast<int>(maxX)) + 2.0f * windowFrameMargin);
     const int height = static_cast<int>(static_cast<float>(static_cast<int>(maxY)) + 2.0f * windowFrameMargin);
     NextWindowStyle& style = NextWindowStyle::instance();
-    style.decorOn = false;
 
-    // Frames of the same shape and style look the same: their body and
-    // outline layer are rendered once and kept in the texture cache (a frame
-    // whose outline goes to the HUD folder is always rendered).
-    engine::TextureCache* cache = engine::TextureCache::instance();
-    const std::string key = frameKey(points, count, outlineColour, fill, style);
-    engine::Texture2D* keptBody = cache->textureForKey(key + "body");
-    engine::Texture2D* keptOutline = cache->textureForKey(key + "outline");
-    engine::RenderTexture* outlineTarget = nullptr;
-    if (keptBody != nullptr && keptOutline != nullptr && style.hudImageName.empty()) {
-        body_ = uprightSprite(keptBody);
-        outline_ = uprightSprite(keptOutline);
-    } else {
-        engine::RenderTexture* fillTarget = engine::RenderTexture::createWithSize(width, height);
-        if (fillTarget == nullptr) {
-            return false;
-        }
-        captureInto(fillTarget, [&] { fillOutline(outline, fill); });
-        engine::Sprite* lines = renderDecorLines(style, outline, width, height);
-        outlineTarget = renderOutlineLayer(style, outline, lines, outlineColour, width, height);
-        if (outlineTarget == nullptr) {
-            return false;
-        }
-        const bool buttonMode = static_cast<int>(maxY) < 50;
-        body_ = renderGradientSprite(engine::RgbaColor{fill.r, fill.g, fill.b, 185}, Point(0.0f, 0.001f), buttonMode,
-                                     fillTarget->getSprite());
-        outline_ = uprightSprite(outlineTarget->getTexture());
-        if (body_ != nullptr && outline_ != nullptr) {
-            cache->textures()->setObjectForKey(body_->getTexture(), key + "body");
-            cache->textures()->setObjectForKey(outline_->getTexture(), key + "outline");
-        }
+    engine::RenderTexture* fillTarget = engine::RenderTexture::createWithSize(width, height);
+    if (fillTarget == nullptr) {
+        return false;
     }
+    captureInto(fillTarget, [&] { fillOutline(outline, fill); });
+
+    engine::Sprite* lines = renderDecorLines(style, outline, width, height);
+    style.decorOn = false;
+    engine::RenderTexture* outlineTarget = renderOutlineLayer(style, outline, lines, outlineColour, width, height);
+    if (outlineTarget == nullptr) {
+        return false;
+    }
+
+    const bool buttonMode = static_cast<int>(maxY) < 50;
+    body_ = renderGradientSprite(engine::RgbaColor{fill.r, fill.g, fill.b, 185}, Point(0.0f, 0.001f), buttonMode,
+                                 fillTarget->getSprite());
     std::vector<Point> glowPoints = outline;
     for (Point& p : glowPoints) {
         p = p + Point(50.0f, 50.0f);
@@ -543,6 +498,7 @@ bool GuiWindow::initWithPolygon(float, Point* points, int count, const engine::R
     const engine::Size contentSize = getContentSize();
     glow_ = renderWindowGlow(glowPoints, engine::Size(contentSize.width + 100.0f, contentSize.height + 100.0f),
                              outlineColour);
+    outline_ = uprightSprite(outlineTarget->getTexture());
     if (body_ == nullptr || glow_ == nullptr || outline_ == nullptr) {
         logMessage("GUIWINDOW FRAME COULD NOT BE RENDERED");
         body_ = glow_ = outline_ = nullptr;
@@ -566,7 +522,7 @@ bool GuiWindow::initWithPolygon(float, Point* points, int count, const engine::R
     outline_->setBlendFunc(engine::BlendFunc{GL_ONE, GL_ONE_MINUS_SRC_ALPHA});
     addChildWithZ(outline_, 0);
 
-    if (!style.hudImageName.empty() && outlineTarget != nullptr) {
+    if (!style.hudImageName.empty()) {
         if (!isPlainImageName(style.hudImageName)) {
             logMessage("GUIWINDOW HUD IMAGE NAME REFUSED: %s", style.hudImageName.c_str());
         } else if (engine::Image* image = outlineTarget->readBackImage(true)) {

@@ -305,32 +305,30 @@ void GameHUDLayer::createPanels() {
         logMessage("UNIT COMMAND PANEL COULD NOT BE MADE");
     }
     createPanelsAfterUnitCommands();
+    BattleHudPanelMakers& makers = battleHudPanelMakers();
+    if (makers.createTutorialPanel) {
+        tutorialPanel = makers.createTutorialPanel(*this);
+        if (tutorialPanel != nullptr) {
+            panels.push_back(tutorialPanel);
+            addBlurWindow(tutorialPanel);
+        } else {
+            logMessage("BATTLE TUTORIAL PANEL COULD NOT BE MADE");
+        }
+    }
+    if (makers.createOptionsPanel) {
+        optionsPanel = makers.createOptionsPanel(*this);
+        if (optionsPanel != nullptr) {
+            panels.push_back(optionsPanel);
+            addBlurWindow(optionsPanel);
+        } else {
+            logMessage("OPTIONS PANEL COULD NOT BE MADE");
+        }
+    }
     updateFlagshipArrow();
-}
-
-// The slide show and the options panel are built when the player first asks
-// for them: most battles never open either, and the first tick is the
-// battle's busiest. A panel that cannot be made is asked for again next time.
-engine::Node* GameHUDLayer::makeOnDemandPanel(
-    const std::function<engine::Node*(GameHUDLayer& hud)>& maker, const char* failure) {
-    if (!maker) {
-        return nullptr;
-    }
-    engine::Node* panel = maker(*this);
-    if (panel == nullptr) {
-        logMessage("%s", failure);
-        return nullptr;
-    }
-    panels.push_back(panel);
-    addBlurWindow(panel);
-    return panel;
 }
 
 void GameHUDLayer::openBattleTutorial(bool withStartButton) {
     const BattleHudPanelMakers& makers = battleHudPanelMakers();
-    if (tutorialPanel == nullptr) {
-        tutorialPanel = makeOnDemandPanel(makers.createTutorialPanel, "BATTLE TUTORIAL PANEL COULD NOT BE MADE");
-    }
     if (tutorialPanel == nullptr || !makers.openTutorialPanel) {
         logMessage("NO BATTLE TUTORIAL PANEL TO OPEN");
         return;
@@ -362,9 +360,6 @@ void GameHUDLayer::resumeBattle() {
 
 void GameHUDLayer::showOptionsPanel(bool shown) {
     const BattleHudPanelMakers& makers = battleHudPanelMakers();
-    if (shown && optionsPanel == nullptr) {
-        optionsPanel = makeOnDemandPanel(makers.createOptionsPanel, "OPTIONS PANEL COULD NOT BE MADE");
-    }
     if (optionsPanel == nullptr || !makers.showOptionsPanel) {
         if (shown) {
             logMessage("NO OPTIONS PANEL TO SHOW");

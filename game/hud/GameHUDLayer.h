@@ -60,9 +60,8 @@ class WarpOutHost;
 class WeaponSystemPanel;
 
 // The HUD's tutorial and in-game options panels are made by the menus: the
-// makers register here, and the HUD calls a maker when its panel is first
-// opened. Each entry may stay empty; the HUD then goes without that panel
-// (logged where the player asks for it).
+// makers register here. Each entry may stay empty; the HUD then goes without
+// that panel (logged where the player asks for it).
 struct BattleHudPanelMakers {
     // The battle's slide-show panel, added to the HUD by the maker; null
     // when it cannot be made.
@@ -187,9 +186,6 @@ public:
 
     // The panels this HUD makes (null until createPanels).
     GameNotificationSystemPanel* notificationPanel = nullptr;
-    // The slide show and the options panel: null until first opened (the
-    // slides by the first battle's tutorial or the pause menu, the options
-    // by the pause menu), then kept for the rest of the battle.
     engine::Node* tutorialPanel = nullptr;
     engine::Node* optionsPanel = nullptr;
     UnitCommandPanel* unitCommandPanel = nullptr;
@@ -276,10 +272,6 @@ public:
 private:
     // The battle pause and resume of the pause menu and Enter.
     void showOptionsPanel(bool shown);
-    // A registered maker's panel, added to the panels under the pointer and
-    // the blur windows; null (logged) when it cannot be made.
-    engine::Node* makeOnDemandPanel(const std::function<engine::Node*(GameHUDLayer& hud)>& maker,
-                                    const char* failure);
     void pauseBattle();
     void resumeBattle();
     bool battleStarted() const;

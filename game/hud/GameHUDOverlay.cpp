@@ -100,9 +100,6 @@ void GameHUDLayer::createOverlayDrawNodes() {
     parent->addChildWithZ(orderFillNode, worldZ);
     parent->addChildWithZ(markerFillNode, 99);
     parent->addChildWithZ(markerNode, 100);
-    // The two full-screen circle canvases too: made with the scene, they
-    // stay out of the battle's first tick.
-    createCircleCanvases();
 }
 
 void GameHUDLayer::drawTacticalOverlay() {

@@ -279,8 +279,7 @@ void GameHUDLayer::createCircleCanvases() {
     if (selectionCanvas == nullptr) {
         selectionCanvas = makeCanvas(size);
         if (selectionCanvas != nullptr) {
-            // The program has no uniforms of its own: every battle shares it.
-            if (engine::GLProgram* program = sharedEffectProgram("fog_of_war.fsh")) {
+            if (engine::GLProgram* program = engine::GLProgram::createWithFiles("BlurGlow.vsh", "fog_of_war.fsh")) {
                 selectionCanvas->getSprite()->setShaderProgram(program);
             }
             if (scene != nullptr) {

@@ -142,36 +142,6 @@ TEST_F(ShaderProgramTest, ShaderFilesMissingOrBrokenGiveNoProgram) {
     EXPECT_NE(program->builtinLocation(UniformMVPMatrix), -1);
 }
 
-TEST_F(ShaderProgramTest, SharedFileProgramsAreBuiltOnceFoundThroughTheSearchPathAndRetriedAfterAFailure) {
-    TempDir first;
-    TempDir second;
-    first.write("Test.vsh", simpleVertex);
-    first.write("plain.fsh", "void main() { gl_FragColor = vec4(1.0); }\n");
-    second.write("Test.vsh", simpleVertex);
-    FileUtils::instance()->setSearchPaths({first.path() + "/"});
-    ShaderCache* cache = ShaderCache::instance();
-    ASSERT_NE(cache, nullptr);
-    GLProgram* shared = cache->programForFiles("Test.vsh", "plain.fsh");
-    ASSERT_NE(shared, nullptr);
-    EXPECT_EQ(cache->programForFiles("Test.vsh", "plain.fsh"), shared);
-    EXPECT_NE(shared->builtinLocation(UniformMVPMatrix), -1);
-
-    // Another folder's files are other files: here the fragment is missing,
-    // and each ask tries again (and logs again) until it is there.
-    FileUtils::instance()->setSearchPaths({second.path() + "/"});
-    FileUtils::instance()->purgeCachedEntries();
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        LogCapture log;
-        EXPECT_EQ(cache->programForFiles("Test.vsh", "plain.fsh"), nullptr);
-        EXPECT_TRUE(log.contains("SHADER FILE MISSING OR EMPTY: plain.fsh"));
-    }
-    second.write("plain.fsh", "void main() { gl_FragColor = vec4(0.5); }\n");
-    FileUtils::instance()->purgeCachedEntries();
-    GLProgram* other = cache->programForFiles("Test.vsh", "plain.fsh");
-    ASSERT_NE(other, nullptr);
-    EXPECT_NE(other, shared);
-}
-
 TEST_F(ShaderProgramTest, BuiltinUniformsGoThroughTheCache) {
     RefPtr<GLProgram> program = build(simpleVertex, "void main() { gl_FragColor = U_SinTime; }\n");
     ASSERT_TRUE(program);

@@ -255,12 +255,7 @@ TEST_F(SpriteTest, OwnDrawAndTheGlowProgram) {
     GLProgram* standard = sprite->getShaderProgram();
     sprite->useGlowProgram();
     ASSERT_NE(sprite->getShaderProgram(), standard);
-    // Every glowing symbol draws with the one program the cache keeps.
-    Sprite* second = Sprite::createFromTexture(sheet_);
-    second->useGlowProgram();
-    EXPECT_EQ(second->getShaderProgram(), sprite->getShaderProgram());
-    EXPECT_EQ(ShaderCache::instance()->programForFiles("BlurGlow.vsh", "white_symbol_shader.fsh"),
-              sprite->getShaderProgram());
+    EXPECT_EQ(sprite->getShaderProgram()->referenceCount(), 1) << "the sprite holds the only reference";
     target.clear(0, 0, 0, 0);
     sprite->visit();
     EXPECT_EQ(target.pixel(20, 20), (Pixel{255, 255, 255, 255})) << "the red picture drawn as a white symbol";

@@ -7,7 +7,6 @@
 #include "engine/base/Array.h"
 #include "engine/render/LabelBMFont.h"
 #include "engine/render/Sprite.h"
-#include "engine/render/TextureCache.h"
 #include "engine/scene/DrawNode.h"
 #include "game/gui/GuiDrawing.h"
 #include "game/gui/InterfaceColors.h"
@@ -214,46 +213,4 @@ TEST_F(HelpersGlTest, RenderedPicturesHaveTheirMarginsAndContent) {
     const testing_support::Rgba8 middle = window_->pixel(43, 16);
     EXPECT_GT(middle.b, middle.r);
     EXPECT_GT(middle.a, 200);
-}
-
-TEST_F(HelpersGlTest, EqualWidgetPicturesAreRenderedOnceAndLookAsIfRenderedAgain) {
-    // Each widget picture as drawn into the window.
-    const auto drawn = [this](engine::Sprite* sprite) {
-        window_->bind();
-        sprite->setAnchorPoint(Point(0.0f, 0.0f));
-        sprite->setPosition(Point(0.0f, 0.0f));
-        sprite->visit();
-        return window_->pixels();
-    };
-    const auto body = [](float width) {
-        return createRoundedRectSprite(true, 1.0f, width, 35.0f, InterfaceColors::cyan, InterfaceColors::panelFill,
-                                       1.8f);
-    };
-    const auto glow = [](float width) { return createRoundedRectGlowSprite(width, 35.0f, InterfaceColors::cyan, 4.8f); };
-    engine::Sprite* firstBody = body(150.0f);
-    engine::Sprite* firstGlow = glow(150.0f);
-    ASSERT_NE(firstBody, nullptr);
-    ASSERT_NE(firstGlow, nullptr);
-    EXPECT_EQ(body(150.0f)->getTexture(), firstBody->getTexture());
-    EXPECT_EQ(glow(150.0f)->getTexture(), firstGlow->getTexture());
-    EXPECT_NE(body(120.0f)->getTexture(), firstBody->getTexture());
-    EXPECT_NE(glow(120.0f)->getTexture(), firstGlow->getTexture());
-    EXPECT_NE(createRoundedRectSprite(false, 1.0f, 150.0f, 35.0f, InterfaceColors::cyan, InterfaceColors::panelFill,
-                                      1.8f)
-                  ->getTexture(),
-              firstBody->getTexture())
-        << "an unlit body is another picture";
-
-    // The glow is blurGlowSprite of the unfilled rectangle; and with the
-    // kept pictures gone, the next ones are rendered again alike.
-    const std::vector<testing_support::Rgba8> keptGlow = drawn(firstGlow);
-    EXPECT_EQ(drawn(blurGlowSprite(createRoundedRectSprite(false, 0.0f, 150.0f, 35.0f, InterfaceColors::cyan,
-                                                           engine::colorBlack, 4.8f))),
-              keptGlow);
-    const std::vector<testing_support::Rgba8> keptBody = drawn(firstBody);
-    engine::TextureCache::instance()->removeAllTextures();
-    engine::Sprite* againBody = body(150.0f);
-    EXPECT_NE(againBody->getTexture(), firstBody->getTexture());
-    EXPECT_EQ(drawn(againBody), keptBody);
-    EXPECT_EQ(drawn(glow(150.0f)), keptGlow);
 }

@@ -8,7 +8,6 @@
 #include "engine/base/Object.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
-#include "engine/render/TextureCache.h"
 #include "game/gui/GuiWindow.h"
 #include "game/gui/InterfaceColors.h"
 #include "game/shell/GameState.h"
@@ -205,27 +204,16 @@ TEST_F(GuiWindowTest, DecorAppliesToOneWindowOnlyAndStaysInsideTheFrame) {
     EXPECT_FALSE(lit(at(decorated, 100, 40)));
 }
 
-TEST_F(GuiWindowTest, EqualFramesAreRenderedOnceAndLookAsIfRenderedAgain) {
+TEST_F(GuiWindowTest, EqualGlowsAreRenderedOnce) {
     std::vector<Point> a = game::makeRectPolygon(100, 60);
     std::vector<Point> b = game::makeRectPolygon(100, 60);
     std::vector<Point> c = game::makeRectPolygon(100, 60);
     game::GuiWindow* first = game::GuiWindow::create(a.data(), 4, 1.0f, cyan, panelFill, "");
     game::GuiWindow* second = game::GuiWindow::create(b.data(), 4, 1.0f, cyan, panelFill, "");
     game::GuiWindow* amber = game::GuiWindow::create(c.data(), 4, 1.0f, engine::RgbColor{255, 193, 23}, panelFill, "");
-    for (engine::Sprite* (game::GuiWindow::*part)() const :
-         {&game::GuiWindow::getGlow, &game::GuiWindow::getBody, &game::GuiWindow::getOutline}) {
-        EXPECT_EQ((first->*part)()->getTexture(), (second->*part)()->getTexture());
-        EXPECT_NE((first->*part)()->getTexture(), (amber->*part)()->getTexture());
-    }
-
-    // With the kept pictures gone the next equal frame is rendered again,
-    // and it looks the same.
-    engine::TextureCache::instance()->removeAllTextures();
-    std::vector<Point> d = game::makeRectPolygon(100, 60);
-    game::GuiWindow* again = game::GuiWindow::create(d.data(), 4, 1.0f, cyan, panelFill, "");
-    EXPECT_NE(again->getOutline()->getTexture(), first->getOutline()->getTexture());
-    EXPECT_EQ(drawLayer(again, again->getOutline(), Point(20, 20)), drawLayer(first, first->getOutline(), Point(20, 20)));
-    EXPECT_EQ(drawLayer(again, again->getBody(), Point(20, 20)), drawLayer(first, first->getBody(), Point(20, 20)));
+    EXPECT_EQ(first->getGlow()->getTexture(), second->getGlow()->getTexture());
+    EXPECT_NE(first->getGlow()->getTexture(), amber->getGlow()->getTexture());
+    EXPECT_NE(first->getOutline()->getTexture(), second->getOutline()->getTexture());
 }
 
 TEST_F(GuiWindowTest, HudImagesAreWrittenAndReadBackAsASet) {

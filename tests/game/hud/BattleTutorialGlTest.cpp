@@ -1,12 +1,10 @@
 // The battle's slide show and options panel as the menus register them with
-// the HUD, which builds each when it is first opened (once per battle): the
-// first conquest battle opens the slides in start mode and holds
+// the HUD: the first conquest battle opens the slides in start mode and holds
 // the battle; closing them from the last slide clears the tutorial flag and
 // fades the positioning labels in. Screenshots at 1920 x 1080 of the slides
 // over the battle and of the options panel stay in the build folder.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <vector>
 
 #include "HudBattleGl.h"
@@ -109,13 +107,11 @@ TEST_F(BattleTutorialGlTest, FirstConquestBattleOpensTheSlidesInStartModeAndClos
 TEST_F(BattleTutorialGlTest, OptionsPanelInBattleSlidesInAndHidesTwoSecondsAfterItsDismissal) {
     ASSERT_NE(startHudBattle(), nullptr);
     pressEnter();
-    EXPECT_EQ(hud_->optionsPanel, nullptr) << "built when the player first asks for it";
-    EXPECT_EQ(hud_->tutorialPanel, nullptr);
-    hud_->handleKeyPressed(engine::KeyEscape);
-    hud_->deferredWidgetEvent(nullptr, game::GameHUDLayer::TagOptions, game::GuiEventReleased);
     auto* options = dynamic_cast<game::GameOptionsPanel*>(hud_->optionsPanel);
     ASSERT_NE(options, nullptr);
     EXPECT_EQ(options->host, game::OptionsHostBattleHud);
+    hud_->handleKeyPressed(engine::KeyEscape);
+    hud_->deferredWidgetEvent(nullptr, game::GameHUDLayer::TagOptions, game::GuiEventReleased);
     runTicks(*layer_, 1);
     options->cancelActions();
     options->setPosition(engine::Point(960.0f, 540.0f));
@@ -147,28 +143,6 @@ TEST_F(BattleTutorialGlTest, OptionsPanelInBattleSlidesInAndHidesTwoSecondsAfter
     runTicks(*layer_, 1);
     EXPECT_FALSE(options->isVisible());
     EXPECT_EQ(options->hideTime, -1.0f);
-
-    // Asked for again, the same panel comes back; the pause menu's tutorial
-    // builds the slides, outside start mode.
-    hud_->deferredWidgetEvent(nullptr, game::GameHUDLayer::TagOptions, game::GuiEventReleased);
-    EXPECT_EQ(hud_->optionsPanel, options);
-    EXPECT_TRUE(options->isVisible());
-    hud_->deferredWidgetEvent(nullptr, game::GameOptionsPanel::dismissTag, game::GuiEventReleased);
-    hud_->deferredWidgetEvent(nullptr, game::GameHUDLayer::TagTutorial, game::GuiEventReleased);
-    auto* slides = dynamic_cast<game::TutorialPanel*>(hud_->tutorialPanel);
-    ASSERT_NE(slides, nullptr);
-    EXPECT_TRUE(slides->isOpen);
-    EXPECT_FALSE(slides->startMode);
-    hud_->openPauseMenu(true);
-    EXPECT_FALSE(slides->isOpen) << "the pause menu closes the slides";
-    hud_->deferredWidgetEvent(nullptr, game::GameHUDLayer::TagTutorial, game::GuiEventReleased);
-    EXPECT_EQ(hud_->tutorialPanel, slides);
-    EXPECT_TRUE(slides->isOpen);
-    for (engine::Node* panel : {static_cast<engine::Node*>(options), static_cast<engine::Node*>(slides)}) {
-        EXPECT_EQ(std::count(hud_->panels.begin(), hud_->panels.end(), panel), 1);
-        EXPECT_EQ(std::count(hud_->getBlurWindows().begin(), hud_->getBlurWindows().end(), panel), 1);
-        EXPECT_EQ(panel->getParent(), hud_);
-    }
 }
 
 }  // namespace
