@@ -9,10 +9,16 @@
 // hud_us is the call's wall time per tick, cpu_us its thread CPU time.
 //
 // panelsFirstTick times the battle's first tick's share of the HUD: every
-// panel built (createPanels with the slide show and options panel the game
-// registers, the flagship's ship state panel) and the first HUD update over
-// them, on a fresh HUD each iteration; the target is under 33 ms.
-// first_tick_ms is its median wall time.
+// panel built (createPanels, the flagship's ship state panel) and the first
+// HUD update over them, on a fresh HUD each iteration; the target is under
+// 33 ms. first_tick_ms is its median wall time (cold_first_tick_ms the first
+// iteration's, with nothing kept from an earlier HUD); create_panels_ms,
+// ship_state_ms and first_update_ms split it. hud_setup_ms is the making of
+// the HUD with the battle scene, before that tick. Untimed by the framework,
+// each panel of createPanels is also made on its own (retreat_ms ...
+// fleet_ms), and so are the slide show and the options panel, which the HUD
+// makes only when the player first opens them (on_open_slides_ms,
+// on_open_options_ms).
 #include <benchmark/benchmark.h>
 #include <time.h>
 
@@ -20,6 +26,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "GlBenchStage.h"
@@ -31,7 +39,14 @@
 #include "game/battle/GameLayer.h"
 #include "game/battle/ObjectPool.h"
 #include "game/battle/SpaceShip.h"
+#include "game/galaxy_panels/WarpControlsPanel.h"
 #include "game/hud/GameHUDLayer.h"
+#include "game/hud/GameNotificationSystemPanel.h"
+#include "game/hud/MissionInfoNode.h"
+#include "game/hud/SelectedUnitsPanel.h"
+#include "game/hud/ShipPowerPanel.h"
+#include "game/hud/UnitCommandPanel.h"
+#include "game/hud/WeaponSystemPanel.h"
 #include "support/BattleFixture.h"
 
 namespace {
@@ -136,6 +151,52 @@ void hudTick(benchmark::State& state) {
 
 BENCHMARK(hudTick)->Arg(1000)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
+// Wall milliseconds of named steps, one sample per iteration each.
+class StepTimes {
+public:
+    template <typename Step>
+    void time(const char* name, Step&& step) {
+        const auto start = std::chrono::steady_clock::now();
+        step();
+        add(name, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    void add(const char* name, double milliseconds) { samples_[name].push_back(milliseconds); }
+    void report(benchmark::State& state) const {
+        for (const auto& [name, values] : samples_) {
+            state.counters[name + "_ms"] = medianOf(values);
+        }
+    }
+    static double medianOf(std::vector<double> values) {
+        if (values.empty()) {
+            return 0.0;
+        }
+        std::nth_element(values.begin(), values.begin() + static_cast<long>(values.size() / 2), values.end());
+        return values[values.size() / 2];
+    }
+
+private:
+    std::map<std::string, std::vector<double>> samples_;
+};
+
+// A HUD as the battle scene sets it up (timed as hud_setup when `steps` is
+// given).
+game::GameHUDLayer* freshHud(engine::Scene& scene, game::GameLayer& layer, StepTimes* steps = nullptr) {
+    const auto start = std::chrono::steady_clock::now();
+    game::GameHUDLayer* hud = game::GameHUDLayer::create();
+    if (hud == nullptr) {
+        return nullptr;
+    }
+    scene.addChildWithZ(hud, 10);
+    hud->setBattleLayer(&layer);
+    hud->createOverlayDrawNodes();
+    if (steps != nullptr) {
+        steps->add("hud_setup", std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    // Past the HUD's quiet first half second, as on a battle's first tick.
+    hud->hudAge = 1.0f;
+    return hud;
+}
+
 void panelsFirstTick(benchmark::State& state) {
     if (!bench_support::glStageReadyAt(frameWidth, frameHeight)) {
         state.SkipWithError("no GL 4.1 compatibility context (needs an X display)");
@@ -151,35 +212,53 @@ void panelsFirstTick(benchmark::State& state) {
     engine::Scene* scene = engine::Scene::create();
     scene->retain();
     const float dt = battle_fixture::BattleFixture::tickStep;
-    // The slide show and the options panel, as the game makes them.
+    // The slide show and the options panel, as the game registers them.
     game::registerBattleTutorialPanels();
+    const game::BattleHudPanelMakers& makers = game::battleHudPanelMakers();
     std::vector<double> wall;
+    StepTimes steps;
     for (auto _ : state) {
         state.PauseTiming();
-        game::GameHUDLayer* hud = game::GameHUDLayer::create();
+        game::GameHUDLayer* hud = freshHud(*scene, layer, &steps);
         if (hud == nullptr) {
             state.SkipWithError("the HUD could not be built");
             break;
         }
-        scene->addChildWithZ(hud, 10);
-        hud->setBattleLayer(&layer);
-        hud->createOverlayDrawNodes();
-        // Past the HUD's quiet first half second, as on a battle's first tick.
-        hud->hudAge = 1.0f;
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
-        hud->createPanels();
-        hud->createShipStatePanel();
-        hud->updateHud(dt);
+        steps.time("create_panels", [&] { hud->createPanels(); });
+        steps.time("ship_state", [&] { hud->createShipStatePanel(); });
+        steps.time("first_update", [&] { hud->updateHud(dt); });
         wall.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         state.PauseTiming();
         glFinish();
         scene->removeChildNode(hud, true);
         bench_support::drainPool();
+
+        // The split of createPanels, each panel made on a HUD of its own
+        // step, and the two panels made when the player first opens them.
+        game::GameHUDLayer* parts = freshHud(*scene, layer);
+        if (parts != nullptr) {
+            const float h = static_cast<float>(frameHeight);
+            steps.time("retreat", [&] { game::createWarpControlsPanel(parts, h); });
+            steps.time("notifications", [&] { game::GameNotificationSystemPanel::create(); });
+            steps.time("mission", [&] { game::MissionInfoNode::create(parts); });
+            steps.time("power", [&] { game::ShipPowerPanel::create(parts); });
+            steps.time("weapons", [&] { game::WeaponSystemPanel::create(parts); });
+            steps.time("unit_commands", [&] { game::UnitCommandPanel::create(parts); });
+            steps.time("fleet", [&] { game::SelectedUnitsPanel::create(parts); });
+            steps.time("on_open_slides", [&] { makers.createTutorialPanel(*parts); });
+            steps.time("on_open_options", [&] { makers.createOptionsPanel(*parts); });
+            glFinish();
+            scene->removeChildNode(parts, true);
+            bench_support::drainPool();
+        }
         state.ResumeTiming();
     }
-    std::nth_element(wall.begin(), wall.begin() + static_cast<long>(wall.size() / 2), wall.end());
-    state.counters["first_tick_ms"] = wall.empty() ? 0.0 : wall[wall.size() / 2];
+    state.counters["first_tick_ms"] = StepTimes::medianOf(wall);
+    // The process's first HUD: nothing of it kept yet (programs, pictures).
+    state.counters["cold_first_tick_ms"] = wall.empty() ? 0.0 : wall.front();
+    steps.report(state);
     game::battleHudPanelMakers() = game::BattleHudPanelMakers{};
     scene->cleanup();
     scene->release();
