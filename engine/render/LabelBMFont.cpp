@@ -191,6 +191,33 @@ void LabelBMFont::relayout() {
         wrapLines();
     }
     alignLines();
+    placeGlyphsOnPixels();
+}
+
+// The glyph pages are drawn with nearest filtering, texel for pixel. A glyph
+// whose edges fall half a pixel off the grid (an odd line height or width
+// under a middle anchor, a centred line of odd width) has every pixel centre
+// on a texel border, and the sampler takes the texel below: the glyph's top
+// row is lost and the blank row under it drawn, so a "0" turns into a "U".
+// Each glyph's lower-left corner is moved to the nearest whole pixel from the
+// label's anchor, rounding every glyph the same way so the spacing holds.
+void LabelBMFont::placeGlyphsOnPixels() {
+    const float s = renderContentScale();
+    const Point anchor = getAnchorPointInPoints();
+    for (Sprite* glyph : glyphsByTag(this)) {
+        if (glyph == nullptr || !glyph->isVisible()) {
+            continue;
+        }
+        const Size& size = glyph->getContentSize();
+        const Point& position = glyph->getPosition();
+        const float left = (position.x - size.width / 2.0f - anchor.x) * s;
+        const float bottom = (position.y - size.height / 2.0f - anchor.y) * s;
+        const float dx = std::floor(left + 0.5f) - left;
+        const float dy = std::floor(bottom + 0.5f) - bottom;
+        if (dx != 0.0f || dy != 0.0f) {
+            glyph->setPosition(Point(position.x + dx / s, position.y + dy / s));
+        }
+    }
 }
 
 int32_t LabelBMFont::kerningAmount(char16_t previous, char16_t current) const {

@@ -111,6 +111,7 @@ private:
     void layoutGlyphs();
     void wrapLines();
     void alignLines();
+    void placeGlyphsOnPixels();
 
     BMFontConfiguration* configuration_ = nullptr;
     std::u16string displayedText_;

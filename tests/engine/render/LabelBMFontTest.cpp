@@ -112,12 +112,13 @@ TEST_F(LabelBMFontTest, WrapsAWordCrossingTheLineWidthAndCentresLines) {
     EXPECT_EQ(left[13], (Placed{14, 85, 10}));  // the last o
 
     // Centred: each line moves by half the difference between the widest
-    // line (content width 90) and its own right edge.
+    // line (content width 90) and its own right edge, and on to the next
+    // whole pixel (a glyph half a pixel off the grid loses a row or column).
     text->setAlignment(LabelAlignmentCenter);
-    EXPECT_FLOAT_EQ(text->glyphAt(0)->getPositionX(), 5 + (45 - 49 / 2.0f));
-    EXPECT_FLOAT_EQ(text->glyphAt(4)->getPositionX(), 45 + (45 - 49 / 2.0f));
-    EXPECT_FLOAT_EQ(text->glyphAt(6)->getPositionX(), 5 + (45 - 89 / 2.0f));
-    EXPECT_FLOAT_EQ(text->glyphAt(14)->getPositionX(), 85 + (45 - 89 / 2.0f));
+    EXPECT_FLOAT_EQ(text->glyphAt(0)->getPositionX(), 5 + (45 - 49 / 2.0f) + 0.5f);
+    EXPECT_FLOAT_EQ(text->glyphAt(4)->getPositionX(), 45 + (45 - 49 / 2.0f) + 0.5f);
+    EXPECT_FLOAT_EQ(text->glyphAt(6)->getPositionX(), 5 + (45 - 89 / 2.0f) + 0.5f);
+    EXPECT_FLOAT_EQ(text->glyphAt(14)->getPositionX(), 85 + (45 - 89 / 2.0f) + 0.5f);
 
     text->setAlignment(LabelAlignmentRight);
     EXPECT_FLOAT_EQ(text->glyphAt(0)->getPositionX(), 5 + (90 - 49));
@@ -175,11 +176,12 @@ TEST_F(LabelBMFontTest, CharactersWithoutGlyphsKeepWrapAndAlignmentWhole) {
     text->setAlignment(LabelAlignmentCenter);
     text->setTextPlain("ab\xE2\x82\xAC\ncdef");
     EXPECT_EQ(text->getContentSize().width, 40.0f);
-    // Line one ends at "b" (right edge 19), line two at "f" (right edge 39).
-    EXPECT_FLOAT_EQ(text->glyphAt(0)->getPositionX(), 5 + (20 - 19 / 2.0f));
-    EXPECT_FLOAT_EQ(text->glyphAt(1)->getPositionX(), 15 + (20 - 19 / 2.0f));
-    EXPECT_FLOAT_EQ(text->glyphAt(4)->getPositionX(), 5 + (20 - 39 / 2.0f));
-    EXPECT_FLOAT_EQ(text->glyphAt(7)->getPositionX(), 35 + (20 - 39 / 2.0f));
+    // Line one ends at "b" (right edge 19), line two at "f" (right edge 39);
+    // the half-pixel shifts round up to whole pixels.
+    EXPECT_FLOAT_EQ(text->glyphAt(0)->getPositionX(), 5 + (20 - 19 / 2.0f) + 0.5f);
+    EXPECT_FLOAT_EQ(text->glyphAt(1)->getPositionX(), 15 + (20 - 19 / 2.0f) + 0.5f);
+    EXPECT_FLOAT_EQ(text->glyphAt(4)->getPositionX(), 5 + (20 - 39 / 2.0f) + 0.5f);
+    EXPECT_FLOAT_EQ(text->glyphAt(7)->getPositionX(), 35 + (20 - 39 / 2.0f) + 0.5f);
     EXPECT_FALSE(text->glyphAt(2)->isVisible());
 }
 

@@ -121,4 +121,62 @@ TEST_F(LabelRenderTest, DrawnLabelMatchesTheTextComposedFromTheFont) {
     EXPECT_EQ(drawnCovered, expected.covered);
 }
 
+// A font with an odd line height, anchored at its middle (as panels place
+// their small labels), puts the glyphs' edges half a pixel off the grid; with
+// nearest filtering the sampler then draws every glyph one texel row low and
+// the top row vanishes: a "0" turns into a "U". Each glyph must come out whole
+// wherever the anchor puts it.
+TEST_F(LabelRenderTest, GlyphsComeOutWholeWhateverTheAnchor) {
+    const char* fontFile = "futurism_16p.fnt";
+    const BMFontConfiguration* font = BMFontConfiguration::configurationForFile(fontFile);
+    ASSERT_NE(font, nullptr);
+    ASSERT_EQ(font->getLineHeight() % 2, 1) << "the case needs a font with an odd line height";
+    RefPtr<Image> page(new Image());
+    page->release();
+    ASSERT_TRUE(page->initWithImageFile(font->getAtlasFile()));
+    constexpr int size = 64;
+
+    struct Case {
+        const char* text;
+        Point anchor;
+    };
+    const Case cases[] = {{"0", Point(0.5f, 0.5f)}, {"/12000", Point(0.0f, 0.5f)}, {"O8D0", Point(0.5f, 0.5f)},
+                          {"0", Point(1.0f, 1.0f)}};
+    for (std::size_t n = 0; n < std::size(cases); ++n) {
+        const Case& c = cases[n];
+        SCOPED_TRACE(std::string(c.text) + " anchored at " + std::to_string(c.anchor.x) + ", " +
+                     std::to_string(c.anchor.y));
+        LabelBMFont* label = LabelBMFont::createFromText(c.text, fontFile);
+        ASSERT_NE(label, nullptr);
+        label->setAnchorPoint(c.anchor);
+        label->setPosition(Point(size / 2, size / 2));
+        OffscreenTarget target(size, size);
+        label->visit();
+        const std::vector<Pixel> drawn = target.readPixels();
+
+        // The label's lower-left corner may sit anywhere within a pixel of
+        // where the anchor puts it; the picture must be the composed text
+        // at one of those whole-pixel places.
+        const int left = size / 2 - static_cast<int>(c.anchor.x * label->getContentSize().width);
+        const int bottom = size / 2 - static_cast<int>(c.anchor.y * label->getContentSize().height);
+        int fewestMismatched = size * size;
+        int covered = 0;
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                const Composed expected = compose(*font, *page, c.text, left + dx, bottom + dy, size, size);
+                covered = std::max(covered, expected.covered);
+                int mismatched = 0;
+                for (std::size_t i = 0; i < drawn.size(); ++i) {
+                    const int want = static_cast<int>(expected.rgba[i * 4 + 3] * 255.0f + 0.5f);
+                    mismatched += std::abs(want - drawn[i].a) > 2 ? 1 : 0;
+                }
+                fewestMismatched = std::min(fewestMismatched, mismatched);
+            }
+        }
+        ASSERT_GT(covered, 20) << "the reference must show the text";
+        EXPECT_EQ(fewestMismatched, 0) << "a glyph is cut or shifted inside its quad";
+        target.savePng("label_whole_glyphs_" + std::to_string(n) + ".png");
+    }
+}
+
 }  // namespace
