@@ -78,6 +78,14 @@ void GuiMenu::dispatch(Action action) {
 }
 
 void GuiMenu::poll(float dt) {
+    const engine::AffineTransform toWorld = localToWorldTransform();
+    if (polled_ && mousePosition == pointer_ && !(toWorld == polledToWorld_)) {
+        // Moved under a still mouse: the pointer keeps its place on the screen.
+        const engine::Point onScreen = engine::pointApplyAffineTransform(pointer_, polledToWorld_);
+        mousePosition = engine::pointApplyAffineTransform(onScreen, worldToLocalTransform());
+    }
+    polledToWorld_ = toWorld;
+    polled_ = true;
     pointer_ = mousePosition;
     dispatch([this, dt](GuiWidget* widget) {
         widget->setPointer(static_cast<int>(pointer_.x), static_cast<int>(pointer_.y));

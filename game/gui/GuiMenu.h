@@ -15,7 +15,11 @@
 //
 // The menu receives mouse calls whether or not it or its widgets are visible;
 // panels stop input with the layer's inputDisabled flag or the widgets'
-// disabled flags. Main thread only.
+// disabled flags. The pointer is held where it is on the screen: when the
+// menu moves (its panel slides) while the mouse stands still, each poll
+// takes the stored position along, so a widget sliding away from under a
+// still pointer stops being hovered and takes its tooltip with it. Main
+// thread only.
 
 #include <vector>
 
@@ -42,8 +46,10 @@ public:
     // widget not in the list is logged and nothing changes.
     void removeWidget(GuiWidget* widget);
 
-    // The scheduled poll: copies the mouse position, then gives each widget
-    // the truncated pointer, the time step and its update.
+    // The scheduled poll: copies the mouse position (carried over to where
+    // the menu now stands when it moved since the last poll and the mouse
+    // did not), then gives each widget the truncated pointer, the time step
+    // and its update.
     void poll(float dt);
 
     void onLeftMouseDown() override;
@@ -64,6 +70,9 @@ private:
     engine::Node* listener_ = nullptr;
     engine::Point pointer_;
     std::vector<GuiWidget*> widgets_;
+    // The menu's place on the screen at the last poll.
+    engine::AffineTransform polledToWorld_;
+    bool polled_ = false;
 };
 
 }  // namespace game

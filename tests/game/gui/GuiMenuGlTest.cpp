@@ -253,6 +253,46 @@ TEST_F(GuiMenuGlTest, TooltipsGoThroughTheCurrentCursor) {
     EXPECT_GT(cursor->tooltipHideAt, 0.0f);
 }
 
+TEST_F(GuiMenuGlTest, APanelSlidingUnderAStillPointerMovesTheHoverAndItsTooltip) {
+    // A panel that slides away after its button was clicked (the designer's
+    // import panel) must not leave the button's tooltip behind, and one that
+    // slides in under the pointer hovers what lands there. The mouse does not
+    // move in between.
+    MouseCursor* cursor = MouseCursor::create();
+    root_->addChild(cursor);
+    GameState::instance().mouseCursor = cursor;
+    cursor->update(0.5f);
+    GuiButton* import = addButton(57, Point(400.0f, 300.0f), 100, 35);
+    import->tooltip = "import selected design to ship builder";
+    GuiButton* below = addButton(58, Point(400.0f, 100.0f), 100, 35);
+    moveMouse(Point(450.0f, 310.0f));
+    step(poll);
+    ASSERT_TRUE(import->isHovered());
+    ASSERT_GT(cursor->tooltipShowAt, 0.0f);
+
+    listener_->setPosition(Point(0.0f, 600.0f));  // slid up, off the pointer
+    step(poll);
+    EXPECT_FALSE(import->isHovered());
+    EXPECT_EQ(cursor->tooltipShowAt, -1.0f);
+    EXPECT_GT(cursor->tooltipHideAt, 0.0f);
+
+    listener_->setPosition(Point(0.0f, 200.0f));  // the lower button comes under it
+    step(poll);
+    EXPECT_FALSE(import->isHovered());
+    EXPECT_TRUE(below->isHovered());
+    listener_->setPosition(Point(0.0f, 0.0f));
+    step(poll);
+    EXPECT_TRUE(import->isHovered());
+    EXPECT_FALSE(below->isHovered());
+
+    // A click lands on what is under the pointer now.
+    listener_->setPosition(Point(0.0f, 200.0f));
+    step(poll);
+    pressLeft();
+    releaseLeft();
+    EXPECT_EQ(listener_->events, (Events{{58, 1001}, {58, 1003}}));
+}
+
 TEST_F(GuiMenuGlTest, WidgetsOfAHiddenWindowShowNoTooltips) {
     // A hidden menu window keeps its panels visible and only hides itself:
     // neither a button nor a hover element deep inside it may show a tooltip,
