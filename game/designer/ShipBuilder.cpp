@@ -271,7 +271,7 @@ void ShipBuilder::buildLabels() {
     for (const char* title : {"SHIP TYPE:", "BUILD AREA:", "SHAPE POINTS:", "PART COUNT:"}) {
         for (const char* text : {title, "-"}) {
             engine::LabelBMFont* label = createLabel("futurism_16p.fnt", text, Point(0.0f, 0.5f), Point(), this,
-                                                     noZOrder, 1.0f);
+                                                     sceneTextZ, 1.0f);
             if (label == nullptr) {
                 continue;
             }
@@ -281,8 +281,8 @@ void ShipBuilder::buildLabels() {
             statisticsLabels_.push_back(label);
         }
     }
-    pointLabelX_ = createLabel("futurism_16p.fnt", "", Point(0.0f, 0.5f), Point(), this, noZOrder, 1.0f);
-    pointLabelY_ = createLabel("futurism_16p.fnt", "", Point(0.0f, 0.5f), Point(), this, noZOrder, 1.0f);
+    pointLabelX_ = createLabel("futurism_16p.fnt", "", Point(0.0f, 0.5f), Point(), this, sceneTextZ, 1.0f);
+    pointLabelY_ = createLabel("futurism_16p.fnt", "", Point(0.0f, 0.5f), Point(), this, sceneTextZ, 1.0f);
     upgradeLabel_ = createLabel("futurism_16p.fnt", "-", Point(0.5f, 0.5f),
                                 Point(size.width * 0.5f, size.height * 0.5f), this, noZOrder, 1.0f);
     if (upgradeLabel_ != nullptr) {

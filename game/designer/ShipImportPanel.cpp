@@ -89,10 +89,10 @@ bool ShipImportPanel::init() {
     addButton(createCloseButton(dismissTag), Point(width - 20.0f, height - 20.0f));
     addButton(createIconButton(previousPageTag, 35, 35, "parts_page_back_arrow.png"), Point(170.0f, 110.0f));
     addButton(createIconButton(nextPageTag, 35, 35, "parts_page_forward_arrow.png"), Point(230.0f, 110.0f));
-    GuiButton* import = addButton(createIconButton(importTag, 100, 35, ""), Point(width - 200.0f, 70.0f));
-    if (import != nullptr) {
-        import->setLabel("import", labelFont, 1.0f);
-        import->tooltip = "import selected design to ship builder";
+    importButton_ = addButton(createIconButton(importTag, 100, 35, ""), Point(width - 200.0f, 70.0f));
+    if (importButton_ != nullptr) {
+        importButton_->setLabel("import", labelFont, 1.0f);
+        importButton_->tooltip = "import selected design to ship builder";
     }
     pageLabel_ = createLabel(labelFont, "0/0", Point(0.5f, 0.5f), Point(200.0f, 110.0f), this, 1, 1.0f);
     createLabel(labelFont, "designs", Point(0.5f, 1.0f), Point(200.0f, height - 40.0f), this, 1, 1.0f);

@@ -79,6 +79,7 @@ public:
     const ShipDesign* previewedDesign() const { return previewed_; }
     engine::LabelBMFont* pageLabel() const { return pageLabel_; }
     engine::LabelBMFont* partCountLabel() const { return partCountLabel_; }
+    GuiButton* importButton() const { return importButton_; }
 
 private:
     explicit ShipImportPanel(ShipBuilder& builder);
@@ -96,6 +97,7 @@ private:
     int page_ = 0;
     int pageCount_ = 0;
     bool shown_ = false;
+    GuiButton* importButton_ = nullptr;
     engine::LabelBMFont* pageLabel_ = nullptr;
     engine::LabelBMFont* partCountLabel_ = nullptr;
     engine::LabelBMFont* ownerLabel_ = nullptr;

@@ -344,10 +344,12 @@ void GalaxyViewWindow::createMapSprites() {
         }
     }
     countLabel = keep(createLabel("futurism_16p.fnt", "1", Point(0.5f, 0.5f), Point(), nullptr, 0, 1.0f));
+    // The fleet's system name and the attack mark move with the map: panels
+    // and the in-game menu cover them.
     nameLabel = createLabel("whiteGlowSmall.fnt", "prometheus", Point(0.5f, 1.0f), Point(w / 2.0f, h - 130.0f), this,
-                            4, 0.8f);
-    queenAttackSymbol = createSprite("attack_queen_symbol.png", Point(0.5f, 0.5f), Point(w / 2.0f, h / 2.0f), this, 4,
-                                     1.0f);
+                            sceneTextZ, 0.8f);
+    queenAttackSymbol = createSprite("attack_queen_symbol.png", Point(0.5f, 0.5f), Point(w / 2.0f, h / 2.0f), this,
+                                     sceneTextZ, 1.0f);
     if (queenAttackSymbol != nullptr) {
         queenAttackSymbol->setColor(amber);
         queenAttackSymbol->setOpacity(0);

@@ -145,7 +145,7 @@ void TexturedLayer::initGuiBlur(engine::RenderTexture* source) {
     // own texture coordinates, rows as stored: the merge sprite samples
     // unflipped, and the blurred picture goes into it upside down (below).
     mergeTexture_->getSprite()->setVerticalFlip(false);
-    addChildWithZ(mergeTexture_, -1);
+    addChildWithZ(mergeTexture_, blurBackdropZ);
 
     const int smallWidth = static_cast<int>(design.width / blurFactor_);
     const int smallHeight = static_cast<int>(design.height / blurFactor_);

@@ -34,6 +34,14 @@ namespace game {
 
 class TexturedLayer : public engine::Layer {
 public:
+    // The z of the merge texture, the blurred backdrop of the panels.
+    static constexpr int blurBackdropZ = -1;
+    // The z for text that belongs to the scene rather than to a panel (the
+    // build area's captions, a map's names): above the layer's own picture,
+    // under the panels' blurred backdrop, so a panel slid over it covers it
+    // as it covers the picture.
+    static constexpr int sceneTextZ = -5;
+
     TexturedLayer();
     ~TexturedLayer() override;
 

@@ -1,7 +1,7 @@
 // Saving from the designer window with real pictures: the files a
 // mothership save writes and their sizes, how long it takes, and a failure
 // at every file of the save leaving every file readable and every listed
-// slot with a readable design.
+// slot with a readable design; the import panel over the example mothership.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -15,7 +15,9 @@
 
 #include "ShipBuilderGlFixture.h"
 #include "engine/base/Log.h"
+#include "engine/platform/DesignSize.h"
 #include "engine/render/Image.h"
+#include "engine/render/RenderTexture.h"
 #include "game/battle/ShipDesign.h"
 #include "game/battle/ShipDesignPart.h"
 #include "game/designer/DesignFiles.h"
@@ -23,8 +25,10 @@
 #include "game/designer/DesignerController.h"
 #include "game/designer/ExampleDesigns.h"
 #include "game/catalogue/PartSize.h"
+#include "game/designer/DesignerCanvas.h"
 #include "game/designer/ShipImportPanel.h"
 #include "game/gui/GuiButton.h"
+#include "game/gui/TexturedLayer.h"
 #include "game/menus/MenuClock.h"
 #include "game/shell/JsonIo.h"
 #include "game/shell/PlayerProfile.h"
@@ -187,42 +191,119 @@ TEST_F(DesignFilesGlTest, TheImportPanelPagesAndHandsOverTheChosenDesign) {
 
 namespace {
 
-// The example mothership given to a player who has none, opened in the
-// designer with every panel there is: the screenshot to look at.
-TEST_F(DesignFilesGlTest, TheExampleMothershipInTheDesigner) {
-    std::filesystem::create_directories(folder_.file("BALANCE"));
-    const std::string example = folder_.file("BALANCE/EXAMPLE_MOTHERSHIP.json");
-    std::filesystem::copy_file(std::string(TESSARY_ASSETS_DIR) + "/BALANCE/EXAMPLE_MOTHERSHIP.json", example);
-    // Catalogue entries of the kinds and sizes the example uses.
-    Json::Value root;
-    ASSERT_TRUE(game::readJsonFile(example, root));
-    int32_t number = 60;
-    std::set<std::pair<int, int>> kinds;
-    for (const Json::Value& part : root["ship"]["parts"]) {
-        const std::pair<int, int> kind{part["part_unit_type"].asInt(), part["part_size_as_int_enum"].asInt()};
-        if (kinds.insert(kind).second) {
-            design_fixture::addCatalogueEntry(*profile().techTree, number++, kind.first,
-                                              std::string(game::partSizeName(kind.second)).c_str(),
-                                              part["part_score"].asFloat(), 90.0f, 1500.0f);
+// The example mothership given to a player who has none (with catalogue
+// entries of the kinds and sizes it uses), opened in the designer with
+// every panel there is.
+class ExampleMothershipGlTest : public DesignFilesGlTest {
+protected:
+    void openExampleMothership() {
+        std::filesystem::create_directories(folder_.file("BALANCE"));
+        const std::string example = folder_.file("BALANCE/EXAMPLE_MOTHERSHIP.json");
+        std::filesystem::copy_file(std::string(TESSARY_ASSETS_DIR) + "/BALANCE/EXAMPLE_MOTHERSHIP.json", example);
+        Json::Value root;
+        ASSERT_TRUE(game::readJsonFile(example, root));
+        int32_t number = 60;
+        std::set<std::pair<int, int>> kinds;
+        for (const Json::Value& part : root["ship"]["parts"]) {
+            const std::pair<int, int> kind{part["part_unit_type"].asInt(), part["part_size_as_int_enum"].asInt()};
+            if (kinds.insert(kind).second) {
+                design_fixture::addCatalogueEntry(*profile().techTree, number++, kind.first,
+                                                  std::string(game::partSizeName(kind.second)).c_str(),
+                                                  part["part_score"].asFloat(), 90.0f, 1500.0f);
+            }
         }
-    }
-    profile().motherShipMaxWidth = 12;
-    profile().motherShipMaxHeight = 14;
-    ASSERT_TRUE(game::giveExampleMothership(profile()));
-    EXPECT_EQ(profile().motherShipsDesigned, std::vector<int32_t>{1});
-    EXPECT_EQ(pictureSize("players_ship.png"), std::pair(166, 166)) << "the fleet flies it";
+        profile().motherShipMaxWidth = 12;
+        profile().motherShipMaxHeight = 14;
+        ASSERT_TRUE(game::giveExampleMothership(profile()));
+        EXPECT_EQ(profile().motherShipsDesigned, std::vector<int32_t>{1});
+        EXPECT_EQ(pictureSize("players_ship.png"), std::pair(166, 166)) << "the fleet flies it";
 
-    game::menuClock = 30.0f;
-    window_->openForPlayer(profile());
-    game::DesignModel& model = window_->model();
-    EXPECT_EQ(model.parts().size(), root["ship"]["parts"].size());
-    window_->controller().validate(true);
-    EXPECT_TRUE(window_->validator().valid()) << ::testing::PrintToString(window_->validator().errorLines());
-    model.view().zoom = 0.6f;
-    model.view().panOffset = Point(960.0f, 540.0f);
-    advance(1.0f);
+        game::menuClock = 30.0f;
+        window_->openForPlayer(profile());
+        game::DesignModel& model = window_->model();
+        EXPECT_EQ(model.parts().size(), root["ship"]["parts"].size());
+        window_->controller().validate(true);
+        EXPECT_TRUE(window_->validator().valid()) << ::testing::PrintToString(window_->validator().errorLines());
+        model.view().zoom = 0.6f;
+        model.view().panOffset = Point(960.0f, 540.0f);
+        advance(1.0f);
+    }
+};
+
+// The screenshot to look at.
+TEST_F(ExampleMothershipGlTest, TheExampleMothershipInTheDesigner) {
+    ASSERT_NO_FATAL_FAILURE(openExampleMothership());
     drawFrame();
     saveScreenshot("ship_builder_example_mothership");
+}
+
+// The import panel over the build area with the panels' blur on, as players
+// see it: the area's captions go under the panel's blurred backdrop with the
+// hull, and the import button's hover leaves with the panel when it slides
+// away after the import (the pointer standing still on its old place).
+TEST_F(ExampleMothershipGlTest, TheImportPanelCoversTheBuildAreasCaptionsAndTakesItsHoverAway) {
+    ASSERT_NO_FATAL_FAILURE(openExampleMothership());
+    game::GameSettings::instance().renderGuiBlur = true;
+    engine::RenderTexture* scene = engine::RenderTexture::createWithSize(engine::designWidth, engine::designHeight);
+    ASSERT_NE(scene, nullptr);
+    scene->retain();
+    window_->initGuiBlur(scene);
+    game::GameSettings::instance().renderGuiBlur = false;
+    ASSERT_NE(window_->getMergeTexture(), nullptr);
+    // A frame as the game draws it: the scene's picture, then the blur of it.
+    const auto blurredFrame = [this, scene] {
+        scene->beginCaptureWithClear(0.01f, 0.03f, 0.06f, 1.0f);
+        root_->visit();
+        scene->endCapture();
+        window_->renderGuiBlur();
+        drawFrame();
+    };
+
+    // The part count tip the window opened with goes first (a tip coming
+    // up would send the import panel away).
+    advance(1.5f);
+    ASSERT_TRUE(window_->host().dismissTip);
+    window_->host().dismissTip();
+    advance(1.0f);
+
+    game::ShipImportPanel* panel = window_->importPanel();
+    ASSERT_NE(panel, nullptr);
+    window_->host().showImportPanel();
+    advance(1.0f);
+    ASSERT_FALSE(panel->entries().empty());
+    panel->widgetEvent(game::ShipImportPanel::firstEntryTag, 1003, panel->entries().front().button);
+    game::GuiButton* import = panel->importButton();
+    ASSERT_NE(import, nullptr);
+    moveMouse(import->toWorldSpace(Point(50.0f, 17.0f)));
+    advance(0.2f);
+    blurredFrame();
+    blurredFrame();
+    saveScreenshot("ship_builder_import_panel_over_captions");
+    EXPECT_TRUE(import->isHovered());
+    for (const engine::LabelBMFont* caption : window_->statisticsLabels()) {
+        SCOPED_TRACE(caption->getLabelText());
+        EXPECT_LT(caption->getZOrder(), game::TexturedLayer::blurBackdropZ) << "under the panels' backdrop";
+        EXPECT_GT(caption->getZOrder(), window_->canvas()->getZOrder()) << "over the hull";
+    }
+
+    panel->widgetEvent(game::ShipImportPanel::importTag, 1003, import);
+    advance(1.5f);
+    EXPECT_FALSE(panel->isShown());
+    EXPECT_FALSE(import->isHovered()) << "its tooltip would stay on the screen";
+    blurredFrame();
+    blurredFrame();
+    saveScreenshot("ship_builder_after_import");
+
+    // A tip over the captions (the area moved right under it) hides them too.
+    game::DesignerView& view = window_->model().view();
+    view.panOffset = view.panOffset + Point(200.0f, 0.0f);
+    window_->host().queueTip(10, 100.0f, "RECOMMENDED SPECS",
+                             "Your design does not meet the recommended min specs for mothership!");
+    advance(2.0f);
+    blurredFrame();
+    blurredFrame();
+    saveScreenshot("ship_builder_tip_over_captions");
+    scene->release();
 }
 
 }  // namespace
