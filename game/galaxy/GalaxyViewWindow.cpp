@@ -441,6 +441,9 @@ void GalaxyViewWindow::slideInPanels() {
     for (const SlidePlaces& place : slides_) {
         slidePanel(place.node, place.shown, place.inSeconds);
     }
+    if (fleetManagerPanel != nullptr) {
+        fleetManagerPanel->slideSlotWindow(true, 1.5f);
+    }
     if (continueButton != nullptr) {
         slidePanel(continueButton, Point(designW() / 2.0f, designH() / 2.0f), 1.0f);
     }
@@ -454,6 +457,11 @@ void GalaxyViewWindow::slideOutPanels() {
     }
     for (const SlidePlaces& place : slides_) {
         slidePanel(place.node, place.hidden, place.outSeconds);
+    }
+    // The fleet strip goes with the fleet panel (a node of its own, rebuilt
+    // with the fleet, so not in the table).
+    if (fleetManagerPanel != nullptr) {
+        fleetManagerPanel->slideSlotWindow(false, 1.0f);
     }
     if (rankNode != nullptr) {
         rankNode->hideUpgradeMenu();

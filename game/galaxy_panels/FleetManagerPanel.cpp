@@ -30,6 +30,7 @@
 #include "game/gui/GuiWidget.h"
 #include "game/gui/GuiWindow.h"
 #include "game/gui/InterfaceColors.h"
+#include "game/gui/MoveToNonLinear.h"
 #include "game/gui/NodeHelpers.h"
 #include "game/gui/PanelParts.h"
 #include "game/menus/MenuClock.h"
@@ -377,13 +378,12 @@ void FleetManagerPanel::refreshSlotButtons() {
     slotWindowHost_ = holder;
     holder->retain();
     engine::Node* window = host.window ? host.window() : getParent();
-    const engine::Size screen = engine::Director::instance()->getWinSize();
     if (host.slotWindowPosition) {
         holder->setAnchorPoint(Point(0.5f, 1.0f));
         holder->setPosition(host.slotWindowPosition());
     } else {
         holder->setAnchorPoint(Point(1.0f, 0.0f));
-        holder->setPosition(Point(screen.width - width_ - 20.0f, 10.0f));
+        holder->setPosition(slotWindowPlace(slotWindowIn_));
     }
     if (window != nullptr) {
         window->addChild(holder);
@@ -427,6 +427,24 @@ void FleetManagerPanel::refreshSlotButtons() {
         }
     }
     refreshBuildLabels();
+}
+
+Point FleetManagerPanel::slotWindowPlace(bool in) const {
+    const engine::Size screen = engine::Director::instance()->getWinSize();
+    // Out: the top of the title tab a little below the screen's edge.
+    const float outY = slotWindowHost_ != nullptr ? -slotWindowHost_->getContentSize().height - 40.0f : -200.0f;
+    return Point(screen.width - width_ - 20.0f, in ? 10.0f : outY);
+}
+
+void FleetManagerPanel::slideSlotWindow(bool in, float seconds) {
+    if (host.slotWindowPosition) {
+        return;
+    }
+    slotWindowIn_ = in;
+    if (slotWindowHost_ != nullptr) {
+        slotWindowHost_->cancelActions();
+        slotWindowHost_->startAction(MoveToNonLinear::create(seconds, slotWindowPlace(in)));
+    }
 }
 
 void FleetManagerPanel::updateShipBuilding() {

@@ -105,6 +105,12 @@ public:
     GuiWindow* slotWindow() const { return slotWindow_; }
     // What the window places and slides: the slot window with its title and menu.
     engine::Node* slotWindowHolder() const { return slotWindowHost_; }
+    // On the galaxy map the slot window slides with the map's panels: out
+    // below the screen's bottom edge or back to its place beside the panel,
+    // over `seconds`. One rebuilt while out is made out of sight. In waves
+    // mode (the host places the slot window) nothing.
+    void slideSlotWindow(bool in, float seconds);
+    bool slotWindowIn() const { return slotWindowIn_; }
     engine::Sprite* tutorialArrow = nullptr;
 
     FleetPanelHost host;
@@ -113,6 +119,7 @@ private:
     FleetManagerPanel();
     void renderIconGlow();
     engine::Sprite* slotPicture(int slot) const;
+    engine::Point slotWindowPlace(bool in) const;
     void showMessage(const char* text) const;
     void openShipManager(int slot);
 
@@ -124,6 +131,7 @@ private:
     // Holds the slot window's frame, title and menu; placed by the window,
     // retained.
     engine::Node* slotWindowHost_ = nullptr;
+    bool slotWindowIn_ = true;
     float width_ = 200.0f;
     float height_ = 256.0f;
     engine::LabelBMFont* healthLabel_ = nullptr;

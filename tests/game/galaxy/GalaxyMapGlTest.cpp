@@ -175,6 +175,9 @@ TEST_F(GalaxyMapGlTest, TheGalaxyPanelsSlideWithTheHudAndServeTheMap) {
     EXPECT_EQ(map->weaponPanel->droneUpgradePanel, map->droneUpgradePanel);
     EXPECT_EQ(map->droneUpgradePanel->getParent(), map->weaponPanel);
 
+    // The fleet strip, as the loading window builds it.
+    map->fleetManagerPanel->refreshSlotButtons();
+
     const float w = static_cast<float>(engine::designWidth);
     const float h = static_cast<float>(engine::designHeight);
     const struct {
@@ -183,7 +186,11 @@ TEST_F(GalaxyMapGlTest, TheGalaxyPanelsSlideWithTheHudAndServeTheMap) {
         engine::Point hidden;
     } slides[] = {{map->fleetManagerPanel, {w - 10.0f, 10.0f}, {w - 10.0f, -340.0f}},
                   {map->weaponPanel, {10.0f, 10.0f}, {10.0f, -120.0f}},
-                  {map->resourcePanel, {w - 10.0f, h - 10.0f}, {w + 480.0f, h - 10.0f}}};
+                  {map->resourcePanel, {w - 10.0f, h - 10.0f}, {w + 480.0f, h - 10.0f}},
+                  // The fleet strip beside the fleet panel goes with it, its
+                  // top (the title tab) below the screen's bottom edge.
+                  {map->fleetManagerPanel->slotWindowHolder(), {w - 220.0f, 10.0f}, {w - 220.0f, -120.0f}}};
+    ASSERT_NE(slides[3].node, nullptr);
     // The eased slide ends within a point or two of its target.
     const auto near = [](engine::Point at, engine::Point target) { return at.distanceTo(target) < 3.0f; };
     for (const auto& row : slides) {
@@ -232,11 +239,20 @@ TEST_F(GalaxyMapGlTest, TheGalaxyPanelsSlideWithTheHudAndServeTheMap) {
     EXPECT_EQ(map->starSystemPanel->shownSystem(), nullptr);
     EXPECT_FALSE(map->starSystemPanel->isVisible());
     EXPECT_FALSE(map->droneUpgradePanel->isVisible());
+    // A strip rebuilt while the panels are out (a new fleet slot) is made out
+    // of sight and comes back with them.
+    map->fleetManagerPanel->refreshSlotButtons();
+    engine::Node* rebuilt = map->fleetManagerPanel->slotWindowHolder();
+    ASSERT_NE(rebuilt, nullptr);
+    EXPECT_TRUE(near(rebuilt->getPosition(), slides[3].hidden));
     map->slideInPanels();
     run(1.6f);
     for (const auto& row : slides) {
-        EXPECT_TRUE(near(row.node->getPosition(), row.shown));
+        if (row.node != slides[3].node) {
+            EXPECT_TRUE(near(row.node->getPosition(), row.shown));
+        }
     }
+    EXPECT_TRUE(near(rebuilt->getPosition(), slides[3].shown));
 }
 
 TEST_F(GalaxyMapGlTest, TheTurnCapAndAnEmptyStockInOneFrameGiveOneDefeat) {
