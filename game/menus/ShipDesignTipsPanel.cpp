@@ -1,6 +1,8 @@
 #include "game/menus/ShipDesignTipsPanel.h"
 
+#include <algorithm>
 #include <cfloat>
+#include <cmath>
 
 #include "engine/base/Random.h"
 #include "engine/platform/DesignSize.h"
@@ -97,12 +99,14 @@ bool ShipDesignTipsPanel::init() {
                                                 Point(0.5f, 1.0f), Point(x, panelHeight), this, noZOrder, 1.0f);
         engine::LabelBMFont* value =
             createLabel("futurism_16p.fnt", "-", Point(0.5f, 1.0f), Point(x, panelHeight - 17.0f), this, noZOrder, 1.0f);
-        // The columns are an eighth of the strip apart: long names shrink.
-        fitLabelToWidth(name, panelWidth * 0.125f - 8.0f);
+        if (name == nullptr || value == nullptr) {
+            return false;
+        }
         rowLabels[static_cast<std::size_t>(k - 1)] = {name, value};
         fadeLabels.push_back(name);
         fadeLabels.push_back(value);
     }
+    layOutColumns();
     GuiMenu* menu = GuiMenu::create(this);
     toggleButton = createIconButton(toggleTag, 25, 25, "build_direction_arrow.png");
     if (menu == nullptr || toggleButton == nullptr) {
@@ -117,6 +121,36 @@ bool ShipDesignTipsPanel::init() {
     addChild(menu);
     menu->addWidget(toggleButton);
     return true;
+}
+
+void ShipDesignTipsPanel::layOutColumns() {
+    // The names differ a lot in length ("shields:" against "medium armor
+    // groups:"), so the columns are spaced by their texts, an even gap
+    // between neighbours, centred on the strip and clear of the toggle
+    // button (with its glow) at the left. Too long a row shrinks as a whole:
+    // one size for every name and value.
+    const float span = panelWidth - 2.0f * rowSideMargin;
+    float textWidth = 0.0f;
+    for (const auto& [name, value] : rowLabels) {
+        textWidth += name->getContentSize().width;
+    }
+    const float gaps = static_cast<float>(rowCount - 1);
+    float scale = 1.0f;
+    if (textWidth + gaps * minColumnGap > span && textWidth > 0.0f) {
+        scale = (span - gaps * minColumnGap) / textWidth;
+    }
+    const float gap = std::max(minColumnGap, (span - textWidth * scale) / gaps);
+    float left = panelWidth * 0.5f - (textWidth * scale + gap * gaps) * 0.5f;
+    for (const auto& [name, value] : rowLabels) {
+        const float width = name->getContentSize().width * scale;
+        // The name's left edge on a whole pixel, so its glyphs stay sharp.
+        const float centre = std::round(left) + width * 0.5f;
+        for (engine::LabelBMFont* label : {name, value}) {
+            label->setScale(scale);
+            label->setPosition(Point(centre, label->getPosition().y));
+        }
+        left += width + gap;
+    }
 }
 
 void ShipDesignTipsPanel::showCounts(const std::array<int32_t, rowCount>& counts) {

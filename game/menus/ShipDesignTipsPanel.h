@@ -29,6 +29,11 @@ public:
     static constexpr int toggleTag = 33;
     static constexpr int rowCount = 7;
     static constexpr float countInterval = 2.0f;
+    // The least space between two neighbouring names of the row.
+    static constexpr float minColumnGap = 16.0f;
+    // The row keeps this far from either end of the strip (the toggle
+    // button stands at 35 to 60).
+    static constexpr float rowSideMargin = 90.0f;
 
     // The seven recommended counts, in row order.
     static const std::array<int32_t, rowCount>& targets();
@@ -60,6 +65,7 @@ public:
 
 private:
     void fadeAll(bool in);
+    void layOutColumns();
 };
 
 }  // namespace game

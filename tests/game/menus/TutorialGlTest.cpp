@@ -488,6 +488,23 @@ TEST_F(TutorialTest, RecommendedSpecsCountTheRightPartsAndColourTheirValues) {
     EXPECT_EQ(panel->rowLabels[0].second->getColor(), (engine::RgbColor{0, 255, 0}));
     panel->showCounts({8, 4, 1, 2, 2, 2, 1});
     EXPECT_TRUE(panel->allSpecsMet);
+
+    // The row in one size, "medium armor groups:" not squeezed smaller than
+    // its neighbours; the names apart from each other, clear of the toggle
+    // button's glow and inside the strip, each value under its name.
+    const float scale = panel->rowLabels[0].first->getScale();
+    float previousRight = panel->toggleButton->getPosition().x + panel->toggleButton->getContentSize().width;
+    for (const auto& [name, value] : panel->rowLabels) {
+        SCOPED_TRACE(name->getLabelText());
+        EXPECT_EQ(name->getScale(), scale);
+        EXPECT_EQ(value->getScale(), scale);
+        EXPECT_EQ(value->getPosition().x, name->getPosition().x);
+        const float half = name->getContentSize().width * scale / 2.0f;
+        EXPECT_GE(name->getPosition().x - half, previousRight + 12.0f);
+        previousRight = name->getPosition().x + half;
+    }
+    EXPECT_LE(previousRight, panel->panelWidth);
+    EXPECT_EQ(scale, 1.0f) << "the names fit at full size";
 }
 
 // --- screenshots -----------------------------------------------------------
