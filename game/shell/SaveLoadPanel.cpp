@@ -37,7 +37,9 @@ constexpr float savedMessageSeconds = 2.0f;
 constexpr float problemMessageSeconds = 3.0f;
 // Let the message line choose its sound from the text.
 constexpr int messageSoundByText = -1;
-const engine::RgbColor slotInfoColor{0, 255, 0};
+// A saved slot's turn and time read as the buttons' own labels do: white
+// on the button's deep blue (green there was hard to read against the rim).
+const engine::RgbColor slotInfoColor{255, 255, 255};
 
 const char* const buttonFont = "futurism_24p.fnt";
 const char* const captionFont = "futurism_19p.fnt";

@@ -175,6 +175,12 @@ TEST_F(SaveLoadPanelTest, AReleasedSlotButtonSavesToItsSlotAndTheSlotThenShowsTu
     const game::SaveLoadPanel::SlotWidgets& saved = panel_->slotWidgets(2);
     EXPECT_EQ(text(saved.turnLabel), "TURN: 7");
     EXPECT_EQ(text(saved.timeLabel), game::formatSlotTime(savedAt));
+    // In the buttons' own white, readable on their deep blue.
+    ASSERT_NE(panel_->slotWidgets(3).button->getLabel(), nullptr);
+    const engine::RgbColor buttonColour = panel_->slotWidgets(3).button->getLabel()->getColor();
+    EXPECT_EQ(buttonColour, (engine::RgbColor{255, 255, 255}));
+    EXPECT_EQ(saved.turnLabel->getColor(), buttonColour);
+    EXPECT_EQ(saved.timeLabel->getColor(), buttonColour);
     EXPECT_EQ(buttonText(2), "");
     EXPECT_EQ(buttonText(3), "empty");
     EXPECT_EQ(text(panel_->slotWidgets(3).timeLabel), "");
