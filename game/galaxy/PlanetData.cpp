@@ -123,7 +123,11 @@ std::vector<PlanetData> readPlanetList(const Json::Value& system, int* problems,
         }
         const Json::Value* positions = body.array("asteroid_pos");
         const Json::ArrayIndex values = positions != nullptr ? positions->size() : 0;
-        logMessage("asteroid_count: %u", values);
+        // Logged only when the list is damaged: every planet of every system
+        // has one, and a line each buried the log of a galaxy load.
+        if (values % 2 != 0) {
+            logMessage("ASTEROID POSITIONS OF PLANET %d: %u VALUES, THE LAST PAIRED WITH 0", i, values);
+        }
         for (Json::ArrayIndex k = 0; k < values; k += 2) {
             // An odd last value pairs with 0.
             const float x = body.element<float>(positions, "asteroid_pos", k, 0.0f, convertJsonFloat);

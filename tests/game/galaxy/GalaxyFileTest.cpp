@@ -263,6 +263,29 @@ TEST_F(GalaxyFileTest, HandWrittenFilesReadAsTheGameReadsThem) {
     EXPECT_FALSE(std::filesystem::exists(galaxyFile() + ".corrupt")) << "nothing was unusable";
 }
 
+TEST_F(GalaxyFileTest, AsteroidListsAreReadInPairsAndOnlyADamagedOneIsLogged) {
+    LogCapture log;
+    const std::unique_ptr<GalaxyData> galaxy = loadText(R"({"galaxy": {
+        "num_of_systems": 2,
+        "star_system_0": {"system_id": 1, "num_of_planets": 2,
+                          "planet_0": {"asteroid_pos": [1, 2, 3, 4], "asteroid_type": [5, 6]},
+                          "planet_1": {"asteroid_pos": [7, 8, 9]}},
+        "star_system_1": {"system_id": 2, "pos_in_galaxy_x": 2000, "num_of_planets": 1,
+                          "planet_0": {"asteroid_pos": [10, 11]}}
+    }})");
+    ASSERT_EQ(galaxy->systems.size(), 2u);
+    const std::vector<PlanetData>& planets = galaxy->systems[0]->planets;
+    ASSERT_EQ(planets.size(), 2u);
+    EXPECT_EQ(planets[0].asteroidPositions, (std::vector<engine::Point>{{1.0f, 2.0f}, {3.0f, 4.0f}}));
+    EXPECT_EQ(planets[0].asteroidTypes, (std::vector<int32_t>{5, 6}));
+    EXPECT_EQ(planets[1].asteroidPositions, (std::vector<engine::Point>{{7.0f, 8.0f}, {9.0f, 0.0f}}));
+    EXPECT_EQ(galaxy->systems[1]->planets.front().asteroidPositions, (std::vector<engine::Point>{{10.0f, 11.0f}}));
+    // No line per planet; one for the odd list.
+    EXPECT_EQ(log.count("asteroid_count"), 0);
+    EXPECT_EQ(log.count("ASTEROID POSITIONS"), 1);
+    EXPECT_TRUE(log.contains("ASTEROID POSITIONS OF PLANET 1: 3 VALUES, THE LAST PAIRED WITH 0"));
+}
+
 TEST_F(GalaxyFileTest, DamagedAndHostileFilesAreKeptAsideAndLeaveTheGalaxyEmpty) {
     struct Case {
         const char* text;
