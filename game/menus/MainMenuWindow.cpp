@@ -86,7 +86,13 @@ bool MainMenuWindow::init() {
     if (engine::Texture2D* texture = infoLabel->getTexture()) {
         texture->useLinearFiltering();
     }
-    infoMessagePosition = engine::Point(120.0f, 10.0f);
+    // The message hangs from its top-left corner (showInfoMessage): its top
+    // one line of the info font above the bottom edge keeps the line 10
+    // above it, on the screen.
+    infoLabel->setLabelText("Ag");
+    const float lineHeight = infoLabel->getContentSize().height;
+    infoLabel->setLabelText("");
+    infoMessagePosition = engine::Point(120.0f, 10.0f + lineHeight);
 
     backButton = GuiButton::create(BackButtonTag, GuiButton::KindGradientImages, InterfaceColors::cyan,
                                    static_cast<int>(backButtonSize), static_cast<int>(backButtonSize),

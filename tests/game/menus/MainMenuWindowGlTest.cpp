@@ -33,6 +33,11 @@ TEST_F(MainMenuWindowTest, InfoMessageGrowsInHoldsFadesOutAndIsReplacedAtOnce) {
     window->showInfoMessage("slot is locked!", 3.0f, game::MainMenuWindow::infoSoundSilent);
     EXPECT_EQ(label->getLabelText(), "slot is locked!");
     EXPECT_EQ(label->getPosition(), window->infoMessagePosition);
+    // A window that keeps the default place shows the whole line above the
+    // bottom edge (the designer's "saved" messages were cut off below it).
+    EXPECT_EQ(label->getAnchorPoint(), engine::Point(0.0f, 1.0f));
+    EXPECT_GE(label->getPosition().y - label->getContentSize().height, 10.0f);
+    EXPECT_LE(label->getPosition().y - label->getContentSize().height, 20.0f);
 
     struct Moment {
         float since;
