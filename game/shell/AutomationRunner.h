@@ -12,12 +12,14 @@
 // logs "AUTOMATION STEP FAILED AT LINE <line> (...): <why>", takes a shot
 // "failed_line_<line>" and ends the run; the program then exits non-zero, as
 // it does when the window closes before the script's last step. The median
-// time the game took to update and draw a frame is logged per screen (the
-// frames after each shot, named by it). TESSARY_SCRIPT_DRAW_EVERY=n (1 to 60,
-// default 1) draws only every n-th frame, and every frame of a shot and the
-// two before it, to spare a software rasteriser; the game still updates every
-// frame, and the frame times are those of the drawn frames. Main thread only,
-// except the log sink, which any thread may call.
+// wall time of a frame's work (Application::lastFrameWorkSeconds: its events,
+// update, draw and audio tick) is logged per screen (the frames after each
+// shot, named by it), over the drawn frames only and without the frames a
+// shot read back; "AUTOMATION BUILD" says whether the build was optimised.
+// TESSARY_SCRIPT_DRAW_EVERY=n (1 to 60, default 1) draws only every n-th
+// frame, and every frame of a shot and the two before it, to spare a software
+// rasteriser; the game still updates every frame. Main thread only, except
+// the log sink, which any thread may call.
 
 #include <chrono>
 #include <cstdint>
@@ -103,6 +105,8 @@ private:
 
     std::string screen_ = "start";
     std::vector<float> frameTimes_;
+    uint32_t lastTotalFrames_ = 0;
+    bool shotInFrame_ = false;
 
     std::mutex linesMutex_;
     std::vector<std::string> lines_;
