@@ -218,13 +218,20 @@ void AutomationRunner::afterFrame() {
         return;
     }
     const AutomationStep& step = script_.steps[next_];
+    const auto now = std::chrono::steady_clock::now();
     if (!stepStarted_) {
         stepStarted_ = true;
         phase_ = 0;
         pauseLeft_ = step.seconds;
-        stepStart_ = std::chrono::steady_clock::now();
+        stepStart_ = now;
+        waitedSeconds_ = 0.0f;
         logMessage("AUTOMATION STEP %d: %s", step.line, describeStep(step).c_str());
+    } else {
+        // A gap between frames counts at most mostCountedGapSeconds: a
+        // process stopped for a while by its machine has not waited longer.
+        waitedSeconds_ += std::min(std::chrono::duration<float>(now - lastFrameEnd_).count(), mostCountedGapSeconds);
     }
+    lastFrameEnd_ = now;
     if (!runStep(step) || stopping_) {
         return;
     }
@@ -241,8 +248,7 @@ void AutomationRunner::afterFrame() {
 bool AutomationRunner::runStep(const AutomationStep& step) {
     engine::PlatformWindow* window = currentWindow();
     const int phase = phase_++;
-    const float waited =
-        std::chrono::duration<float>(std::chrono::steady_clock::now() - stepStart_).count();
+    const float waited = waitedSeconds_;
     switch (step.kind) {
         case Kind::WaitLog:
             if (waitForLog(step)) {

@@ -55,6 +55,10 @@ public:
     // ("AUTOMATION STEP <line> TOOK <seconds> S"), so that a slow run shows
     // where its time goes.
     static constexpr float slowStepSeconds = 1.0f;
+    // A wait's timeout counts wall time between frames, but a gap between
+    // two frames at most this long: a run stopped for a while (SIGSTOP by a
+    // neighbour measuring on a quiet machine) does not fail its waits.
+    static constexpr float mostCountedGapSeconds = 5.0f;
 
     static AutomationRunner& instance();
 
@@ -94,6 +98,8 @@ private:
     int phase_ = 0;
     float pauseLeft_ = 0.0f;
     std::chrono::steady_clock::time_point stepStart_;
+    std::chrono::steady_clock::time_point lastFrameEnd_;
+    float waitedSeconds_ = 0.0f;  // the current step's wait, gaps capped
 
     bool failed_ = false;
     bool stopping_ = false;
