@@ -15,7 +15,8 @@
 # sanitizer report, a crash file, a saved file set aside as damaged, or a
 # script that did not reach its end.
 set -uo pipefail
-binary="$1" assets="$2" sheet_tool="$3" output="$4"
+# Paths may be relative: each run starts in its game folder.
+binary=$(realpath -m "$1") assets=$(realpath -m "$2") sheet_tool=$(realpath -m "$3") output=$(realpath -m "$4")
 shift 4
 [ -n "${DISPLAY:-}" ] || { echo "playthrough: no DISPLAY (tools/test.sh starts Xvfb)"; exit 1; }
 
@@ -77,6 +78,7 @@ for run in "$@"; do
     kill_text="${rest%%:*}"
     script="${rest#*:}"
   fi
+  script=$(realpath -m "$script")
   log="$output/run$number.log"
   shots="$output/shots/run$number"
   echo "playthrough: run $number: $(basename "$script")${kill_text:+ (killed at \"$kill_text\")}"
