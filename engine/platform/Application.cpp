@@ -53,6 +53,7 @@ void Application::postQuitMessage(int exitCode) {
 
 int Application::run() {
     quitMessage = {};
+    eventTicks_ = 0;
     lastFrameTicks_ = performanceCounter();
     if (!applicationDidFinishLaunching()) {
         return 0;
@@ -63,7 +64,9 @@ int Application::run() {
             quitMessage.posted = false;
             return quitMessage.exitCode;
         }
+        const int64_t beforeEvent = performanceCounter();
         if (handleOneEvent()) {
+            eventTicks_ += performanceCounter() - beforeEvent;
             continue;
         }
         const int64_t now = performanceCounter();
@@ -91,12 +94,20 @@ void Application::showWindow() {
 
 void Application::runFrame() {
     const int64_t start = performanceCounter();
-    Director::instance()->mainLoop();
-    lastFrameWorkSeconds_ =
-        static_cast<double>(performanceCounter() - start) / static_cast<double>(performanceFrequency());
+    drawFrame();
+    if (frameTick_) {
+        frameTick_();
+    }
+    lastFrameWorkSeconds_ = static_cast<double>(eventTicks_ + performanceCounter() - start) /
+                            static_cast<double>(performanceFrequency());
+    eventTicks_ = 0;
     if (afterFrame_) {
         afterFrame_();
     }
+}
+
+void Application::drawFrame() {
+    Director::instance()->mainLoop();
 }
 
 void Application::idle(int64_t ticksToWait) {

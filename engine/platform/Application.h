@@ -3,9 +3,10 @@
 // window event first; only when none is waiting does it look at the
 // performance counter, and a frame runs only when the ticks elapsed since the
 // last frame strictly exceed the frame interval. The frame is the director's
-// main loop followed by the after-frame callback (the game's audio tick). A
-// late frame restarts the count from its own reading, so frames are never run
-// back to back to catch up. run() returns the code of the quit message that
+// main loop and the frame-tick callback (the game's audio tick), then the
+// after-frame callback (scripted runs, which are not the game's work). A late
+// frame restarts the count from its own reading, so frames are never run back
+// to back to catch up. run() returns the code of the quit message that
 // ending the window posts.
 //
 // One application object exists at a time (Application::instance); the game's
@@ -58,10 +59,15 @@ public:
 
     int64_t getFrameIntervalTicks() const { return frameIntervalTicks_; }
 
-    // Runs after every frame; the game advances its audio here.
+    // Runs at the end of every frame, inside its work; the game advances its
+    // audio here.
+    void setFrameTickCallback(std::function<void()> callback) { frameTick_ = std::move(callback); }
+    // Runs after every frame, outside its work.
     void setAfterFrameCallback(std::function<void()> callback) { afterFrame_ = std::move(callback); }
-    // How long the director's last frame took to update and draw, in seconds
-    // (the wait for the next frame left out).
+    // The wall time of the last frame's work in seconds: the events handled
+    // since the frame before, the director's update and draw and the frame
+    // tick (the wait for the next frame and the after-frame callback left
+    // out).
     double lastFrameWorkSeconds() const { return lastFrameWorkSeconds_; }
 
     // The language code for a locale name such as "de_DE.UTF-8".
@@ -72,14 +78,20 @@ protected:
     virtual bool handleOneEvent();
     // Centres and shows the window once start-up is done.
     virtual void showWindow();
-    // The director's frame, then the after-frame callback.
+    // The frame's work (drawFrame, the frame tick) timed, then the
+    // after-frame callback.
     virtual void runFrame();
+    // The director's main loop: its update and draw.
+    virtual void drawFrame();
     // The pause of an idle pass, given the ticks still to wait.
     virtual void idle(int64_t ticksToWait);
 
 private:
     int64_t frameIntervalTicks_ = 0;
     int64_t lastFrameTicks_ = 0;
+    // Counter ticks spent handling events since the last frame.
+    int64_t eventTicks_ = 0;
+    std::function<void()> frameTick_;
     std::function<void()> afterFrame_;
     double lastFrameWorkSeconds_ = 0.0;
 };

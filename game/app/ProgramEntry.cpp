@@ -167,8 +167,8 @@ PassResult runStartupPass() {
     } else {
         automation.beginPass(view);
     }
+    application.setFrameTickCallback([] { AudioManager::instance()->frameTick(); });
     application.setAfterFrameCallback([&automation, &runner] {
-        AudioManager::instance()->frameTick();
         automation.afterFrame();
         runner.afterFrame();
     });

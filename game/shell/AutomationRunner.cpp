@@ -31,6 +31,16 @@ constexpr std::size_t mostKeptLines = 200000;
 // Frames a failing run waits for its shot before it ends anyway.
 constexpr int failureShotFrames = 10;
 
+// What the frame times were measured with: only an optimised build without
+// sanitizers gives figures a player would see.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr const char buildKind[] = "SANITIZED";
+#elif defined(NDEBUG)
+constexpr const char buildKind[] = "OPTIMISED";
+#else
+constexpr const char buildKind[] = "DEBUG";
+#endif
+
 engine::PlatformWindow* currentWindow() {
     engine::EGLView* view = engine::EGLView::current();
     return view != nullptr ? view->platformWindow() : nullptr;
@@ -98,6 +108,7 @@ bool AutomationRunner::load(const std::string& scriptText, const std::string& ou
     });
     logMessage("AUTOMATION SCRIPT LOADED: %zu STEPS, SHOTS IN %s, DRAWING EVERY %u FRAMES", script_.steps.size(),
                outputFolder_.c_str(), drawInterval_);
+    logMessage("AUTOMATION BUILD: %s", buildKind);
     return true;
 }
 
@@ -119,6 +130,8 @@ void AutomationRunner::beginPass(engine::EGLView* view) {
     engine::Director* director = engine::Director::instance();
     director->setFixedDeltaTime(frameTime);
     director->setDrawInterval(drawInterval_);
+    lastTotalFrames_ = director->getTotalFrames();
+    shotInFrame_ = false;
     if (view != nullptr) {
         view->setBeforeSwapCallback([this] { captureFrame(); });
     }
@@ -130,6 +143,7 @@ void AutomationRunner::captureFrame() {
     }
     captured_ = true;
     captureWritten_ = false;
+    shotInFrame_ = true;
     engine::PlatformWindow* window = currentWindow();
     std::vector<uint8_t> pixels;
     int width = 0;
@@ -204,13 +218,20 @@ void AutomationRunner::afterFrame() {
         return;
     }
     const AutomationStep& step = script_.steps[next_];
+    const auto now = std::chrono::steady_clock::now();
     if (!stepStarted_) {
         stepStarted_ = true;
         phase_ = 0;
         pauseLeft_ = step.seconds;
-        stepStart_ = std::chrono::steady_clock::now();
+        stepStart_ = now;
+        waitedSeconds_ = 0.0f;
         logMessage("AUTOMATION STEP %d: %s", step.line, describeStep(step).c_str());
+    } else {
+        // A gap between frames counts at most mostCountedGapSeconds: a
+        // process stopped for a while by its machine has not waited longer.
+        waitedSeconds_ += std::min(std::chrono::duration<float>(now - lastFrameEnd_).count(), mostCountedGapSeconds);
     }
+    lastFrameEnd_ = now;
     if (!runStep(step) || stopping_) {
         return;
     }
@@ -227,8 +248,7 @@ void AutomationRunner::afterFrame() {
 bool AutomationRunner::runStep(const AutomationStep& step) {
     engine::PlatformWindow* window = currentWindow();
     const int phase = phase_++;
-    const float waited =
-        std::chrono::duration<float>(std::chrono::steady_clock::now() - stepStart_).count();
+    const float waited = waitedSeconds_;
     switch (step.kind) {
         case Kind::WaitLog:
             if (waitForLog(step)) {
@@ -370,7 +390,15 @@ void AutomationRunner::fail(const AutomationStep& step, const std::string& why) 
 }
 
 void AutomationRunner::recordFrameTime() {
-    if (!engine::Director::instance()->wasLastFrameDrawn()) {
+    // Only frames the director ran and drew count, and not a frame that a
+    // shot read back (the read-back and the PNG are the script's work).
+    engine::Director* director = engine::Director::instance();
+    const uint32_t frames = director->getTotalFrames();
+    const bool ran = frames != lastTotalFrames_;
+    lastTotalFrames_ = frames;
+    const bool shot = shotInFrame_;
+    shotInFrame_ = false;
+    if (!ran || shot || !director->wasLastFrameDrawn()) {
         return;
     }
     if (const engine::Application* application = engine::Application::instance()) {

@@ -12,12 +12,14 @@
 // logs "AUTOMATION STEP FAILED AT LINE <line> (...): <why>", takes a shot
 // "failed_line_<line>" and ends the run; the program then exits non-zero, as
 // it does when the window closes before the script's last step. The median
-// time the game took to update and draw a frame is logged per screen (the
-// frames after each shot, named by it). TESSARY_SCRIPT_DRAW_EVERY=n (1 to 60,
-// default 1) draws only every n-th frame, and every frame of a shot and the
-// two before it, to spare a software rasteriser; the game still updates every
-// frame, and the frame times are those of the drawn frames. Main thread only,
-// except the log sink, which any thread may call.
+// wall time of a frame's work (Application::lastFrameWorkSeconds: its events,
+// update, draw and audio tick) is logged per screen (the frames after each
+// shot, named by it), over the drawn frames only and without the frames a
+// shot read back; "AUTOMATION BUILD" says whether the build was optimised.
+// TESSARY_SCRIPT_DRAW_EVERY=n (1 to 60, default 1) draws only every n-th
+// frame, and every frame of a shot and the two before it, to spare a software
+// rasteriser; the game still updates every frame. Main thread only, except
+// the log sink, which any thread may call.
 
 #include <chrono>
 #include <cstdint>
@@ -53,6 +55,10 @@ public:
     // ("AUTOMATION STEP <line> TOOK <seconds> S"), so that a slow run shows
     // where its time goes.
     static constexpr float slowStepSeconds = 1.0f;
+    // A wait's timeout counts wall time between frames, but a gap between
+    // two frames at most this long: a run stopped for a while (SIGSTOP by a
+    // neighbour measuring on a quiet machine) does not fail its waits.
+    static constexpr float mostCountedGapSeconds = 5.0f;
 
     static AutomationRunner& instance();
 
@@ -92,6 +98,8 @@ private:
     int phase_ = 0;
     float pauseLeft_ = 0.0f;
     std::chrono::steady_clock::time_point stepStart_;
+    std::chrono::steady_clock::time_point lastFrameEnd_;
+    float waitedSeconds_ = 0.0f;  // the current step's wait, gaps capped
 
     bool failed_ = false;
     bool stopping_ = false;
@@ -103,6 +111,8 @@ private:
 
     std::string screen_ = "start";
     std::vector<float> frameTimes_;
+    uint32_t lastTotalFrames_ = 0;
+    bool shotInFrame_ = false;
 
     std::mutex linesMutex_;
     std::vector<std::string> lines_;

@@ -9,11 +9,14 @@
 # Runs follow each other in the same game folder, so a later run finds what
 # an earlier one saved. Each run's shots go to <output>/shots/run<N>, its log
 # to <output>/run<N>.log, and all shots in order to <output>/contact_sheet.png.
+# <output>/frame_times.txt tables every run's median frame time per screen
+# (from the runs' "AUTOMATION FRAME TIME" lines).
 # A run fails on a non-zero exit (a failed script step exits with 3), a
 # sanitizer report, a crash file, a saved file set aside as damaged, or a
 # script that did not reach its end.
 set -uo pipefail
-binary="$1" assets="$2" sheet_tool="$3" output="$4"
+# Paths may be relative: each run starts in its game folder.
+binary=$(realpath -m "$1") assets=$(realpath -m "$2") sheet_tool=$(realpath -m "$3") output=$(realpath -m "$4")
 shift 4
 [ -n "${DISPLAY:-}" ] || { echo "playthrough: no DISPLAY (tools/test.sh starts Xvfb)"; exit 1; }
 
@@ -33,6 +36,25 @@ export TESSARY_HEADLESS=1
 # The software rasteriser of the test display spends most of a frame's time;
 # the game updates every frame but draws every 6th (and every shot's frames).
 export TESSARY_SCRIPT_DRAW_EVERY="${TESSARY_SCRIPT_DRAW_EVERY:-6}"
+
+# The frame times table: one row per screen of every run. A figure is a
+# player's only from an OPTIMISED build drawing every frame (draw every 1).
+frame_times="$output/frame_times.txt"
+{
+  echo "# Median wall time of a drawn frame's work (events, update, draw, audio tick) per screen:"
+  echo "# the frames after each shot, named by it. 1920x1080, every effect on, drawing every"
+  echo "# $TESSARY_SCRIPT_DRAW_EVERY frames. \"over\" marks a median above 16.7 ms (60 frames a second)."
+  printf '%-4s %-10s %-32s %-28s %10s %7s\n' run build script screen median_ms frames
+} > "$frame_times"
+add_frame_times() {  # <run number> <script> <log>
+  local build
+  build=$(sed -n 's/.*AUTOMATION BUILD: \([A-Z]*\).*/\1/p' "$3" | head -n 1)
+  sed -n 's/.*AUTOMATION FRAME TIME \(.*\): MEDIAN \([0-9.]*\) MS OVER \([0-9]*\) FRAMES.*/\1 \2 \3/p' "$3" |
+    while read -r screen median frames; do
+      printf '%-4s %-10s %-32s %-28s %10s %7s%s\n' "$1" "${build:-?}" "$(basename "$2")" "$screen" "$median" \
+        "$frames" "$(awk -v m="$median" 'BEGIN { if (m > 16.7) print "  over" }')"
+    done >> "$frame_times"
+}
 failed=0
 number=0
 for run in "$@"; do
@@ -56,6 +78,7 @@ for run in "$@"; do
     kill_text="${rest%%:*}"
     script="${rest#*:}"
   fi
+  script=$(realpath -m "$script")
   log="$output/run$number.log"
   shots="$output/shots/run$number"
   echo "playthrough: run $number: $(basename "$script")${kill_text:+ (killed at \"$kill_text\")}"
@@ -74,6 +97,7 @@ for run in "$@"; do
     fi
     kill -KILL "$pid" 2>/dev/null
     wait "$pid"
+    add_frame_times "$number" "$script" "$log"
     echo "playthrough: run $number killed after \"$kill_text\" ($(( $(date +%s) - start )) s)"
     continue
   fi
@@ -84,6 +108,7 @@ for run in "$@"; do
   status=$?
   echo "playthrough: run $number ended with $status after $(( $(date +%s) - start )) s"
   grep -E "AUTOMATION (STEP FAILED|FRAME TIME|SCRIPT)" "$log" | sed 's/^/  /'
+  add_frame_times "$number" "$script" "$log"
   if [ "$status" -ne 0 ]; then
     if grep -q "AUTOMATION SCRIPT DONE" "$log" && ! grep -q "AUTOMATION STEP FAILED" "$log" &&
        grep -qE "Tracer caught signal|LeakSanitizer has encountered a fatal error" "$log"; then
@@ -124,4 +149,5 @@ if [ "${#shots[@]}" -gt 0 ]; then
   echo "playthrough: ${#shots[@]} shots, contact sheet $output/contact_sheet.png (in this order):"
   printf '  %s\n' "${shots[@]#"$output"/shots/}"
 fi
+echo "playthrough: frame times per screen in $frame_times"
 exit "$failed"

@@ -43,7 +43,7 @@ protected:
         return true;
     }
     void showWindow() override {}
-    void runFrame() override {
+    void drawFrame() override {
         frameTimes.push_back(clock_);
         eventsBeforeFrame.push_back(eventsHandled);
         if (duringFrame) {
@@ -106,6 +106,25 @@ TEST_F(ApplicationTest, PendingEventsAreAllHandledBeforeAFrame) {
     EXPECT_EQ(application.eventsBeforeFrame[0], 50);
     EXPECT_EQ(application.eventsBeforeFrame[1], 55);
     EXPECT_EQ(application.frameTimes[1], 61);
+}
+
+TEST_F(ApplicationTest, FrameWorkCountsEventsDrawingAndTickButNotIdleOrAfterFrame) {
+    FakeClockApplication application(clock_);
+    application.pendingEvents = 4;  // a tick each
+    application.duringFrame = [&] { clock_ += 20; };
+    application.setFrameTickCallback([&] { clock_ += 3; });
+    std::vector<double> work;
+    application.setAfterFrameCallback([&] {
+        work.push_back(application.lastFrameWorkSeconds());
+        clock_ += 100;  // a script's own work between frames
+    });
+    application.run();
+    // Frame 1: 4 event ticks + 20 drawing + 3 tick; the next frames had no
+    // events, and the idle passes before them never count.
+    ASSERT_EQ(work.size(), 3u);
+    EXPECT_DOUBLE_EQ(work[0], 27.0 / 600.0);
+    EXPECT_DOUBLE_EQ(work[1], 23.0 / 600.0);
+    EXPECT_DOUBLE_EQ(work[2], 23.0 / 600.0);
 }
 
 TEST_F(ApplicationTest, FailedLaunchAndStaleQuitMessages) {
