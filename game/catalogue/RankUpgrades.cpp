@@ -107,6 +107,7 @@ RankPurchase buyRankUpgrade(PlayerProfile& profile, int type) {
     profile.rankPoints = std::max(profile.rankPoints - next.cost, 0);
     *level += 1;
     grant(profile, type, next.value);
+    engine::logMessage("RANK UPGRADE %d BOUGHT: LEVEL %d, %d RANK POINTS LEFT", type, *level, profile.rankPoints);
     return RankPurchase::Bought;
 }
 

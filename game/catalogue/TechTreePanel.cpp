@@ -325,6 +325,7 @@ void TechTreePanel::completeResearch() {
             host_.showPartInfo(partNumber);
         }
     }
+    logMessage("RESEARCH COMPLETE: PART %d UNLOCKED", partNumber);
     revealStart_ = -1.0f;
     revealedPart_ = -1;
     refreshCounts();

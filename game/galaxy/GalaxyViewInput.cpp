@@ -392,24 +392,31 @@ void GalaxyViewWindow::onKeyUp(int gameKeyCode) {
                 inertiaSpeed = std::sqrt(v.x * v.x + v.y * v.y);
                 inertiaDirection = inertiaSpeed > 0.0f ? v * (1.0f / inertiaSpeed) : Point();
                 inertiaStart = windowClock;
+                logMessage("MAP FLICK: GLIDING AT %.0f PER SECOND", static_cast<double>(inertiaSpeed));
             }
             return;
         }
         const int key = upperKey(gameKeyCode);
         Point direction;
+        const char* keyName = nullptr;
         if (key == 'W' || gameKeyCode == engine::KeyUp) {
             direction = Point(0.0f, -1.0f);
+            keyName = key == 'W' ? "W" : "UP";
         } else if (key == 'S' || gameKeyCode == engine::KeyDown) {
             direction = Point(0.0f, 1.0f);
+            keyName = key == 'S' ? "S" : "DOWN";
         } else if (key == 'A' || gameKeyCode == engine::KeyLeft) {
             direction = Point(1.0f, 0.0f);
+            keyName = key == 'A' ? "A" : "LEFT";
         } else if (key == 'D' || gameKeyCode == engine::KeyRight) {
             direction = Point(-1.0f, 0.0f);
+            keyName = key == 'D' ? "D" : "RIGHT";
         }
-        if (direction.x != 0.0f || direction.y != 0.0f) {
+        if (keyName != nullptr) {
             inertiaDirection = direction;
             inertiaStart = windowClock;
             inertiaSpeed = keyInertiaSpeed;
+            logMessage("MAP PAN KEY: %s", keyName);
         }
     }
     MainMenuWindow::onKeyUp(gameKeyCode);

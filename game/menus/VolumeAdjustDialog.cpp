@@ -21,9 +21,11 @@ constexpr float dialogWidth = 100.0f;
 constexpr float dialogHeight = 360.0f;
 constexpr float sliderY = 200.0f;
 
+int percentOf(float value) { return static_cast<int>(100.0f * value); }
+
 void showValue(engine::LabelBMFont* label, const GuiSlider* slider) {
     if (label != nullptr && slider != nullptr) {
-        engine::setLabelStringFormatted(label, 16, "%d%%", static_cast<int>(100.0f * slider->getValue()));
+        engine::setLabelStringFormatted(label, 16, "%d%%", percentOf(slider->getValue()));
     }
 }
 
@@ -113,10 +115,11 @@ void VolumeAdjustDialog::widgetEvent(int widgetTag, int eventCode, engine::Node*
     GameSettings& settings = GameSettings::instance();
     AudioManager* audio = AudioManager::current();
     if (eventCode == GuiEventReleased) {
-        logMessage("UPDATE AUDIO STATE");
         settings.volumeMaster = masterSlider->getValue();
         settings.volumeSfx = sfxSlider->getValue();
         settings.volumeAmbience = ambienceSlider->getValue();
+        logMessage("UPDATE AUDIO STATE: MASTER %d%% SFX %d%% AMBIENCE %d%%", percentOf(settings.volumeMaster),
+                   percentOf(settings.volumeSfx), percentOf(settings.volumeAmbience));
         if (audio != nullptr) {
             audio->applyVolumeSettings();
             if (widgetTag == sfxTag) {

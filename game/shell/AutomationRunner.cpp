@@ -259,13 +259,19 @@ bool AutomationRunner::runStep(const AutomationStep& step) {
             }
             return false;
         case Kind::WaitFile:
-            if (std::filesystem::exists(step.text)) {
+        case Kind::WaitGone: {
+            const bool wanted = step.kind == Kind::WaitFile;
+            std::error_code error;
+            const bool exists = std::filesystem::exists(step.text, error);
+            if (!error && exists == wanted) {
                 return true;
             }
             if (waited > step.seconds) {
-                fail(step, "no file " + step.text + " within " + std::to_string(step.seconds) + " s");
+                fail(step, (wanted ? "no file " : "still a file ") + step.text + " after " +
+                               std::to_string(step.seconds) + " s");
             }
             return false;
+        }
         case Kind::Pause:
             pauseLeft_ -= engine::Director::instance()->getDeltaTime();
             return pauseLeft_ <= 0.0f;

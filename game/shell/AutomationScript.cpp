@@ -187,14 +187,16 @@ AutomationStep readStep(const std::vector<std::string>& words) {
             step.kind = Kind::WaitLog;
         } else if (words[1] == "file") {
             step.kind = Kind::WaitFile;
+        } else if (words[1] == "gone") {
+            step.kind = Kind::WaitGone;
         } else {
-            throw Fault{"\"wait\" waits for a \"log\" line or a \"file\""};
+            throw Fault{"\"wait\" waits for a \"log\" line, a \"file\" or a file \"gone\""};
         }
         readText(words, 2, step);
         if (step.text.empty()) {
             throw Fault{"nothing to wait for"};
         }
-        if (step.kind == Kind::WaitFile) {
+        if (step.kind == Kind::WaitFile || step.kind == Kind::WaitGone) {
             checkGamePath(step.text);
         }
         step.seconds = words.size() == 4 ? number(words[3], 0.001f, AutomationScript::longestWait, "timeout")
@@ -309,6 +311,7 @@ std::string describeStep(const AutomationStep& step) {
     switch (step.kind) {
         case Kind::WaitLog: out << "wait log \"" << step.text << "\" " << step.seconds; break;
         case Kind::WaitFile: out << "wait file " << step.text << " " << step.seconds; break;
+        case Kind::WaitGone: out << "wait gone " << step.text << " " << step.seconds; break;
         case Kind::Pause: out << "pause " << step.seconds; break;
         case Kind::KeyPress: out << "key press " << step.virtualKey; break;
         case Kind::KeyRelease: out << "key release " << step.virtualKey; break;

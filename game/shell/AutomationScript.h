@@ -9,6 +9,8 @@
 //   wait log "TEXT" [timeout]    a log line containing TEXT, logged after the
 //                                line the previous wait matched
 //   wait file PATH [timeout]     a file in the game folder exists
+//   wait gone PATH [timeout]     a file or folder in the game folder does not
+//                                exist (any more)
 //   pause SECONDS                lets the game run
 //   key press|release|tap KEY    KEY: a name (ENTER, ESCAPE, TAB, SPACE, CTRL,
 //                                SHIFT, ALT, LEFT, RIGHT, UP, DOWN, BACKSPACE,
@@ -34,7 +36,7 @@
 namespace game {
 
 struct AutomationStep {
-    enum class Kind { WaitLog, WaitFile, Pause, KeyPress, KeyRelease, KeyTap, Type, Move, Click, Drag, Wheel, Shot,
+    enum class Kind { WaitLog, WaitFile, WaitGone, Pause, KeyPress, KeyRelease, KeyTap, Type, Move, Click, Drag, Wheel, Shot,
                       Close, Restart };
 
     Kind kind = Kind::Close;

@@ -28,11 +28,12 @@ TEST(AutomationScriptTest, EveryStepReadsWithItsArguments) {
                              "drag 10 20 30 40 right\n"
                              "wheel -3\n"
                              "shot main_menu-1\n"
+                             "wait gone PLAYERS/OLD 5\n"
                              "restart\n"
                              "close\n"))
         << script.error;
     const std::vector<AutomationStep>& s = script.steps;
-    ASSERT_EQ(s.size(), 16u);
+    ASSERT_EQ(s.size(), 17u);
     EXPECT_EQ(s[0].kind, Kind::WaitLog);
     EXPECT_EQ(s[0].text, "SHOW MENU: 0");
     EXPECT_FLOAT_EQ(s[0].seconds, 30.0f);
@@ -65,9 +66,12 @@ TEST(AutomationScriptTest, EveryStepReadsWithItsArguments) {
     EXPECT_EQ(s[12].notches, -3);
     EXPECT_EQ(s[13].kind, Kind::Shot);
     EXPECT_EQ(s[13].text, "main_menu-1");
-    EXPECT_EQ(s[14].kind, Kind::Restart);
-    EXPECT_EQ(s[15].kind, Kind::Close);
-    EXPECT_EQ(s[15].line, 19);
+    EXPECT_EQ(s[14].kind, Kind::WaitGone);
+    EXPECT_EQ(s[14].text, "PLAYERS/OLD");
+    EXPECT_FLOAT_EQ(s[14].seconds, 5.0f);
+    EXPECT_EQ(s[15].kind, Kind::Restart);
+    EXPECT_EQ(s[16].kind, Kind::Close);
+    EXPECT_EQ(s[16].line, 20);
     EXPECT_EQ(game::describeStep(s[11]), "drag 10 20 30 40 right");
 }
 
@@ -92,6 +96,8 @@ TEST(AutomationScriptTest, AFaultAnywhereRefusesTheWholeScriptAndNamesItsLine) {
         {"wait file PLAYERS/../../x\n", "line 1: a file path has an empty"},
         {"wait file PLAYERS//x\n", "line 1: a file path has an empty"},
         {"wait file PLAYERS\\x\n", "line 1: a file is named by a relative path"},
+        {"wait gone ../PLAYERS\n", "line 1: a file path has an empty"},
+        {"wait gone /tmp\n", "line 1: a file is named by a relative path"},
         {"pause\n", "line 1: \"pause\" takes 1 arguments"},
         {"pause -1\n", "line 1: pause \"-1\""},
         {"key tap\n", "line 1: \"key\" takes 2 arguments"},
