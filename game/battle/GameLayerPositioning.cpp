@@ -121,6 +121,7 @@ void GameLayer::startBattle() {
 }
 
 void GameLayer::pauseBattle() {
+    engine::logMessage("BATTLE PAUSED: %f", static_cast<double>(gameTime));
     BattleState = battleStateFrozen;
     if (auto* flagship = dynamic_cast<MotherShip*>(getMotherShip())) {
         flagship->outlineRingCounter = 0;
@@ -133,6 +134,7 @@ void GameLayer::pauseBattle() {
 }
 
 void GameLayer::resumeBattle() {
+    engine::logMessage("BATTLE RESUMED: %f", static_cast<double>(gameTime));
     BattleState = battleStateRunning;
     if (hud != nullptr && hud->pausedLabel() != nullptr) {
         stopPausedBlink();

@@ -85,6 +85,10 @@ bool GalaxyTurnFlow::bind(GalaxyData& galaxy, PlayerProfile& player) {
     if (galaxy.queens.empty() && player.turnCount <= 1) {
         spawnFirstQueens();
     }
+    logMessage("FLEET AT %s  TURN: %d  METAL: %.0f  MOTHERSHIP DESIGNS: %d  SHIP DESIGNS: %d",
+               currentSystem != nullptr ? currentSystem->name.c_str() : "-", player.turnCount,
+               static_cast<double>(player.resourceAmount), static_cast<int>(player.motherShipsDesigned.size()),
+               static_cast<int>(player.shipsDesigned.size()));
     logMessage("ALL GALAXY VIEW DATA LOADED CORRECTLY");
     return true;
 }

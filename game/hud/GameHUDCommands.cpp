@@ -105,6 +105,7 @@ void GameHUDLayer::selectHoveredShip() {
     if (hovered != nullptr && isClickSelectable(hovered->unitType)) {
         selectShip(dynamic_cast<SpaceShip*>(hovered));
     }
+    logMessage("SELECTED SHIPS: %d (CLICK)", static_cast<int>(selectedShips.size()));
 }
 
 void GameHUDLayer::selectShipsInRect(float x1, float y1, float x2, float y2) {
@@ -129,6 +130,7 @@ void GameHUDLayer::selectShipsInRect(float x1, float y1, float x2, float y2) {
             selectShip(ship);
         }
     }
+    logMessage("SELECTED SHIPS: %d (BOX)", static_cast<int>(selectedShips.size()));
 }
 
 bool GameHUDLayer::isMouseOverPanel() const {
@@ -179,9 +181,14 @@ void GameHUDLayer::runDragBox() {
 
 void GameHUDLayer::handleLeftMousePressed() {
     ++clickCount;
-    if (battleLayer != nullptr && !battleStarted() && placementValid) {
+    if (battleLayer != nullptr && !battleStarted()) {
         const Point m = mouseWorldPoint();
-        battleLayer->warpShipsTo(m.x, m.y);
+        if (placementValid) {
+            logMessage("FLEET PLACED AT %f %f", static_cast<double>(m.x), static_cast<double>(m.y));
+            battleLayer->warpShipsTo(m.x, m.y);
+        } else {
+            logMessage("FLEET PLACEMENT OUTSIDE THE ZONE: %f %f", static_cast<double>(m.x), static_cast<double>(m.y));
+        }
     }
     leftPressPosition = mousePosition;
     leftPressTime = gameTime;
@@ -251,6 +258,8 @@ void GameHUDLayer::handleRightMouseReleased() {
         const float d = distance(rightPressWorld, m);
         if (d > facingDragThreshold) {
             facingDirection = (m - rightPressWorld) * (1.0f / d);
+            logMessage("FACING ORDER: %f %f", static_cast<double>(facingDirection.x),
+                       static_cast<double>(facingDirection.y));
         }
     }
     rightPressWorld = Point();
@@ -293,6 +302,7 @@ void GameHUDLayer::startFlagshipGlide() {
         return;
     }
     if (GameObject* flagship = getMotherShip()) {
+        logMessage("VIEW GLIDES TO THE FLAGSHIP");
         battleLayer->startCameraGlide(flagship->getPosition(), glideSeconds);
     }
 }
@@ -301,13 +311,17 @@ void GameHUDLayer::toggleQueenHolds() {
     if (battleLayer == nullptr) {
         return;
     }
+    int holding = 0;
+    int moving = 0;
     for (GameObject* object : battleLayer->objects) {
         if (object->unitType == UNIT_ENEMY_QUEEN) {
             if (auto* queen = dynamic_cast<BattleQueen*>(object)) {
                 queen->holding = !queen->holding;
+                ++(queen->holding ? holding : moving);
             }
         }
     }
+    logMessage("QUEENS HOLDING: %d  MOVING: %d", holding, moving);
 }
 
 int GameHUDLayer::destroyEveryQueen() {

@@ -375,6 +375,7 @@ void GameHUDLayer::openPauseMenu(bool keepRunning) {
         makers.closeTutorialPanel(tutorialPanel);
     }
     showOptionsPanel(false);
+    logMessage("PAUSE MENU OPENED");
     pauseMenuOpen = true;
     if (pauseWindow != nullptr) {
         pauseWindow->cancelActions();
@@ -393,6 +394,7 @@ void GameHUDLayer::openPauseMenu(bool keepRunning) {
 }
 
 void GameHUDLayer::closePauseMenu(bool keepPaused) {
+    logMessage("PAUSE MENU CLOSED");
     pauseMenuOpen = false;
     if (pauseWindow != nullptr) {
         pauseWindow->cancelActions();
@@ -409,6 +411,7 @@ void GameHUDLayer::closePauseMenu(bool keepPaused) {
 }
 
 void GameHUDLayer::showQuitConfirmation() {
+    logMessage("QUIT QUESTION SHOWN");
     if (quitConfirmDialog != nullptr) {
         quitConfirmDialog->cancelActions();
         quitConfirmDialog->startAction(MoveToNonLinear::create(quitSlideSeconds, quitShownPosition));
@@ -502,6 +505,7 @@ void GameHUDLayer::deferredWidgetEvent(engine::Node* sender, int tag, int code) 
             return;
         }
         if (tag == ConfirmDialog::noTag && code == released) {
+            logMessage("QUIT QUESTION ANSWERED NO");
             hideQuitConfirmation();
             forwardOnly = true;
         }

@@ -432,7 +432,13 @@ bool ScoreScene::init() {
 }
 
 void ScoreScene::advanceClock(float dt) {
+    // The statistics window is the last to arrive: 4 s of delay, a 2 s slide.
+    constexpr float windowsInPlace = 6.0f;
+    const bool wasInPlace = clock >= windowsInPlace;
     clock += dt;
+    if (!wasInPlace && clock >= windowsInPlace) {
+        logMessage("SCORE SCREEN IN PLACE");
+    }
 }
 
 engine::Scene* createScoreScene() {
