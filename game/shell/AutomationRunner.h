@@ -11,7 +11,8 @@
 // Every step is logged as "AUTOMATION STEP <line>: ...". A step that fails
 // logs "AUTOMATION STEP FAILED AT LINE <line> (...): <why>", takes a shot
 // "failed_line_<line>" and ends the run; the program then exits non-zero, as
-// it does when the window closes before the script's last step. The median
+// it does when the window closes before the script's last step (a last step
+// that is a click quitting the game counts as done once pressed). The median
 // time the game took to update and draw a frame is logged per screen (the
 // frames after each shot, named by it). TESSARY_SCRIPT_DRAW_EVERY=n (1 to 60,
 // default 1) draws only every n-th frame, and every frame of a shot and the
