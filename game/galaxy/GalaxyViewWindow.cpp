@@ -33,6 +33,8 @@
 #include "game/gui/NodeHelpers.h"
 #include "game/menus/BattlePreparation.h"
 #include "game/menus/CharacterCreator.h"
+#include "game/menus/GalaxyTutorialPanel.h"
+#include "game/menus/GameTipsSystem.h"
 #include "game/menus/MainMenuManager.h"
 #include "game/menus/MenuClock.h"
 #include "game/menus/MenuWindowMakers.h"
@@ -444,6 +446,9 @@ void GalaxyViewWindow::slideInPanels() {
     if (fleetManagerPanel != nullptr) {
         fleetManagerPanel->slideSlotWindow(true, 1.5f);
     }
+    if (tipsSystem != nullptr && tipsSystem->objectivesPanel != nullptr) {
+        tipsSystem->objectivesPanel->showPanel();
+    }
     if (continueButton != nullptr) {
         slidePanel(continueButton, Point(designW() / 2.0f, designH() / 2.0f), 1.0f);
     }
@@ -462,6 +467,10 @@ void GalaxyViewWindow::slideOutPanels() {
     // with the fleet, so not in the table).
     if (fleetManagerPanel != nullptr) {
         fleetManagerPanel->slideSlotWindow(false, 1.0f);
+    }
+    // The tutorial checklist stands above the in-game menu: it slides away too.
+    if (tipsSystem != nullptr && tipsSystem->objectivesPanel != nullptr) {
+        tipsSystem->objectivesPanel->hidePanel();
     }
     if (rankNode != nullptr) {
         rankNode->hideUpgradeMenu();

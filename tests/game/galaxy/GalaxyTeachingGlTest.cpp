@@ -284,6 +284,18 @@ TEST_P(GalaxyPanelsLayoutGlTest, TheObjectivesClearTheTurnLabelsAndTheWarpTarget
     // The box's outline lies inside its frame's margin (left for the glow).
     const float boxTop = box(warp->targetNameBox).getMaxY() - game::windowFrameMargin;
     EXPECT_GE(box(warp->targetCaption).getMinY(), boxTop) << "the caption stands above the box";
+
+    // The in-game menu: the checklist (drawn above the menu) slides away with
+    // the other panels and comes back with them.
+    map->onKeyDown(engine::KeyEscape);
+    run(1.5f, 0.1f);
+    ASSERT_TRUE(map->inGameMenuOpen);
+    EXPECT_FALSE(objectives->isShown);
+    EXPECT_LT(objectives->getPosition().distanceTo(objectives->hiddenPosition), 3.0f);
+    map->onKeyDown(engine::KeyEscape);
+    run(1.5f, 0.1f);
+    EXPECT_TRUE(objectives->isShown);
+    EXPECT_LT(objectives->getPosition().distanceTo(objectives->shownPosition), 3.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, GalaxyPanelsLayoutGlTest,
