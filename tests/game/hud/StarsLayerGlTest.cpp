@@ -185,9 +185,15 @@ TEST_F(StarsLayerTest, OnlyTheSixtyNearStarsTwinkleAndEachLayerKeepsItsNoise) {
     // Another layer going away leaves this one's twinkle running.
     root_->removeChildNode(second, true);
     drainPool();
+    // The noise is seeded from the clock and is flat along some lattice
+    // cells, so the twinkle is watched over several cells, not one step.
     const float before = first->twinkle;
-    first->renderStars(0.7f);
-    EXPECT_NE(first->twinkle, before);
+    bool changed = false;
+    for (int frame = 0; frame < 20 && !changed; ++frame) {
+        first->renderStars(0.7f);
+        changed = first->twinkle != before;
+    }
+    EXPECT_TRUE(changed);
 }
 
 }  // namespace
