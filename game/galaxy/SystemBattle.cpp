@@ -9,6 +9,7 @@
 #include "game/galaxy/GalaxyQueen.h"
 #include "game/galaxy/StarSystemData.h"
 #include "game/graphics/TextureBankServices.h"
+#include "game/menus/BattlePreparation.h"
 #include "game/shell/BalanceReader.h"
 #include "game/shell/GameState.h"
 #include "game/shell/PlayerProfile.h"
@@ -114,6 +115,9 @@ void StarSystemData::createBattleObjects(GameLayer& layer) {
 void registerGalaxyBattleServices() {
     battleServices().describeSystem = describeCurrentSystem;
     textureBankServices().currentSystemQueens = currentSystemQueens;
+    // The battle loading window marks the mission's planet and puts the
+    // fleet's start beside it (without it the fleet would start in the star).
+    battleLoadingServices().createMissionData = [](StarSystemData& system) { system.createMissionData(); };
 }
 
 }  // namespace game

@@ -57,6 +57,19 @@ Point inWindow(float x, float y) {
     return Point(x + windowFrameMargin, y + windowFrameMargin);
 }
 
+const char* outcomeName(int32_t outcome) {
+    switch (outcome) {
+        case battleOutcomeVictory:
+            return "VICTORY";
+        case battleOutcomeDefeat:
+            return "DEFEAT";
+        case battleOutcomeRetreat:
+            return "RETREAT";
+        default:
+            return "BATTLE WITHOUT AN OUTCOME";
+    }
+}
+
 uint8_t opacityOf(float fraction) {
     return static_cast<uint8_t>(std::clamp(fraction, 0.0f, 1.0f) * 255.0f);
 }
@@ -401,6 +414,7 @@ bool ScoreScene::init() {
         return false;
     }
     record = recordBattleForScore(currentGameLayer, GameState::instance().profile, battleOutcome, GameMode);
+    logMessage("SCORE SCREEN FOR A %s", outcomeName(record.outcome));
     clock = 0.0f;
     cursor = MouseCursor::create();
     if (cursor != nullptr) {

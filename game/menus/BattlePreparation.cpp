@@ -50,6 +50,8 @@ BattleLoadingServices& battleLoadingServices() {
 
 bool saveBeforeBattle(PlayerProfile& profile, GalaxyData* galaxy, int32_t gameMode) {
     profile.statistics[StatBattles] += 1.0f;
+    // Logged first, so that a run can be stopped while the files are written.
+    logMessage("SAVING THE GAME BEFORE THE BATTLE");
     const bool saved = gameMode == gameModeConquest && galaxy != nullptr ? galaxy->saveAll(profile) : profile.save();
     logMessage(saved ? "GAME STATE SAVED" : "GAME STATE NOT SAVED");
     return saved;

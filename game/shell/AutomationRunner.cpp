@@ -424,9 +424,17 @@ bool AutomationRunner::finish() {
     logFrameTimes();
     if (active_ && next_ < script_.steps.size()) {
         const AutomationStep& step = script_.steps[next_];
-        logMessage("AUTOMATION STEP FAILED AT LINE %d (%s): the game ended first", step.line,
-                   describeStep(step).c_str());
-        failed_ = true;
+        // A script may end with the click that quits the game (the main
+        // menu's quit acts on the press): once pressed, it has done its work.
+        const bool quitByLastClick = next_ + 1 == script_.steps.size() && step.kind == Kind::Click &&
+                                     stepStarted_ && phase_ > hoverFrames;
+        if (quitByLastClick) {
+            logMessage("AUTOMATION SCRIPT DONE (THE LAST CLICK ENDED THE GAME)");
+        } else {
+            logMessage("AUTOMATION STEP FAILED AT LINE %d (%s): the game ended first", step.line,
+                       describeStep(step).c_str());
+            failed_ = true;
+        }
     }
     active_ = false;
     engine::setLogSink(nullptr);

@@ -11,7 +11,8 @@
 // Every step is logged as "AUTOMATION STEP <line>: ...". A step that fails
 // logs "AUTOMATION STEP FAILED AT LINE <line> (...): <why>", takes a shot
 // "failed_line_<line>" and ends the run; the program then exits non-zero, as
-// it does when the window closes before the script's last step. The median
+// it does when the window closes before the script's last step (a last step
+// that is a click quitting the game counts as done once pressed). The median
 // wall time of a frame's work (Application::lastFrameWorkSeconds: its events,
 // update, draw and audio tick) is logged per screen (the frames after each
 // shot, named by it), over the drawn frames only and without the frames a

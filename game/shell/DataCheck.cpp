@@ -384,6 +384,7 @@ const std::vector<std::string>& shippedPictures() {
         "exp_sprite_1.png",
         "exp_frigate_0.png",
         "empty_512.png",
+        "black_sprite.png",
         "sun_luminance.png",
         "lighttexture.png",
         "circ_outline.png",

@@ -287,6 +287,11 @@ std::vector<Picture> allPictures() {
     // themselves (the fleet's marker on the galaxy map, shield bubbles,
     // escape points) and a stand-in for parts that have no picture.
     pictures.push_back({"empty_sprite.png", Canvas(4, 4)});
+    // Opaque black: the curtain a battle's end fades in over the window
+    // (16 pixels, scaled up to cover it).
+    Canvas curtain(16, 16);
+    curtain.paintField([](float, float) { return Color{0.0f, 0.0f, 0.0f, 1.0f}; });
+    pictures.push_back({"black_sprite.png", std::move(curtain)});
     return pictures;
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "game/battle/BattlePlanet.h"
@@ -14,6 +15,8 @@
 #include "game/galaxy/StarSystemData.h"
 #include "game/galaxy/SystemBattle.h"
 #include "game/graphics/TextureBankServices.h"
+#include "game/menus/BattlePreparation.h"
+#include "game/shell/PlayerProfile.h"
 #include "game/shell/GameState.h"
 #include "game/units/EnemyStrain.h"
 #include "game/units/Planet.h"
@@ -31,6 +34,7 @@ protected:
         BattleTest::SetUp();
         savedBattle_ = game::battleServices();
         savedSheets_ = game::textureBankServices();
+        savedLoading_ = game::battleLoadingServices();
         game::registerGalaxyBattleServices();
         system = new game::StarSystemData();
         system->owningGalaxy = &galaxy;
@@ -57,6 +61,7 @@ protected:
         game::GameState::instance().currentStarSystem = nullptr;
         game::battleServices() = savedBattle_;
         game::textureBankServices() = savedSheets_;
+        game::battleLoadingServices() = savedLoading_;
         BattleTest::TearDown();
     }
 
@@ -66,6 +71,7 @@ protected:
 private:
     game::BattleServices savedBattle_;
     game::TextureBankServices savedSheets_;
+    game::BattleLoadingServices savedLoading_;
 };
 
 TEST_F(SystemBattleTest, TheBattleSystemCarriesTheQueensWarpGateMissionProtectionAndLook) {
@@ -129,6 +135,27 @@ TEST_F(SystemBattleTest, ASystemWithoutObjectivesGivesTheMissionPanelNoTotal) {
     tick();
     EXPECT_EQ(layer_->system.missionObjectiveHealth, 0.0f);
     EXPECT_NE(layer_->sun, nullptr);
+}
+
+// The battle loading window prepares the mission through the registered
+// service: the planet is marked and the fleet starts beyond it, clear of the
+// star at the origin, whose heat would burn a fleet left there.
+TEST_F(SystemBattleTest, TheLoadingWindowsMissionPutsTheFleetBesideThePlanetNotInTheStar) {
+    system->planets.front().missionObjective = -1;
+    game::PlayerProfile player("Ada", game::ColorScheme{});
+    game::PlayerProfile* const before = game::currentPlayer;
+    game::currentPlayer = &player;
+    ASSERT_TRUE(game::battleLoadingServices().createMissionData);
+    game::battleLoadingServices().createMissionData(*system);
+    game::currentPlayer = before;
+
+    const PlanetData& planet = system->planets.front();
+    EXPECT_GT(planet.missionObjective, 0) << "the planet to defend is marked";
+    EXPECT_GT(system->planetProtectionTime, 0);
+    const float fromPlanet = std::hypot(player.missionPoint.x - planet.position.x, player.missionPoint.y - planet.position.y);
+    const float fromStar = std::hypot(player.missionPoint.x, player.missionPoint.y);
+    EXPECT_GT(fromPlanet, planet.radius) << "outside the planet";
+    EXPECT_GT(fromStar, 2.0f * system->sunRadius) << "out of the star's heat";
 }
 
 }  // namespace
