@@ -125,10 +125,14 @@ void TexturedLayer::initGuiBlur(engine::RenderTexture* source) {
     const engine::Size design = designSize();
     const engine::Point centre(design.width / 2.0f, design.height / 2.0f);
 
+    const int smallWidth = static_cast<int>(design.width / blurFactor_);
+    const int smallHeight = static_cast<int>(design.height / blurFactor_);
     captureTexture_ =
         engine::RenderTexture::createWithFormat(engine::designWidth, engine::designHeight, engine::Texture2D::RGBA8888);
-    mergeTexture_ =
-        engine::RenderTexture::createWithFormat(engine::designWidth, engine::designHeight, engine::Texture2D::RGBA8888);
+    // The blurred picture is as soft at the passes' reduced size as at full
+    // size: it stays there and is shown scaled up, while the mask keeps the
+    // frames' edges sharp at full size.
+    mergeTexture_ = engine::RenderTexture::createWithFormat(smallWidth, smallHeight, engine::Texture2D::RGBA8888);
     if (captureTexture_ == nullptr || mergeTexture_ == nullptr) {
         logMessage("GUI BLUR TEXTURES COULD NOT BE MADE");
         captureTexture_ = nullptr;
@@ -141,14 +145,13 @@ void TexturedLayer::initGuiBlur(engine::RenderTexture* source) {
 
     mergeTexture_->getSprite()->getTexture()->useLinearFiltering();
     mergeTexture_->setPosition(centre);
+    mergeTexture_->setScale(blurFactor_);
     // The merge program reads the mask (the captured scene) at the sprite's
     // own texture coordinates, rows as stored: the merge sprite samples
     // unflipped, and the blurred picture goes into it upside down (below).
     mergeTexture_->getSprite()->setVerticalFlip(false);
     addChildWithZ(mergeTexture_, blurBackdropZ);
 
-    const int smallWidth = static_cast<int>(design.width / blurFactor_);
-    const int smallHeight = static_cast<int>(design.height / blurFactor_);
     const engine::Size maskSize = captureTexture_->getSprite()->getContentSize();
     verticalPassTexture_ =
         makePassTexture(smallWidth, smallHeight, "GuiBlur_vert.fsh", maskSize.width, maskSize.height);
@@ -283,21 +286,16 @@ void TexturedLayer::renderGuiBlur() {
         }
     }
 
-    // Horizontal pass, back to full size, into the merge texture.
+    // Horizontal pass into the merge texture, at the same reduced size.
     mergeTexture_->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
     engine::Sprite* horizontal = horizontalPassTexture_->getSprite();
     const engine::Point savedPosition = horizontal->getPosition();
-    const float savedScaleX = horizontal->getScaleX();
-    const float savedScaleY = horizontal->getScaleY();
-    horizontal->setPosition(engine::Point(design.width / 2.0f, design.height / 2.0f));
-    horizontal->setScale(blurFactor_);
+    horizontal->setPosition(engine::Point(design.width / 2.0f / blurFactor_, design.height / 2.0f / blurFactor_));
     // Upside down for the merge sprite, which samples unflipped.
     horizontal->setVerticalFlip(false);
     horizontal->visit();
     horizontal->setVerticalFlip(true);
     horizontal->setPosition(savedPosition);
-    horizontal->setScaleX(savedScaleX);
-    horizontal->setScaleY(savedScaleY);
     mergeTexture_->endCapture();
 }
 

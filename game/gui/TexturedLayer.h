@@ -11,8 +11,9 @@
 // "render_gui_blur" on), renderGuiBlur, called once per frame from the
 // subclass's update, draws the registered panels' window frames into a mask,
 // blurs a half-size copy of the scene's last picture in a vertical and a
-// horizontal pass, and leaves the result in the merge texture, a child at
-// z -1 whose program shows the blurred scene only where the mask has a frame.
+// horizontal pass, and leaves the result in the merge texture (half size too,
+// shown scaled up), a child at z -1 whose program shows the blurred scene only
+// where the full-size mask has a frame.
 // Without the blur everything else works unchanged: renderGuiBlur returns at
 // once and nothing waits for it.
 //
