@@ -201,6 +201,9 @@ void GameHUDLayer::buildPauseWindow() {
     pauseWindow->setPosition(pauseHiddenPosition_);
     addChild(pauseWindow);
     addBlurWindow(pauseWindow);
+    // A panel: a click on its buttons must not reach the battle under it
+    // (it would clear the selection).
+    panels.push_back(pauseWindow);
 
     GuiMenu* menu = GuiMenu::create(this);
     if (menu == nullptr) {

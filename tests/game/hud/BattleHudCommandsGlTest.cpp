@@ -15,6 +15,7 @@
 #include "game/battle/BattleQueen.h"
 #include "game/battle/GameLayer.h"
 #include "game/battle/SpaceShip.h"
+#include "game/gui/GuiWindow.h"
 #include "game/hud/GameHUDLayer.h"
 #include "game/hud/GameNotificationSystemPanel.h"
 #include "game/shell/GameSettings.h"
@@ -229,6 +230,23 @@ TEST_F(BattleHudCommandsGlTest, PauseMenuEnterOptionsAndVictoryTimer) {
     EXPECT_EQ(game::BattleState, game::battleStateRunning);
     EXPECT_FALSE(hud_->hudShown);
     layer_->victoryTime = -1.0f;
+}
+
+// The pause menu counts as a panel under the pointer where it is shown, so
+// a click on its buttons selects nothing in the battle behind it; slid out
+// of sight it covers nothing.
+TEST_F(BattleHudCommandsGlTest, ThePauseMenuTakesTheClicksOverIt) {
+    ASSERT_NE(runningBattle(), nullptr);
+    ASSERT_NE(hud_->pauseWindow, nullptr);
+    const engine::Size screen = hud_->getContentSize();
+    const Point centre(screen.width / 2.0f, screen.height / 2.0f);
+    const Point hidden = hud_->pauseWindow->getPosition();
+    pointAt(centre);
+    EXPECT_FALSE(hud_->isMouseOverPanel());
+    hud_->pauseWindow->setPosition(centre);
+    EXPECT_TRUE(hud_->isMouseOverPanel());
+    hud_->pauseWindow->setPosition(hidden);
+    EXPECT_FALSE(hud_->isMouseOverPanel());
 }
 
 // The developer key T, which playthroughs press to win a battle quickly:
