@@ -308,26 +308,25 @@ void GameHUDLayer::createPanels() {
         logMessage("UNIT COMMAND PANEL COULD NOT BE MADE");
     }
     createPanelsAfterUnitCommands();
-    BattleHudPanelMakers& makers = battleHudPanelMakers();
-    if (makers.createTutorialPanel) {
-        tutorialPanel = makers.createTutorialPanel(*this);
-        if (tutorialPanel != nullptr) {
-            panels.push_back(tutorialPanel);
-            addBlurWindow(tutorialPanel);
-        } else {
-            logMessage("BATTLE TUTORIAL PANEL COULD NOT BE MADE");
-        }
-    }
-    if (makers.createOptionsPanel) {
-        optionsPanel = makers.createOptionsPanel(*this);
-        if (optionsPanel != nullptr) {
-            panels.push_back(optionsPanel);
-            addBlurWindow(optionsPanel);
-        } else {
-            logMessage("OPTIONS PANEL COULD NOT BE MADE");
-        }
-    }
+    const BattleHudPanelMakers& makers = battleHudPanelMakers();
+    tutorialPanel = addMadePanel(makers.createTutorialPanel, "BATTLE TUTORIAL PANEL COULD NOT BE MADE");
+    optionsPanel = addMadePanel(makers.createOptionsPanel, "OPTIONS PANEL COULD NOT BE MADE");
     updateFlagshipArrow();
+}
+
+engine::Node* GameHUDLayer::addMadePanel(const std::function<engine::Node*(GameHUDLayer& hud)>& maker,
+                                         const char* failure) {
+    if (!maker) {
+        return nullptr;
+    }
+    engine::Node* panel = maker(*this);
+    if (panel == nullptr) {
+        logMessage("%s", failure);
+        return nullptr;
+    }
+    panels.push_back(panel);
+    addBlurWindow(panel);
+    return panel;
 }
 
 void GameHUDLayer::openBattleTutorial(bool withStartButton) {

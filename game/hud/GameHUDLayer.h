@@ -272,6 +272,9 @@ public:
 private:
     // The battle pause and resume of the pause menu and Enter.
     void showOptionsPanel(bool shown);
+    // A registered maker's panel, added to the panels under the pointer and
+    // the blur windows; null (logged) when it cannot be made.
+    engine::Node* addMadePanel(const std::function<engine::Node*(GameHUDLayer& hud)>& maker, const char* failure);
     void pauseBattle();
     void resumeBattle();
     bool battleStarted() const;

@@ -40,6 +40,10 @@ namespace {
 constexpr float tickInterval = 1.0f / 120.0f;
 constexpr float statsWidth = 170.0f;
 constexpr float statsHeight = 250.0f;
+// The statistics window arrives last: it waits, then slides in; the screen is
+// in place once it stands.
+constexpr float statsWindowDelay = 4.0f;
+constexpr float statsWindowSlide = 2.0f;
 constexpr engine::RgbColor green{0, 255, 0};
 constexpr engine::RgbColor red{255, 0, 0};
 
@@ -179,8 +183,8 @@ void ScoreScreen::buildStatsPanel() {
     addChild(statsWindow);
     addBlurWindow(statsWindow);
     statsWindow->startAction(engine::Sequence::createWithTwo(
-        engine::DelayTime::create(4.0f),
-        MoveToNonLinear::create(2.0f, Point(designW() / 2.0f - windowWidth / 2.0f - 5.0f, top))));
+        engine::DelayTime::create(statsWindowDelay),
+        MoveToNonLinear::create(statsWindowSlide, Point(designW() / 2.0f - windowWidth / 2.0f - 5.0f, top))));
     const float x = statsWidth / 2.0f;
     createLabel("futurism_19p.fnt", "stats", Point(0.5f, 1.0f), inWindow(x, 243), statsWindow, noZOrder, 1.0f)
         ->setColor(InterfaceColors::amber);
@@ -446,8 +450,7 @@ bool ScoreScene::init() {
 }
 
 void ScoreScene::advanceClock(float dt) {
-    // The statistics window is the last to arrive: 4 s of delay, a 2 s slide.
-    constexpr float windowsInPlace = 6.0f;
+    constexpr float windowsInPlace = statsWindowDelay + statsWindowSlide;
     const bool wasInPlace = clock >= windowsInPlace;
     clock += dt;
     if (!wasInPlace && clock >= windowsInPlace) {

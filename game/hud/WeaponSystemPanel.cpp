@@ -284,7 +284,7 @@ void WeaponSystemPanel::onNumberKeyUp() {
 }
 
 void WeaponSystemPanel::fireControlledWeapon() {
-    engine::logMessage("HEAVY WEAPON FIRED FROM KEY: %d", heldKey - 48);
+    engine::logMessage("HEAVY WEAPON FIRED FROM KEY: %d", heldKey - '0');
     aimingCell->weapon->fireAtSelectedTarget(pointerWorld());
     lastHeavyWeaponFireTime = battleClock;
     hideHint();

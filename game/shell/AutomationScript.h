@@ -36,8 +36,8 @@
 namespace game {
 
 struct AutomationStep {
-    enum class Kind { WaitLog, WaitFile, WaitGone, Pause, KeyPress, KeyRelease, KeyTap, Type, Move, Click, Drag, Wheel, Shot,
-                      Close, Restart };
+    enum class Kind { WaitLog, WaitFile, WaitGone, Pause, KeyPress, KeyRelease, KeyTap, Type, Move, Click, Drag,
+                      Wheel, Shot, Close, Restart };
 
     Kind kind = Kind::Close;
     int line = 0;          // in the script, from 1
