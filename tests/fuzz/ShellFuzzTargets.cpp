@@ -228,6 +228,7 @@ int automationScript(const uint8_t* data, std::size_t size) {
         }
         line = step.line;
         const bool names = step.kind == game::AutomationStep::Kind::WaitFile ||
+                           step.kind == game::AutomationStep::Kind::WaitGone ||
                            step.kind == game::AutomationStep::Kind::Shot;
         if (!names) {
             continue;
