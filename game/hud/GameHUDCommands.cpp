@@ -182,7 +182,9 @@ void GameHUDLayer::runDragBox() {
 
 void GameHUDLayer::handleLeftMousePressed() {
     ++clickCount;
-    if (battleLayer != nullptr && !battleStarted()) {
+    // While the battle's slides are open the zone is not shown and a click
+    // belongs to them.
+    if (battleLayer != nullptr && !battleStarted() && !battleTutorialActive) {
         // The click is judged at its own point, by the zone the ring's
         // colour shows: a move and a click in one frame agree with the ring.
         const Point m = mouseWorldPoint();
