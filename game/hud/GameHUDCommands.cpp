@@ -16,6 +16,7 @@
 #include "game/battle/SpaceShip.h"
 #include "game/battle/UnitTypePredicates.h"
 #include "game/gui/MouseCursor.h"
+#include "game/hud/FleetPlacement.h"
 #include "game/hud/GameHUDLayer.h"
 #include "game/hud/WeaponSystemPanel.h"
 #include "game/shell/GameSettings.h"
@@ -181,8 +182,15 @@ void GameHUDLayer::runDragBox() {
 
 void GameHUDLayer::handleLeftMousePressed() {
     ++clickCount;
-    if (battleLayer != nullptr && !battleStarted()) {
+    // While the battle's slides are open the zone is not shown and a click
+    // belongs to them.
+    if (battleLayer != nullptr && !battleStarted() && !battleTutorialActive) {
+        // The click is judged at its own point, by the zone the ring's
+        // colour shows: a move and a click in one frame agree with the ring.
         const Point m = mouseWorldPoint();
+        if (!battleLayer->planets.empty()) {
+            placementValid = placementZone().contains(m);
+        }
         if (placementValid) {
             logMessage("FLEET PLACED AT %f %f", static_cast<double>(m.x), static_cast<double>(m.y));
             battleLayer->warpShipsTo(m.x, m.y);

@@ -42,6 +42,7 @@ class Sprite;
 namespace game {
 
 class ConfirmDialog;
+struct FleetPlacementZone;
 class GameLayer;
 class GameHUDLayer;
 class GameNotificationSystemPanel;
@@ -290,6 +291,8 @@ private:
     void buildPauseWindow();
     void buildPromptLabels();
     void createCircleCanvases();
+    // Where a click before the start may put the fleet (the zone drawn).
+    FleetPlacementZone placementZone() const;
     void drawPlacementZone();
     void drawFiringSectors(GameObject* object);
     // A ship drawn smaller than its marker gets the marker: far out every

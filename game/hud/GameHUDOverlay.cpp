@@ -55,25 +55,19 @@ Point rotatedAboutOrigin(const Point& p, float degrees) {
     return Point(p.x * c - p.y * s, p.x * s + p.y * c);
 }
 
-// A body's size: a planet's radius in battle units.
-float bodySize(const GameObject* body) {
-    const BattlePlanet* planet = const_cast<GameObject*>(body)->asBattlePlanet();
-    return planet != nullptr ? planet->size : body->radius;
-}
-
-// Moons and the sun keep the fleet's destination away (the bodies that do
-// not orbit the sun).
-bool isKeepOutBody(GameObject* body) {
-    const BattlePlanet* planet = body->asBattlePlanet();
-    return planet != nullptr && (planet->isMoon || planet->flaggedBody);
-}
-
 bool isFiringPartType(int32_t type) {
     return type == UNIT_SHIP_PART_TURRET_BASIC || type == UNIT_SHIP_PART_TURRET_MISSILE ||
            type == UNIT_SHIP_PART_TURRET_LASER || type == 17 || type == 18;
 }
 
 }  // namespace
+
+FleetPlacementZone GameHUDLayer::placementZone() const {
+    if (battleLayer == nullptr) {
+        return FleetPlacementZone{};
+    }
+    return makeFleetPlacementZone(placementBodies(battleLayer->planets), planetClearance, placementMargin);
+}
 
 void GameHUDLayer::createOverlayDrawNodes() {
     engine::Node* parent = getParent();
@@ -225,20 +219,11 @@ void GameHUDLayer::drawUnitMarker(GameObject* object) {
 void GameHUDLayer::drawPlacementZone() {
     const float start = battleLayer->battleStartTime;
     const float a = start <= 0.0f ? 1.0f : 1.0f - 2.0f * std::min(gameTime - start, zoneFadeSeconds);
-    const GameObject* home = battleLayer->planets.front();
-    const Point h = home->getPosition();
-    float outer = 0.0f;
-    for (const GameObject* body : battleLayer->planets) {
-        outer = std::max(outer, length(body->getPosition() - h));
-    }
-    const float inner = bodySize(home) + planetClearance / 2.0f;
-    std::vector<KeepOutCircle> keepOuts;
-    for (GameObject* body : battleLayer->planets) {
-        if (isKeepOutBody(body)) {
-            keepOuts.push_back({body->getPosition(), bodySize(body)});
-        }
-    }
-    placementValid = isValidFleetDestination(h, outer, inner, keepOuts, mouseWorldPoint(), placementMargin);
+    const FleetPlacementZone placement = placementZone();
+    const Point h = placement.home;
+    const float outer = placement.outerRadius;
+    const float inner = placement.innerRadius;
+    placementValid = placement.contains(mouseWorldPoint());
     const RgbaColorF zone = placementValid ? RgbaColorF{0.0f, 1.0f, 0.0f, a} : RgbaColorF{1.0f, 0.0f, 0.0f, a};
     std::vector<Point> outerRing;
     std::vector<Point> innerRing;
@@ -263,11 +248,10 @@ void GameHUDLayer::drawPlacementZone() {
         orderNode->appendPolygon(screen.data(), static_cast<uint32_t>(screen.size()), transparent, 1.5f * a, zone);
     }
     const float s = zoomLevel;
-    for (GameObject* body : battleLayer->planets) {
-        if (isKeepOutBody(body)) {
-            orderNode->appendArc(toScreen(body->getPosition()), s * placementMargin, 60, 0.0f, 1.0f, 1.5f, zone,
-                                 false);
-        }
+    // Each keep-out circle shows the whole disc a click is refused in.
+    for (const KeepOutCircle& keepOut : placement.keepOuts) {
+        orderNode->appendArc(toScreen(keepOut.centre), s * (keepOut.radius + placementMargin), 60, 0.0f, 1.0f, 1.5f,
+                             zone, false);
     }
     Point c = mousePosition;
     const auto* flagship = dynamic_cast<const SpaceShip*>(getMotherShip());

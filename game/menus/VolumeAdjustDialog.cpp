@@ -33,6 +33,33 @@ void showValue(engine::LabelBMFont* label, const GuiSlider* slider) {
 
 VolumeAdjustDialog::~VolumeAdjustDialog() = default;
 
+GuiSlider* VolumeAdjustDialog::sliderOf(int tag) const {
+    switch (tag) {
+    case sfxTag:
+        return sfxSlider;
+    case ambienceTag:
+        return ambienceSlider;
+    case masterTag:
+        return masterSlider;
+    default:
+        return nullptr;
+    }
+}
+
+float* VolumeAdjustDialog::volumeOf(int tag) {
+    GameSettings& settings = GameSettings::instance();
+    switch (tag) {
+    case sfxTag:
+        return &settings.volumeSfx;
+    case ambienceTag:
+        return &settings.volumeAmbience;
+    case masterTag:
+        return &settings.volumeMaster;
+    default:
+        return nullptr;
+    }
+}
+
 VolumeAdjustDialog* VolumeAdjustDialog::create() {
     auto* dialog = new VolumeAdjustDialog();
     dialog->elapsed = 0.0f;
@@ -115,9 +142,15 @@ void VolumeAdjustDialog::widgetEvent(int widgetTag, int eventCode, engine::Node*
     GameSettings& settings = GameSettings::instance();
     AudioManager* audio = AudioManager::current();
     if (eventCode == GuiEventReleased) {
-        settings.volumeMaster = masterSlider->getValue();
-        settings.volumeSfx = sfxSlider->getValue();
-        settings.volumeAmbience = ambienceSlider->getValue();
+        // Only the released slider's volume is stored: the others may still
+        // show 0.5 (before the stored volumes are put into them) or an older
+        // value than another options panel stored since.
+        float* volume = volumeOf(widgetTag);
+        const GuiSlider* slider = sliderOf(widgetTag);
+        if (volume == nullptr || slider == nullptr) {
+            return;
+        }
+        *volume = slider->getValue();
         logMessage("UPDATE AUDIO STATE: MASTER %d%% SFX %d%% AMBIENCE %d%%", percentOf(settings.volumeMaster),
                    percentOf(settings.volumeSfx), percentOf(settings.volumeAmbience));
         if (audio != nullptr) {

@@ -2,13 +2,13 @@
 // The volume block of the options: three vertical sliders (master, sfx,
 // ambience), each a channel group's volume from 0 (silent) to 1 (full) with
 // its "<n>%" value under it, and a "mute" switch. Releasing a slider stores
-// all three volumes in the settings and applies them to the audio manager at
-// once; releasing the sfx slider also plays a sample (sound 54) at the new
-// level. The mute switch stores and applies the mute setting. The dialog never
+// its volume in the settings (the other two stay as stored) and applies the
+// volumes to the audio manager at once; releasing the sfx slider also plays a
+// sample (sound 54) at the new level. The mute switch stores and applies the mute setting. The dialog never
 // writes conf.cfg itself; its owner saves the settings.
 //
 // For its first 3 s the sliders show 0.5; then the stored volumes are put
-// into them once (a release before that stores what the sliders show).
+// into them once (a slider released before that brings back its own value).
 // Main thread only.
 
 #include "engine/scene/Node.h"
@@ -54,6 +54,9 @@ public:
     float elapsed = 0.0f;
 
 private:
+    GuiSlider* sliderOf(int tag) const;
+    // The setting a slider's tag stands for (null for other tags).
+    static float* volumeOf(int tag);
     GuiSlider* addSlider(const char* name, int tag, float x, engine::LabelBMFont*& valueLabel);
 };
 

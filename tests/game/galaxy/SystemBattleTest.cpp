@@ -15,6 +15,8 @@
 #include "game/galaxy/StarSystemData.h"
 #include "game/galaxy/SystemBattle.h"
 #include "game/graphics/TextureBankServices.h"
+#include "game/hud/FleetPlacement.h"
+#include "game/hud/GameHUDLayer.h"
 #include "game/menus/BattlePreparation.h"
 #include "game/shell/PlayerProfile.h"
 #include "game/shell/GameState.h"
@@ -156,6 +158,37 @@ TEST_F(SystemBattleTest, TheLoadingWindowsMissionPutsTheFleetBesideThePlanetNotI
     const float fromStar = std::hypot(player.missionPoint.x, player.missionPoint.y);
     EXPECT_GT(fromPlanet, planet.radius) << "outside the planet";
     EXPECT_GT(fromStar, 2.0f * system->sunRadius) << "out of the star's heat";
+}
+
+// The fleet placement zone of a real system, whose battle lists its planet
+// with the moons hanging off it: the fleet's start beside the planet lies in
+// it, with the moons far out and with no moon at all.
+TEST_F(SystemBattleTest, TheFleetsStartLiesInThePlacementZoneWithOrWithoutMoons) {
+    for (const bool moons : {true, false}) {
+        SCOPED_TRACE(moons ? "three moons" : "no moon");
+        if (!moons) {
+            system->planets.front().moons.clear();
+            startBattle();
+        }
+        game::PlayerProfile player("Ada", game::ColorScheme{});
+        game::PlayerProfile* const before = game::currentPlayer;
+        game::currentPlayer = &player;
+        system->createMissionData();
+        game::currentPlayer = before;
+        tick();
+        ASSERT_EQ(layer_->planets.size(), 1u);
+
+        const game::FleetPlacementZone zone =
+            game::makeFleetPlacementZone(game::placementBodies(layer_->planets), game::GameHUDLayer::planetClearance,
+                                         game::GameHUDLayer::placementMargin);
+        EXPECT_EQ(zone.home, Point(150000.0f, 0.0f));
+        EXPECT_TRUE(zone.contains(player.missionPoint));
+        EXPECT_EQ(zone.keepOuts.size(), moons ? 3u : 0u);
+        if (moons) {
+            EXPECT_FLOAT_EQ(zone.outerRadius, std::hypot(180000.0f, 5000.0f)) << "out to the farthest moon";
+            EXPECT_FALSE(zone.contains(Point(210000.0f, 5000.0f + 3000.0f + 8000.0f))) << "beside a moon";
+        }
+    }
 }
 
 }  // namespace

@@ -65,6 +65,30 @@ TEST_F(BattleHudCommandsGlTest, FleetPositioningThenEnterStartsTheBattle) {
     hud_->handleLeftMousePressed();
     EXPECT_EQ(ship(0)->warpTargetPosition, valid);
 
+    // A move and a click that arrive in one frame (no overlay drawn between)
+    // are judged at the click's point, as the ring there will show it.
+    struct SameFrame {
+        Point drawnAt;
+        Point clickedAt;
+        bool moves;
+    };
+    const Point alsoValid(0.0f, 45000.0f);
+    for (const SameFrame& c : {SameFrame{valid, tooClose, false}, SameFrame{tooClose, alsoValid, true}}) {
+        SCOPED_TRACE(c.moves);
+        pointAt(c.drawnAt);
+        hud_->drawTacticalOverlay();
+        pointAt(c.clickedAt);
+        hud_->handleLeftMousePressed();
+        EXPECT_EQ(hud_->placementValid, c.moves);
+        EXPECT_EQ(ship(0)->warpTargetPosition, c.moves ? c.clickedAt : valid);
+        hud_->drawTacticalOverlay();
+        EXPECT_EQ(hud_->placementValid, c.moves) << "the ring agrees";
+    }
+    pointAt(valid);
+    hud_->drawTacticalOverlay();
+    hud_->handleLeftMousePressed();
+    ASSERT_EQ(ship(0)->warpTargetPosition, valid);
+
     // Escape before the start only reminds.
     layer_->onKeyDown(engine::KeyEscape);
     runTicks(*layer_, 1);

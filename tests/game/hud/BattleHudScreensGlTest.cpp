@@ -13,6 +13,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/DrawNode.h"
 #include "game/battle/BattleGlobals.h"
+#include "game/battle/BattlePlanet.h"
 #include "game/battle/GameLayer.h"
 #include "game/battle/GameScene.h"
 #include "game/battle/ObjectPool.h"
@@ -99,6 +100,52 @@ TEST_F(BattleHudScreensGlTest, FleetPositioning) {
     EXPECT_TRUE(hud_->placementValid);
     EXPECT_GT(pixelsNear(pixels, Point(960.0f, 1080.0f - 110.0f), 40, greenish), 100) << "POSITION YOUR FLEET";
     EXPECT_GT(pixelsNear(pixels, hud_->toScreen(Point(-38000.0f, 0.0f)), 10, greenish), 20) << "the green zone";
+}
+
+bool reddish(const Rgba8& p) {
+    return p.r > 30 && p.r > p.g + 20 && p.r > p.b;
+}
+
+// As a galaxy system lists it: the planet alone, its moon hanging off it. The
+// zone around it is a green ring with the fleet's side inside it; the pointer
+// in the ring's hole turns it red.
+TEST_F(BattleHudScreensGlTest, FleetPositioningAroundAPlanetWithItsMoon) {
+    ASSERT_NE(positioningBattle(), nullptr);
+    const std::vector<game::GameObject*> listed = layer_->planets;
+    game::BattlePlanet* planet = nullptr;
+    for (game::GameObject* body : listed) {
+        game::BattlePlanet* candidate = body->asBattlePlanet();
+        if (candidate != nullptr && !candidate->isMoon && !candidate->flaggedBody) {
+            planet = candidate;
+        }
+    }
+    ASSERT_NE(planet, nullptr);
+    ASSERT_EQ(planet->moons.size(), 1u);
+    layer_->planets = {planet};
+    const Point h = planet->getPosition();
+    // Inner limit 1500 + 14000 + 9000, outer limit 1500 + 14000 + 28000 + 9000.
+    const float innerLimit = planet->size + 23000.0f;
+    const float outerLimit = planet->size + 51000.0f;
+    layer_->setScale(0.0075f);
+    layer_->centerViewOn(h);
+    runTicks(*layer_, 1);
+    const Point inBand = h + Point((innerLimit + outerLimit) / 2.0f, 0.0f);
+    pointAt(hud_->toScreen(inBand));
+    runTicks(*layer_, 1);
+    const std::vector<Rgba8> green = draw(scene_);
+    savePng(green, "battle_hud_positioning_planet.png");
+    EXPECT_TRUE(hud_->placementValid);
+    const Point bandFarSide = h + Point(0.0f, -(innerLimit + outerLimit) / 2.0f);
+    EXPECT_GT(pixelsNear(green, hud_->toScreen(bandFarSide), 10, greenish), 100) << "the ring's green wash";
+
+    pointAt(hud_->toScreen(h + Point(innerLimit - 2000.0f, 0.0f)));
+    runTicks(*layer_, 1);
+    const std::vector<Rgba8> red = draw(scene_);
+    savePng(red, "battle_hud_positioning_planet_refused.png");
+    layer_->planets = listed;
+    EXPECT_FALSE(hud_->placementValid);
+    EXPECT_GT(pixelsNear(red, hud_->toScreen(bandFarSide), 10, reddish), 100) << "the ring turns red";
+    EXPECT_EQ(pixelsNear(red, hud_->toScreen(bandFarSide), 10, greenish), 0);
 }
 
 TEST_F(BattleHudScreensGlTest, SelectionWithOrderLinesAndFiringSectors) {

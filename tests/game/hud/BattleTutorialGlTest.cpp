@@ -85,6 +85,15 @@ TEST_F(BattleTutorialGlTest, FirstConquestBattleOpensTheSlidesInStartModeAndClos
     savePng(pixels, "battle_tutorial_start.png");
     EXPECT_GT(litNear(pixels, engine::Point(960.0f, 540.0f), 200), 2000) << "the slide over the battle";
 
+    // A click on the slides is no placement, even where the zone (not
+    // drawn while they are open) would take the fleet.
+    const engine::Point inZone(40000.0f, 0.0f);
+    const engine::Point startTarget = ship(0)->warpTargetPosition;
+    identityView();
+    pointAt(inZone);
+    hud_->handleLeftMousePressed();
+    EXPECT_EQ(ship(0)->warpTargetPosition, startTarget);
+
     // Past the countdown on the last slide the start button appears.
     layer_->elapsedTime = slides->openedAt + game::TutorialPanel::startCountdownSeconds + 0.1f;
     slides->widgetEvent(game::TutorialPanel::firstToggleTag + 7, game::GuiEventReleased, nullptr);
@@ -102,6 +111,10 @@ TEST_F(BattleTutorialGlTest, FirstConquestBattleOpensTheSlidesInStartModeAndClos
         EXPECT_TRUE(label->isVisible());
         EXPECT_GT(label->getActionManager()->actionCountForTarget(label), 0u) << "label " << i << " fades in";
     }
+    identityView();
+    pointAt(inZone);
+    hud_->handleLeftMousePressed();
+    EXPECT_EQ(ship(0)->warpTargetPosition, inZone) << "once they are closed, the click places the fleet";
 }
 
 TEST_F(BattleTutorialGlTest, OptionsPanelInBattleSlidesInAndHidesTwoSecondsAfterItsDismissal) {

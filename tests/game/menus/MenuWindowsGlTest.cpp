@@ -199,7 +199,7 @@ TEST_F(MenuWindowsTest, UnchangedApplySavesAndSaysSoWithoutARestart) {
     EXPECT_EQ(scene->getCurrentWindow()->windowId, 0);
 }
 
-TEST_F(MenuWindowsTest, VolumeReleasesStoreAllThreeAndOnlySfxPlaysItsSample) {
+TEST_F(MenuWindowsTest, VolumeReleaseStoresItsOwnVolumeAndOnlySfxPlaysItsSample) {
     game::VolumeAdjustDialog* dialog = game::VolumeAdjustDialog::create();
     root_->addChild(dialog);
     GameSettings& settings = GameSettings::instance();
@@ -209,20 +209,24 @@ TEST_F(MenuWindowsTest, VolumeReleasesStoreAllThreeAndOnlySfxPlaysItsSample) {
     step(0.0f);
     takeSounds();
 
-    // A release in the first 3 s stores what the sliders show.
+    // A release in the first 3 s, while the others still show 0.5, stores
+    // the released volume only: the player's other volumes stay.
     dialog->masterSlider->setValue(0.0f);
     dialog->widgetEvent(game::VolumeAdjustDialog::masterTag, game::GuiEventReleased, dialog->masterSlider);
     dialog->update(0.0f);
     EXPECT_EQ(settings.volumeMaster, 0.0f);
-    EXPECT_EQ(settings.volumeSfx, 0.5f);
-    EXPECT_EQ(settings.volumeAmbience, 0.5f);
+    EXPECT_FLOAT_EQ(settings.volumeSfx, 0.6f);
+    EXPECT_FLOAT_EQ(settings.volumeAmbience, 0.4f);
     EXPECT_EQ(audio_->channelGroup(game::AudioChannel::Master)->volume(), 0.0f);
+    EXPECT_FLOAT_EQ(audio_->channelGroup(game::AudioChannel::Ambience)->volume(), 0.4f);
     EXPECT_EQ(dialog->masterValueLabel->getLabelText(), "0%");
     EXPECT_EQ(dialog->sfxValueLabel->getLabelText(), "50%");
     EXPECT_TRUE(takeSounds().empty());
 
     dialog->ambienceSlider->setValue(0.3f);
     dialog->widgetEvent(game::VolumeAdjustDialog::ambienceTag, game::GuiEventReleased, dialog->ambienceSlider);
+    EXPECT_FLOAT_EQ(settings.volumeAmbience, 0.3f);
+    EXPECT_FLOAT_EQ(settings.volumeSfx, 0.6f);
     EXPECT_TRUE(takeSounds().empty());
     dialog->sfxSlider->setValue(0.9f);
     dialog->widgetEvent(game::VolumeAdjustDialog::sfxTag, game::GuiEventReleased, dialog->sfxSlider);
@@ -232,12 +236,14 @@ TEST_F(MenuWindowsTest, VolumeReleasesStoreAllThreeAndOnlySfxPlaysItsSample) {
     dialog->widgetEvent(game::VolumeAdjustDialog::sfxTag, game::GuiEventContinuing, dialog->sfxSlider);
     EXPECT_TRUE(takeSounds().empty());
 
-    // After 3 s the stored values come back into the sliders, once.
+    // After 3 s the stored values come back into the sliders, once: the
+    // released ones keep what the player set.
     settings.volumeAmbience = 0.7f;
     dialog->update(3.1f);
     EXPECT_TRUE(dialog->loaded);
     EXPECT_FLOAT_EQ(dialog->ambienceSlider->getValue(), 0.7f);
     EXPECT_FLOAT_EQ(dialog->masterSlider->getValue(), 0.0f);
+    EXPECT_FLOAT_EQ(dialog->sfxSlider->getValue(), 0.9f);
     settings.volumeAmbience = 0.1f;
     dialog->update(1.0f);
     EXPECT_FLOAT_EQ(dialog->ambienceSlider->getValue(), 0.7f);
