@@ -29,6 +29,7 @@
 #include "game/graphics/PolygonCentroid.h"
 #include "game/gui/ColorHelpers.h"
 #include "game/gui/GuiButton.h"
+#include "game/gui/InterfaceColors.h"
 #include "game/gui/ProgressBar.h"
 #include "game/hud/GameHUDLayer.h"
 #include "game/hud/GameNotificationSystemPanel.h"
@@ -134,6 +135,16 @@ TEST_F(FlagshipPanelsGlTest, ShipStateAndPowerPanels) {
     mother->shieldEmitters[0]->strength = 0.0f;
     runTicks(*layer_, 1);
     EXPECT_EQ(state->shieldLabel->getLabelText().substr(0, 2), "0/");
+    // The percentages read on their bars: dark on the near-full hull's fill,
+    // white over the empty shield bar.
+    for (game::ShieldEmitter* emitter : mother->shieldEmitters) {
+        emitter->strength = 0.0f;
+    }
+    state->shieldBar->showValueAtOnce(0.0f);
+    runTicks(*layer_, 1);
+    EXPECT_LT(state->shieldBar->displayedValue, 0.1f);
+    EXPECT_TRUE(sameColour(state->shieldBar->getValueLabel()->getColor(), engine::RgbColor{255, 255, 255}));
+    EXPECT_TRUE(sameColour(state->hullBar->getValueLabel()->getColor(), game::InterfaceColors::panelFill));
 
     // The core's percentage and colour.
     game::ShipPowerPanel* power = hud_->powerPanel;
