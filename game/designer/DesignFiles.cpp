@@ -122,13 +122,15 @@ bool DesignFiles::saveDesign(const std::string& name) {
     if (model_.slotDesigns().design(unitType, slot) != saved) {
         return false;
     }
-    // The editor shows what was written.
-    showDesign(*saved);
+    // The pictures are drawn from the design as written, before the editor
+    // shows it: showing it takes its parts into the editor's space.
     if (host_.writeImages && !host_.writeImages(*saved, profile_)) {
         message("ship pictures not saved", 3.0f);
     } else {
         engine::logMessage("png saved");
     }
+    // The editor shows what was written.
+    showDesign(*saved);
     if (profile_ != nullptr) {
         if (unitType == UNIT_MOTHER_SHIP) {
             profile_->addDesignedMotherShip(slot);

@@ -46,6 +46,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// How far above the window's usual message place (one line over the bottom
+// edge) the designer shows its messages: clear of its bottom-left buttons.
+constexpr float infoMessageLift = 90.0f;
+
 long millisecondsSince(Clock::time_point start) {
     return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
 }
@@ -93,6 +97,9 @@ bool ShipBuilder::init() {
         backButton->setPosition(Point(-1000.0f, -1000.0f));
     }
     backWindowId = -1;
+    // The bottom-left corner holds the galaxy and research buttons and the
+    // research hint beside them: messages ("... saved") stand above them.
+    infoMessagePosition = Point(20.0f, infoMessagePosition.y + infoMessageLift);
     profile_ = GameState::instance().profile;
 
     buildModel();

@@ -100,6 +100,7 @@ void GalaxyViewWindow::createTeachingPanels() {
             }
         };
         tipsSystem->setup(TipsHostGalaxyMap, hooks);
+        slideWithHelpButton(tipsSystem->previousTipButton);
         if (GalaxyTutorialPanel* objectives = tipsSystem->objectivesPanel) {
             objectives->openGalaxySlides = [this](int slide) {
                 if (tutorialPanel != nullptr) {

@@ -436,6 +436,23 @@ void GalaxyViewWindow::slidePanel(engine::Node* node, Point target, float second
     node->startAction(MoveToNonLinear::create(seconds, target));
 }
 
+void GalaxyViewWindow::slideWithHelpButton(engine::Node* node) {
+    if (node == nullptr || helpButton == nullptr) {
+        return;
+    }
+    const auto help = std::find_if(slides_.begin(), slides_.end(),
+                                   [this](const SlidePlaces& place) { return place.node == helpButton; });
+    if (help == slides_.end()) {
+        return;
+    }
+    SlidePlaces place = *help;
+    const Point beside = node->getPosition() - helpButton->getPosition();
+    place.node = node;
+    place.shown = place.shown + beside;
+    place.hidden = place.hidden + beside;
+    slides_.push_back(place);
+}
+
 void GalaxyViewWindow::slideInPanels() {
     if (panelsShown) {
         return;

@@ -369,6 +369,9 @@ private:
     void plugTurnFlow();
     void bindGalaxy();
     void slidePanel(engine::Node* node, engine::Point target, float seconds);
+    // A node standing beside the help button (in the same space) joins the
+    // slide table with the help button's offsets and times.
+    void slideWithHelpButton(engine::Node* node);
     void updateHelpArrows();
     void updateHoveredSystem();
     void applyHeldKeyPan(float dt);

@@ -15,8 +15,11 @@
 #include "game/gui/ColorHelpers.h"
 #include "game/gui/GuiWindow.h"
 #include "game/gui/InterfaceColors.h"
+#include "game/gui/NodeHelpers.h"
 
 namespace game {
+
+static_assert(TextInputLabel::textInset > windowFrameMargin, "the text starts inside the frame's line");
 
 using engine::logMessage;
 using engine::Point;
@@ -62,9 +65,10 @@ bool TextInputLabel::init(const std::string& fontFile, float scale, const engine
         return false;
     }
     label_->setAnchorPoint(Point(0.0f, 0.5f));
-    label_->setPosition(Point(0.0f, static_cast<float>(fieldHeight_) * 0.5f));
+    label_->setPosition(Point(textInset, static_cast<float>(fieldHeight_) * 0.5f));
     label_->setColor(colour);
     label_->setScale(scale);
+    fullScale_ = scale;
     addChild(label_);
 
     lastBackspace_ = 0.0f;
@@ -144,6 +148,9 @@ void TextInputLabel::clearText() {
 
 void TextInputLabel::refreshText() {
     label_->setLabelText(text);
+    // A long text (wide letters up to the length limit) is drawn smaller
+    // rather than past the frame's right edge.
+    fitLabelToWidth(label_, static_cast<float>(fieldWidth_) - 2.0f * textInset, fullScale_);
     const engine::Size labelSize = label_->getContentSize();
     const Point corner = engine::pointApplyAffineTransform(Point(labelSize.width, labelSize.height),
                                                            label_->localToWorldTransform());

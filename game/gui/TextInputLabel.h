@@ -29,6 +29,9 @@ class TextInputLabel : public engine::Layer {
 public:
     // The update runs at this interval.
     static constexpr float updateInterval = 1.0f / 30.0f;
+    // The text's room from either side of the field: the frame's margin
+    // (where its line is drawn) and a gap inside the line.
+    static constexpr float textInset = 14.0f;
 
     ~TextInputLabel() override;
 
@@ -64,6 +67,7 @@ public:
 
 private:
     engine::LabelBMFont* label_ = nullptr;
+    float fullScale_ = 1.0f;
     bool active_ = false;
     float clock_ = 0.0f;
     float lastBlink_ = 0.0f;

@@ -47,6 +47,15 @@ float ratioOf(float value, float maximum) {
     return maximum > 0.0f ? value / maximum : 0.0f;
 }
 
+// A bar's percentage stands in its middle: dark on the lit fill once the
+// fill reaches it, white over the bar's dark empty part (an empty shield
+// read dark blue on dark).
+void colourPercent(const ProgressBar& bar) {
+    if (engine::LabelBMFont* percent = bar.getValueLabel()) {
+        percent->setColor(bar.displayedValue >= 0.5f ? InterfaceColors::panelFill : engine::RgbColor{255, 255, 255});
+    }
+}
+
 }  // namespace
 
 ShipStatePanel* ShipStatePanel::create(GameHUDLayer* hud) {
@@ -187,7 +196,6 @@ void ShipStatePanel::buildBars() {
         addChild(bar);
         if (engine::LabelBMFont* percent = bar->getValueLabel()) {
             percent->setVisible(true);
-            percent->setColor(InterfaceColors::panelFill);
         }
         const Point symbolAt(x - bar->width / 2.0f, y + symbolRise);
         engine::Sprite* icon = createGlowSymbol(symbol, Point(0.0f, 0.5f), symbolAt, this, noZOrder, symbolScale);
@@ -266,6 +274,7 @@ void ShipStatePanel::updateState(float dt) {
     if (hullBar != nullptr && hullLabel != nullptr) {
         hullBar->setValue(ratioOf(flagship->health, flagship->maxHealth));
         hullBar->update(dt);
+        colourPercent(*hullBar);
         std::snprintf(text, sizeof text, "%d/%d", static_cast<int>(flagship->health),
                       static_cast<int>(flagship->maxHealth));
         hullLabel->setLabelText(text);
@@ -274,6 +283,7 @@ void ShipStatePanel::updateState(float dt) {
     if (shieldBar != nullptr && shieldLabel != nullptr) {
         shieldBar->setValue(shieldRatio);
         shieldBar->update(dt);
+        colourPercent(*shieldBar);
         std::snprintf(text, sizeof text, "%d/%d      %d/%d", static_cast<int>(strength), static_cast<int>(strengthMax),
                       living, static_cast<int>(flagship->shieldEmitters.size()));
         shieldLabel->setLabelText(text);

@@ -34,9 +34,12 @@ using engine::RgbaColorF;
 namespace {
 
 constexpr int firstNumberKey = 49;
-constexpr float ringDiameter = 40.0f;
-// The percentage reads inside the ring.
-constexpr float chargeTextWidth = 30.0f;
+// The percentage reads inside the ring with room to spare: "100%" at
+// about 0.8 of the 16 px font (its digits some 9 px high) leaves the ring's
+// inner edge a few pixels clear at every corner.
+constexpr float ringDiameter = 50.0f;
+constexpr float chargeTextWidth = 34.0f;
+constexpr float nameGap = 3.0f;
 constexpr engine::RgbColor white{255, 255, 255};
 constexpr engine::RgbColor red{255, 0, 0};
 
@@ -148,7 +151,9 @@ void WeaponSystemPanel::build() {
     for (std::size_t i = 0; i < heavyWeapons.size(); ++i) {
         auto cell = std::make_unique<WeaponPanelEntry>();
         cell->weapon = heavyWeapons[i];
-        const Point at(50.0f + cellWidth * static_cast<float>(i), height / 2.0f - 5.0f);
+        // The ring a little below the middle: the weapon's name above it
+        // keeps clear of the frame's top edge.
+        const Point at(50.0f + cellWidth * static_cast<float>(i), height / 2.0f - 7.0f);
         cell->chargeLabel = createLabel("futurism_16p.fnt", "100%", Point(0.5f, 0.5f), at, this, 3, 1.0f);
         fitLabelToWidth(cell->chargeLabel, chargeTextWidth);
         cell->ring = CircleProgressBar::create();
@@ -167,7 +172,7 @@ void WeaponSystemPanel::build() {
         char name[32];
         std::snprintf(name, sizeof name, weaponKindFormat(heavyWeapons[i]->unitType), static_cast<int>(i + 1));
         cell->nameLabel = createLabel("futurism_16p.fnt", name, Point(0.5f, 0.0f),
-                                      at + Point(0.0f, ringHeight / 2.0f + 5.0f), this, 3, 1.0f);
+                                      at + Point(0.0f, ringHeight / 2.0f + nameGap), this, 3, 1.0f);
         heavyWeapons[i]->chargeDisplay = cell.get();
         if (tips && cell->ring != nullptr) {
             if (GuiHoverElement* hover = GuiHoverElement::create(cell->ring, "press number keys 1,2,3,4...")) {

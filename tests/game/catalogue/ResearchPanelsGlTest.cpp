@@ -171,6 +171,21 @@ TEST_F(ResearchPanelsGlTest, AResearchRunsFromButtonToUnlockOnTheMenuClock) {
     EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
 }
 
+// The generator takes the research panel's place under a pointer that stays
+// where the player clicked: the clicked button stops being hovered, so its
+// tooltip ("research CIW turrets") does not stay over the generator.
+TEST_F(ResearchPanelsGlTest, TheClickedButtonLetsGoOfTheHoverWhenTheGeneratorOpens) {
+    GuiButton* button = panel->researchButton(193);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->tooltip, "research CIW turrets");
+    click(button);
+    ASSERT_TRUE(generator->isShown());
+    advance(1.5f);
+    EXPECT_FALSE(button->isHovered());
+    drawFrame();
+    saveScreenshot("part_generator_over_the_clicked_button");
+}
+
 TEST_F(ResearchPanelsGlTest, GenerateTwiceQuicklyChargesOnce) {
     click(panel->researchButton(202));
     advance(0.6f);

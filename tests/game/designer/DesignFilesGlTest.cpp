@@ -21,6 +21,7 @@
 #include "game/battle/ShipDesign.h"
 #include "game/battle/ShipDesignPart.h"
 #include "game/designer/DesignFiles.h"
+#include "game/designer/DesignImages.h"
 #include "game/designer/DesignModel.h"
 #include "game/designer/DesignerController.h"
 #include "game/designer/ExampleDesigns.h"
@@ -56,6 +57,21 @@ protected:
         return size;
     }
 
+    // The pixels of each of the mothership's pictures, in order.
+    std::vector<std::vector<unsigned char>> picturePixels() const {
+        std::vector<std::vector<unsigned char>> all;
+        for (const std::string& name : pictures) {
+            auto* image = new engine::Image();
+            std::vector<unsigned char> pixels;
+            if (image->initWithImageFile(shipFile(name))) {
+                pixels.assign(image->getData(), image->getData() + image->getDataLength());
+            }
+            image->release();
+            all.push_back(std::move(pixels));
+        }
+        return all;
+    }
+
     void buildMothership() {
         profile().motherShipMaxWidth = 20;
         profile().motherShipMaxHeight = 26;
@@ -85,6 +101,14 @@ TEST_F(DesignFilesGlTest, AMothershipSaveWritesItsDesignAndThreePictures) {
     }
     EXPECT_EQ(profile().motherShipsDesigned, std::vector<int32_t>{1});
     EXPECT_EQ(infoText(), "ship saved");
+    // The pictures show the design as written: drawn again from the saved
+    // file they come out the same (the parts once landed off the hull, drawn
+    // from the design after the editor had taken it into its own space).
+    const std::vector<std::vector<unsigned char>> written = picturePixels();
+    ASSERT_TRUE(game::writeDesignImages(saved, &profile()));
+    EXPECT_TRUE(written == picturePixels()) << "the pictures differ from those of the saved file";
+    std::filesystem::copy_file(shipFile("mother_ship_1.png"), "designer_saved_mothership_picture.png",
+                               std::filesystem::copy_options::overwrite_existing);
 
     // A destroyer writes only its ship picture, 64 px.
     window_->setShipClass(2, true);

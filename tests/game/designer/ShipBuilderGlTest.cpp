@@ -216,6 +216,29 @@ TEST_F(ShipBuilderGlTest, TheMapsHelpArrowsPointAtTheHelpAndResearchButtons) {
     EXPECT_NEAR(research->getPosition().x, researchButton->getPosition().x + researchSize.width + 40.0f, 10.01f);
     EXPECT_FLOAT_EQ(research->getPosition().y, researchButton->getPosition().y + researchSize.height / 2.0f);
 
+    // A message ("... saved") stands clear of the research button and its
+    // hint, growing in and at rest, and on the screen.
+    const auto worldBox = [](engine::Node* node) {
+        const engine::Size size = node->getContentSize();
+        return engine::rectApplyAffineTransform(engine::Rect(0.0f, 0.0f, size.width, size.height),
+                                                node->localToWorldTransform());
+    };
+    auto* researchCaption =
+        static_cast<engine::Node*>(research->getChildren()->objectAt(0));
+    window_->showInfoMessage("mothership design saved", 3.0f, game::MainMenuWindow::infoSoundSilent);
+    for (const float scale : {1.5f, 1.0f}) {
+        window_->infoLabel->setScale(scale);
+        const engine::Rect message = worldBox(window_->infoLabel);
+        EXPECT_FALSE(message.intersectsRect(worldBox(researchButton))) << scale;
+        EXPECT_FALSE(message.intersectsRect(worldBox(research))) << scale;
+        EXPECT_FALSE(message.intersectsRect(worldBox(researchCaption))) << scale;
+        EXPECT_GE(message.getMinX(), 0.0f);
+        EXPECT_GE(message.getMinY(), 0.0f);
+    }
+    advance(0.6f);
+    drawFrame();
+    saveScreenshot("ship_builder_message_over_the_buttons");
+
     window_->widgetEvent(ShipBuilder::ResearchTag, released, nullptr);
     EXPECT_FALSE(research->isVisible());
     EXPECT_TRUE(help->isVisible());

@@ -12,6 +12,8 @@
 #include "game/galaxy_panels/GalaxyWeaponNode.h"
 #include "game/galaxy_panels/ResourcePanel.h"
 #include "game/galaxy_panels/StarSystemInfoPanel.h"
+#include "game/gui/GuiButton.h"
+#include "game/menus/GameTipsSystem.h"
 
 using namespace galaxy_test;
 
@@ -189,8 +191,15 @@ TEST_F(GalaxyMapGlTest, TheGalaxyPanelsSlideWithTheHudAndServeTheMap) {
                   {map->resourcePanel, {w - 10.0f, h - 10.0f}, {w + 480.0f, h - 10.0f}},
                   // The fleet strip beside the fleet panel goes with it, its
                   // top (the title tab) below the screen's bottom edge.
-                  {map->fleetManagerPanel->slotWindowHolder(), {w - 220.0f, 10.0f}, {w - 220.0f, -120.0f}}};
+                  {map->fleetManagerPanel->slotWindowHolder(), {w - 220.0f, 10.0f}, {w - 220.0f, -120.0f}},
+                  // The help button at the top right, and the previous-tip
+                  // button under it (40 high, a gap of 10), which goes with it.
+                  {map->helpButton, {w - 14.0f, h - 185.0f}, {w + 86.0f, h - 185.0f}},
+                  {map->tipsSystem != nullptr ? map->tipsSystem->previousTipButton : nullptr,
+                   {w - 14.0f, h - 235.0f},
+                   {w + 86.0f, h - 235.0f}}};
     ASSERT_NE(slides[3].node, nullptr);
+    ASSERT_NE(slides[5].node, nullptr) << "the map has a previous-tip button";
     // The eased slide ends within a point or two of its target.
     const auto near = [](engine::Point at, engine::Point target) { return at.distanceTo(target) < 3.0f; };
     for (const auto& row : slides) {

@@ -211,8 +211,43 @@ TEST_F(TextInputLabelTest, CaretBlinksAtTheCentreWhenEmptyAndFollowsTheText) {
     type("A");
     field->update(0.1f);
     EXPECT_EQ(field->getCaret()->getOpacity(), 255);  // solid while typing
-    const float labelEnd = field->getLabel()->getContentSize().width;
-    EXPECT_GT(labelEnd, 0.0f);
+    const float labelEnd = field->getLabel()->getPositionX() + field->getLabel()->getContentSize().width;
+    EXPECT_GT(labelEnd, game::TextInputLabel::textInset);
     EXPECT_NEAR(field->getCaret()->getPosition().x, labelEnd, 0.01f);
     EXPECT_NEAR(field->getCaret()->getPosition().y, 26.0f, 0.01f);
+}
+
+// The text stands inside the frame's line (drawn 6 in from the field's
+// edges): a short name at full size from the left, the longest name of wide
+// letters drawn smaller up to the right edge, the caret after it.
+TEST_F(TextInputLabelTest, TextAndCaretStayInsideTheFrame) {
+    game::TextInputLabel* field = newField(350, 40);
+    field->setAnchorPoint(Point(0.0f, 0.0f));
+    field->setPosition(Point(10.0f, 10.0f));
+    field->maxLength = 20;
+    field->setActive(true);
+    const float inside = game::TextInputLabel::textInset;
+    const auto rightEnd = [field] {
+        const engine::LabelBMFont* label = field->getLabel();
+        return label->getPositionX() + label->getContentSize().width * label->getScale();
+    };
+    type("NOVA");
+    EXPECT_EQ(field->getLabel()->getPositionX(), inside);
+    EXPECT_FLOAT_EQ(field->getLabel()->getScale(), 1.0f);
+    const float shortEnd = rightEnd();
+
+    type("WWWWWWWWWWWWWWWW");
+    ASSERT_EQ(field->text, "NOVAWWWWWWWWWWWWWWWW");
+    const auto fieldWidth = static_cast<float>(field->getFieldWidth());
+    EXPECT_LT(field->getLabel()->getScale(), 1.0f) << "this long a name is drawn smaller";
+    EXPECT_LE(rightEnd(), fieldWidth - inside + 0.01f);
+    EXPECT_NEAR(field->getCaret()->getPositionX(), rightEnd(), 0.01f);
+    const int savedWidth = width;
+    width = 380;
+    savePng(draw(field), "text_input_longest_name.png");
+    width = savedWidth;
+
+    field->setText("NOVA");
+    EXPECT_FLOAT_EQ(field->getLabel()->getScale(), 1.0f) << "full size again";
+    EXPECT_NEAR(rightEnd(), shortEnd, 0.01f);
 }

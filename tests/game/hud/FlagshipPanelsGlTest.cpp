@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@
 #include "game/graphics/PolygonCentroid.h"
 #include "game/gui/ColorHelpers.h"
 #include "game/gui/GuiButton.h"
+#include "game/gui/InterfaceColors.h"
 #include "game/gui/ProgressBar.h"
 #include "game/hud/GameHUDLayer.h"
 #include "game/hud/GameNotificationSystemPanel.h"
@@ -38,6 +40,7 @@
 #include "game/hud/SelectedUnitsPanel.h"
 #include "game/hud/ShipPowerPanel.h"
 #include "game/hud/ShipStatePanel.h"
+#include "game/gui/CircleProgressBar.h"
 #include "game/hud/WeaponSystemPanel.h"
 #include "game/shell/FleetSlot.h"
 #include "game/shell/PlayerProfile.h"
@@ -132,6 +135,16 @@ TEST_F(FlagshipPanelsGlTest, ShipStateAndPowerPanels) {
     mother->shieldEmitters[0]->strength = 0.0f;
     runTicks(*layer_, 1);
     EXPECT_EQ(state->shieldLabel->getLabelText().substr(0, 2), "0/");
+    // The percentages read on their bars: dark on the near-full hull's fill,
+    // white over the empty shield bar.
+    for (game::ShieldEmitter* emitter : mother->shieldEmitters) {
+        emitter->strength = 0.0f;
+    }
+    state->shieldBar->showValueAtOnce(0.0f);
+    runTicks(*layer_, 1);
+    EXPECT_LT(state->shieldBar->displayedValue, 0.1f);
+    EXPECT_TRUE(sameColour(state->shieldBar->getValueLabel()->getColor(), engine::RgbColor{255, 255, 255}));
+    EXPECT_TRUE(sameColour(state->hullBar->getValueLabel()->getColor(), game::InterfaceColors::panelFill));
 
     // The core's percentage and colour.
     game::ShipPowerPanel* power = hud_->powerPanel;
@@ -433,6 +446,23 @@ TEST_F(FlagshipPanelsScreensGlTest, EveryPanelAndAWeaponAimedAtASwarm) {
     EXPECT_GT(litPixelsIn(pixels, width, width - 180, 10, width - 10, 310), 2000) << "the power panel";
     EXPECT_GT(litPixelsIn(pixels, width, width / 2 - 200, height - 90, width / 2 + 200, height - 10), 2000)
         << "the heavy weapons";
+    // The widest charge, "100%", reads inside its ring: its box keeps 3 px
+    // from the ring's inner edge (the arc is 3 wide with a soft pixel inside)
+    // at a size whose digits stay readable.
+    for (const auto& cell : hud_->weaponPanel->cells) {
+        cell->showCharge(1.0f, "100%");
+        ASSERT_NE(cell->ring, nullptr);
+        const engine::LabelBMFont* label = cell->chargeLabel;
+        EXPECT_LT(label->getPosition().distanceTo(cell->ring->getPosition()), 0.5f) << "centred in the ring";
+        const float halfWidth = label->getContentSize().width * label->getScale() / 2.0f;
+        const float halfHeight = label->getContentSize().height * label->getScale() / 2.0f;
+        const float innerEdge = cell->ring->getContentSize().width / 2.0f - 1.5f - 1.0f;
+        EXPECT_LE(std::hypot(halfWidth, halfHeight) + 3.0f, innerEdge)
+            << halfWidth << " x " << halfHeight << " in a ring of inner radius " << innerEdge;
+        EXPECT_GE(label->getScale(), 0.8f) << "readable digits";
+    }
+    pixels = draw(scene_);
+    savePng(pixels, "battle_panels_full_charge.png");
 
     game::AIObject* target = swarm.front();
     pointAt(hud_->toScreen(target->getPosition()));
