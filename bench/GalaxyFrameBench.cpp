@@ -8,13 +8,17 @@
 //
 // Needs an X display of at least 1920 x 1080 (Xvfb works); Release figures:
 //   DISPLAY=:NN build/release/bench/bench_game_galaxy_frame
+// Where the time goes (single-thread rasteriser, rows per node):
+//   DISPLAY=:NN LP_NUM_THREADS=0 TESSARY_BENCH_PASSES=3 build/release/bench/bench_game_galaxy_frame
 #include <benchmark/benchmark.h>
 
 #include <GL/glew.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "GlBenchStage.h"
+#include "PassTimes.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scheduler.h"
 #include "game/app/GameServices.h"
@@ -78,6 +82,12 @@ void galaxyFrame(benchmark::State& state) {
     scene->setShockwaveShader(false);
     scene->onEnter();
     scene->onEnterFinished();
+    engine::Scheduler* scheduler = engine::Director::instance()->getScheduler();
+    // The menu's clock must have started for the title window to finish
+    // hiding (as it has in the game, where the map comes after loading).
+    for (int i = 0; i < 30; ++i) {
+        scheduler->update(frameSeconds);
+    }
     scene->createGalaxyWindows();
     if (scene->getWindow(game::MenuWindowGalaxyMap) == nullptr) {
         state.SkipWithError("the map window could not be made");
@@ -85,7 +95,6 @@ void galaxyFrame(benchmark::State& state) {
         return;
     }
     game::showMenuWindow(scene, game::MenuWindowGalaxyMap, 0.5f);
-    engine::Scheduler* scheduler = engine::Director::instance()->getScheduler();
     auto frame = [&] {
         scheduler->update(frameSeconds);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -100,6 +109,23 @@ void galaxyFrame(benchmark::State& state) {
     }
     for (auto _ : state) {
         frame();
+    }
+    // TESSARY_BENCH_PASSES=<depth>: where the frames' time goes, node by node
+    // (the tick, with the map's and the blur's off-screen passes, as one row).
+    if (const char* depth = std::getenv("TESSARY_BENCH_PASSES")) {
+        constexpr int frames = 20;
+        bench_passes::PassTimes times;
+        for (int i = 0; i < frames; ++i) {
+            times.begin();
+            scheduler->update(frameSeconds);
+            times.end("menu tick (clouds, map textures, GUI blur passes)");
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glClear(GL_COLOR_BUFFER_BIT);
+            times.visitScene(*scene, std::atoi(depth));
+            glFinish();
+            bench_support::drainPool();
+        }
+        times.print(state.range(0) != 0 ? "galaxy map, blur on" : "galaxy map, blur off", frames);
     }
     scene->onExitStarting();
     scene->onExit();
