@@ -23,6 +23,11 @@ float hash(float n)
 void main()
 {
     vec2 uv = v_texCoord;
+    // No transition running: the window as it is, in one read.
+    if ((fade_in_ratio < 0.0 || fade_in_ratio >= 1.0) && fade_out_ratio < 0.0) {
+        gl_FragColor = texture2D(U_Texture0, uv);
+        return;
+    }
     float row = floor(uv.y * resolution.y / 4.0);
     float frame = floor(time * 30.0);
     float visible = 1.0;

@@ -123,6 +123,13 @@ void multiplyCurrentMatrix(const Matrix4& matrix) {
 
 void translateCurrentMatrix(float x, float y, float z) { multiplyCurrentMatrix(matrix4Translation(x, y, z)); }
 
+void scaleCurrentMatrix(float x, float y) {
+    Matrix4 scale;
+    scale.m[0] = x;
+    scale.m[5] = y;
+    multiplyCurrentMatrix(scale);
+}
+
 Matrix4 matrixStackTop(MatrixMode mode) { return *matrixStack(mode)->top; }
 
 }  // namespace engine

@@ -45,6 +45,8 @@ void loadIdentityMatrix();
 // top = top x matrix
 void multiplyCurrentMatrix(const Matrix4& matrix);
 void translateCurrentMatrix(float x, float y, float z);
+// top = top x a scale by (x, y) in the plane.
+void scaleCurrentMatrix(float x, float y);
 // A copy of a stack's top matrix.
 Matrix4 matrixStackTop(MatrixMode mode);
 

@@ -13,6 +13,7 @@
 #include "engine/platform/DesignSize.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/LabelBMFont.h"
+#include "engine/render/MatrixStack.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
@@ -356,10 +357,14 @@ void GalaxyViewWindow::drawMapOverlay() {
         return;
     }
     horizontalBlur->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
+    // The overlay stands in screen points; the glow's targets are smaller.
+    engine::pushMatrix();
+    engine::scaleCurrentMatrix(1.0f / glowScale, 1.0f / glowScale);
     overlayNode->visit();
     for (GalaxyQueen* queen : galaxy()->queens) {
         queen->updateSpriteAlt();
     }
+    engine::popMatrix();
     horizontalBlur->endCapture();
     verticalBlur->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
     engine::Sprite* pass = horizontalBlur->getSprite();

@@ -170,9 +170,14 @@ bool GalaxyViewWindow::createMapTargets() {
     addChildWithZ(mapTexture, -10);
     addTransitionShader(mapTexture);
 
-    // The glow: a horizontal and a vertical blur pass over the overlay.
-    horizontalBlur = keep(engine::RenderTexture::createWithSize(w, h));
-    verticalBlur = keep(engine::RenderTexture::createWithSize(w, h));
+    // The glow: a horizontal and a vertical blur pass over the overlay, both
+    // at half size (the glow is soft; a quarter of the fill). The taps stay
+    // as far apart on screen as at full size: "pixel_size" is a screen
+    // point in texture units.
+    const int glowWidth = static_cast<int>(static_cast<float>(w) / glowScale);
+    const int glowHeight = static_cast<int>(static_cast<float>(h) / glowScale);
+    horizontalBlur = keep(engine::RenderTexture::createWithSize(glowWidth, glowHeight));
+    verticalBlur = keep(engine::RenderTexture::createWithSize(glowWidth, glowHeight));
     const struct {
         engine::RenderTexture* target;
         const char* fragment;
@@ -183,7 +188,13 @@ bool GalaxyViewWindow::createMapTargets() {
         if (pass.target == nullptr) {
             return false;
         }
-        pass.target->setPosition(Point(designW() / 2.0f, designH() / 2.0f));
+        pass.target->getTexture()->useLinearFiltering();
+        // The horizontal pass is drawn into the vertical one (same size); the
+        // vertical one into the map texture, scaled up.
+        const bool shown = pass.target == verticalBlur;
+        const Point passCentre(static_cast<float>(glowWidth) / 2.0f, static_cast<float>(glowHeight) / 2.0f);
+        pass.target->setPosition(shown ? Point(designW() / 2.0f, designH() / 2.0f) : passCentre);
+        pass.target->setScale(shown ? glowScale : 1.0f);
         if (engine::GLProgram* program = buildEffectProgram(pass.fragment); program != nullptr) {
             pass.target->getSprite()->setShaderProgram(program);
             program->setUniform1f("pixel_size", pass.pixel);

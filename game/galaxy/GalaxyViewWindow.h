@@ -289,6 +289,8 @@ public:
     engine::RenderTexture* mapTexture = nullptr;
     std::array<engine::DrawNode*, 5> drawNodes{};
     engine::DrawNode* overlayNode = nullptr;
+    // The overlay's glow passes run at 1 / glowScale of the screen's size.
+    static constexpr float glowScale = 2.0f;
     engine::RenderTexture* horizontalBlur = nullptr;
     engine::RenderTexture* verticalBlur = nullptr;
     engine::DrawNode* starMapNode = nullptr;

@@ -15,6 +15,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Director.h"
+#include "game/gui/BlurBoxes.h"
 #include "game/gui/EffectProgram.h"
 #include "game/gui/GuiWidget.h"
 #include "game/gui/GuiWindow.h"
@@ -29,6 +30,12 @@ namespace {
 // The mask is read on this texture unit by the merge program.
 constexpr uint32_t maskTextureUnit = 2;
 
+// How far (points of the full picture) the two passes reach: 7 taps of a
+// half-size texel each, one texel more for the linear filtering of each read.
+constexpr float blurReach = 7.0f * 2.0f + 2.0f * 2.0f;
+// Around a panel's box, for the scaled-up reads of the merge texture.
+constexpr float backdropMargin = 2.0f;
+
 engine::Size designSize() {
     return engine::Size(static_cast<float>(engine::designWidth), static_cast<float>(engine::designHeight));
 }
@@ -37,7 +44,8 @@ engine::Size designSize() {
 // the program with its "resolution".
 engine::RenderTexture* makePassTexture(int width, int height, const char* fragmentFile, float resolutionX,
                                        float resolutionY) {
-    engine::RenderTexture* texture = engine::RenderTexture::createWithFormat(width, height, engine::Texture2D::RGBA8888);
+    engine::RenderTexture* texture =
+        engine::RenderTexture::createWithFormat(width, height, engine::Texture2D::RGBA8888);
     if (texture == nullptr) {
         return nullptr;
     }
@@ -98,7 +106,9 @@ void TexturedLayer::visit() {
             sortChildren();
             for (uint32_t i = 0; i < children->count(); ++i) {
                 engine::RefPtr<Node> child(static_cast<Node*>(children->objectAt(i)));
-                if (!child->isSkipInLayerTexture()) {
+                if (child.get() == mergeTexture_) {
+                    drawBackdrop();
+                } else if (!child->isSkipInLayerTexture()) {
                     child->visit();
                 }
             }
@@ -173,24 +183,31 @@ void TexturedLayer::initGuiBlur(engine::RenderTexture* source) {
     logMessage("blur_alpha_u_loc: %d    texture_1_pos: %d", blurAlphaLocation_, maskLocation);
 }
 
-void TexturedLayer::addBlurWindow(engine::Node* node) { blurWindows_.push_back(node); }
+void TexturedLayer::addBlurWindow(engine::Node* node) {
+    blurWindows_.push_back(node);
+}
 
 void TexturedLayer::removeBlurWindow(engine::Node* node) {
     if (node == nullptr) {
         return;
     }
     const int serial = node->getSerial();
-    auto found = std::find_if(blurWindows_.begin(), blurWindows_.end(),
-                              [serial](engine::Node* entry) { return entry != nullptr && entry->getSerial() == serial; });
+    auto found = std::find_if(blurWindows_.begin(), blurWindows_.end(), [serial](engine::Node* entry) {
+        return entry != nullptr && entry->getSerial() == serial;
+    });
     if (found != blurWindows_.end()) {
         blurWindows_.erase(found);
     }
 }
 
-void TexturedLayer::drawIntoMask(engine::Node* entry) {
+void TexturedLayer::drawBackdrop() {
+    drawInBoxes(blurBoxes_, designSize(), [this] { mergeTexture_->visit(); });
+}
+
+engine::Rect TexturedLayer::drawIntoMask(engine::Node* entry) {
     engine::Node* node = entry;
     if (node == nullptr) {
-        return;
+        return {};
     }
     if (dynamic_cast<GuiWindow*>(node) == nullptr && node->getChildren() != nullptr &&
         node->getChildren()->count() > 0) {
@@ -200,13 +217,13 @@ void TexturedLayer::drawIntoMask(engine::Node* entry) {
     }
     engine::Node* parent = node->getParent();
     if (!node->isVisible() || (parent != nullptr && !parent->isVisible())) {
-        return;
+        return {};
     }
     const engine::Point savedPosition = node->getPosition();
     const engine::Point savedAnchor = node->getAnchorPoint();
     const float savedScale = node->getScale();
     if (auto* widget = dynamic_cast<GuiWidget*>(node); widget != nullptr && widget->getAlphaRatio() < 1.0f) {
-        return;
+        return {};
     }
     if (parent != nullptr) {
         node->setPosition(toNodeSpace(parent->toWorldSpace(savedPosition)));
@@ -223,11 +240,14 @@ void TexturedLayer::drawIntoMask(engine::Node* entry) {
 
     // Only the frame itself enters the mask, not its glow.
     engine::Sprite* glow = nullptr;
-    if (auto* window = dynamic_cast<GuiWindow*>(node); window != nullptr && window->getGlow() != nullptr &&
-                                                       window->getGlow()->isVisible()) {
+    if (auto* window = dynamic_cast<GuiWindow*>(node);
+        window != nullptr && window->getGlow() != nullptr && window->getGlow()->isVisible()) {
         glow = window->getGlow();
         glow->setVisible(false);
     }
+    // The mask is drawn under no other transform: the node's own one carries
+    // it into the layer's space.
+    const engine::Rect box = drawnBox(*node, node->localToParentTransform(), nullptr);
     node->visit();
     if (glow != nullptr) {
         glow->setVisible(true);
@@ -236,12 +256,12 @@ void TexturedLayer::drawIntoMask(engine::Node* entry) {
     node->setAnchorPoint(savedAnchor);
     node->setPosition(savedPosition);
     node->setScale(savedScale);
+    return box;
 }
 
 void TexturedLayer::renderGuiBlur() {
     // The passes only feed the picture: a frame that is not drawn skips them.
-    if (captureTexture_ == nullptr || !isVisible() || blurFrozen_ ||
-        !engine::Director::instance()->isFrameShown()) {
+    if (captureTexture_ == nullptr || !isVisible() || blurFrozen_ || !engine::Director::instance()->isFrameShown()) {
         return;
     }
     const engine::Size design = designSize();
@@ -249,10 +269,25 @@ void TexturedLayer::renderGuiBlur() {
     // The mask, in the layer's space.
     captureTexture_->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
     const std::vector<engine::Node*> entries = blurWindows_;
+    std::vector<engine::Rect> boxes;
     for (engine::Node* entry : entries) {
-        drawIntoMask(entry);
+        if (const engine::Rect box = drawIntoMask(entry); box.size.width > 0.0f && box.size.height > 0.0f) {
+            boxes.push_back(grownBox(box, backdropMargin));
+        }
     }
     captureTexture_->endCapture();
+    // Boxes whose reads would overlap are joined: a pixel drawn twice would
+    // be blended twice.
+    blurBoxes_ = joinedBoxes(std::move(boxes), blurReach);
+    std::vector<engine::Rect> readBoxes;
+    for (const engine::Rect& box : blurBoxes_) {
+        readBoxes.push_back(grownBox(box, blurReach));
+    }
+    // The merge texture holds the picture upside down.
+    std::vector<engine::Rect> mergeBoxes;
+    for (const engine::Rect& box : blurBoxes_) {
+        mergeBoxes.emplace_back(box.origin.x, design.height - box.getMaxY(), box.size.width, box.size.height);
+    }
 
     // The scene's last picture at reduced size.
     if (blurSource_ != nullptr && blurSource_->getTexture() != nullptr) {
@@ -263,7 +298,7 @@ void TexturedLayer::renderGuiBlur() {
         copy->setPosition(engine::Point(0.0f, 0.0f));
         copy->setVerticalFlip(true);
         verticalPassTexture_->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
-        copy->visit();
+        drawInBoxes(readBoxes, design, [copy] { copy->visit(); });
         verticalPassTexture_->endCapture();
     }
 
@@ -271,7 +306,7 @@ void TexturedLayer::renderGuiBlur() {
     horizontalPassTexture_->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
     engine::Sprite* vertical = verticalPassTexture_->getSprite();
     vertical->setPosition(engine::Point(design.width / 2.0f / blurFactor_, design.height / 2.0f / blurFactor_));
-    vertical->visit();
+    drawInBoxes(readBoxes, design, [vertical] { vertical->visit(); });
     horizontalPassTexture_->endCapture();
 
     // The merge program reads the mask on its unit.
@@ -293,7 +328,7 @@ void TexturedLayer::renderGuiBlur() {
     horizontal->setPosition(engine::Point(design.width / 2.0f / blurFactor_, design.height / 2.0f / blurFactor_));
     // Upside down for the merge sprite, which samples unflipped.
     horizontal->setVerticalFlip(false);
-    horizontal->visit();
+    drawInBoxes(mergeBoxes, design, [horizontal] { horizontal->visit(); });
     horizontal->setVerticalFlip(true);
     horizontal->setPosition(savedPosition);
     mergeTexture_->endCapture();

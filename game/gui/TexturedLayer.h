@@ -13,7 +13,10 @@
 // blurs a half-size copy of the scene's last picture in a vertical and a
 // horizontal pass, and leaves the result in the merge texture (half size too,
 // shown scaled up), a child at z -1 whose program shows the blurred scene only
-// where the full-size mask has a frame.
+// where the full-size mask has a frame. The passes and the backdrop run only
+// inside the boxes of the panels drawn into the mask (grown by the blur's
+// reach where a pass reads its neighbours), so a small panel costs what it
+// covers, not the whole screen.
 // Without the blur everything else works unchanged: renderGuiBlur returns at
 // once and nothing waits for it.
 //
@@ -25,6 +28,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/base/Geometry.h"
 #include "engine/scene/Layer.h"
 
 namespace engine {
@@ -68,19 +72,27 @@ public:
     engine::RenderTexture* getCaptureTexture() const { return captureTexture_; }
     engine::RenderTexture* getMergeTexture() const { return mergeTexture_; }
     const std::vector<engine::Node*>& getBlurWindows() const { return blurWindows_; }
+    // Where the backdrop shows, in the layer's points: the boxes of the panels
+    // the last refresh drew into the mask, joined where their passes would
+    // overlap.
+    const std::vector<engine::Rect>& getBlurBoxes() const { return blurBoxes_; }
     bool isBlurFrozen() const { return blurFrozen_; }
     // While frozen, renderGuiBlur keeps the last blurred picture.
     void setBlurFrozen(bool frozen) { blurFrozen_ = frozen; }
     float getBlurFactor() const { return blurFactor_; }
 
 private:
-    void drawIntoMask(engine::Node* entry);
+    // Draws the entry's frame into the mask; its box in the layer's points,
+    // or an empty box when nothing was drawn.
+    engine::Rect drawIntoMask(engine::Node* entry);
+    void drawBackdrop();
 
     int32_t blurAlphaLocation_ = -1;
     float blurAlpha_ = 0.0f;
     engine::RenderTexture* layerTexture_ = nullptr;
     bool blurFrozen_ = false;
     std::vector<engine::Node*> blurWindows_;
+    std::vector<engine::Rect> blurBoxes_;
     engine::RenderTexture* blurSource_ = nullptr;
     engine::RenderTexture* captureTexture_ = nullptr;
     engine::RenderTexture* verticalPassTexture_ = nullptr;

@@ -11,6 +11,7 @@
 #include "engine/render/GLProgram.h"
 #include "engine/render/GLStateCache.h"
 #include "engine/render/Image.h"
+#include "engine/render/MatrixStack.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteBatchNode.h"
@@ -28,6 +29,9 @@ namespace {
 constexpr engine::BlendFunc blendAddOne{engine::blendOne, engine::blendOne};
 // The third layer's clouds follow the camera; the others only turn.
 constexpr int32_t driftingLayer = 2;
+// The clouds are soft: the layers' texture holds them at half the screen's
+// size and the fog pass shows it scaled up, a quarter of the fill.
+constexpr float layersScale = 2.0f;
 
 engine::Point screenCentre() {
     return {static_cast<float>(engine::designWidth) / 2.0f, static_cast<float>(engine::designHeight) / 2.0f};
@@ -69,12 +73,15 @@ engine::RandomGenerator& GasCloudsNode::random() const {
 
 bool GasCloudsNode::setup(int32_t colorId) {
     setContentSize(engine::Size(static_cast<float>(engine::designWidth), static_cast<float>(engine::designHeight)));
-    layersTexture_ = engine::RenderTexture::createWithSize(engine::designWidth, engine::designHeight);
+    const auto side = [](int design) { return static_cast<int>(static_cast<float>(design) / layersScale); };
+    layersTexture_ = engine::RenderTexture::createWithSize(side(engine::designWidth), side(engine::designHeight));
     if (!layersTexture_) {
         return false;
     }
+    layersTexture_->getSprite()->getTexture()->useLinearFiltering();
     layersTexture_->setAnchorPoint(engine::Point(0.5f, 0.5f));
     layersTexture_->setPosition(screenCentre());
+    layersTexture_->setScale(layersScale);
     logMessageToFile("GAS CLOUDS NODE INIT");
 
     const int counts[layerCount] = {20, 20, 10};
@@ -218,6 +225,9 @@ void GasCloudsNode::renderClouds(float seconds) {
         return;  // the clouds turn on; their texture is only looked at when drawn
     }
     layersTexture_->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
+    // The clouds stand in screen points; the texture is smaller.
+    engine::pushMatrix();
+    engine::scaleCurrentMatrix(1.0f / layersScale, 1.0f / layersScale);
     for (const std::unique_ptr<GasCloudLayer>& layer : layers_) {
         // The clouds are grey: the layer's channel gets what its red would.
         glColorMask(layer->index == 0 ? GL_TRUE : GL_FALSE, layer->index == 1 ? GL_TRUE : GL_FALSE,
@@ -225,6 +235,7 @@ void GasCloudsNode::renderClouds(float seconds) {
         layer->batch->visit();
     }
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    engine::popMatrix();
     layersTexture_->endCapture();
 }
 

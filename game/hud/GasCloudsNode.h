@@ -2,7 +2,8 @@
 // GasCloudsNode paints the coloured nebula behind the star fields of the
 // battle, score and end screens and of the menu background. Three layers of
 // cloud sprites slowly turn; each layer is drawn additively into one colour
-// channel of a full-screen render texture (the first layer into red, the
+// channel of a render texture covering the screen at half its size (the
+// clouds are soft; a quarter of the fill) (the first layer into red, the
 // second into green, the third into blue: the cloud images are grey, so a
 // channel holds exactly what a texture of the layer's own would hold in
 // each), and the node draws that texture through the fog program

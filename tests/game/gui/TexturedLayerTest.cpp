@@ -61,10 +61,11 @@ protected:
         return source;
     }
 
-    // A panel at (30, 90) holding a 100 x 30 frame (112 x 42 with its margin).
-    static engine::Node* framedPanel() {
+    // A panel at `at` (by default (30, 90)) holding a 100 x 30 frame (112 x
+    // 42 with its margin).
+    static engine::Node* framedPanel(Point at = Point(30, 90)) {
         engine::Node* panel = engine::Node::create();
-        panel->setPosition(Point(30, 90));
+        panel->setPosition(at);
         game::GuiWindow* frame =
             game::GuiWindow::createWithSize(0, 0, 0, 0, cyan, panelFill, 1.0f, 0, 100.0f, 30.0f, "");
         frame->setTag(game::GuiWindowFrameTag);
@@ -275,4 +276,70 @@ TEST_F(TexturedLayerTest, PanelsWithoutFramesAndFadingWidgets) {
         EXPECT_EQ(maskBox(layer).count, c.count) << c.ratio;
         EXPECT_EQ(widget->getPosition(), Point(5, 5));
     }
+}
+
+// The passes run only about the panels, yet each panel shows what a blur of
+// the whole screen would: sharp edges in the scene just outside a panel
+// (within the blur's reach) blur into it alike.
+TEST_F(TexturedLayerTest, EachPanelsBackdropMatchesTheWholeScreensBlur) {
+    engine::RenderTexture* source = engine::RenderTexture::createWithSize(width, height);
+    engine::Sprite* picture = pictureSprite(width, height, [](int x, int y) {
+        return Rgba8{static_cast<uint8_t>(x < 33 ? 200 : 0), static_cast<uint8_t>(y < 90 ? 255 : 0),
+                     static_cast<uint8_t>(x < 33 ? 0 : 200), 255};
+    });
+    source->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 1.0f);
+    picture->visit();
+    source->endCapture();
+
+    // Two panels far enough apart to keep boxes of their own; the second
+    // layer also has a panel over the whole screen, so its passes run
+    // everywhere.
+    const auto blurredLayer = [source](bool wholeScreen) {
+        game::TexturedLayer* layer = newLayer();
+        layer->initGuiBlur(source);
+        std::vector<engine::Node*> panels{framedPanel(), framedPanel(Point(120, 0))};
+        if (wholeScreen) {
+            engine::Node* cover = engine::Node::create();
+            cover->addChild(solidSprite(width, height, Rgba8{255, 255, 255, 255}));
+            panels.push_back(cover);
+        }
+        for (engine::Node* panel : panels) {
+            layer->addChild(panel);
+            layer->addBlurWindow(panel);
+        }
+        layer->renderGuiBlur();
+        for (engine::Node* panel : panels) {
+            panel->setVisible(false);
+        }
+        return layer;
+    };
+    game::TexturedLayer* boxed = blurredLayer(false);
+    game::TexturedLayer* whole = blurredLayer(true);
+    EXPECT_EQ(boxed->getBlurBoxes().size(), 2u);
+    EXPECT_EQ(whole->getBlurBoxes().size(), 1u);
+    const std::vector<Rgba8> boxedPixels = draw(boxed);
+    const std::vector<Rgba8> wholePixels = draw(whole);
+
+    // The frames' bodies: (36, 96) to (136, 126) and (126, 6) to (226, 36).
+    int compared = 0;
+    for (const auto& [x0, y0] : {std::pair(36, 96), std::pair(126, 6)}) {
+        for (int y = y0 + 2; y < y0 + 28; y += 3) {
+            for (int x = x0 + 2; x < x0 + 98; x += 3) {
+                const Rgba8 a = at(boxedPixels, x, y);
+                const Rgba8 b = at(wholePixels, x, y);
+                ASSERT_NEAR(a.r, b.r, 1) << x << "," << y;
+                ASSERT_NEAR(a.g, b.g, 1) << x << "," << y;
+                ASSERT_NEAR(a.b, b.b, 1) << x << "," << y;
+                ASSERT_EQ(a.a, 255) << x << "," << y;
+                ++compared;
+            }
+        }
+    }
+    EXPECT_GT(compared, 500);
+    // The edges did blur in: red beside the left edge, green near the bottom.
+    EXPECT_GT(at(boxedPixels, 38, 110).r, 20);
+    EXPECT_GT(at(boxedPixels, 80, 97).g, 20);
+    // Between the panels nothing is drawn.
+    EXPECT_EQ(at(boxedPixels, 60, 70), (Rgba8{0, 0, 0, 0}));
+    EXPECT_EQ(at(boxedPixels, 200, 80), (Rgba8{0, 0, 0, 0}));
 }

@@ -1,0 +1,117 @@
+#include "game/gui/BlurBoxes.h"
+
+#include <GL/glew.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/Array.h"
+#include "engine/scene/Node.h"
+
+namespace game {
+
+namespace {
+
+bool isEmptyBox(const engine::Rect& box) {
+    return !(box.size.width > 0.0f && box.size.height > 0.0f);
+}
+
+engine::Rect unionBox(const engine::Rect& a, const engine::Rect& b) {
+    const float x0 = std::min(a.getMinX(), b.getMinX());
+    const float y0 = std::min(a.getMinY(), b.getMinY());
+    const float x1 = std::max(a.getMaxX(), b.getMaxX());
+    const float y1 = std::max(a.getMaxY(), b.getMaxY());
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// Strict overlap: boxes that only touch stay apart.
+bool overlaps(const engine::Rect& a, const engine::Rect& b) {
+    return a.getMinX() < b.getMaxX() && b.getMinX() < a.getMaxX() && a.getMinY() < b.getMaxY() &&
+           b.getMinY() < a.getMaxY();
+}
+
+void addDrawn(engine::Node& node, const engine::AffineTransform& toLayer, const engine::Node* skip, bool& any,
+              engine::Rect& box) {
+    const engine::Size& size = node.getContentSize();
+    const engine::Rect own =
+        engine::rectApplyAffineTransform(engine::Rect(0.0f, 0.0f, size.width, size.height), toLayer);
+    box = any ? unionBox(box, own) : own;
+    any = true;
+    engine::Array* children = node.getChildren();
+    for (uint32_t i = 0; children != nullptr && i < children->count(); ++i) {
+        auto* child = static_cast<engine::Node*>(children->objectAt(i));
+        if (child == skip || !child->isVisible()) {
+            continue;
+        }
+        addDrawn(*child, engine::affineTransformConcat(child->localToParentTransform(), toLayer), skip, any, box);
+    }
+}
+
+}  // namespace
+
+engine::Rect drawnBox(engine::Node& node, const engine::AffineTransform& toLayer, const engine::Node* skip) {
+    bool any = false;
+    engine::Rect box;
+    addDrawn(node, toLayer, skip, any, box);
+    return box;
+}
+
+engine::Rect grownBox(const engine::Rect& box, float by) {
+    return {box.origin.x - by, box.origin.y - by, box.size.width + 2.0f * by, box.size.height + 2.0f * by};
+}
+
+std::vector<engine::Rect> joinedBoxes(std::vector<engine::Rect> boxes, float gap) {
+    std::erase_if(boxes, isEmptyBox);
+    bool joined = true;
+    while (joined) {
+        joined = false;
+        for (std::size_t i = 0; i < boxes.size() && !joined; ++i) {
+            for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+                if (overlaps(grownBox(boxes[i], gap), grownBox(boxes[j], gap))) {
+                    boxes[i] = unionBox(boxes[i], boxes[j]);
+                    boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(j));
+                    joined = true;
+                    break;
+                }
+            }
+        }
+    }
+    std::sort(boxes.begin(), boxes.end(), [](const engine::Rect& a, const engine::Rect& b) {
+        return a.origin.x != b.origin.x ? a.origin.x < b.origin.x : a.origin.y < b.origin.y;
+    });
+    return boxes;
+}
+
+void drawInBoxes(const std::vector<engine::Rect>& boxes, const engine::Size& fullSize,
+                 const std::function<void()>& draw) {
+    if (boxes.empty() || fullSize.width <= 0.0f || fullSize.height <= 0.0f) {
+        return;
+    }
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    GLint savedScissor[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_SCISSOR_BOX, savedScissor);
+    const GLboolean wasOn = glIsEnabled(GL_SCISSOR_TEST);
+    const auto pixel = [&](float at, float full, int axis, bool high) {
+        const float scaled = std::clamp(at / full, 0.0f, 1.0f) * static_cast<float>(viewport[axis + 2]);
+        return viewport[axis] + static_cast<GLint>(high ? std::ceil(scaled) : std::floor(scaled));
+    };
+    glEnable(GL_SCISSOR_TEST);
+    for (const engine::Rect& box : boxes) {
+        const GLint x0 = pixel(box.getMinX(), fullSize.width, 0, false);
+        const GLint y0 = pixel(box.getMinY(), fullSize.height, 1, false);
+        const GLint x1 = pixel(box.getMaxX(), fullSize.width, 0, true);
+        const GLint y1 = pixel(box.getMaxY(), fullSize.height, 1, true);
+        if (x1 <= x0 || y1 <= y0) {
+            continue;
+        }
+        glScissor(x0, y0, x1 - x0, y1 - y0);
+        draw();
+    }
+    glScissor(savedScissor[0], savedScissor[1], savedScissor[2], savedScissor[3]);
+    if (wasOn == GL_FALSE) {
+        glDisable(GL_SCISSOR_TEST);
+    }
+}
+
+}  // namespace game

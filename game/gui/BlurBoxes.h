@@ -1,0 +1,40 @@
+#pragma once
+// The GUI blur's boxes: where on the layer its panels lie, so that the blur
+// passes and the blurred backdrop cost what the panels cover rather than the
+// whole screen. A box is an axis-aligned rectangle in the layer's points.
+// Main thread only; the scissor helper needs the GL context current.
+
+#include <functional>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+
+namespace engine {
+class Node;
+}
+
+namespace game {
+
+// The box of what `node` and its visible children draw, carried by
+// `toLayer` (the node's own space into the layer's): the union of the
+// content rectangles of the node and of every visible descendant. A node
+// without size adds its origin. `skip` (may be null) is left out with its
+// children.
+engine::Rect drawnBox(engine::Node& node, const engine::AffineTransform& toLayer, const engine::Node* skip);
+
+// The boxes joined until no two of them, each grown by `gap` on every side,
+// overlap; the result is sorted by x, then y. Empty boxes are dropped.
+std::vector<engine::Rect> joinedBoxes(std::vector<engine::Rect> boxes, float gap);
+
+// `box` grown by `by` on every side.
+engine::Rect grownBox(const engine::Rect& box, float by);
+
+// Runs `draw` once per box with the scissor test cut to it, the boxes given
+// in points of a target `fullSize` points large (so the same boxes serve a
+// target of any resolution: they are taken as fractions of the current
+// viewport, rounded outwards to whole pixels). Boxes off the viewport are
+// skipped. The scissor test's state and rectangle are put back afterwards.
+void drawInBoxes(const std::vector<engine::Rect>& boxes, const engine::Size& fullSize,
+                 const std::function<void()>& draw);
+
+}  // namespace game
