@@ -75,7 +75,8 @@ void setScreenGeometry(engine::EGLView* view, bool fullScreen, GameSettings& set
         logMessage("FULLSCREEN WIDTH: %d", screen.width);
         view->setFrameSize(static_cast<float>(screen.width), static_cast<float>(screen.height));
         view->setDesignResolutionSize(width, height, engine::ResolutionExactFit);
-        view->enterFullscreen();
+        const bool entered = view->enterFullscreen();
+        logMessage("SCREEN: %s %d x %d", entered ? "FULL SCREEN" : "FULL SCREEN REFUSED", screen.width, screen.height);
         const DesktopSize desktop = desktopSize();
         settings.desktopWidth = desktop.width;
         settings.desktopHeight = desktop.height;
@@ -83,6 +84,7 @@ void setScreenGeometry(engine::EGLView* view, bool fullScreen, GameSettings& set
         engine::Director::instance()->setView(view);
         view->setFrameSize(width, height);
         view->setDesignResolutionSize(width, height, engine::ResolutionExactFit);
+        logMessage("SCREEN: WINDOWED %d x %d", settings.resWidth, settings.resHeight);
     }
 }
 

@@ -448,6 +448,7 @@ void GalaxyViewWindow::widgetEvent(int widgetTag, int eventCode, engine::Node* s
             return;
         }
         if (widgetTag == ConfirmDialog::noTag) {
+            logMessage("QUIT QUESTION ANSWERED NO");
             hideQuitConfirm();
         } else if (saveForLeaving()) {
             engine::Director::instance()->end();
@@ -614,6 +615,7 @@ void GalaxyViewWindow::createInGameMenu() {
 }
 
 void GalaxyViewWindow::showQuitConfirm() {
+    logMessage("QUIT QUESTION SHOWN");
     if (quitConfirm != nullptr) {
         quitConfirm->cancelActions();
         quitConfirm->startAction(MoveToNonLinear::create(0.75f, quitShownPosition));

@@ -367,6 +367,7 @@ void ScoreScreen::restartBattle() {
         logMessage("NO RESTART SCENE: THE SCORE SCREEN STAYS");
         return;
     }
+    logMessage("SCORE SCREEN: THE BATTLE RESTARTS");
     leaving = true;
     engine::Director::instance()->replaceScene(engine::TransitionFade::create(1.0f, next));
 }

@@ -431,7 +431,10 @@ void CharacterCreator::widgetEvent(int widgetTag, int eventCode, engine::Node* s
             }
             moveConfirmDialog(confirmHiddenPosition());
             break;
-        case ConfirmDialog::noTag: moveConfirmDialog(confirmHiddenPosition()); break;
+        case ConfirmDialog::noTag:
+            logMessage("ERASE QUESTION ANSWERED NO: %s", pendingEraseName.c_str());
+            moveConfirmDialog(confirmHiddenPosition());
+            break;
         default: break;
     }
 }

@@ -158,6 +158,7 @@ void TutorialPanel::open() {
         return;
     }
     isOpen = true;
+    logMessage("TUTORIAL SLIDES OPENED: SET %d", static_cast<int>(slideSet));
     showSlide(0);
     const engine::Size screen = screenSize();
     setPosition(Point(screen.width / 2.0f, screen.height + height));

@@ -406,7 +406,10 @@ void WavesFleetAndBattleView::closeGameMenu() {
     gameMenuOpen = false;
 }
 
-void WavesFleetAndBattleView::showQuitConfirm() { slidePanel(quitConfirmDialog, confirmShownPos, slideSeconds); }
+void WavesFleetAndBattleView::showQuitConfirm() {
+    logMessage("QUIT QUESTION SHOWN");
+    slidePanel(quitConfirmDialog, confirmShownPos, slideSeconds);
+}
 
 void WavesFleetAndBattleView::hideQuitConfirm() { slidePanel(quitConfirmDialog, confirmHiddenPos, slideSeconds); }
 
@@ -461,6 +464,7 @@ void WavesFleetAndBattleView::widgetEvent(int widgetTag, int eventCode, engine::
             break;
         case ConfirmDialog::noTag:
             if (gameMenuOpen) {
+                logMessage("QUIT QUESTION ANSWERED NO");
                 hideQuitConfirm();
             }
             break;
