@@ -150,8 +150,10 @@ void ShipBuilder::releasedCommand(int tag, engine::Node* /*sender*/) {
         if (researchPanel_ != nullptr) {
             if (researchPanel_->isShown()) {
                 researchPanel_->hide();
+                engine::logMessage("RESEARCH PANEL CLOSED");
             } else {
                 researchPanel_->show();
+                engine::logMessage("RESEARCH PANEL OPENED");
             }
         }
         break;
