@@ -95,14 +95,7 @@ void galaxyFrame(benchmark::State& state) {
         return;
     }
     game::showMenuWindow(scene, game::MenuWindowGalaxyMap, 0.5f);
-    auto frame = [&] {
-        scheduler->update(frameSeconds);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glClear(GL_COLOR_BUFFER_BIT);
-        scene->visit();
-        glFinish();
-        bench_support::drainPool();
-    };
+    auto frame = [&] { bench_support::drawSceneFrame(*scene, frameSeconds); };
     // Past the cross-fade and the map's opening glide.
     for (int i = 0; i < 300; ++i) {
         frame();
@@ -127,11 +120,7 @@ void galaxyFrame(benchmark::State& state) {
         }
         times.print(state.range(0) != 0 ? "galaxy map, blur on" : "galaxy map, blur off", frames);
     }
-    scene->onExitStarting();
-    scene->onExit();
-    scene->cleanup();
-    scene->release();
-    bench_support::drainPool();
+    bench_support::leaveScene(scene);
 }
 BENCHMARK(galaxyFrame)->ArgName("blur")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -1,5 +1,6 @@
 #include "GlBenchStage.h"
 
+#include <GL/glew.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -13,6 +14,8 @@
 #include "engine/platform/Headless.h"
 #include "engine/platform/PlatformWindow.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scheduler.h"
 #include "game/shell/GameSettings.h"
 
 namespace bench_support {
@@ -77,6 +80,23 @@ void drainPool() {
     if (engine::AutoreleasePool* pool = engine::AutoreleasePoolStack::instance()->currentPool()) {
         pool->clear();
     }
+}
+
+void drawSceneFrame(engine::Node& scene, float seconds) {
+    engine::Director::instance()->getScheduler()->update(seconds);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    scene.visit();
+    glFinish();
+    drainPool();
+}
+
+void leaveScene(engine::Node* scene) {
+    scene->onExitStarting();
+    scene->onExit();
+    scene->cleanup();
+    scene->release();
+    drainPool();
 }
 
 }  // namespace bench_support

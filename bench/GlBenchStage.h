@@ -7,6 +7,10 @@
 
 #include <string>
 
+namespace engine {
+class Node;
+}
+
 namespace bench_support {
 
 // Made on first use; false when no context could be had (no X display).
@@ -19,5 +23,12 @@ const std::string& stageFolder();
 // What the director does after each frame: the current pool lets go of what
 // was made during it.
 void drainPool();
+// One whole frame of a scene on the window: the scheduler's tick of
+// `seconds`, the scene drawn into the window's framebuffer, glFinish, and the
+// pool drained.
+void drawSceneFrame(engine::Node& scene, float seconds);
+// The scene leaves the stage as the director lets one go (exit, cleanup) and
+// the bench's reference to it is released.
+void leaveScene(engine::Node* scene);
 
 }  // namespace bench_support

@@ -9,11 +9,7 @@
 //   DISPLAY=:NN build/release/bench/bench_game_menus
 #include <benchmark/benchmark.h>
 
-#include <GL/glew.h>
-
 #include "GlBenchStage.h"
-#include "engine/scene/Director.h"
-#include "engine/scene/Scheduler.h"
 #include "game/menus/BackgroundLayer.h"
 #include "game/menus/MainMenuManager.h"
 #include "game/menus/MenuServices.h"
@@ -48,15 +44,7 @@ void menuFrame(benchmark::State& state) {
     scene->setShockwaveShader(false);
     scene->onEnter();
     scene->onEnterFinished();
-    engine::Scheduler* scheduler = engine::Director::instance()->getScheduler();
-    auto frame = [&] {
-        scheduler->update(frameSeconds);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glClear(GL_COLOR_BUFFER_BIT);
-        scene->visit();
-        glFinish();
-        bench_support::drainPool();
-    };
+    auto frame = [&] { bench_support::drawSceneFrame(*scene, frameSeconds); };
     // Past the fade-in, with the stars made.
     for (int i = 0; i < 120; ++i) {
         frame();
@@ -64,11 +52,7 @@ void menuFrame(benchmark::State& state) {
     for (auto _ : state) {
         frame();
     }
-    scene->onExitStarting();
-    scene->onExit();
-    scene->cleanup();
-    scene->release();
-    bench_support::drainPool();
+    bench_support::leaveScene(scene);
 }
 BENCHMARK(menuFrame)
     ->ArgNames({"clouds", "blur"})
