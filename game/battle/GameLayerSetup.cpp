@@ -14,6 +14,7 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/NodeRGBA.h"
+#include "engine/scene/RGBAProtocol.h"
 #include "game/battle/BattleEffects.h"
 #include "game/battle/BattleGlobals.h"
 #include "game/battle/BattleHud.h"
@@ -66,8 +67,11 @@ constexpr float sidestepProbe = 3000.0f;
 constexpr float warpSeconds = 0.5f;
 constexpr float loadingFadeSeconds = 1.0f;
 
+// Through the colour protocol, which the curtain's sprites and its bitmap-font
+// caption both carry (a label is no NodeRGBA: cast to that, "loading" stayed
+// bright over the first slides until the curtain was removed).
 void setNodeOpacity(engine::Node* node, uint8_t opacity) {
-    if (auto* coloured = dynamic_cast<engine::NodeRGBA*>(node)) {
+    if (auto* coloured = dynamic_cast<engine::RGBAProtocol*>(node)) {
         coloured->setOpacity(opacity);
     }
 }

@@ -12,6 +12,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/DrawNode.h"
+#include "engine/scene/RGBAProtocol.h"
 #include "game/battle/AIObject.h"
 #include "game/battle/BattleEffects.h"
 #include "game/battle/BattleServices.h"
@@ -167,6 +168,15 @@ TEST_F(GameSceneTest, BattleFadesItsLoadingScreenAndDrawsItsUnitsWhereTheirBodie
     engine::Node* loading = scene_->findChildByTag(game::LoadingScreenTag);
     ASSERT_NE(loading, nullptr);
     EXPECT_NEAR(dynamic_cast<engine::Sprite*>(loading)->getOpacity(), 127, 3) << "half way through the fade";
+    // The caption and its stripes fade with the curtain: the first slides
+    // open under it.
+    ASSERT_NE(loading->getChildren(), nullptr);
+    ASSERT_GE(loading->getChildren()->count(), 3u);
+    for (uint32_t i = 0; i < 3; ++i) {
+        auto* part = dynamic_cast<engine::RGBAProtocol*>(static_cast<engine::Node*>(loading->getChildren()->objectAt(i)));
+        ASSERT_NE(part, nullptr) << "child " << i;
+        EXPECT_NEAR(part->getOpacity(), 127, 3) << "child " << i;
+    }
     ticks(layer, 62);
     EXPECT_EQ(scene_->findChildByTag(game::LoadingScreenTag), nullptr);
 
