@@ -226,6 +226,10 @@ void WarpControlsPanel::retreatPressed() {
         return;
     }
     showCountdown();
+    // The arrow drops beside the button, where the button's hint would hide it.
+    if (retreatButton_ != nullptr) {
+        retreatButton_->dismissTooltip();
+    }
     if (timeLabel_ != nullptr) {
         timeLabel_->setText(sequence_.countdownText().c_str(), true);
         timeLabel_->setColor(sequence_.countdownColor());

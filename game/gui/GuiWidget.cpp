@@ -79,6 +79,12 @@ void GuiWidget::update(float dt) {
     }
 }
 
+void GuiWidget::dismissTooltip() {
+    if (hovered_ && !tooltip.empty() && cursor_ != nullptr) {
+        cursor_->hideTooltip();
+    }
+}
+
 float GuiWidget::fadeProgress(float start) const {
     // A fade of no duration is complete at once.
     if (fadeDuration_ <= 0.0f) {

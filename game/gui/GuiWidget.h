@@ -60,6 +60,10 @@ public:
     // widget clock over `duration` seconds.
     virtual void fadeIn(float duration, bool instant);
     virtual void fadeOut(float duration, bool instant);
+    // Fades the hovered widget's tooltip out while the pointer stays on it,
+    // once the widget's action makes the hint stale (it would cover what the
+    // action brings up beside it). It shows again when the pointer comes back.
+    void dismissTooltip();
 
     // Called by the menu: a left press while the pointer is over the widget,
     // a left release (see receivesReleaseAnywhere), a mouse move.

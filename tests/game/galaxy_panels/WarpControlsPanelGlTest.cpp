@@ -2,7 +2,9 @@
 // with the countdown mid-way (screenshots warp_controls_countdown.png and
 // warp_controls_closed.png in the build folder), the arrow that slides the panel to the screen edge and
 // back, the arrow's silence while the retreat runs, and the test battle's
-// refusal that leaves the countdown hidden.
+// refusal that leaves the countdown hidden, and the retreat button's hint
+// that leaves when the countdown drops the arrow beside it
+// (warp_controls_countdown_pointer_on_button.png).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,6 +16,7 @@
 #include "game/galaxy_panels/WarpControlsPanel.h"
 #include "game/gui/GuiButton.h"
 #include "game/gui/GuiWindow.h"
+#include "game/gui/MouseCursor.h"
 #include "game/shell/GameState.h"
 
 namespace {
@@ -74,6 +77,48 @@ TEST_F(WarpControlsPanelGlTest, CountdownMidWay) {
 
     advance(2.6f);
     EXPECT_EQ(timeText(), "0.0");
+}
+
+TEST_F(WarpControlsPanelGlTest, TheRetreatHintLeavesWhenTheCountdownDropsTheArrowBesideTheButton) {
+    // The cursor the battle HUD keeps on top, following the pointer.
+    game::MouseCursor* cursor = game::MouseCursor::create();
+    ASSERT_NE(cursor, nullptr);
+    root_->addChildWithZ(cursor, 100);
+    game::GameState::instance().mouseCursor = cursor;
+    cursor->update(0.5f);  // show and hide times are cursor-clock readings above 0
+    root_->removeChildNode(panel_, true);
+    panel_ = game::createWarpControlsPanel(root_, static_cast<float>(windowHeight));
+    ASSERT_NE(panel_, nullptr);
+    panel_->setPosition(panel_->shownPosition);
+    onFrame = [this, cursor](float dt) {
+        game::battleClock += dt;
+        panel_->update(dt);
+        cursor->update(dt);
+    };
+    game::GuiButton* retreat = panel_->retreatButton();
+    const engine::Size size = retreat->getContentSize();
+    const Point pointer = retreat->toWorldSpace(Point(size.width / 2.0f, size.height / 2.0f));
+    cursor->setPosition(pointer);
+    moveMouse(pointer);
+    advance(0.5f);
+    ASSERT_TRUE(retreat->isHovered());
+    ASSERT_GT(cursor->tooltipAlpha, 200.0f) << "the hint shows before the press";
+    EXPECT_EQ(cursor->getTooltipLabel()->getLabelText(), "retreat from battle");
+
+    click(retreat);
+    ASSERT_TRUE(panel_->isCountdownRunning());
+    advance(0.6f);
+    EXPECT_TRUE(retreat->isHovered()) << "the pointer has not moved";
+    EXPECT_LT(cursor->tooltipAlpha, 1.0f) << "the hint would cover the dropped arrow";
+    drawFrame();
+    saveScreenshot("warp_controls_countdown_pointer_on_button");
+
+    // Leaving and coming back shows it again.
+    moveMouse(Point(900.0f, 500.0f));
+    advance(0.2f);
+    moveMouse(pointer);
+    advance(0.5f);
+    EXPECT_GT(cursor->tooltipAlpha, 200.0f);
 }
 
 TEST_F(WarpControlsPanelGlTest, ArrowSlidesThePanelToTheEdgeAndBackButNotDuringTheRetreat) {
