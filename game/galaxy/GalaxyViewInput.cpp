@@ -593,6 +593,7 @@ void GalaxyViewWindow::createInGameMenu() {
             button->setAnchorPoint(Point(0.5f, 0.5f));
             button->setPosition(Point(size.width / 2.0f, y));
             button->setLabel(inGameMenuTexts[i], "futurism_24p.fnt", 1.0f);
+            button->keepLabelInside(GuiButton::captionMargin);
             if (inGameMenuTags[i] == 141) {
                 button->tooltip = "go back to main menu";
             } else if (inGameMenuTags[i] == 142) {

@@ -8,6 +8,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/scene/RGBAProtocol.h"
 #include "game/gui/GuiDrawing.h"
+#include "game/gui/NodeHelpers.h"
 
 namespace game {
 
@@ -207,6 +208,12 @@ void GuiButton::setLabel(const std::string& text, const std::string& fontFile, f
         label_->setLabelText(text);
     }
     label_->setScale(scale);
+}
+
+void GuiButton::keepLabelInside(float margin) {
+    if (label_ != nullptr) {
+        fitLabelToWidth(label_, getContentSize().width - 2.0f * margin, label_->getScale());
+    }
 }
 
 void GuiButton::removeImage() {

@@ -52,6 +52,11 @@ public:
     // Creates the label on the first call (later calls keep its font and only
     // change the text); the scale is applied every time.
     void setLabel(const std::string& text, const std::string& fontFile, float scale);
+    // The clear space a menu button's caption keeps from its side edges.
+    static constexpr float captionMargin = 10.0f;
+    // Scales the label down (never up) so that it keeps `margin` points clear
+    // of the button's left and right edges; nothing without a label.
+    void keepLabelInside(float margin);
     // A centred picture, 0.8 of the button's shorter side; a file that cannot
     // be loaded is logged and leaves no image.
     void setImage(const std::string& fileName);

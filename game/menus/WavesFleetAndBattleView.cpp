@@ -359,6 +359,7 @@ void WavesFleetAndBattleView::buildGameMenu() {
             button->setAnchorPoint(Point(0.5f, 0.5f));
             button->setPosition(Point(gameMenuSide / 2.0f + windowFrameMargin, y + windowFrameMargin));
             button->setLabel(entry.text, "futurism_24p.fnt", 1.0f);
+            button->keepLabelInside(GuiButton::captionMargin);
             button->tooltip = entry.tooltip;
             menu->addWidget(button);
             y += step;

@@ -55,6 +55,32 @@ protected:
 
 }  // namespace
 
+// The in-game menus' 130-wide buttons: a caption that would run to the
+// button's edges is drawn smaller, one that fits keeps its size.
+TEST_F(WidgetsGlTest, AMenuButtonsCaptionKeepsClearOfItsEdges) {
+    const struct {
+        const char* text;
+        bool shrinks;
+    } cases[] = {{"main menu", true}, {"quit", false}, {"options", false}};
+    for (const auto& c : cases) {
+        GuiButton* button = GuiButton::create(1, GuiButton::KindStandard, InterfaceColors::cyan, 130, 35,
+                                              InterfaceColors::panelFill);
+        ASSERT_NE(button, nullptr);
+        button->setLabel(c.text, "futurism_24p.fnt", 1.0f);
+        const float fullWidth = button->getLabel()->getContentSize().width;
+        button->keepLabelInside(GuiButton::captionMargin);
+        const float scale = button->getLabel()->getScale();
+        EXPECT_LE(fullWidth * scale, 130.0f - 2.0f * GuiButton::captionMargin + 0.01f) << c.text;
+        EXPECT_EQ(scale < 1.0f, c.shrinks) << c.text << " is " << fullWidth << " wide";
+        EXPECT_GT(scale, 0.85f) << c.text;
+    }
+    GuiButton* bare = GuiButton::create(2, GuiButton::KindStandard, InterfaceColors::cyan, 130, 35,
+                                        InterfaceColors::panelFill);
+    ASSERT_NE(bare, nullptr);
+    bare->keepLabelInside(GuiButton::captionMargin);
+    EXPECT_EQ(bare->getLabel(), nullptr);
+}
+
 TEST_F(WidgetsGlTest, ButtonLooksFollowHoverDisabledAndFades) {
     GuiButton* button = add(GuiButton::create(5, GuiButton::KindStandard, InterfaceColors::cyan, 120, 30,
                                               InterfaceColors::panelFill),
