@@ -16,14 +16,6 @@ bool isEmptyBox(const engine::Rect& box) {
     return !(box.size.width > 0.0f && box.size.height > 0.0f);
 }
 
-engine::Rect unionBox(const engine::Rect& a, const engine::Rect& b) {
-    const float x0 = std::min(a.getMinX(), b.getMinX());
-    const float y0 = std::min(a.getMinY(), b.getMinY());
-    const float x1 = std::max(a.getMaxX(), b.getMaxX());
-    const float y1 = std::max(a.getMaxY(), b.getMaxY());
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-
 // Strict overlap: boxes that only touch stay apart.
 bool overlaps(const engine::Rect& a, const engine::Rect& b) {
     return a.getMinX() < b.getMaxX() && b.getMinX() < a.getMaxX() && a.getMinY() < b.getMaxY() &&
@@ -54,6 +46,25 @@ engine::Rect drawnBox(engine::Node& node, const engine::AffineTransform& toLayer
     engine::Rect box;
     addDrawn(node, toLayer, skip, any, box);
     return box;
+}
+
+engine::Rect unionBox(const engine::Rect& a, const engine::Rect& b) {
+    const float x0 = std::min(a.getMinX(), b.getMinX());
+    const float y0 = std::min(a.getMinY(), b.getMinY());
+    const float x1 = std::max(a.getMaxX(), b.getMaxX());
+    const float y1 = std::max(a.getMaxY(), b.getMaxY());
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+engine::Rect commonBox(const engine::Rect& a, const engine::Rect& b) {
+    if (!overlaps(a, b)) {
+        return {};
+    }
+    const float x0 = std::max(a.getMinX(), b.getMinX());
+    const float y0 = std::max(a.getMinY(), b.getMinY());
+    const float x1 = std::min(a.getMaxX(), b.getMaxX());
+    const float y1 = std::min(a.getMaxY(), b.getMaxY());
+    return {x0, y0, x1 - x0, y1 - y0};
 }
 
 engine::Rect grownBox(const engine::Rect& box, float by) {

@@ -26,6 +26,12 @@ engine::Rect drawnBox(engine::Node& node, const engine::AffineTransform& toLayer
 // overlap; the result is sorted by x, then y. Empty boxes are dropped.
 std::vector<engine::Rect> joinedBoxes(std::vector<engine::Rect> boxes, float gap);
 
+// The smallest box holding both.
+engine::Rect unionBox(const engine::Rect& a, const engine::Rect& b);
+
+// Where the two boxes overlap; an empty box when they only touch or miss.
+engine::Rect commonBox(const engine::Rect& a, const engine::Rect& b);
+
 // `box` grown by `by` on every side.
 engine::Rect grownBox(const engine::Rect& box, float by);
 

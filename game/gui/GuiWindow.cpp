@@ -26,6 +26,7 @@
 #include "game/gui/GuiDrawing.h"
 #include "game/gui/InterfaceColors.h"
 #include "game/gui/PolygonHelpers.h"
+#include "game/gui/TexturedLayer.h"
 #include "game/shell/GameState.h"
 
 namespace game {
@@ -447,6 +448,18 @@ GuiWindow* GuiWindow::createWithSize(int, int, int, int, const engine::RgbColor&
         return nullptr;
     }
     return engine::autoreleased(window);
+}
+
+void GuiWindow::visit() {
+    if (isVisible()) {
+        for (engine::Node* up = getParent(); up != nullptr; up = up->getParent()) {
+            if (auto* layer = dynamic_cast<TexturedLayer*>(up)) {
+                layer->drawBackdropUnder(this);
+                break;
+            }
+        }
+    }
+    engine::NodeRGBA::visit();
 }
 
 bool GuiWindow::initWithSize(float width, float height, const engine::RgbColor& outline,

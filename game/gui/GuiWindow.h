@@ -94,6 +94,11 @@ public:
     virtual bool initWithSize(float width, float height, const engine::RgbColor& outline,
                               const engine::RgbColor& fill);
 
+    // Inside a textured layer with the GUI blur, a registered frame drawn
+    // over another registered panel first gets its own backdrop from the
+    // layer, so the lower panel does not show through its body.
+    void visit() override;
+
     engine::Sprite* getBody() const { return body_; }
     engine::Sprite* getGlow() const { return glow_; }
     engine::Sprite* getOutline() const { return outline_; }

@@ -35,6 +35,8 @@ constexpr uint32_t maskTextureUnit = 2;
 constexpr float blurReach = 7.0f * 2.0f + 2.0f * 2.0f;
 // Around a panel's box, for the scaled-up reads of the merge texture.
 constexpr float backdropMargin = 2.0f;
+// How far a window's glow reaches past its frame.
+constexpr float windowGlowReach = 50.0f;
 
 engine::Size designSize() {
     return engine::Size(static_cast<float>(engine::designWidth), static_cast<float>(engine::designHeight));
@@ -70,6 +72,7 @@ TexturedLayer::~TexturedLayer() {
     engine::releaseReference(captureTexture_);
     engine::releaseReference(verticalPassTexture_);
     engine::releaseReference(horizontalPassTexture_);
+    engine::releaseReference(panelMask_);
 }
 
 bool TexturedLayer::init() {
@@ -102,6 +105,9 @@ void TexturedLayer::visit() {
         // texture itself is then drawn once through the layer's transform.
         engine::pushMatrix();
         engine::loadIdentityMatrix();
+        visiting_ = true;
+        drawnPanels_.clear();
+        drawnPanelBoxes_.clear();
         if (engine::Array* children = getChildren(); children != nullptr && children->count() > 0) {
             sortChildren();
             for (uint32_t i = 0; i < children->count(); ++i) {
@@ -109,10 +115,13 @@ void TexturedLayer::visit() {
                 if (child.get() == mergeTexture_) {
                     drawBackdrop();
                 } else if (!child->isSkipInLayerTexture()) {
+                    // A registered panel without a frame of its own is met here.
+                    drawBackdropUnder(child.get());
                     child->visit();
                 }
             }
         }
+        visiting_ = false;
         engine::popMatrix();
         layerTexture_->endCapture();
         layerTexture_->visit();
@@ -204,10 +213,57 @@ void TexturedLayer::drawBackdrop() {
     drawInBoxes(blurBoxes_, designSize(), [this] { mergeTexture_->visit(); });
 }
 
-engine::Rect TexturedLayer::drawIntoMask(engine::Node* entry) {
+void TexturedLayer::drawBackdropUnder(engine::Node* frame) {
+    if (!visiting_ || drawingPanelMask_ || frame == nullptr || mergeTexture_ == nullptr || blurBoxes_.empty() ||
+        std::find(drawnPanels_.begin(), drawnPanels_.end(), frame) != drawnPanels_.end()) {
+        return;
+    }
+    const auto panel = std::find_if(maskedPanels_.begin(), maskedPanels_.end(),
+                                    [frame](const MaskedPanel& masked) { return masked.node == frame; });
+    if (panel == maskedPanels_.end()) {
+        return;
+    }
+    // A lower panel's glow reaches past its box: the panel covers that too.
+    const bool over = std::any_of(drawnPanelBoxes_.begin(), drawnPanelBoxes_.end(), [&panel](const engine::Rect& lower) {
+        const engine::Rect common = commonBox(panel->box, grownBox(lower, windowGlowReach));
+        return common.size.width > 0.0f && common.size.height > 0.0f;
+    });
+    drawnPanels_.push_back(frame);
+    drawnPanelBoxes_.push_back(panel->box);
+    if (!over) {
+        return;
+    }
+    if (panelMask_ == nullptr) {
+        panelMask_ = engine::RenderTexture::createWithFormat(engine::designWidth, engine::designHeight,
+                                                             engine::Texture2D::RGBA8888);
+        if (panelMask_ == nullptr) {
+            return;
+        }
+        panelMask_->retain();
+    }
+    // The panel's frame alone, in the layer's space. The nested capture puts
+    // back the framebuffer but not the layer texture's viewport.
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    engine::pushMatrix();
+    engine::loadIdentityMatrix();
+    drawingPanelMask_ = true;
+    panelMask_->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
+    drawIntoMask(frame);
+    panelMask_->endCapture();
+    drawingPanelMask_ = false;
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+
+    engine::bindTexture2DOnUnit(maskTextureUnit, panelMask_->getTexture()->getName());
+    drawInBoxes({panel->box}, designSize(), [this] { mergeTexture_->visit(); });
+    engine::bindTexture2DOnUnit(maskTextureUnit, captureTexture_->getTexture()->getName());
+    engine::popMatrix();
+}
+
+engine::Node* TexturedLayer::maskNodeOf(engine::Node* entry) const {
     engine::Node* node = entry;
     if (node == nullptr) {
-        return {};
+        return nullptr;
     }
     if (dynamic_cast<GuiWindow*>(node) == nullptr && node->getChildren() != nullptr &&
         node->getChildren()->count() > 0) {
@@ -217,14 +273,19 @@ engine::Rect TexturedLayer::drawIntoMask(engine::Node* entry) {
     }
     engine::Node* parent = node->getParent();
     if (!node->isVisible() || (parent != nullptr && !parent->isVisible())) {
-        return {};
+        return nullptr;
     }
+    if (auto* widget = dynamic_cast<GuiWidget*>(node); widget != nullptr && widget->getAlphaRatio() < 1.0f) {
+        return nullptr;
+    }
+    return node;
+}
+
+engine::Rect TexturedLayer::drawIntoMask(engine::Node* node) {
+    engine::Node* parent = node->getParent();
     const engine::Point savedPosition = node->getPosition();
     const engine::Point savedAnchor = node->getAnchorPoint();
     const float savedScale = node->getScale();
-    if (auto* widget = dynamic_cast<GuiWidget*>(node); widget != nullptr && widget->getAlphaRatio() < 1.0f) {
-        return {};
-    }
     if (parent != nullptr) {
         node->setPosition(toNodeSpace(parent->toWorldSpace(savedPosition)));
     }
@@ -270,9 +331,15 @@ void TexturedLayer::renderGuiBlur() {
     captureTexture_->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
     const std::vector<engine::Node*> entries = blurWindows_;
     std::vector<engine::Rect> boxes;
+    maskedPanels_.clear();
     for (engine::Node* entry : entries) {
-        if (const engine::Rect box = drawIntoMask(entry); box.size.width > 0.0f && box.size.height > 0.0f) {
+        engine::Node* node = maskNodeOf(entry);
+        if (node == nullptr) {
+            continue;
+        }
+        if (const engine::Rect box = drawIntoMask(node); box.size.width > 0.0f && box.size.height > 0.0f) {
             boxes.push_back(grownBox(box, backdropMargin));
+            maskedPanels_.push_back({node, boxes.back()});
         }
     }
     captureTexture_->endCapture();

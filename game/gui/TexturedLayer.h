@@ -17,6 +17,13 @@
 // inside the boxes of the panels drawn into the mask (grown by the blur's
 // reach where a pass reads its neighbours), so a small panel costs what it
 // covers, not the whole screen.
+// The backdrop lies under all the panels at once, so a panel drawn over
+// another one would show the lower panel's content through its translucent
+// body. Such a panel gets its own backdrop again, right before it is drawn
+// (drawBackdropUnder, called by the panel's frame as it is visited) when its
+// box meets a panel drawn before it or that panel's glow: its frame alone
+// goes into a second mask, and the blurred picture is drawn through that
+// mask in the panel's box. Panels apart from each other cost nothing more.
 // Without the blur everything else works unchanged: renderGuiBlur returns at
 // once and nothing waits for it.
 //
@@ -64,6 +71,12 @@ public:
     void addBlurWindow(engine::Node* node);
     // Removes the first entry with the node's serial; nothing when none.
     void removeBlurWindow(engine::Node* node);
+    // Called by a frame as it is visited (before it draws anything): when the
+    // node is the frame of a registered panel whose box meets the box (or the
+    // glow) of one drawn earlier in this visit, the blurred picture is drawn
+    // again under it, through its own frame. Nothing outside the layer's visit, for
+    // nodes that are not registered, or twice for one node in one visit.
+    void drawBackdropUnder(engine::Node* frame);
     // A layer effect pass that no layer switches on: no effect.
     void setEffectDuration(float) {}
     void advanceEffectTime(float) {}
@@ -76,16 +89,29 @@ public:
     // the last refresh drew into the mask, joined where their passes would
     // overlap.
     const std::vector<engine::Rect>& getBlurBoxes() const { return blurBoxes_; }
+    // The mask of one panel drawn over others; null until a panel first
+    // needed its own backdrop.
+    engine::RenderTexture* getPanelMaskTexture() const { return panelMask_; }
     bool isBlurFrozen() const { return blurFrozen_; }
     // While frozen, renderGuiBlur keeps the last blurred picture.
     void setBlurFrozen(bool frozen) { blurFrozen_ = frozen; }
     float getBlurFactor() const { return blurFactor_; }
 
 private:
-    // Draws the entry's frame into the mask; its box in the layer's points,
-    // or an empty box when nothing was drawn.
-    engine::Rect drawIntoMask(engine::Node* entry);
+    // The node an entry puts into the mask (its frame, or itself), or null
+    // when it is left out this frame (hidden, fading).
+    engine::Node* maskNodeOf(engine::Node* entry) const;
+    // Draws the node into the current capture, carried into the layer's
+    // space; its box in the layer's points, or an empty box.
+    engine::Rect drawIntoMask(engine::Node* node);
     void drawBackdrop();
+
+    // A panel drawn into the mask at the last refresh: its mask node and its
+    // box (with the backdrop's margin). The node is only compared, never read.
+    struct MaskedPanel {
+        const engine::Node* node;
+        engine::Rect box;
+    };
 
     int32_t blurAlphaLocation_ = -1;
     float blurAlpha_ = 0.0f;
@@ -93,6 +119,13 @@ private:
     bool blurFrozen_ = false;
     std::vector<engine::Node*> blurWindows_;
     std::vector<engine::Rect> blurBoxes_;
+    std::vector<MaskedPanel> maskedPanels_;
+    // During visit: the panels met so far, and their boxes.
+    bool visiting_ = false;
+    bool drawingPanelMask_ = false;
+    std::vector<const engine::Node*> drawnPanels_;
+    std::vector<engine::Rect> drawnPanelBoxes_;
+    engine::RenderTexture* panelMask_ = nullptr;
     engine::RenderTexture* blurSource_ = nullptr;
     engine::RenderTexture* captureTexture_ = nullptr;
     engine::RenderTexture* verticalPassTexture_ = nullptr;

@@ -343,3 +343,62 @@ TEST_F(TexturedLayerTest, EachPanelsBackdropMatchesTheWholeScreensBlur) {
     EXPECT_EQ(at(boxedPixels, 60, 70), (Rgba8{0, 0, 0, 0}));
     EXPECT_EQ(at(boxedPixels, 200, 80), (Rgba8{0, 0, 0, 0}));
 }
+
+// A panel slid over another one hides the lower panel's content behind its
+// own blurred backdrop, as it hides the scene; where it does not reach, the
+// lower panel shows as before. Panels apart from each other need no second
+// pass.
+TEST_F(TexturedLayerTest, APanelOverAnotherHidesTheLowerPanelsContent) {
+    engine::RenderTexture* source = sceneSource(200);
+    game::TexturedLayer* layer = newLayer();
+    layer->initGuiBlur(source);
+
+    // Lower frame body (36, 96) to (136, 126), a white mark on it from x 70
+    // to 110; the upper body (86, 101) to (186, 131), drawn later; one more
+    // body at (6, -2) to (106, 28), beyond the lower one's glow.
+    engine::Node* lower = framedPanel();
+    engine::Sprite* mark = solidSprite(40, 10, Rgba8{255, 255, 255, 255});
+    mark->setPosition(Point(40, 10));
+    lower->addChildWithZ(mark, 5);
+    engine::Node* upper = framedPanel(Point(80, 95));
+    engine::Node* apart = framedPanel(Point(0, -8));
+    layer->addChildWithZ(lower, 1);
+    layer->addChildWithZ(apart, 1);
+    layer->addBlurWindow(lower);
+    layer->addBlurWindow(apart);
+    layer->renderGuiBlur();
+    draw(layer);
+    EXPECT_EQ(layer->getPanelMaskTexture(), nullptr) << "no panel over another yet";
+
+    layer->addChildWithZ(upper, 2);
+    layer->addBlurWindow(upper);
+    layer->renderGuiBlur();
+    const std::vector<Rgba8> covered = draw(layer);
+    savePng(covered, "textured_layer_panel_over_panel.png");
+    ASSERT_NE(layer->getPanelMaskTexture(), nullptr);
+    mark->setVisible(false);
+    layer->renderGuiBlur();
+    const std::vector<Rgba8> unmarked = draw(layer);
+    mark->setVisible(true);
+
+    // Inside the upper body the mark is gone; left of it the mark shows.
+    for (int x = 92; x < 108; x += 3) {
+        EXPECT_EQ(at(covered, x, 105), at(unmarked, x, 105)) << x;
+    }
+    EXPECT_EQ(at(covered, 75, 105), (Rgba8{255, 255, 255, 255}));
+    // The upper panel looks the same over the lower one as over the scene
+    // alone: above the lower body and beyond it, where the lower glow was.
+    layer->removeBlurWindow(lower);
+    lower->setVisible(false);
+    layer->renderGuiBlur();
+    const std::vector<Rgba8> alone = draw(layer);
+    for (const auto& [x, y] : {std::pair(100, 110), std::pair(130, 120), std::pair(160, 110)}) {
+        const Rgba8 a = at(covered, x, y);
+        const Rgba8 b = at(alone, x, y);
+        EXPECT_NEAR(a.r, b.r, 2) << x << "," << y;
+        EXPECT_NEAR(a.g, b.g, 2) << x << "," << y;
+        EXPECT_NEAR(a.b, b.b, 2) << x << "," << y;
+    }
+    // The layer's frames are where they were.
+    EXPECT_EQ(upper->findChildByTag(game::GuiWindowFrameTag)->getPosition(), Point(0, 0));
+}
