@@ -35,8 +35,6 @@ constexpr uint32_t maskTextureUnit = 2;
 constexpr float blurReach = 7.0f * 2.0f + 2.0f * 2.0f;
 // Around a panel's box, for the scaled-up reads of the merge texture.
 constexpr float backdropMargin = 2.0f;
-// How far a window's glow reaches past its frame.
-constexpr float windowGlowReach = 50.0f;
 
 engine::Size designSize() {
     return engine::Size(static_cast<float>(engine::designWidth), static_cast<float>(engine::designHeight));
@@ -108,6 +106,7 @@ void TexturedLayer::visit() {
         visiting_ = true;
         drawnPanels_.clear();
         drawnPanelBoxes_.clear();
+        panelBackdrops_ = 0;
         if (engine::Array* children = getChildren(); children != nullptr && children->count() > 0) {
             sortChildren();
             for (uint32_t i = 0; i < children->count(); ++i) {
@@ -223,9 +222,8 @@ void TexturedLayer::drawBackdropUnder(engine::Node* frame) {
     if (panel == maskedPanels_.end()) {
         return;
     }
-    // A lower panel's glow reaches past its box: the panel covers that too.
     const bool over = std::any_of(drawnPanelBoxes_.begin(), drawnPanelBoxes_.end(), [&panel](const engine::Rect& lower) {
-        const engine::Rect common = commonBox(panel->box, grownBox(lower, windowGlowReach));
+        const engine::Rect common = commonBox(panel->box, lower);
         return common.size.width > 0.0f && common.size.height > 0.0f;
     });
     drawnPanels_.push_back(frame);
@@ -241,14 +239,22 @@ void TexturedLayer::drawBackdropUnder(engine::Node* frame) {
         }
         panelMask_->retain();
     }
-    // The panel's frame alone, in the layer's space. The nested capture puts
-    // back the framebuffer but not the layer texture's viewport.
+    // The panel's frame alone, in the layer's space. Only the panel's box is
+    // read, so only that is cleared. The nested capture puts back the
+    // framebuffer but not the layer texture's viewport.
     GLint viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, viewport);
     engine::pushMatrix();
     engine::loadIdentityMatrix();
     drawingPanelMask_ = true;
-    panelMask_->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
+    panelMask_->beginCapture();
+    drawInBoxes({panel->box}, designSize(), [] {
+        GLfloat saved[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+        glGetFloatv(GL_COLOR_CLEAR_VALUE, saved);
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glClearColor(saved[0], saved[1], saved[2], saved[3]);
+    });
     drawIntoMask(frame);
     panelMask_->endCapture();
     drawingPanelMask_ = false;
@@ -256,6 +262,7 @@ void TexturedLayer::drawBackdropUnder(engine::Node* frame) {
 
     engine::bindTexture2DOnUnit(maskTextureUnit, panelMask_->getTexture()->getName());
     drawInBoxes({panel->box}, designSize(), [this] { mergeTexture_->visit(); });
+    ++panelBackdrops_;
     engine::bindTexture2DOnUnit(maskTextureUnit, captureTexture_->getTexture()->getName());
     engine::popMatrix();
 }

@@ -21,9 +21,10 @@
 // another one would show the lower panel's content through its translucent
 // body. Such a panel gets its own backdrop again, right before it is drawn
 // (drawBackdropUnder, called by the panel's frame as it is visited) when its
-// box meets a panel drawn before it or that panel's glow: its frame alone
-// goes into a second mask, and the blurred picture is drawn through that
-// mask in the panel's box. Panels apart from each other cost nothing more.
+// box meets the box of a panel drawn before it: its frame alone goes into a
+// second mask, and the blurred picture is drawn through that mask in the
+// panel's box (covering the lower panel's glow there too). Panels apart from
+// each other cost nothing more; one over another costs what its box covers.
 // Without the blur everything else works unchanged: renderGuiBlur returns at
 // once and nothing waits for it.
 //
@@ -72,9 +73,9 @@ public:
     // Removes the first entry with the node's serial; nothing when none.
     void removeBlurWindow(engine::Node* node);
     // Called by a frame as it is visited (before it draws anything): when the
-    // node is the frame of a registered panel whose box meets the box (or the
-    // glow) of one drawn earlier in this visit, the blurred picture is drawn
-    // again under it, through its own frame. Nothing outside the layer's visit, for
+    // node is the frame of a registered panel whose box meets the box of one
+    // drawn earlier in this visit, the blurred picture is drawn again under
+    // it, through its own frame. Nothing outside the layer's visit, for
     // nodes that are not registered, or twice for one node in one visit.
     void drawBackdropUnder(engine::Node* frame);
     // A layer effect pass that no layer switches on: no effect.
@@ -89,9 +90,8 @@ public:
     // the last refresh drew into the mask, joined where their passes would
     // overlap.
     const std::vector<engine::Rect>& getBlurBoxes() const { return blurBoxes_; }
-    // The mask of one panel drawn over others; null until a panel first
-    // needed its own backdrop.
-    engine::RenderTexture* getPanelMaskTexture() const { return panelMask_; }
+    // How many panels got their own backdrop in the last visit.
+    int getPanelBackdropCount() const { return panelBackdrops_; }
     bool isBlurFrozen() const { return blurFrozen_; }
     // While frozen, renderGuiBlur keeps the last blurred picture.
     void setBlurFrozen(bool frozen) { blurFrozen_ = frozen; }
@@ -125,6 +125,8 @@ private:
     bool drawingPanelMask_ = false;
     std::vector<const engine::Node*> drawnPanels_;
     std::vector<engine::Rect> drawnPanelBoxes_;
+    int panelBackdrops_ = 0;
+    // The mask of one panel drawn over others, made when first needed.
     engine::RenderTexture* panelMask_ = nullptr;
     engine::RenderTexture* blurSource_ = nullptr;
     engine::RenderTexture* captureTexture_ = nullptr;

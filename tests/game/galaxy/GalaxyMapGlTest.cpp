@@ -205,6 +205,10 @@ TEST_F(GalaxyMapGlTest, TheGalaxyPanelsSlideWithTheHudAndServeTheMap) {
     for (const auto& row : slides) {
         EXPECT_TRUE(near(row.node->getPosition(), row.shown));
     }
+    // The panels in place lie apart: none of them needs a blurred backdrop
+    // of its own over another one.
+    ASSERT_NE(map->getCaptureTexture(), nullptr) << "the map runs with the panels' blur";
+    EXPECT_EQ(map->getPanelBackdropCount(), 0);
 
     // A panel keeps the pointer from the map: no system is hovered through it.
     const engine::Point onWeapons = map->weaponPanel->toWorldSpace(engine::Point(40.0f, 40.0f));

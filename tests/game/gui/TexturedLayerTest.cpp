@@ -347,7 +347,7 @@ TEST_F(TexturedLayerTest, EachPanelsBackdropMatchesTheWholeScreensBlur) {
 // A panel slid over another one hides the lower panel's content behind its
 // own blurred backdrop, as it hides the scene; where it does not reach, the
 // lower panel shows as before. Panels apart from each other need no second
-// pass.
+// backdrop.
 TEST_F(TexturedLayerTest, APanelOverAnotherHidesTheLowerPanelsContent) {
     engine::RenderTexture* source = sceneSource(200);
     game::TexturedLayer* layer = newLayer();
@@ -355,7 +355,7 @@ TEST_F(TexturedLayerTest, APanelOverAnotherHidesTheLowerPanelsContent) {
 
     // Lower frame body (36, 96) to (136, 126), a white mark on it from x 70
     // to 110; the upper body (86, 101) to (186, 131), drawn later; one more
-    // body at (6, -2) to (106, 28), beyond the lower one's glow.
+    // body at (6, -2) to (106, 28), apart from them.
     engine::Node* lower = framedPanel();
     engine::Sprite* mark = solidSprite(40, 10, Rgba8{255, 255, 255, 255});
     mark->setPosition(Point(40, 10));
@@ -368,14 +368,14 @@ TEST_F(TexturedLayerTest, APanelOverAnotherHidesTheLowerPanelsContent) {
     layer->addBlurWindow(apart);
     layer->renderGuiBlur();
     draw(layer);
-    EXPECT_EQ(layer->getPanelMaskTexture(), nullptr) << "no panel over another yet";
+    EXPECT_EQ(layer->getPanelBackdropCount(), 0) << "no panel over another yet";
 
     layer->addChildWithZ(upper, 2);
     layer->addBlurWindow(upper);
     layer->renderGuiBlur();
     const std::vector<Rgba8> covered = draw(layer);
     savePng(covered, "textured_layer_panel_over_panel.png");
-    ASSERT_NE(layer->getPanelMaskTexture(), nullptr);
+    EXPECT_EQ(layer->getPanelBackdropCount(), 1);
     mark->setVisible(false);
     layer->renderGuiBlur();
     const std::vector<Rgba8> unmarked = draw(layer);
@@ -387,7 +387,8 @@ TEST_F(TexturedLayerTest, APanelOverAnotherHidesTheLowerPanelsContent) {
     }
     EXPECT_EQ(at(covered, 75, 105), (Rgba8{255, 255, 255, 255}));
     // The upper panel looks the same over the lower one as over the scene
-    // alone: above the lower body and beyond it, where the lower glow was.
+    // alone: above the lower body and beyond it, where the lower glow was
+    // (the whole panel gets its own backdrop).
     layer->removeBlurWindow(lower);
     lower->setVisible(false);
     layer->renderGuiBlur();
