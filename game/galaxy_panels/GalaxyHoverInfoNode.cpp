@@ -1,9 +1,12 @@
 #include "game/galaxy_panels/GalaxyHoverInfoNode.h"
 
+#include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "engine/render/LabelBMFont.h"
 #include "engine/render/Sprite.h"
+#include "engine/scene/DrawNode.h"
 #include "game/catalogue/DifficultyBalance.h"
 #include "game/galaxy/GalaxyQueen.h"
 #include "game/galaxy/GalaxyResourceShip.h"
@@ -11,9 +14,11 @@
 #include "game/galaxy/StarSystemData.h"
 #include "game/galaxy_panels/HoverInfoRules.h"
 #include "game/galaxy_panels/QueenHoverData.h"
+#include "game/gui/BlurBoxes.h"
 #include "game/gui/InterfaceColors.h"
 #include "game/gui/NodeHelpers.h"
 #include "game/gui/PanelParts.h"
+#include "game/gui/PolygonHelpers.h"
 #include "game/menus/MenuClock.h"
 #include "game/shell/GameSettings.h"
 
@@ -24,6 +29,11 @@ using engine::Point;
 namespace {
 
 constexpr float lineStep = 26.0f;
+// The backing's reach past the shown labels, its corner radius and its fill
+// (the pointer tooltips' dark glass).
+constexpr float backingPadding = 8.0f;
+constexpr int backingCorner = 8;
+const engine::RgbaColorF backingFill{0.01f, 0.01f, 0.01f, 0.65f};
 constexpr float labelOffset = 30.0f;
 const char* const font = "futurism_16p.fnt";
 
@@ -62,6 +72,11 @@ bool GalaxyHoverInfoNode::init() {
         return false;
     }
     setAnchorPoint(Point(0.0f, 1.0f));
+    backing_ = engine::DrawNode::create();
+    if (backing_ == nullptr) {
+        return false;
+    }
+    addChildWithZ(backing_, 0);
     title_ = createLabel(font, "", Point(0.0f, 1.0f), Point(), this, 1, 1.0f);
     text_ = createLabel(font, "", Point(0.0f, 1.0f), Point(0.0f, -22.0f), this, 1, 1.0f);
     size_ = makeEntry("part_size_indicator_large.png", 0.3f, "SYSTEM SIZE");
@@ -180,6 +195,52 @@ void GalaxyHoverInfoNode::layOut() {
                                                             QueenHoverData::rowHeight / 2.0f + 10.0f));
         }
     }
+    placeBacking();
+}
+
+void GalaxyHoverInfoNode::placeBacking() {
+    std::vector<engine::Node*> shown{title_};
+    if (!text_->getLabelText().empty() && text_->getOpacity() > 0) {
+        shown.push_back(text_);
+    }
+    for (Entry* entry : {&size_, &fuel_, &metal_, &cargoFuel_, &attack_, &life_}) {
+        if (entry->label->isVisible()) {
+            shown.insert(shown.end(), {entry->symbol, entry->label});
+            if (entry->caption != nullptr) {
+                shown.push_back(entry->caption);
+            }
+        }
+    }
+    if (queensHeader_->isVisible()) {
+        shown.push_back(queensHeader_);
+        for (QueenHoverData* row : rows_) {
+            if (row->isVisible()) {
+                shown.push_back(row);
+            }
+        }
+    }
+    bool any = false;
+    engine::Rect box;
+    for (engine::Node* node : shown) {
+        const engine::Rect own = drawnBox(*node, node->localToParentTransform(), nullptr);
+        if (!(own.size.width > 0.0f && own.size.height > 0.0f)) {
+            continue;
+        }
+        box = any ? unionBox(box, own) : own;
+        any = true;
+    }
+    backing_->clearShapes();
+    backingBox_ = engine::Rect();
+    if (!any) {
+        return;
+    }
+    backingBox_ = grownBox(box, backingPadding);
+    const std::vector<Point> outline =
+        makeRoundedRectPolygon(static_cast<int>(std::ceil(backingBox_.size.width)),
+                               static_cast<int>(std::ceil(backingBox_.size.height)), backingCorner, backingBox_.origin);
+    backing_->appendPolygon(outline.data(), static_cast<uint32_t>(outline.size()), backingFill, 0.0f,
+                            engine::RgbaColorF{0.0f, 0.0f, 0.0f, 0.0f});
+    backing_->setVisible(true);
 }
 
 void GalaxyHoverInfoNode::hide() {
@@ -205,6 +266,9 @@ void GalaxyHoverInfoNode::clear() {
         row->hide();
         row->setVisible(false);
     }
+    backing_->clearShapes();
+    backing_->setVisible(false);
+    backingBox_ = engine::Rect();
     shown_ = nullptr;
 }
 

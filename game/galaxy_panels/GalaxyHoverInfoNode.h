@@ -5,16 +5,20 @@
 // and up to six queens in QueenHoverData rows; a resource ship its cargo; a
 // drone its attack level and remaining life. The map window makes it once,
 // calls showSystem while the cursor rests on an object and hide when it
-// leaves. Labels and symbols stack in a column under the title and text.
+// leaves. Labels and symbols stack in a column under the title and text, on
+// a dark translucent backing that keeps them readable over the map's own
+// names and lines (the map zoomed out puts those close together).
 // Main thread only, inside the GL context.
 
 #include <array>
 #include <cstdint>
 #include <string>
 
+#include "engine/base/Geometry.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
+class DrawNode;
 class LabelBMFont;
 class Sprite;
 }  // namespace engine
@@ -56,6 +60,9 @@ public:
     const Entry& lifeEntry() const { return life_; }
     engine::LabelBMFont* queensHeader() const { return queensHeader_; }
     QueenHoverData* row(std::size_t i) const { return rows_[i]; }
+    // The backing under what is shown, in the node's space; hidden with it.
+    engine::DrawNode* backing() const { return backing_; }
+    const engine::Rect& backingBox() const { return backingBox_; }
 
 private:
     GalaxyHoverInfoNode() = default;
@@ -63,6 +70,8 @@ private:
     void showEntry(Entry& entry, const std::string& text);
     // Stacks the shown entries and the queens under the title and text.
     void layOut();
+    // The backing about the shown title, text, entries and rows.
+    void placeBacking();
     // Every label, symbol and row out of sight.
     void clear();
 
@@ -78,6 +87,8 @@ private:
     Entry attack_;
     Entry life_;
     engine::LabelBMFont* queensHeader_ = nullptr;
+    engine::DrawNode* backing_ = nullptr;
+    engine::Rect backingBox_;
     std::array<QueenHoverData*, rowCount> rows_{};
 };
 

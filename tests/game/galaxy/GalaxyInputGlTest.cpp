@@ -11,6 +11,8 @@
 
 #include "GalaxyMapGlFixture.h"
 #include "engine/platform/KeyCodes.h"
+#include "engine/render/LabelBMFont.h"
+#include "engine/scene/DrawNode.h"
 #include "game/galaxy/GalaxyMission.h"
 #include "game/galaxy/GalaxyQueen.h"
 #include "game/galaxy_panels/BattlePromptPanel.h"
@@ -305,8 +307,24 @@ TEST_F(GalaxyInputGlTest, TheTooltipThePromptsRowsAndTheNavigationCoordinates) {
     EXPECT_EQ(map->hoverInfo->shownObject(), home);
     EXPECT_EQ(map->hoverInfo->titleLabel()->getLabelText(), "HOME SYSTEM");
     EXPECT_FALSE(map->hoverInfo->sizeEntry().label->isVisible());
+    // The text stands on its dark backing, clear of the map's own names.
+    ASSERT_TRUE(map->hoverInfo->backing()->isVisible());
+    const engine::Rect backing = map->hoverInfo->backingBox();
+    for (engine::LabelBMFont* label : {map->hoverInfo->titleLabel(), map->hoverInfo->textLabel()}) {
+        const engine::Size size = label->getContentSize();
+        const engine::Rect box = engine::rectApplyAffineTransform(engine::Rect(0.0f, 0.0f, size.width, size.height),
+                                                                  label->localToParentTransform());
+        SCOPED_TRACE(label->getLabelText());
+        EXPECT_GT(box.size.height, 10.0f);
+        EXPECT_LT(backing.getMinX(), box.getMinX());
+        EXPECT_LT(backing.getMinY(), box.getMinY());
+        EXPECT_GT(backing.getMaxX(), box.getMaxX());
+        EXPECT_GT(backing.getMaxY(), box.getMaxY());
+    }
+    EXPECT_LT(map->hoverInfo->backing()->getZOrder(), map->hoverInfo->titleLabel()->getZOrder());
     hover(*map, Point(1.0e6f, 1.0e6f));
     EXPECT_EQ(map->hoverInfo->shownObject(), nullptr);
+    EXPECT_FALSE(map->hoverInfo->backing()->isVisible());
     EXPECT_EQ(game::pointedMapObject, nullptr);
 
     // Two queens after five leave rows 3 to 6 empty.
