@@ -9,6 +9,7 @@
 #include "engine/base/Random.h"
 #include "engine/render/LabelBMFont.h"
 #include "engine/render/Sprite.h"
+#include "game/catalogue/PartSpec.h"
 #include "game/catalogue/PartSpecValueNode.h"
 #include "game/catalogue/PartUpgradeNode.h"
 #include "game/catalogue/ResearchPartBuilder.h"
@@ -186,6 +187,8 @@ void PartGenerationPanel::widgetEvent(int widgetTag, int eventCode, engine::Node
         hide(false);
     } else if (widgetTag == generateTag) {
         generate();
+    } else if (widgetTag == probabilityTag) {
+        logMessage("RESEARCH CHANCE SET: %d%%", static_cast<int>(probabilitySlider_->getValue() * 100.0f));
     }
 }
 
@@ -230,6 +233,8 @@ void PartGenerationPanel::generate() {
     logMessage("PROB VALUE: %d  RESEARCH_PORB: %f  PROB_COUNT: %d", success_ ? 1 : 0, static_cast<double>(probability),
                count);
 
+    logMessage("RESEARCH SPENDS %.1f OF %.1f POINTS", static_cast<double>(researchCost_),
+               static_cast<double>(profile->researchPoints));
     profile->researchPoints -= researchCost_;
     profile->lastGainTimes[CounterResearchSpent] = engine::currentTimeSeconds();
     resultStart_ = -1.0f;
@@ -327,6 +332,26 @@ void PartGenerationPanel::updateHandover(float now) {
     }
 }
 
+namespace {
+
+// The figures the tree now holds for the new part, one a line, so that each
+// can be read on its own.
+void logGeneratedPart(const PartSpec& part) {
+    logMessage("GENERATED PART: %d", part.part_num);
+    const std::pair<const char*, float> figures[] = {
+        {"DAMAGE", part.projectile_damage},  {"RANGE", part.range},
+        {"FIELD OF FIRE", part.fov},         {"THRUST", part.engine_thrust},
+        {"SHIELD", part.shield_max_value},   {"ARMOR", part.absorber_strenght},
+        {"POWER USE", part.power_draw},      {"POWER GEN", part.power_production},
+        {"MASS", part.mass},                 {"PRICE", static_cast<float>(part.part_price)},
+    };
+    for (const auto& [name, value] : figures) {
+        logMessage("GENERATED PART %s: %.2f", name, static_cast<double>(value));
+    }
+}
+
+}  // namespace
+
 void PartGenerationPanel::buildNewPart() {
     logMessage("DELAYD PART GENERATION");
     generationStart_ = -1.0f;
@@ -348,6 +373,7 @@ void PartGenerationPanel::buildNewPart() {
         logMessage("ERROR IN PART CREATION!");
         return;
     }
+    logGeneratedPart(*tree->findPartSpec(partNumber));
     if (host_.addPartButton) {
         host_.addPartButton(partNumber);
     }

@@ -1,7 +1,9 @@
 #include "game/catalogue/PartUpgradeNode.h"
 
+#include <cmath>
 #include <vector>
 
+#include "engine/base/Log.h"
 #include "engine/render/LabelBMFont.h"
 #include "engine/render/Sprite.h"
 #include "game/catalogue/PartStat.h"
@@ -103,7 +105,15 @@ void PartUpgradeNode::update(float) {
     percentLabel_->setColor(byteColor(bar->fillColor));
 }
 
-void PartUpgradeNode::widgetEvent(int, int, engine::Node*) {}
+void PartUpgradeNode::widgetEvent(int, int eventCode, engine::Node*) {
+    // The panel reads the setting every frame; the log tells where the
+    // player left it.
+    if (eventCode == GuiEventReleased) {
+        const PartStatText* text = partStatText(stat_);
+        engine::logMessage("RESEARCH SETTING %s: %d%%", text != nullptr ? text->upgradeTitle : "?",
+                           static_cast<int>(std::lround(slider_->getValue() * 100.0f)));
+    }
+}
 
 float PartUpgradeNode::setting() const {
     return slider_->getBar()->displayedValue;

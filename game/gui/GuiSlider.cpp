@@ -162,15 +162,18 @@ void GuiSlider::onMouseMoved() {
 
 void GuiSlider::onRelease() {
     knobHeld_ = false;
-    if (pressed_) {
-        report(GuiEventReleased);
-    }
+    // The value moves to the release point before the report: a click near
+    // the knob grabs it without moving it, and its listener must read where
+    // the slider ends, not where it was.
     if (isMouseOver()) {
         const float t = travelFraction(pointerInWidgetSpace());
         value_ = t;
         bar_->setValue(t);
     }
-    pressed_ = false;
+    if (pressed_) {
+        pressed_ = false;
+        report(GuiEventReleased);
+    }
 }
 
 void GuiSlider::setValue(float v) {

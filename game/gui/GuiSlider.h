@@ -5,9 +5,10 @@
 // then sets the value and reports 1004; pressing elsewhere on the track
 // reports 1001 first and then jumps the value there (so a listener reading
 // the value during that 1001 sees the previous one). Every left release
-// reaches the slider: it reports 1003 after its own press, and a release over
-// it moves the value there even when the press was elsewhere (without a
-// report). An optional hover label shows the value under the pointer.
+// reaches the slider: a release over it moves the value there, and then,
+// after the slider's own press, reports 1003 (so the listener reads the value
+// the slider ends at); a press elsewhere released over it moves it without a
+// report. An optional hover label shows the value under the pointer.
 //
 // Orientation 0 is vertical (the bar turned to grow upward), 1 horizontal.
 // The slider has no disabled state: the widget flag changes nothing.

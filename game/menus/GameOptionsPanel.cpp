@@ -98,6 +98,7 @@ float GameOptionsPanel::hostClock() const {
 }
 
 void GameOptionsPanel::showPanel() {
+    logMessage("OPTIONS PANEL SHOWN");
     hideTime = -1.0f;
     setVisible(true);
     const engine::Size screen = screenSize();

@@ -510,6 +510,14 @@ void WavesFleetAndBattleView::widgetEvent(int widgetTag, int eventCode, engine::
         case generateTag:
             generateQueens();
             break;
+        case sliderTag:
+            // The update reads both sliders every frame; the log tells where
+            // a release left one.
+            if (sender != nullptr && (sender == difficultyMaxSlider || sender == difficultyMinSlider)) {
+                logMessage("WAVE DIFFICULTY %s SET: %d%%", sender == difficultyMaxSlider ? "MAX" : "MIN",
+                           difficultyPercent(static_cast<const GuiSlider*>(sender)));
+            }
+            break;
         case systemDownTag:
             if (selectedSystemNumber > 1) {
                 --selectedSystemNumber;

@@ -203,6 +203,8 @@ private:
     void updateWavePulse();
     void fadeQueenList();
     void readSliders();
+    // A difficulty slider's value in whole per cent, as its name shows it.
+    static int difficultyPercent(const GuiSlider* slider);
     void runDeveloperKey(int key);
     void toggleLeakMode();
     void startBattle();

@@ -237,6 +237,14 @@ void WavesFleetAndBattleView::generateQueens() {
     logMessage("GENERATE QUEENS: %f", static_cast<double>(menuClock));
     PlayerProfile* profile = GameState::instance().profile;
     createSandboxQueens(profile, queenCount, difficultyMax, difficultyMin);
+    if (profile != nullptr) {
+        // The wave the next battle fights, as the profile holds it.
+        for (std::size_t i = 0; i < profile->waveQueens.size(); ++i) {
+            const GalaxyQueen* queen = profile->waveQueens[i];
+            logMessage("WAVE QUEEN %d SCORE: %f", static_cast<int>(i + 1),
+                       queen != nullptr ? static_cast<double>(queen->queenScore) : -1.0);
+        }
+    }
     logMessage("WAVE QUEENS GENERATED: %d", profile != nullptr ? static_cast<int>(profile->waveQueens.size()) : 0);
     rebuildQueenList();
     lastGenerateTime = menuClock;
@@ -337,6 +345,10 @@ void WavesFleetAndBattleView::updateWavePulse() {
     waveNumberLabel->setOpacity(static_cast<uint8_t>(255.0f * s));
 }
 
+int WavesFleetAndBattleView::difficultyPercent(const GuiSlider* slider) {
+    return slider != nullptr ? static_cast<int>(std::lround(slider->getValue() * 100.0f)) : 0;
+}
+
 void WavesFleetAndBattleView::readSliders() {
     PlayerProfile* profile = GameState::instance().profile;
     if (difficultyMaxSlider == nullptr || profile == nullptr) {
@@ -347,8 +359,7 @@ void WavesFleetAndBattleView::readSliders() {
     for (auto [slider, name] : {std::pair{difficultyMaxSlider, "difficulty max "},
                                 std::pair{difficultyMinSlider, "difficulty min "}}) {
         if (slider != nullptr && slider->getNameLabel() != nullptr) {
-            const auto percent = static_cast<int>(std::lround(slider->getValue() * 100.0f));
-            slider->getNameLabel()->setLabelText(name + std::to_string(percent) + "%");
+            slider->getNameLabel()->setLabelText(name + std::to_string(difficultyPercent(slider)) + "%");
         }
     }
     if (queenCountLabel != nullptr) {

@@ -258,6 +258,22 @@ bool AutomationRunner::runStep(const AutomationStep& step) {
                 fail(step, "no log line with \"" + step.text + "\" within " + std::to_string(step.seconds) + " s");
             }
             return false;
+        case Kind::WaitValue: {
+            std::string line;
+            if (!waitForLog(step, &line)) {
+                if (waited > step.seconds) {
+                    fail(step, "no log line with \"" + step.text + "\" within " + std::to_string(step.seconds) + " s");
+                }
+                return false;
+            }
+            const std::optional<double> value = loggedValueAfter(line, step.text);
+            if (!value || *value < step.low || *value > step.high) {
+                fail(step, "the line \"" + line + "\" holds no value from " + std::to_string(step.low) + " to " +
+                               std::to_string(step.high) + " after the text");
+                return false;
+            }
+            return true;
+        }
         case Kind::WaitFile:
         case Kind::WaitGone: {
             const bool wanted = step.kind == Kind::WaitFile;
@@ -374,13 +390,16 @@ bool AutomationRunner::runStep(const AutomationStep& step) {
     return true;
 }
 
-bool AutomationRunner::waitForLog(const AutomationStep& step) {
+bool AutomationRunner::waitForLog(const AutomationStep& step, std::string* matched) {
     std::lock_guard lock(linesMutex_);
     const auto found = std::find_if(lines_.begin(), lines_.end(), [&](const std::string& line) {
         return line.find(step.text) != std::string::npos;
     });
     if (found == lines_.end()) {
         return false;
+    }
+    if (matched != nullptr) {
+        *matched = *found;
     }
     lines_.erase(lines_.begin(), found + 1);
     return true;

@@ -81,7 +81,9 @@ private:
     AutomationRunner() = default;
     // True when the step is done.
     bool runStep(const AutomationStep& step);
-    bool waitForLog(const AutomationStep& step);
+    // True when a kept line holds the step's text; that line (and every
+    // line before it) is used up, and copied to `matched` when given.
+    bool waitForLog(const AutomationStep& step, std::string* matched = nullptr);
     void fail(const AutomationStep& step, const std::string& why);
     void captureFrame();
     bool clientPoint(float x, float y, int& windowX, int& windowY) const;

@@ -15,6 +15,8 @@ using Kind = AutomationStep::Kind;
 
 // Design coordinates further out than this are a typing error.
 constexpr float farthestCoordinate = 100000.0f;
+// So are bounds of a logged value further out than this.
+constexpr float farthestValue = 1.0e9f;
 
 struct Fault {
     std::string what;
@@ -181,7 +183,18 @@ AutomationStep readStep(const std::vector<std::string>& words) {
     const auto coordinate = [&](std::size_t index) {
         return number(words[index], -farthestCoordinate, farthestCoordinate, "coordinate");
     };
-    if (verb == "wait") {
+    if (verb == "wait" && words.size() > 1 && words[1] == "value") {
+        expectWords(words, 5, 6);
+        step.kind = Kind::WaitValue;
+        readText(words, 2, step);
+        if (step.text.empty()) {
+            throw Fault{"nothing to wait for"};
+        }
+        step.low = number(words[3], -farthestValue, farthestValue, "lowest value");
+        step.high = number(words[4], step.low, farthestValue, "highest value");
+        step.seconds = words.size() == 6 ? number(words[5], 0.001f, AutomationScript::longestWait, "timeout")
+                                         : AutomationScript::defaultTimeout;
+    } else if (verb == "wait") {
         expectWords(words, 3, 4);
         if (words[1] == "log") {
             step.kind = Kind::WaitLog;
@@ -190,7 +203,7 @@ AutomationStep readStep(const std::vector<std::string>& words) {
         } else if (words[1] == "gone") {
             step.kind = Kind::WaitGone;
         } else {
-            throw Fault{"\"wait\" waits for a \"log\" line, a \"file\" or a file \"gone\""};
+            throw Fault{"\"wait\" waits for a \"log\" line, a \"value\", a \"file\" or a file \"gone\""};
         }
         readText(words, 2, step);
         if (step.text.empty()) {
@@ -305,11 +318,32 @@ bool AutomationScript::parse(const std::string& text) {
     return true;
 }
 
+std::optional<double> loggedValueAfter(const std::string& line, const std::string& text) {
+    const std::size_t at = line.find(text);
+    if (text.empty() || at == std::string::npos) {
+        return std::nullopt;
+    }
+    const char* start = line.c_str() + at + text.size();
+    // strtod would skip blanks first: the number must follow at once.
+    if (std::isspace(static_cast<unsigned char>(*start)) != 0) {
+        return std::nullopt;
+    }
+    char* end = nullptr;
+    const double value = std::strtod(start, &end);
+    if (end == start || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
 std::string describeStep(const AutomationStep& step) {
     std::ostringstream out;
     const auto button = [&] { return step.rightButton ? " right" : ""; };
     switch (step.kind) {
         case Kind::WaitLog: out << "wait log \"" << step.text << "\" " << step.seconds; break;
+        case Kind::WaitValue:
+            out << "wait value \"" << step.text << "\" " << step.low << " " << step.high << " " << step.seconds;
+            break;
         case Kind::WaitFile: out << "wait file " << step.text << " " << step.seconds; break;
         case Kind::WaitGone: out << "wait gone " << step.text << " " << step.seconds; break;
         case Kind::Pause: out << "pause " << step.seconds; break;

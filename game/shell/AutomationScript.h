@@ -8,6 +8,11 @@
 //
 //   wait log "TEXT" [timeout]    a log line containing TEXT, logged after the
 //                                line the previous wait matched
+//   wait value "TEXT" LOW HIGH [timeout]
+//                                the next log line containing TEXT (as wait
+//                                log) has a number right after TEXT, and it
+//                                lies from LOW to HIGH; another number there
+//                                fails the step at once
 //   wait file PATH [timeout]     a file in the game folder exists
 //   wait gone PATH [timeout]     a file or folder in the game folder does not
 //                                exist (any more)
@@ -30,13 +35,14 @@
 // Everything is checked while reading: a script with a fault anywhere runs
 // no step at all.
 
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace game {
 
 struct AutomationStep {
-    enum class Kind { WaitLog, WaitFile, WaitGone, Pause, KeyPress, KeyRelease, KeyTap, Type, Move, Click, Drag,
+    enum class Kind { WaitLog, WaitValue, WaitFile, WaitGone, Pause, KeyPress, KeyRelease, KeyTap, Type, Move, Click, Drag,
                       Wheel, Shot, Close, Restart };
 
     Kind kind = Kind::Close;
@@ -45,6 +51,7 @@ struct AutomationStep {
     float seconds = 0.0f;  // the pause, or the wait's timeout
     int virtualKey = 0;
     float x = 0.0f, y = 0.0f, x2 = 0.0f, y2 = 0.0f;
+    float low = 0.0f, high = 0.0f;  // the bounds of a waited value
     bool rightButton = false;
     int notches = 0;
 };
@@ -62,6 +69,11 @@ struct AutomationScript {
     std::vector<AutomationStep> steps;
     std::string error;
 };
+
+// The number right after the first `text` in a log line ("SCORE: 41.5"
+// gives 41.5 for the text "SCORE: "); empty when the text is missing or no
+// number follows it.
+std::optional<double> loggedValueAfter(const std::string& line, const std::string& text);
 
 // A one-line description of the step for the log ("click 960 540").
 std::string describeStep(const AutomationStep& step);

@@ -240,7 +240,8 @@ void createSandboxQueens(PlayerProfile* profile, int count, float maxDifficulty,
     high = std::clamp(high, 1.0f, 100.0f);
     // Bounds above 1.0 would leave low above the clamped high.
     low = std::min(low, high);
-    logMessage("CREATING SANDBOX QUEENS COUNT: %d  MAX_DIFFICULTY: %f", count, static_cast<double>(high));
+    logMessage("CREATING SANDBOX QUEENS COUNT: %d  MAX_DIFFICULTY: %f  MIN_DIFFICULTY: %f", count,
+               static_cast<double>(high), static_cast<double>(low));
     profile->releaseWaveQueens();
     static const std::vector<int> sandboxTypes = {5, 7, 6, 8};
     createQueens(*profile, count, sandboxTypes, low, high);

@@ -192,7 +192,16 @@ bool GameSettings::save() const {
     root["low_v_ram_mode"] = lowVramMode;
     root["game_complete_counter"] = gameCompleteCounter;
     logMessage("SAVING SETTINGS TO: %s", path.c_str());
-    return writeJsonFile(path, root);
+    if (!writeJsonFile(path, root)) {
+        return false;
+    }
+    // What conf.cfg now holds of what the options panels change (volumes in
+    // whole per cent, as the sliders show them).
+    const auto percent = [&](const char* key) { return static_cast<int>(root[key].asDouble() * 100.0); };
+    logMessage("SETTINGS SAVED: MASTER %d%% SFX %d%% AMBIENCE %d%% MUTE %d TIPS %d", percent("volume_master"),
+               percent("volume_sfx"), percent("volume_ambience"), root["mute_sounds"].asBool() ? 1 : 0,
+               root["disable_game_tips"].asBool() ? 0 : 1);
+    return true;
 }
 
 }  // namespace game

@@ -255,6 +255,29 @@ TEST_F(WidgetsGlTest, SliderKnobDragClampsAndReleasesAnywhere) {
     EXPECT_FALSE(slider->getHoverLabel()->isVisible());
 }
 
+// A click within the knob's reach grabs the knob and moves nothing on the
+// press; the release moves the value to the click, and the release report
+// must already carry it (an options panel stores what it reads then).
+TEST_F(WidgetsGlTest, SliderClickNearTheKnobReportsTheValueItEndsAt) {
+    GuiSlider* slider = add(GuiSlider::create("ambience", 14, 0, 0.5f), Point(100.0f, 100.0f));
+    step(poll);
+    float valueAtRelease = -1.0f;
+    listener_->onEvent = [&](int, int code, engine::Node*) {
+        if (code == 1003) {
+            valueAtRelease = slider->getValue();
+        }
+    };
+    const float clickY = 15.0f + 178.0f * 0.5f - 20.0f;  // 20 units under the knob's centre
+    pointAt(Point(115.0f, 100.0f + clickY));
+    pressLeft();
+    EXPECT_TRUE(slider->isKnobHeld());
+    EXPECT_EQ(slider->getValue(), 0.5f);
+    releaseLeft();
+    EXPECT_EQ(listener_->events, (Events{{14, 1001}, {14, 1003}}));
+    EXPECT_FLOAT_EQ(slider->getValue(), (clickY - 15.0f) / 178.0f);
+    EXPECT_FLOAT_EQ(valueAtRelease, slider->getValue());
+}
+
 TEST_F(WidgetsGlTest, VerticalSliderGrowsUpward) {
     GuiSlider* slider = add(GuiSlider::create("zoom", 13, 0, 0.0f), Point(100.0f, 100.0f));
     EXPECT_EQ(slider->getContentSize(), engine::Size(30.0f, 208.0f));

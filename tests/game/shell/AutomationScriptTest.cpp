@@ -2,6 +2,8 @@
 // that refuse a whole script with the line that holds them.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "engine/platform/KeyCodes.h"
 #include "game/shell/AutomationScript.h"
 
@@ -29,11 +31,12 @@ TEST(AutomationScriptTest, EveryStepReadsWithItsArguments) {
                              "wheel -3\n"
                              "shot main_menu-1\n"
                              "wait gone PLAYERS/OLD 5\n"
+                             "wait value \"SCORE: \" 20 45.5 60\n"
                              "restart\n"
                              "close\n"))
         << script.error;
     const std::vector<AutomationStep>& s = script.steps;
-    ASSERT_EQ(s.size(), 17u);
+    ASSERT_EQ(s.size(), 18u);
     EXPECT_EQ(s[0].kind, Kind::WaitLog);
     EXPECT_EQ(s[0].text, "SHOW MENU: 0");
     EXPECT_FLOAT_EQ(s[0].seconds, 30.0f);
@@ -69,10 +72,16 @@ TEST(AutomationScriptTest, EveryStepReadsWithItsArguments) {
     EXPECT_EQ(s[14].kind, Kind::WaitGone);
     EXPECT_EQ(s[14].text, "PLAYERS/OLD");
     EXPECT_FLOAT_EQ(s[14].seconds, 5.0f);
-    EXPECT_EQ(s[15].kind, Kind::Restart);
-    EXPECT_EQ(s[16].kind, Kind::Close);
-    EXPECT_EQ(s[16].line, 20);
+    EXPECT_EQ(s[15].kind, Kind::WaitValue);
+    EXPECT_EQ(s[15].text, "SCORE: ");
+    EXPECT_FLOAT_EQ(s[15].low, 20.0f);
+    EXPECT_FLOAT_EQ(s[15].high, 45.5f);
+    EXPECT_FLOAT_EQ(s[15].seconds, 60.0f);
+    EXPECT_EQ(s[16].kind, Kind::Restart);
+    EXPECT_EQ(s[17].kind, Kind::Close);
+    EXPECT_EQ(s[17].line, 21);
     EXPECT_EQ(game::describeStep(s[11]), "drag 10 20 30 40 right");
+    EXPECT_EQ(game::describeStep(s[15]), "wait value \"SCORE: \" 20 45.5 60");
 }
 
 TEST(AutomationScriptTest, AFaultAnywhereRefusesTheWholeScriptAndNamesItsLine) {
@@ -98,6 +107,11 @@ TEST(AutomationScriptTest, AFaultAnywhereRefusesTheWholeScriptAndNamesItsLine) {
         {"wait file PLAYERS\\x\n", "line 1: a file is named by a relative path"},
         {"wait gone ../PLAYERS\n", "line 1: a file path has an empty"},
         {"wait gone /tmp\n", "line 1: a file is named by a relative path"},
+        {"wait value \"A\" 1\n", "line 1: \"wait\" takes 4 to 5 arguments"},
+        {"wait value \"\" 1 2\n", "line 1: nothing to wait for"},
+        {"wait value A 5 4\n", "line 1: highest value \"4\" is not a number from 5"},
+        {"wait value A x 4\n", "line 1: lowest value \"x\""},
+        {"wait value A 1 2 0\n", "line 1: timeout \"0\""},
         {"pause\n", "line 1: \"pause\" takes 1 arguments"},
         {"pause -1\n", "line 1: pause \"-1\""},
         {"key tap\n", "line 1: \"key\" takes 2 arguments"},
@@ -134,4 +148,27 @@ TEST(AutomationScriptTest, AFaultAnywhereRefusesTheWholeScriptAndNamesItsLine) {
     AutomationScript tooMany;
     EXPECT_FALSE(tooMany.parse(many));
     EXPECT_NE(tooMany.error.find("more than"), std::string::npos);
+}
+
+// The number a "wait value" step compares: right after its text, or none.
+TEST(AutomationScriptTest, ALoggedValueIsTheNumberRightAfterTheText) {
+    struct Case {
+        const char* line;
+        const char* text;
+        std::optional<double> value;
+    };
+    const Case cases[] = {
+        {"CREATING QUEEN FOR WAVE - TYPE: 7 SCORE: 41.250000", "SCORE: ", 41.25},
+        {"UPDATE AUDIO STATE: MASTER 50% SFX 31% AMBIENCE 24%", "AMBIENCE ", 24.0},
+        {"UPDATE AUDIO STATE: MASTER 50% SFX 31% AMBIENCE 24%", "MASTER ", 50.0},  // the first place
+        {"OFFSET: -12.5e1 UNITS", "OFFSET: ", -125.0},
+        {"SCORE:  41", "SCORE: ", std::nullopt},  // a blank first is no number after the text
+        {"SCORE: high", "SCORE: ", std::nullopt},
+        {"SCORE: nan", "SCORE: ", std::nullopt},
+        {"SCORE: ", "SCORE: ", std::nullopt},
+        {"LEVEL 3", "SCORE: ", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(game::loggedValueAfter(c.line, c.text), c.value) << c.line;
+    }
 }
