@@ -265,9 +265,11 @@ FleetCommandResult FleetYard::scuttleShip() {
         return FleetCommandResult::Ignored;
     }
     FleetSlot& record = slotRecord(profile_, shownSlot);
+    const int32_t paid = record.healthRatio >= 0.0f ? currentValue : 0;
     if (record.healthRatio >= 0.0f) {
         profile_.addResources(static_cast<float>(currentValue));
     }
+    logMessage("SHIP OF SLOT %d SCUTTLED FOR %d METAL", shownSlot + 1, paid);
     // An empty slot of the same number; the open flag and the loaded design's id stay.
     FleetSlot emptied;
     emptied.open = record.open;

@@ -116,6 +116,7 @@ void MotherShip::update(float dt) {
     if (isObjectGone(this) || fadeWhileDying()) {
         return;
     }
+    logHullMark();
     chargeCore(dt);
     // The planets about the star carry the crawling lights of the glow.
     if (currentGameLayer != nullptr) {
@@ -136,6 +137,21 @@ void MotherShip::update(float dt) {
     updateDeathFlash();
     if (repairMode) {
         repairStep(dt);
+    }
+}
+
+void MotherShip::logHullMark() {
+    if (!(maxHealth > 0.0f)) {
+        return;
+    }
+    // The tenth the hull is in: 90 once it is below 90 %, ...; a heavy hit
+    // that falls past several marks logs each of them.
+    const auto tenths = static_cast<int32_t>(std::floor(std::max(0.0f, health) / maxHealth * 10.0f));
+    const int32_t mark = (tenths + 1) * 10;
+    while (mark < hullMarkLogged) {
+        hullMarkLogged -= 10;
+        logMessage("MOTHERSHIP HULL BELOW %d%%: %.1f OF %.1f", hullMarkLogged, static_cast<double>(health),
+                   static_cast<double>(maxHealth));
     }
 }
 

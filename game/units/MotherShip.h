@@ -11,7 +11,8 @@
 //   costs the fleet slot's build cost; without the metal it switches off;
 // - a two-stage death: the first kill starts a flash and a one-second fade,
 //   the kill after it parks the ship and declares the defeat.
-// Its loss is the defeat; while the HUD's retreat countdown runs it is
+// Each tenth of its hull lost is logged once, as the hull falls below it
+// ("MOTHERSHIP HULL BELOW 90%", ...). Its loss is the defeat; while the HUD's retreat countdown runs it is
 // retreating (a defeat then is a retreat). It becomes the battle's flagship
 // (getMotherShip) when made in a running battle and runs the pulses on its
 // modules' power lines. Main thread only.
@@ -86,6 +87,8 @@ public:
     // The outline ring's animation counter; fleet positioning starts it at 0
     // with the ring transparent.
     int32_t outlineRingCounter = 0;
+    // The lowest hull mark logged so far (100: none yet).
+    int32_t hullMarkLogged = 100;
 
     engine::Sprite* deathFlash() const { return deathFlash_; }
     engine::Sprite* outlineRing() const { return outlineRing_; }
@@ -98,6 +101,7 @@ protected:
 private:
     void chargeCore(float dt);
     void updateDeathFlash();
+    void logHullMark();
     void repairStep(float dt);
     void rebuildRepairList();
     // Repair mode off: the targets stop being repaired.

@@ -1,9 +1,10 @@
-// The mothership's own drawings on the test display, in the battle scene set
-// up from the fixture fleet: the green repair ring of repair mode (drawn in
-// the HUD's overlay pass) and the additive flash of its death. Pictures are
-// kept in the build folder.
+// The mothership in the battle scene set up from the fixture fleet, on the
+// test display: the green repair ring of repair mode (drawn in the HUD's
+// overlay pass), the additive flash of its death, and the log line of each
+// tenth of hull it loses. Pictures are kept in the build folder.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "FixtureBattleGl.h"
@@ -14,7 +15,11 @@
 #include "game/battle/BattleWorkers.h"
 #include "game/battle/GameLayer.h"
 #include "game/battle/GameScene.h"
+#include "game/battle/AbsorberGroup.h"
+#include "game/battle/ShipDesign.h"
+#include "game/battle/ShipDesignPart.h"
 #include "game/units/MotherShip.h"
+#include "support/LogCapture.h"
 
 using gui_test::Rgba8;
 
@@ -95,4 +100,47 @@ TEST_F(FleetGlTest, RepairRingAndDeathFlash) {
     EXPECT_NEAR(static_cast<float>(flash->getOpacity()), 255.0f * 0.625f, 4.0f);
     ASSERT_NE(flash->getActionManager(), nullptr);
     EXPECT_EQ(flash->getActionManager()->actionCountForTarget(flash), 1u);
+}
+
+TEST_F(FleetGlTest, HullMarksAreLoggedOnceEachAsTheHullFalls) {
+    testing_support::LogCapture log;
+    const auto marks = [&log] {
+        std::vector<std::string> found;
+        for (const std::string& line : log.lines()) {
+            if (const auto at = line.find("MOTHERSHIP HULL BELOW "); at != std::string::npos) {
+                found.push_back(line.substr(at + 22, line.find('%', at) - at - 22));
+            }
+        }
+        return found;
+    };
+    // The fixture fleet's mothership comes into the battle at 75 %: its
+    // first update logs the marks it is already below.
+    game::GameLayer* layer = startRunningBattle();
+    ASSERT_NE(layer, nullptr);
+    auto* mother = dynamic_cast<game::MotherShip*>(game::getMotherShip());
+    ASSERT_NE(mother, nullptr);
+    ASSERT_NE(mother->design, nullptr);
+    runTicks(*layer, 2);
+    ASSERT_NEAR(mother->health / mother->maxHealth, 0.75f, 1e-4f);
+    EXPECT_EQ(marks(), (std::vector<std::string>{"90", "80"}));
+
+    // Every armour group set to the given share of its maximum.
+    const auto hullAt = [&](float share) {
+        for (const auto& group : mother->design->absorberGroups) {
+            for (game::ShipDesignPart* member : group->members) {
+                member->groupHealthLive = member->groupHealthMax * share;
+            }
+        }
+        runTicks(*layer, 2);
+    };
+    // One hit past two marks logs both, in order.
+    hullAt(0.55f);
+    EXPECT_EQ(marks(), (std::vector<std::string>{"90", "80", "70", "60"}));
+    // Repaired above the marks and hit again: no mark is logged twice, and
+    // exactly 50 % is not below 50 %.
+    hullAt(0.95f);
+    hullAt(0.5f);
+    EXPECT_EQ(marks(), (std::vector<std::string>{"90", "80", "70", "60"}));
+    hullAt(0.49f);
+    EXPECT_EQ(marks(), (std::vector<std::string>{"90", "80", "70", "60", "50"}));
 }
