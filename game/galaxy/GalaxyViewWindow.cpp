@@ -169,6 +169,9 @@ bool GalaxyViewWindow::createMapTargets() {
     // Under every panel: the GUI blur sees the map.
     addChildWithZ(mapTexture, -10);
     addTransitionShader(mapTexture);
+    // Nothing lies under the map: outside a transition the layer starts as
+    // a copy of it.
+    setBottomTexture(mapTexture);
 
     // The glow: a horizontal and a vertical blur pass over the overlay, both
     // at half size (the glow is soft; a quarter of the fill), the result

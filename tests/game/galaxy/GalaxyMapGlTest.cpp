@@ -321,6 +321,19 @@ TEST_F(GalaxyMapScreenshotTest, TheHalfSizeGlowReadsAsTheVerticalPassRunPerScree
     EXPECT_LT(apart, lit / 50) << farthest << " " << lit;
 }
 
+// Outside a transition the map's layer starts as a copy of the map texture;
+// while the window fades the map goes through the transition program.
+TEST_F(GalaxyMapGlTest, TheMapIsCopiedIntoItsLayerOnlyOutsideATransition) {
+    GalaxyViewWindow* map = openMap();
+    ASSERT_NE(map, nullptr);
+    drawFrame();
+    EXPECT_TRUE(map->copiedBottomLastVisit());
+    map->startFadeOut();
+    run(0.1f);
+    drawFrame();
+    EXPECT_FALSE(map->copiedBottomLastVisit());
+}
+
 TEST_F(GalaxyMapGlTest, TheTurnCapAndAnEmptyStockInOneFrameGiveOneDefeat) {
     GalaxyViewWindow* map = openMap();
     ASSERT_NE(map, nullptr);
