@@ -240,6 +240,30 @@ void RenderTexture::beginCaptureWithClear(float r, float g, float b, float a) {
     GL_CHECK(glClearColor(saved[0], saved[1], saved[2], saved[3]));
 }
 
+bool RenderTexture::beginCaptureFromCopy(const RenderTexture& source) {
+    const Texture2D* mine = getTexture();
+    const Texture2D* theirs = source.getTexture();
+    if (mine == nullptr || theirs == nullptr || pixelFormat_ != source.pixelFormat_ ||
+        mine->getContentSizeInPixels() != theirs->getContentSizeInPixels()) {
+        return false;
+    }
+    beginCapture();
+    const auto width = static_cast<GLint>(mine->getContentSizeInPixels().width);
+    const auto height = static_cast<GLint>(mine->getContentSizeInPixels().height);
+    // The copy obeys the scissor test; the whole picture is wanted.
+    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    if (scissor == GL_TRUE) {
+        GL_CHECK(glDisable(GL_SCISSOR_TEST));
+    }
+    GL_CHECK(glBindFramebuffer(GL_READ_FRAMEBUFFER, source.framebuffer_));
+    GL_CHECK(glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST));
+    GL_CHECK(glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_));
+    if (scissor == GL_TRUE) {
+        GL_CHECK(glEnable(GL_SCISSOR_TEST));
+    }
+    return true;
+}
+
 void RenderTexture::endCapture() {
     GL_CHECK(glBindFramebuffer(GL_FRAMEBUFFER, savedFramebuffer_));
     const RenderHooks& hooks = renderHooks();

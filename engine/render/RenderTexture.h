@@ -49,6 +49,11 @@ public:
     // Begins and clears the texture to the colour (the GL clear colour is put back).
     void beginCaptureWithClear(float r, float g, float b, float a);
     void endCapture();
+    // Begins a capture that starts from a copy of the source's pixels instead
+    // of a clear: what drawing the source as it stands onto a cleared target
+    // gives, in one copy. False, and nothing begun, when the pixel sizes or
+    // formats differ.
+    bool beginCaptureFromCopy(const RenderTexture& source);
 
     // The texture's pixels with colours divided by alpha again (clamped to
     // 255), top row first when flipped, else bottom row first as GL keeps

@@ -193,9 +193,8 @@ void GalaxyViewWindow::drawMapFrame(float dt) {
     drawFleetSprite();
     drawSystemStatus();
     drawResourceShipMarkers();
-    if (verticalBlur != nullptr) {
-        verticalBlur->getSprite()->setVerticalFlip(true);
-        verticalBlur->visit();
+    if (glowTexture != nullptr) {
+        glowTexture->visit();
     }
     for (GalaxyObject* object : flow.mapObjects) {
         object->updateSprite();
@@ -316,7 +315,7 @@ void GalaxyViewWindow::drawStarMapOverlay() {
 }
 
 void GalaxyViewWindow::drawMapOverlay() {
-    if (overlayNode == nullptr || horizontalBlur == nullptr || verticalBlur == nullptr) {
+    if (overlayNode == nullptr || horizontalBlur == nullptr || verticalBlur == nullptr || glowTexture == nullptr) {
         return;
     }
     overlayNode->clearShapes();
@@ -367,10 +366,14 @@ void GalaxyViewWindow::drawMapOverlay() {
     engine::popMatrix();
     horizontalBlur->endCapture();
     verticalBlur->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
-    engine::Sprite* pass = horizontalBlur->getSprite();
-    pass->setVerticalFlip(true);
     horizontalBlur->visit();
     verticalBlur->endCapture();
+    // The vertical pass at the same half size: the glow is smooth, so the
+    // scaled-up result reads as a pass run per screen pixel, at a quarter
+    // of the taps.
+    glowTexture->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
+    verticalBlur->visit();
+    glowTexture->endCapture();
 }
 
 void GalaxyViewWindow::drawRouteOverlay(float dt) {

@@ -169,15 +169,26 @@ bool GalaxyViewWindow::createMapTargets() {
     // Under every panel: the GUI blur sees the map.
     addChildWithZ(mapTexture, -10);
     addTransitionShader(mapTexture);
+    // Nothing lies under the map: outside a transition the layer starts as
+    // a copy of it.
+    setBottomTexture(mapTexture);
 
     // The glow: a horizontal and a vertical blur pass over the overlay, both
-    // at half size (the glow is soft; a quarter of the fill). The taps stay
-    // as far apart on screen as at full size: "pixel_size" is a screen
-    // point in texture units.
+    // at half size (the glow is soft; a quarter of the fill), the result
+    // shown scaled up in the map texture. The taps stay as far apart on
+    // screen as at full size: "pixel_size" is a screen point in texture units.
     const int glowWidth = static_cast<int>(static_cast<float>(w) / glowScale);
     const int glowHeight = static_cast<int>(static_cast<float>(h) / glowScale);
     horizontalBlur = keep(engine::RenderTexture::createWithSize(glowWidth, glowHeight));
     verticalBlur = keep(engine::RenderTexture::createWithSize(glowWidth, glowHeight));
+    glowTexture = keep(engine::RenderTexture::createWithSize(glowWidth, glowHeight));
+    const Point passCentre(static_cast<float>(glowWidth) / 2.0f, static_cast<float>(glowHeight) / 2.0f);
+    if (glowTexture == nullptr) {
+        return false;
+    }
+    glowTexture->getTexture()->useLinearFiltering();
+    glowTexture->setPosition(Point(designW() / 2.0f, designH() / 2.0f));
+    glowTexture->setScale(glowScale);
     const struct {
         engine::RenderTexture* target;
         const char* fragment;
@@ -189,12 +200,10 @@ bool GalaxyViewWindow::createMapTargets() {
             return false;
         }
         pass.target->getTexture()->useLinearFiltering();
-        // The horizontal pass is drawn into the vertical one (same size); the
-        // vertical one into the map texture, scaled up.
-        const bool shown = pass.target == verticalBlur;
-        const Point passCentre(static_cast<float>(glowWidth) / 2.0f, static_cast<float>(glowHeight) / 2.0f);
-        pass.target->setPosition(shown ? Point(designW() / 2.0f, designH() / 2.0f) : passCentre);
-        pass.target->setScale(shown ? glowScale : 1.0f);
+        // Each pass is drawn through its program into the next target, all
+        // of one size: the overlay's into the vertical pass's, that one's
+        // into the glow texture.
+        pass.target->setPosition(passCentre);
         if (engine::GLProgram* program = buildEffectProgram(pass.fragment); program != nullptr) {
             pass.target->getSprite()->setShaderProgram(program);
             program->setUniform1f("pixel_size", pass.pixel);

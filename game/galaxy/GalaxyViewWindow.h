@@ -293,6 +293,8 @@ public:
     static constexpr float glowScale = 2.0f;
     engine::RenderTexture* horizontalBlur = nullptr;
     engine::RenderTexture* verticalBlur = nullptr;
+    // The blurred overlay, shown glowScale times larger in the map texture.
+    engine::RenderTexture* glowTexture = nullptr;
     engine::DrawNode* starMapNode = nullptr;
     engine::RenderTexture* starMapTexture = nullptr;
     std::vector<engine::Sprite*> starMapCrosses;

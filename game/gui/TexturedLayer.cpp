@@ -97,7 +97,16 @@ void TexturedLayer::visit() {
         if (captureTexture_ != nullptr) {
             engine::bindTexture2DOnUnit(maskTextureUnit, captureTexture_->getTexture()->getName());
         }
-        layerTexture_->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
+        engine::Array* children = getChildren();
+        if (children != nullptr) {
+            sortChildren();
+        }
+        engine::RenderTexture* copied = children != nullptr ? copiedBottom(*children) : nullptr;
+        if (copied == nullptr || !layerTexture_->beginCaptureFromCopy(*copied)) {
+            copied = nullptr;
+            layerTexture_->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
+        }
+        bottomCopied_ = copied != nullptr;
         // The children land in the texture in the layer's own space (the
         // texture has the design size, so the capture adds no scale); the
         // texture itself is then drawn once through the layer's transform.
@@ -107,13 +116,12 @@ void TexturedLayer::visit() {
         drawnPanels_.clear();
         drawnPanelBoxes_.clear();
         panelBackdrops_ = 0;
-        if (engine::Array* children = getChildren(); children != nullptr && children->count() > 0) {
-            sortChildren();
+        if (children != nullptr) {
             for (uint32_t i = 0; i < children->count(); ++i) {
                 engine::RefPtr<Node> child(static_cast<Node*>(children->objectAt(i)));
                 if (child.get() == mergeTexture_) {
                     drawBackdrop();
-                } else if (!child->isSkipInLayerTexture()) {
+                } else if (child.get() != copied && !child->isSkipInLayerTexture()) {
                     // A registered panel without a frame of its own is met here.
                     drawBackdropUnder(child.get());
                     child->visit();
@@ -128,6 +136,35 @@ void TexturedLayer::visit() {
 
     setArrivalOrder(0);
     engine::popMatrix();
+}
+
+engine::RenderTexture* TexturedLayer::copiedBottom(engine::Array& children) {
+    if (bottomTexture_ == nullptr || !bottomProgramShowsTexels()) {
+        return nullptr;
+    }
+    for (uint32_t i = 0; i < children.count(); ++i) {
+        auto* child = static_cast<Node*>(children.objectAt(i));
+        if (child != mergeTexture_ && (child->isSkipInLayerTexture() || !child->isVisible())) {
+            continue;
+        }
+        if (child != bottomTexture_) {
+            return nullptr;
+        }
+        // A copy is the texture drawn 1:1 with (ONE, ONE_MINUS_SRC_ALPHA)
+        // onto transparent black: the same placement as the layer texture's,
+        // the sprite's colour, opacity, blend and place as the layer sprite's.
+        engine::Sprite* sprite = bottomTexture_->getSprite();
+        engine::Sprite* layerSprite = layerTexture_->getSprite();
+        const bool asItIs =
+            !bottomTexture_->autoDraw && sprite != nullptr && sprite->isVisible() &&
+            sprite->getDisplayedOpacity() == 255 && sprite->getDisplayedColor() == engine::RgbColor{255, 255, 255} &&
+            sprite->getBlendFunc() == engine::blendPremultiplied &&
+            sprite->isVerticalFlip() == layerSprite->isVerticalFlip() &&
+            bottomTexture_->localToParentTransform() == layerTexture_->localToParentTransform() &&
+            sprite->localToParentTransform() == layerSprite->localToParentTransform();
+        return asItIs ? bottomTexture_ : nullptr;
+    }
+    return nullptr;
 }
 
 void TexturedLayer::initGuiBlur(engine::RenderTexture* source) {

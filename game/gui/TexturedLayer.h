@@ -27,6 +27,11 @@
 // each other cost nothing more; one over another costs what its box covers.
 // Without the blur everything else works unchanged: renderGuiBlur returns at
 // once and nothing waits for it.
+// A layer whose lowest child is a design-size render texture of its own (a
+// map drawn ahead of the frame) names it with setBottomTexture: while it is
+// the first child drawn and stands as it is, each visit starts the layer
+// texture as a copy of it instead of a clear and a textured draw of it (the
+// same pixels; on a software rasteriser a whole-screen pass less).
 //
 // Ownership: the layer texture and the merge texture are children; the mask
 // and the two pass textures are retained; the blur source (the scene's
@@ -40,6 +45,7 @@
 #include "engine/scene/Layer.h"
 
 namespace engine {
+class Array;
 class RenderTexture;
 }
 
@@ -78,6 +84,11 @@ public:
     // it, through its own frame. Nothing outside the layer's visit, for
     // nodes that are not registered, or twice for one node in one visit.
     void drawBackdropUnder(engine::Node* frame);
+    // The child copied into the layer texture in place of a clear and its
+    // draw (see above); not retained; null for none.
+    void setBottomTexture(engine::RenderTexture* bottom) { bottomTexture_ = bottom; }
+    // Whether the last visit started the layer texture as a copy of it.
+    bool copiedBottomLastVisit() const { return bottomCopied_; }
     // A layer effect pass that no layer switches on: no effect.
     void setEffectDuration(float) {}
     void advanceEffectTime(float) {}
@@ -97,7 +108,16 @@ public:
     void setBlurFrozen(bool frozen) { blurFrozen_ = frozen; }
     float getBlurFactor() const { return blurFactor_; }
 
+protected:
+    // Whether the bottom texture's program shows its texels unchanged this
+    // frame (a transition program at rest, or the plain one).
+    virtual bool bottomProgramShowsTexels() const { return true; }
+
 private:
+    // The bottom texture when the children's first drawn one is it, standing
+    // as it is: placed as the layer texture, its sprite untinted, opaque,
+    // placed and blended as the layer texture's own; else null.
+    engine::RenderTexture* copiedBottom(engine::Array& children);
     // The node an entry puts into the mask (its frame, or itself), or null
     // when it is left out this frame (hidden, fading).
     engine::Node* maskNodeOf(engine::Node* entry) const;
@@ -116,6 +136,8 @@ private:
     int32_t blurAlphaLocation_ = -1;
     float blurAlpha_ = 0.0f;
     engine::RenderTexture* layerTexture_ = nullptr;
+    engine::RenderTexture* bottomTexture_ = nullptr;
+    bool bottomCopied_ = false;
     bool blurFrozen_ = false;
     std::vector<engine::Node*> blurWindows_;
     std::vector<engine::Rect> blurBoxes_;

@@ -128,6 +128,7 @@ engine::GLProgram* MainMenuWindow::addTransitionShader(engine::RenderTexture* no
     program->setUniform1f("time", 0.0f);
     program->setUniform1f("fade_in_ratio", 0.0f);
     program->setUniform1f("fade_out_ratio", 0.0f);
+    transitionAtRest = false;
     // Held here too: a later program on the same sprite must not leave a
     // dangling entry.
     transitionPrograms.push_back(program);
@@ -149,11 +150,16 @@ void MainMenuWindow::updateTransitionShader() {
         if (fadeIn >= 1.0f) {
             markTransitionOver();
         }
+        const float fadeOut = fadeRatio(fadeOutStartTime);
         program->setUniform1f("time", menuClock);
         program->setUniform1f("fade_in_ratio", fadeIn);
-        program->setUniform1f("fade_out_ratio", fadeRatio(fadeOutStartTime));
+        program->setUniform1f("fade_out_ratio", fadeOut);
+        // The program's own test for showing the window in one read.
+        transitionAtRest = (fadeIn < 0.0f || fadeIn >= 1.0f) && fadeOut < 0.0f;
     }
 }
+
+bool MainMenuWindow::bottomProgramShowsTexels() const { return transitionPrograms.empty() || transitionAtRest; }
 
 void MainMenuWindow::markTransitionOver() {
     if (!transitionOver) {

@@ -142,6 +142,9 @@ protected:
     // Whether a back-arrow press at menuClock should act (1 s since the last
     // accepted one); records it when it should.
     bool acceptBackPress();
+    // The transition programs (if any) show the window as it is: no fade
+    // runs in the ratios they were last given.
+    bool bottomProgramShowsTexels() const override;
 
 private:
     void updateInfoMessage();
@@ -149,6 +152,8 @@ private:
     // The fade ratio of a transition started at `start`, or -1 when none runs.
     float fadeRatio(float start) const;
     void clearBlurTexture();
+    // The ratios last given to the transition programs run no transition.
+    bool transitionAtRest = false;
 };
 
 }  // namespace game

@@ -6,6 +6,12 @@
 // (galaxy_*.png in this build folder).
 #include "GalaxyMapGlFixture.h"
 
+#include <GL/glew.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
 #include "engine/platform/DesignSize.h"
 #include "game/galaxy_panels/DroneUpgradePanel.h"
 #include "game/galaxy_panels/FleetManagerPanel.h"
@@ -266,6 +272,70 @@ TEST_F(GalaxyMapGlTest, TheGalaxyPanelsSlideWithTheHudAndServeTheMap) {
         }
     }
     EXPECT_TRUE(near(rebuilt->getPosition(), slides[3].shown));
+}
+
+// The overlay's glow runs both blur passes at half size and shows the result
+// scaled up: it reads as the vertical pass run per screen pixel over the
+// same horizontal pass, a few levels apart at most.
+TEST_F(GalaxyMapScreenshotTest, TheHalfSizeGlowReadsAsTheVerticalPassRunPerScreenPixel) {
+    GalaxyViewWindow* map = openMap();
+    ASSERT_NE(map, nullptr);
+    ASSERT_NE(map->glowTexture, nullptr);
+    const int w = engine::designWidth;
+    const int h = engine::designHeight;
+    engine::RenderTexture* target = engine::RenderTexture::createWithSize(w, h);
+    ASSERT_NE(target, nullptr);
+    // The node drawn alone into a cleared screen-size target, premultiplied.
+    const auto shown = [&](engine::Node& node) {
+        std::vector<unsigned char> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+        target->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
+        node.visit();
+        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        target->endCapture();
+        return pixels;
+    };
+    const std::vector<unsigned char> glow = shown(*map->glowTexture);
+    // The vertical pass's target holds the horizontal pass; drawn through its
+    // program where the glow stands, at its size, it is the pass per pixel.
+    engine::RenderTexture& pass = *map->verticalBlur;
+    const engine::Point passAt = pass.getPosition();
+    pass.setPosition(map->glowTexture->getPosition());
+    pass.setScale(GalaxyViewWindow::glowScale);
+    const std::vector<unsigned char> perPixel = shown(pass);
+    pass.setPosition(passAt);
+    pass.setScale(1.0f);
+
+    // Per pixel, the largest difference of its four channels.
+    int lit = 0;
+    int apart = 0;
+    int farthest = 0;
+    for (std::size_t i = 0; i < perPixel.size(); i += 4) {
+        int d = 0;
+        for (std::size_t k = i; k < i + 4; ++k) {
+            d = std::max(d, std::abs(static_cast<int>(glow[k]) - static_cast<int>(perPixel[k])));
+        }
+        farthest = std::max(farthest, d);
+        apart += d > 4 ? 1 : 0;
+        lit += perPixel[i + 3] > 16 ? 1 : 0;
+    }
+    // The fleet's marker and the queens glow at least; the two differ by a
+    // few levels on a few pixels (the most on the screen's last row).
+    EXPECT_GT(lit, 5000);
+    EXPECT_LE(farthest, 24) << apart << " of " << lit;
+    EXPECT_LT(apart, lit / 50) << farthest << " " << lit;
+}
+
+// Outside a transition the map's layer starts as a copy of the map texture;
+// while the window fades the map goes through the transition program.
+TEST_F(GalaxyMapGlTest, TheMapIsCopiedIntoItsLayerOnlyOutsideATransition) {
+    GalaxyViewWindow* map = openMap();
+    ASSERT_NE(map, nullptr);
+    drawFrame();
+    EXPECT_TRUE(map->copiedBottomLastVisit());
+    map->startFadeOut();
+    run(0.1f);
+    drawFrame();
+    EXPECT_FALSE(map->copiedBottomLastVisit());
 }
 
 TEST_F(GalaxyMapGlTest, TheTurnCapAndAnEmptyStockInOneFrameGiveOneDefeat) {

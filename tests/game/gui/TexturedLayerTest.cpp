@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "DirectorGlFixture.h"
@@ -37,6 +38,16 @@ public:
 struct Box {
     int count = 0;
     int left = 1 << 20, bottom = 1 << 20, right = -1, top = -1;
+};
+
+// A layer whose bottom texture's program the test calls at rest or not (a
+// window's transition).
+class TransitionLayer : public game::TexturedLayer {
+public:
+    bool atRest = true;
+
+protected:
+    bool bottomProgramShowsTexels() const override { return atRest; }
 };
 
 class TexturedLayerTest : public DirectorGlTest {
@@ -402,4 +413,61 @@ TEST_F(TexturedLayerTest, APanelOverAnotherHidesTheLowerPanelsContent) {
     }
     // The layer's frames are where they were.
     EXPECT_EQ(upper->findChildByTag(game::GuiWindowFrameTag)->getPosition(), Point(0, 0));
+}
+
+// A layer whose lowest child is a screen-size render texture (the galaxy
+// map's picture) starts as a copy of it while it stands as it is; in every
+// case the layer shows what clearing it and drawing the texture shows.
+TEST_F(TexturedLayerTest, ALayerStartsAsACopyOfItsBottomTextureOnlyWhereThatDrawsTheSame) {
+    struct Case {
+        const char* name;
+        std::function<void(TransitionLayer&, engine::RenderTexture&)> change;
+        bool copied;
+    };
+    const Case cases[] = {
+        {"standing as it is", [](TransitionLayer&, engine::RenderTexture&) {}, true},
+        {"moved a point", [](TransitionLayer&, engine::RenderTexture& bottom) {
+             bottom.setPosition(bottom.getPosition() + Point(1, 0));
+         }, false},
+        {"half transparent", [](TransitionLayer&, engine::RenderTexture& bottom) {
+             bottom.getSprite()->setOpacity(128);
+         }, false},
+        {"tinted", [](TransitionLayer&, engine::RenderTexture& bottom) {
+             bottom.getSprite()->setColor(engine::RgbColor{255, 128, 255});
+         }, false},
+        {"in a transition", [](TransitionLayer& layer, engine::RenderTexture&) { layer.atRest = false; }, false},
+        {"with a picture under it", [](TransitionLayer& layer, engine::RenderTexture&) {
+             layer.addChildWithZ(solidSprite(50, 50, Rgba8{0, 90, 0, 255}), -20);
+         }, false},
+        {"hidden", [](TransitionLayer&, engine::RenderTexture& bottom) { bottom.setVisible(false); }, false},
+    };
+    // Translucent, every pixel its own; a translucent panel over it.
+    const auto pictureLayer = [](bool named, const Case& c) {
+        auto* layer = engine::autoreleased(new TransitionLayer());
+        EXPECT_TRUE(layer->init());
+        engine::RenderTexture* bottom = engine::RenderTexture::createWithSize(width, height);
+        bottom->getTexture()->useLinearFiltering();
+        bottom->setPosition(Point(static_cast<float>(width) / 2.0f, static_cast<float>(height) / 2.0f));
+        bottom->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
+        pictureSprite(width, height, [](int x, int y) {
+            return Rgba8{static_cast<uint8_t>(x), static_cast<uint8_t>(y), 90, static_cast<uint8_t>((x * 7 + y) % 256)};
+        })->visit();
+        bottom->endCapture();
+        layer->addChildWithZ(bottom, -10);
+        engine::Sprite* panel = solidSprite(60, 40, Rgba8{200, 40, 0, 128});
+        panel->setPosition(Point(30, 30));
+        layer->addChild(panel);
+        if (named) {
+            layer->setBottomTexture(bottom);
+        }
+        c.change(*layer, *bottom);
+        return layer;
+    };
+    for (const Case& c : cases) {
+        const std::vector<Rgba8> drawn = draw(pictureLayer(false, c));
+        TransitionLayer* named = pictureLayer(true, c);
+        const std::vector<Rgba8> copied = draw(named);
+        EXPECT_EQ(named->copiedBottomLastVisit(), c.copied) << c.name;
+        EXPECT_TRUE(copied == drawn) << c.name;
+    }
 }
