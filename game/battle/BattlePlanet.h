@@ -19,6 +19,9 @@ public:
     // An enemy ship that reached the planet takes `amount` off its
     // resources; the planet kind keeps them. Nothing here.
     virtual void drainResource(float amount, GameObject* ship);
+    // The radius a star's heat is measured from (ships closer than twice
+    // it burn): the body's size here.
+    virtual float heatRadius() const { return size; }
 
     // A moon circles another planet; a flagged body (the sun, special
     // bodies) is neither a target nor an obstacle of the set-up.

@@ -496,7 +496,7 @@ void GameLayer::damageShipsNearStar() {
         return;
     }
     // The star stands at the origin of the system.
-    const float reach = 2.0f * star->size;
+    const float reach = 2.0f * star->heatRadius();
     for (AIObject* unit : playerShips) {
         auto* ship = dynamic_cast<SpaceShip*>(unit);
         if (ship == nullptr || isObjectGone(ship) || vectorLength(ship->getPosition()) >= reach) {

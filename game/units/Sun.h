@@ -13,6 +13,9 @@ class Sun : public Planet {
 public:
     // The star system's star type, truncated to a whole number by the caller.
     explicit Sun(int type);
+    // The star system's sun radius (the star's body keeps its small planet
+    // size: the battle effects draw the star).
+    float heatRadius() const override { return static_cast<float>(starType); }
 
     int32_t starType = 0;
 };

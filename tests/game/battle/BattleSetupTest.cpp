@@ -313,7 +313,7 @@ TEST_F(BattleSetupTest, TheStarBurnsShipsWithinTwiceItsRadius) {
     battle.start();
     game::GameLayer& layer = battle.layer();
     ASSERT_EQ(layer.playerShips.size(), 3u);
-    const float starRadius = battle.sun->size;
+    const float starRadius = battle.sun->heatRadius();
     game::AIObject* inside = layer.playerShips[0];
     game::AIObject* outside = layer.playerShips[1];
     // Held where they are put: no speed, no orders, nothing near them.

@@ -113,6 +113,7 @@ TEST_F(SystemBattleTest, TheSystemBuildsItsSunPlanetAndMoonsWithTheMissionObject
     auto* sun = dynamic_cast<game::Sun*>(layer_->sun);
     ASSERT_NE(sun, nullptr);
     EXPECT_EQ(sun->starType, 30000) << "the sun radius, truncated";
+    EXPECT_EQ(sun->heatRadius(), 30000.0f) << "ships burn within twice the system's sun radius, not the body's size " << sun->size;
     ASSERT_EQ(layer_->planets.size(), 1u) << "planets only: moons hang off their planet";
     auto* planet = dynamic_cast<game::Planet*>(layer_->planets.front());
     ASSERT_NE(planet, nullptr);
