@@ -557,8 +557,10 @@ TEST_F(DesignerPanelsGlTest, SpecsCountersSwitchesAndNewestParts) {
         float clock;
         engine::RgbColor colour;
         int opacity;
-    } powerCases[] = {{52.0f, 0.0f, {0, 255, 0}, 255},         {0.0f, 3.0f, {0, 255, 0}, 255},
-                      {-5.0f, 0.0f, {255, 0, 0}, 177},         {-5.0f, pi / 5.0f, {255, 0, 0}, 255},
+    } powerCases[] = {{52.0f, 0.0f, {0, 255, 0}, 255},
+                      {0.0f, 3.0f, {0, 255, 0}, 255},
+                      {-5.0f, 0.0f, {255, 0, 0}, 177},
+                      {-5.0f, pi / 5.0f, {255, 0, 0}, 255},
                       {-5.0f, 3.0f * pi / 5.0f, {255, 0, 0}, 100}};
     for (const auto& c : powerCases) {
         controls.showPowerBalanceState(c.balance, c.clock);
