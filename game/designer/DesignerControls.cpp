@@ -144,7 +144,8 @@ bool DesignerControls::buildSpecs() {
         counter->setVisible(shown);
     }
     counters_[Mass]->colorRange = bars.mass;
-    counters_[PowerBalance]->colorRange = bars.powerBalance;
+    // The power balance is coloured by its sign (showPowerBalanceState).
+    counters_[PowerBalance]->colorRange = -1.0f;
     counters_[VertexCount]->colorRange = 128.0f;
     counters_[VertexCount]->duration = 0.25f;
     counters_[Mobility]->colorRange = 100.0f;
@@ -382,6 +383,21 @@ void DesignerControls::showFigures(const DesignFigures& figures, int halfOutline
     target(Armour, figures.health);
     target(PowerBalance, figures.powerBalance);
     target(Price, figures.price);
+}
+
+void DesignerControls::showPowerBalanceState(float powerBalance, float gameClock) {
+    LabelCounter* counter = counters_[PowerBalance];
+    if (counter == nullptr || counter->valueLabel == nullptr) {
+        return;
+    }
+    if (powerBalance < 0.0f) {
+        counter->valueLabel->setColor(engine::RgbColor{255, 0, 0});
+        const float opacity = 100.0f + 77.5f * (std::sin(2.5f * gameClock) + 1.0f);
+        counter->valueLabel->setOpacity(static_cast<uint8_t>(opacity));
+    } else {
+        counter->valueLabel->setColor(engine::RgbColor{0, 255, 0});
+        counter->valueLabel->setOpacity(255);
+    }
 }
 
 }  // namespace game

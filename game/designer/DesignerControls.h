@@ -78,6 +78,11 @@ public:
     // The targets of the counters from the design's figures; the vertex
     // count is 2 x the half outline's points - 1.
     void showFigures(const DesignFigures& figures, int halfOutlinePoints);
+    // Every frame: the power balance reads green at full opacity while the
+    // reactors cover the draw, and pulses red (opacity 100 to 255 with the
+    // game clock) while it is negative. Its counter does not colour it by
+    // its range.
+    void showPowerBalanceState(float powerBalance, float gameClock);
 
     LabelCounter* counter(Counter which) const { return counters_[which]; }
     GuiSwitch* designerSwitch(int tag) const;

@@ -253,6 +253,7 @@ void DesignerPanels::step(float dt) {
         selector_->setPosition(window_.mousePosition);
     }
     selector_->drawRangeRing(marks_);
+    controls_->showPowerBalanceState(window_.model().figures().powerBalance, window_.gameClock());
     renderGlow();
 }
 

@@ -259,10 +259,11 @@ void TexturedLayer::drawBackdropUnder(engine::Node* frame) {
     if (panel == maskedPanels_.end()) {
         return;
     }
-    const bool over = std::any_of(drawnPanelBoxes_.begin(), drawnPanelBoxes_.end(), [&panel](const engine::Rect& lower) {
-        const engine::Rect common = commonBox(panel->box, lower);
-        return common.size.width > 0.0f && common.size.height > 0.0f;
-    });
+    const bool over =
+        std::any_of(drawnPanelBoxes_.begin(), drawnPanelBoxes_.end(), [&panel](const engine::Rect& lower) {
+            const engine::Rect common = commonBox(panel->box, lower);
+            return common.size.width > 0.0f && common.size.height > 0.0f;
+        });
     drawnPanels_.push_back(frame);
     drawnPanelBoxes_.push_back(panel->box);
     if (!over) {

@@ -173,7 +173,8 @@ TEST_F(GameSceneTest, BattleFadesItsLoadingScreenAndDrawsItsUnitsWhereTheirBodie
     ASSERT_NE(loading->getChildren(), nullptr);
     ASSERT_GE(loading->getChildren()->count(), 3u);
     for (uint32_t i = 0; i < 3; ++i) {
-        auto* part = dynamic_cast<engine::RGBAProtocol*>(static_cast<engine::Node*>(loading->getChildren()->objectAt(i)));
+        auto* part =
+            dynamic_cast<engine::RGBAProtocol*>(static_cast<engine::Node*>(loading->getChildren()->objectAt(i)));
         ASSERT_NE(part, nullptr) << "child " << i;
         EXPECT_NEAR(part->getOpacity(), 127, 3) << "child " << i;
     }

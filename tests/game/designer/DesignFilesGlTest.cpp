@@ -262,7 +262,8 @@ TEST_F(ExampleMothershipGlTest, TheExampleMothershipInTheDesigner) {
 }
 
 // The import panel over the build area with the panels' blur on, as players
-// see it: the area's captions go under the panel's blurred backdrop with the
+// see it: over the tip the window opens with, the tip's text does not show
+// through the panel; the area's captions go under the panel's blurred backdrop with the
 // hull, and the import button's hover leaves with the panel when it slides
 // away after the import (the pointer standing still on its old place).
 TEST_F(ExampleMothershipGlTest, TheImportPanelCoversTheBuildAreasCaptionsAndTakesItsHoverAway) {
@@ -283,15 +284,27 @@ TEST_F(ExampleMothershipGlTest, TheImportPanelCoversTheBuildAreasCaptionsAndTake
         drawFrame();
     };
 
-    // The part count tip the window opened with goes first (a tip coming
-    // up would send the import panel away).
+    // The import panel opened over the part count tip the window opened
+    // with: the tip's text does not show through the panel.
+    advance(1.5f);
+    game::ShipImportPanel* panel = window_->importPanel();
+    ASSERT_NE(panel, nullptr);
+    window_->host().showImportPanel();
+    advance(1.0f);
+    blurredFrame();
+    blurredFrame();
+    saveScreenshot("ship_builder_import_panel_over_the_tip");
+    EXPECT_GE(window_->getPanelBackdropCount(), 1) << "the panel has its own backdrop over the tip";
+    window_->host().hideImportPanel();
+    advance(1.0f);
+
+    // The part count tip goes first (a tip coming up would send the import
+    // panel away).
     advance(1.5f);
     ASSERT_TRUE(window_->host().dismissTip);
     window_->host().dismissTip();
     advance(1.0f);
 
-    game::ShipImportPanel* panel = window_->importPanel();
-    ASSERT_NE(panel, nullptr);
     window_->host().showImportPanel();
     advance(1.0f);
     ASSERT_FALSE(panel->entries().empty());

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -543,6 +544,29 @@ TEST_F(DesignerPanelsGlTest, SpecsCountersSwitchesAndNewestParts) {
     EXPECT_EQ(shown(DesignerControls::Shield), std::to_string(static_cast<int>(model.figures().shieldTotal)));
     EXPECT_EQ(shown(DesignerControls::Armour), std::to_string(static_cast<int>(model.figures().health)));
     EXPECT_GT(model.figures().shieldTotal, 0.0f);
+    // The power balance reads by its sign, not by its range: green at full
+    // opacity while the reactors cover the draw (a small surplus too), red
+    // pulsing with the game clock below 0.
+    engine::LabelBMFont* power = controls.counter(DesignerControls::PowerBalance)->valueLabel;
+    const bool surplus = model.figures().powerBalance >= 0.0f;
+    EXPECT_EQ(power->getColor().r, surplus ? 0 : 255);
+    EXPECT_EQ(power->getColor().g, surplus ? 255 : 0);
+    const float pi = std::numbers::pi_v<float>;
+    const struct {
+        float balance;
+        float clock;
+        engine::RgbColor colour;
+        int opacity;
+    } powerCases[] = {{52.0f, 0.0f, {0, 255, 0}, 255},
+                      {0.0f, 3.0f, {0, 255, 0}, 255},
+                      {-5.0f, 0.0f, {255, 0, 0}, 177},
+                      {-5.0f, pi / 5.0f, {255, 0, 0}, 255},
+                      {-5.0f, 3.0f * pi / 5.0f, {255, 0, 0}, 100}};
+    for (const auto& c : powerCases) {
+        controls.showPowerBalanceState(c.balance, c.clock);
+        EXPECT_EQ(power->getColor(), c.colour) << c.balance << " at " << c.clock;
+        EXPECT_NEAR(power->getOpacity(), c.opacity, 1) << c.balance << " at " << c.clock;
+    }
     LabelCounter* mobility = controls.counter(DesignerControls::Mobility);
     mobility->setTargetValue(100.0f);
     advance(1.1f);

@@ -63,8 +63,8 @@ TEST_F(WidgetsGlTest, AMenuButtonsCaptionKeepsClearOfItsEdges) {
         bool shrinks;
     } cases[] = {{"main menu", true}, {"quit", false}, {"options", false}};
     for (const auto& c : cases) {
-        GuiButton* button = GuiButton::create(1, GuiButton::KindStandard, InterfaceColors::cyan, 130, 35,
-                                              InterfaceColors::panelFill);
+        GuiButton* button =
+            GuiButton::create(1, GuiButton::KindStandard, InterfaceColors::cyan, 130, 35, InterfaceColors::panelFill);
         ASSERT_NE(button, nullptr);
         button->setLabel(c.text, "futurism_24p.fnt", 1.0f);
         const float fullWidth = button->getLabel()->getContentSize().width;
@@ -74,8 +74,8 @@ TEST_F(WidgetsGlTest, AMenuButtonsCaptionKeepsClearOfItsEdges) {
         EXPECT_EQ(scale < 1.0f, c.shrinks) << c.text << " is " << fullWidth << " wide";
         EXPECT_GT(scale, 0.85f) << c.text;
     }
-    GuiButton* bare = GuiButton::create(2, GuiButton::KindStandard, InterfaceColors::cyan, 130, 35,
-                                        InterfaceColors::panelFill);
+    GuiButton* bare =
+        GuiButton::create(2, GuiButton::KindStandard, InterfaceColors::cyan, 130, 35, InterfaceColors::panelFill);
     ASSERT_NE(bare, nullptr);
     bare->keepLabelInside(GuiButton::captionMargin);
     EXPECT_EQ(bare->getLabel(), nullptr);
