@@ -6,7 +6,7 @@
 #include "engine/scene/ActionColors.h"
 #include "engine/scene/ActionComposites.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/NodeRGBA.h"
+#include "engine/scene/RGBAProtocol.h"
 #include "engine/render/Sprite.h"
 #include "game/battle/BattleEffects.h"
 #include "game/battle/BattleGlobals.h"
@@ -167,7 +167,9 @@ void GameLayer::stopPausedBlink() {
             continue;
         }
         label->cancelActions();
-        if (auto* coloured = dynamic_cast<engine::NodeRGBA*>(label)) {
+        // The HUD's labels are bitmap-font labels, not NodeRGBA: the opacity
+        // is reached through the colour protocol, or a stopped blink stays lit.
+        if (auto* coloured = dynamic_cast<engine::RGBAProtocol*>(label)) {
             coloured->setOpacity(0);
         }
     }

@@ -1,8 +1,9 @@
 // The battle's slide show and options panel as the menus register them with
 // the HUD: the first conquest battle opens the slides in start mode and holds
 // the battle; closing them from the last slide clears the tutorial flag and
-// fades the positioning labels in. Screenshots at 1920 x 1080 of the slides
-// over the battle and of the options panel stay in the build folder.
+// fades the positioning labels in, and Enter starts the battle without the
+// "paused" labels. Screenshots at 1920 x 1080 of the slides over the battle
+// and of the options panel stay in the build folder.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -51,6 +52,17 @@ protected:
         game::battleHudPanelMakers() = game::BattleHudPanelMakers{};
         HudBattleGlTest::TearDown();
     }
+    // The first battle of a conquest game, its slides open in start mode
+    // (nullptr when the battle or its slides are missing).
+    game::TutorialPanel* openFirstConquestBattle() {
+        player->profile().gameMode = game::gameModeConquest;
+        player->profile().statistics[game::StatBattles] = 1.0f;
+        game::GameState::instance().forceShowTutorial = true;
+        if (startHudBattle() == nullptr) {
+            return nullptr;
+        }
+        return dynamic_cast<game::TutorialPanel*>(hud_->tutorialPanel);
+    }
     // Bright pixels (interface lines and text) in a square about a point.
     static int litNear(const std::vector<Rgba8>& pixels, engine::Point centre, int reach) {
         int count = 0;
@@ -65,11 +77,7 @@ protected:
 };
 
 TEST_F(BattleTutorialGlTest, FirstConquestBattleOpensTheSlidesInStartModeAndClosingStartsPositioning) {
-    player->profile().gameMode = game::gameModeConquest;
-    player->profile().statistics[game::StatBattles] = 1.0f;
-    game::GameState::instance().forceShowTutorial = true;
-    ASSERT_NE(startHudBattle(), nullptr);
-    auto* slides = dynamic_cast<game::TutorialPanel*>(hud_->tutorialPanel);
+    game::TutorialPanel* slides = openFirstConquestBattle();
     ASSERT_NE(slides, nullptr);
     EXPECT_TRUE(slides->isOpen);
     EXPECT_TRUE(slides->startMode);
@@ -115,6 +123,35 @@ TEST_F(BattleTutorialGlTest, FirstConquestBattleOpensTheSlidesInStartModeAndClos
     pointAt(inZone);
     hud_->handleLeftMousePressed();
     EXPECT_EQ(ship(0)->warpTargetPosition, inZone) << "once they are closed, the click places the fleet";
+}
+
+// The slides hold the battle with "paused" and "press enter" blinking; once
+// Enter has started it, neither label may stay lit where its blink stopped.
+TEST_F(BattleTutorialGlTest, EnterAfterTheSlidesStartsTheBattleWithThePausedLabelsGone) {
+    game::TutorialPanel* slides = openFirstConquestBattle();
+    ASSERT_NE(slides, nullptr);
+    ASSERT_EQ(game::BattleState, game::battleStateFrozen);
+    auto* paused = dynamic_cast<engine::LabelBMFont*>(hud_->pausedLabel());
+    auto* pressEnterLabel = dynamic_cast<engine::LabelBMFont*>(hud_->pressEnterLabel());
+    ASSERT_NE(paused, nullptr);
+    ASSERT_NE(pressEnterLabel, nullptr);
+    // The hold blinks both labels; the ticks run no actions, so the blink's
+    // light is set by hand, as a frame part way into its fade-in leaves it.
+    for (engine::LabelBMFont* label : {paused, pressEnterLabel}) {
+        ASSERT_GT(label->getActionManager()->actionCountForTarget(label), 0u) << label->getLabelText();
+        label->setOpacity(180);
+    }
+
+    layer_->elapsedTime = slides->openedAt + game::TutorialPanel::startCountdownSeconds + 0.1f;
+    slides->widgetEvent(game::TutorialPanel::firstToggleTag + 7, game::GuiEventReleased, nullptr);
+    runTicks(*layer_, 1);
+    slides->widgetEvent(game::TutorialPanel::dismissTag, game::GuiEventReleased, slides->startButton);
+    pressEnter();
+    EXPECT_EQ(game::BattleState, game::battleStateRunning);
+    for (engine::LabelBMFont* label : {paused, pressEnterLabel}) {
+        EXPECT_EQ(static_cast<int>(label->getOpacity()), 0) << label->getLabelText();
+        EXPECT_EQ(label->getActionManager()->actionCountForTarget(label), 0u) << label->getLabelText();
+    }
 }
 
 TEST_F(BattleTutorialGlTest, OptionsPanelInBattleSlidesInAndHidesTwoSecondsAfterItsDismissal) {
