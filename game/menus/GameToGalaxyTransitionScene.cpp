@@ -159,7 +159,7 @@ bool RestartScene::init() {
 
 void RestartScene::draw() {
     engine::Scene::draw();
-    if (done || wallClock() - createdAt <= waitMilliseconds) {
+    if (done || !entered || wallClock() - createdAt <= waitMilliseconds) {
         return;
     }
     done = true;
@@ -169,6 +169,11 @@ void RestartScene::draw() {
         return;
     }
     engine::Director::instance()->replaceScene(battle);
+}
+
+void RestartScene::onEnterFinished() {
+    engine::Scene::onEnterFinished();
+    entered = true;
 }
 
 void RestartScene::setClock(std::function<uint32_t()> clock) { restartClock() = std::move(clock); }

@@ -56,10 +56,15 @@ public:
 
     static RestartScene* create();
     bool init() override;
-    // Checks the wall clock every frame.
+    // Checks the wall clock every frame once the scene has fully entered.
     void draw() override;
+    // The fade that brings the scene in is over (or there was none): a
+    // battle started before would be replaced by this scene again when the
+    // fade ends, and a slow machine can spend the two seconds inside it.
+    void onEnterFinished() override;
 
     uint32_t createdAt = 0;
+    bool entered = false;
     bool done = false;
 
     // The wall clock in milliseconds (engine::tickCount); tests set their own.

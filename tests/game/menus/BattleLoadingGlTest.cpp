@@ -198,6 +198,7 @@ TEST_F(BattleLoadingTest, TheRestartSceneWaitsTwoSecondsOfWallClock) {
     auto* scene = game::RestartScene::create();
     ASSERT_NE(scene, nullptr);
     scene->retain();
+    scene->onEnterFinished();
     // Frames of game time do not count; the wall clock does, paused or not.
     for (int i = 0; i < 600; ++i) {
         scene->draw();
@@ -214,6 +215,30 @@ TEST_F(BattleLoadingTest, TheRestartSceneWaitsTwoSecondsOfWallClock) {
     scene->draw();
     EXPECT_EQ(battlesStarted_, 1);
     EXPECT_NE(director_->getNextScene(), nullptr);
+    scene->release();
+    drainPool();
+}
+
+// The score screen's restart brings the restart scene in through a fade; a
+// machine slow enough to spend the two seconds inside the fade must still
+// get its battle: a battle started during the fade would be replaced by the
+// restart scene again when the fade ends, and the game would hang on it.
+TEST_F(BattleLoadingTest, TheRestartSceneStartsItsBattleOnlyOnceTheFadeBringingItInIsOver) {
+    uint32_t now = 50000;
+    game::RestartScene::setClock([&now] { return now; });
+    auto* scene = game::RestartScene::create();
+    ASSERT_NE(scene, nullptr);
+    scene->retain();
+    // The fade that brings it in still runs when the wait is over.
+    now += 2500;
+    scene->draw();
+    EXPECT_FALSE(scene->done);
+    EXPECT_EQ(battlesStarted_, 0) << "no battle while the fade runs";
+    // The fade over (the scene has fully entered): the battle follows at once.
+    scene->onEnterFinished();
+    scene->draw();
+    EXPECT_TRUE(scene->done);
+    EXPECT_EQ(battlesStarted_, 1);
     scene->release();
     drainPool();
 }
