@@ -369,11 +369,12 @@ void PartGenerationPanel::buildNewPart() {
     }
     const ResearchBuildOrder order = researchBuildOrder(researchTag_, researchGeneratedPart(*info, research_));
     const int32_t partNumber = buildResearchPart(order, *tree, *profile);
-    if (partNumber < 0 || tree->findPartSpec(partNumber) == nullptr) {
+    const PartSpec* made = partNumber >= 0 ? tree->findPartSpec(partNumber) : nullptr;
+    if (made == nullptr) {
         logMessage("ERROR IN PART CREATION!");
         return;
     }
-    logGeneratedPart(*tree->findPartSpec(partNumber));
+    logGeneratedPart(*made);
     if (host_.addPartButton) {
         host_.addPartButton(partNumber);
     }

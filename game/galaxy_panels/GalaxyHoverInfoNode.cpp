@@ -29,11 +29,9 @@ using engine::Point;
 namespace {
 
 constexpr float lineStep = 26.0f;
-// The backing's reach past the shown labels, its corner radius and its fill
-// (the pointer tooltips' dark glass).
+// The backing's reach past the shown labels and its corner radius.
 constexpr float backingPadding = 8.0f;
 constexpr int backingCorner = 8;
-const engine::RgbaColorF backingFill{0.01f, 0.01f, 0.01f, 0.65f};
 constexpr float labelOffset = 30.0f;
 const char* const font = "futurism_16p.fnt";
 
@@ -238,7 +236,7 @@ void GalaxyHoverInfoNode::placeBacking() {
     const std::vector<Point> outline =
         makeRoundedRectPolygon(static_cast<int>(std::ceil(backingBox_.size.width)),
                                static_cast<int>(std::ceil(backingBox_.size.height)), backingCorner, backingBox_.origin);
-    backing_->appendPolygon(outline.data(), static_cast<uint32_t>(outline.size()), backingFill, 0.0f,
+    backing_->appendPolygon(outline.data(), static_cast<uint32_t>(outline.size()), InterfaceColors::tooltipGlass, 0.0f,
                             engine::RgbaColorF{0.0f, 0.0f, 0.0f, 0.0f});
     backing_->setVisible(true);
 }

@@ -18,6 +18,9 @@ struct InterfaceColors {
     // The panel fill again, under the name a few panels use.
     static engine::RgbColor deepBlue;
     static engine::RgbColor white;
+    // The dark glass under the pointer's tooltips and hover boxes (at full
+    // showing; a fading box scales its alpha).
+    static constexpr engine::RgbaColorF tooltipGlass{0.01f, 0.01f, 0.01f, 0.65f};
 };
 
 void initInterfaceColors();

@@ -198,7 +198,9 @@ void MouseCursor::placeTooltip() {
     }
     const auto count = static_cast<uint32_t>(tooltipOutline_.size());
     const float level = tooltipAlpha / 255.0f;
-    fillNode_->appendPolygon(tooltipOutline_.data(), count, engine::RgbaColorF{0.01f, 0.01f, 0.01f, 0.65f * level},
+    engine::RgbaColorF glass = InterfaceColors::tooltipGlass;
+    glass.a *= level;
+    fillNode_->appendPolygon(tooltipOutline_.data(), count, glass,
                              0.0f, engine::RgbaColorF{0.0f, 0.0f, 0.0f, 0.0f});
     const engine::RgbColor& amber = InterfaceColors::amber;
     outlineNode_->appendPolygon(tooltipOutline_.data(), count, engine::RgbaColorF{0.0f, 0.0f, 0.0f, 0.0f},
