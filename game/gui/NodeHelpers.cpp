@@ -84,13 +84,16 @@ void alignToPixels(engine::Node* node) {
     const engine::Size size = node->getContentSize();
     const engine::Point anchor = node->getAnchorPoint();
     const engine::Point position = node->getPosition();
-    const engine::Point corner(position.x - anchor.x * size.width * node->getScaleX(),
-                               position.y - anchor.y * size.height * node->getScaleY());
+    const bool glyphsFromAnchor = dynamic_cast<engine::LabelBMFont*>(node) != nullptr;
+    const engine::Point reference =
+        glyphsFromAnchor ? position
+                         : engine::Point(position.x - anchor.x * size.width * node->getScaleX(),
+                                         position.y - anchor.y * size.height * node->getScaleY());
     engine::Node* parent = node->getParent();
-    const engine::Point world = parent != nullptr ? parent->toWorldSpace(corner) : corner;
+    const engine::Point world = parent != nullptr ? parent->toWorldSpace(reference) : reference;
     const engine::Point snapped(std::round(world.x), std::round(world.y));
     const engine::Point local = parent != nullptr ? parent->toNodeSpace(snapped) : snapped;
-    node->setPosition(position + (local - corner));
+    node->setPosition(position + (local - reference));
 }
 
 bool isPointInsideNode(engine::Node* node, float worldX, float worldY) {

@@ -36,11 +36,13 @@ engine::LabelBMFont* createLabel(const std::string& fontFile, const std::string&
 engine::Sprite* createSprite(const std::string& imageFile, const engine::Point& anchor,
                              const engine::Point& position, engine::Node* parent, int z, float scale);
 
-// Moves the node the least that puts the bottom-left corner of its content
-// on a whole screen pixel, keeping its anchor. Bitmap-font text sampled with
-// nearest filtering must sit on whole pixels: half a pixel off (a centred
-// label of odd size) it loses or doubles rows and columns of its glyphs.
-// Call it after each placement or text change.
+// Moves the node the least that puts it on whole screen pixels, keeping its
+// anchor. Bitmap-font text sampled with nearest filtering must sit on whole
+// pixels: half a pixel off it loses or doubles rows and columns of its glyphs
+// ("to" reads "tu"). A bitmap label rounds its glyphs from its anchor point,
+// so for a label that point is snapped (its corner is half a pixel off when
+// a middle anchor meets an odd size); for any other node the bottom-left
+// corner of its content. Call it after each placement or text change.
 void alignToPixels(engine::Node* node);
 
 // Whether a world point lies inside the node's content rectangle, the width

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "GuiGlFixture.h"
 #include "engine/render/LabelBMFont.h"
@@ -114,11 +115,11 @@ TEST_F(CursorGlTest, TooltipStaysInsideTheWindow) {
     engine::LabelBMFont* label = cursor_->getTooltipLabel();
     const float width = label->getContentSize().width;
     // Beside and below the hot spot, moved by less than a pixel so that the
-    // text's bottom edge lies on a whole pixel (its glyphs keep every row).
+    // text's anchor, from which its glyphs are rounded, lies on a whole pixel.
     EXPECT_NEAR(label->getPositionX(), 25.0f, 0.5f);
     EXPECT_NEAR(label->getPositionY(), -40.0f, 0.5f);
-    const float bottom = 300.0f + label->getPositionY() - label->getContentSize().height / 2.0f;
-    EXPECT_FLOAT_EQ(bottom, std::round(bottom));
+    const float anchorY = 300.0f + label->getPositionY();
+    EXPECT_FLOAT_EQ(anchorY, std::round(anchorY));
     EXPECT_FLOAT_EQ(boxMiddleY(), -40.0f);
 
     // Near the right edge the text ends 10 pixels inside it (25 beside the
@@ -170,4 +171,48 @@ TEST_F(CursorGlTest, ADestroyedCursorIsNoLongerCurrent) {
     layer_->removeChildNode(cursor_, true);
     drainPool();
     EXPECT_EQ(GameState::instance().mouseCursor, nullptr);
+}
+
+// The text of the odd-height tooltip font must come out the same wherever
+// the pointer rests: one pixel lower, the same picture one pixel lower. Half a
+// pixel off the grid its glyphs lose a row on some rows of the screen and not
+// on others ("quit to DESKTOP" read "quit tu DESKTOP" in the map's menu).
+TEST_F(CursorGlTest, TooltipTextIsTheSamePictureOnEveryRow) {
+    const std::string text = "quit to DESKTOP";
+    auto drawAt = [&](float y) {
+        cursor_->setPosition(Point(200.0f, y));
+        cursor_->showTooltip(text);
+        steps(30, 0.02f);
+        drawFrame();
+        return window_->pixels();
+    };
+    // The text's rows (19 high, 40 below the hot spot) and columns (from 25
+    // right of the hot spot); the box's outline around them is left out (its
+    // smoothed edge may differ by a shade from row to row).
+    constexpr int left = 225;
+    constexpr int right = 345;
+    constexpr int low = 300 - 40 - 9;
+    constexpr int high = 300 - 40 + 9;
+    const std::vector<testing_support::Rgba8> first = drawAt(300.0f);
+    saveScreenshot("cursor_tooltip_on_an_even_row");
+    for (const int rowsDown : {1, 2, 3}) {
+        SCOPED_TRACE(rowsDown);
+        const std::vector<testing_support::Rgba8> lower = drawAt(300.0f - static_cast<float>(rowsDown));
+        if (rowsDown == 1) {
+            saveScreenshot("cursor_tooltip_on_an_odd_row");
+        }
+        int lit = 0;
+        int differing = 0;
+        for (int y = low; y <= high; ++y) {
+            for (int x = left; x <= right; ++x) {
+                const testing_support::Rgba8 want = first[static_cast<std::size_t>(y * windowWidth + x)];
+                const testing_support::Rgba8 got =
+                    lower[static_cast<std::size_t>((y - rowsDown) * windowWidth + x)];
+                lit += want.r > 150 && want.g > 150 && want.b > 150 ? 1 : 0;
+                differing += want == got ? 0 : 1;
+            }
+        }
+        EXPECT_GT(lit, 100) << "the text must show";
+        EXPECT_EQ(differing, 0) << "a glyph row is lost or doubled";
+    }
 }

@@ -91,6 +91,62 @@ TEST_F(HelpersGlTest, WrapTextToWidthMeasuresWithTheLabelsFont) {
     EXPECT_EQ(label->getLabelText(), "");
 }
 
+// Text drawn with nearest filtering must have every glyph's corner on a whole
+// pixel. A bitmap label rounds its glyphs from its anchor point, so snapping
+// its corner instead leaves a middle-anchored label of the odd-height font
+// half a pixel off, and its glyphs lose a row ("to" reads "tu"). Any other
+// node keeps its content's corner on the grid.
+TEST_F(HelpersGlTest, AlignToPixelsPutsEveryGlyphOnAWholePixel) {
+    auto fraction = [](float v) { return std::fabs(v - std::round(v)); };
+    struct Case {
+        Point parentAt;
+        Point anchor;
+        Point labelAt;
+    };
+    const Case cases[] = {
+        {Point(200.0f, 300.0f), Point(0.0f, 0.5f), Point(25.0f, -40.0f)},    // the pointer's tooltip
+        {Point(200.0f, 301.0f), Point(0.0f, 0.5f), Point(25.0f, -40.0f)},
+        {Point(120.5f, 80.25f), Point(0.5f, 0.5f), Point(10.0f, 10.0f)},     // a centred value
+        {Point(64.0f, 33.0f), Point(0.5f, 1.0f), Point(7.5f, -2.5f)},
+        {Point(10.75f, 10.5f), Point(1.0f, 0.5f), Point(100.0f, 50.0f)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("parent " + std::to_string(c.parentAt.x) + ", " + std::to_string(c.parentAt.y) + " anchor " +
+                     std::to_string(c.anchor.x) + ", " + std::to_string(c.anchor.y));
+        engine::Node* parent = engine::Node::create();
+        root_->addChild(parent);
+        parent->setPosition(c.parentAt);
+        engine::LabelBMFont* label =
+            createLabel("futurism_16p.fnt", "quit to DESKTOP", c.anchor, c.labelAt, parent, noZOrder, 1.0f);
+        ASSERT_EQ(static_cast<int>(label->getContentSize().height) % 2, 1) << "the case needs an odd height";
+        alignToPixels(label);
+        EXPECT_LE(std::fabs(label->getPositionX() - c.labelAt.x), 0.5f);
+        EXPECT_LE(std::fabs(label->getPositionY() - c.labelAt.y), 0.5f);
+        int glyphs = 0;
+        for (engine::Object* child : *label->getChildren()) {
+            auto* glyph = dynamic_cast<engine::Sprite*>(child);
+            if (glyph == nullptr || !glyph->isVisible()) {
+                continue;
+            }
+            const Point corner = glyph->toWorldSpace(Point(0.0f, 0.0f));
+            EXPECT_LT(fraction(corner.x), 0.001f) << "glyph " << glyphs;
+            EXPECT_LT(fraction(corner.y), 0.001f) << "glyph " << glyphs;
+            ++glyphs;
+        }
+        EXPECT_GE(glyphs, 13);
+    }
+
+    // A sprite of odd size anchored at its middle: its lower-left corner.
+    engine::Sprite* sprite = createSprite("empty_space_sprite.png", Point(0.5f, 0.5f), Point(10.0f, 10.0f), root_,
+                                          noZOrder, 1.0f);
+    ASSERT_NE(sprite, nullptr);
+    sprite->setTextureRect(engine::Rect(0.0f, 0.0f, 21.0f, 21.0f));
+    alignToPixels(sprite);
+    const Point corner = sprite->toWorldSpace(Point(0.0f, 0.0f));
+    EXPECT_LT(fraction(corner.x), 0.001f);
+    EXPECT_LT(fraction(corner.y), 0.001f);
+}
+
 TEST_F(HelpersGlTest, LoadingScreenCoversTheDesignWidth) {
     engine::Sprite* screen = createLoadingScreen("anything");
     ASSERT_NE(screen, nullptr);
