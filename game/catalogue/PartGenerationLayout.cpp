@@ -194,8 +194,10 @@ bool PartGenerationPanel::buildProbabilitySlider() {
     probabilityLabel_ =
         createLabel(valueFont, "", Point(0.0f, 0.5f),
                     Point(W / 2.0f + size.width / 2.0f + 20.0f, 30.0f + size.height / 2.0f), this, noZOrder, 1.0f);
-    colouredLabel(valueFont, "probability", Point(0.5f, 0.0f), Point(W / 2.0f, 30.0f + size.height + 2.0f), this,
-                  noZOrder, InterfaceColors::cyan);
+    // The value under the pointer shows where this caption stands.
+    probabilitySlider_->addHoverCaption(colouredLabel(valueFont, "probability", Point(0.5f, 0.0f),
+                                                      Point(W / 2.0f, 30.0f + size.height + 2.0f), this, noZOrder,
+                                                      InterfaceColors::cyan));
     return true;
 }
 

@@ -79,6 +79,7 @@ bool PartUpgradeNode::init() {
         sliderLabel->setVisible(false);
     }
     slider_->enableHoverValue();
+    slider_->addHoverCaption(titleLabel_);  // near the track's left end
 
     const Point sliderAt = slider_->getPosition();
     const float sliderEnd = sliderAt.x + slider_->getContentSize().width;

@@ -127,11 +127,53 @@ void GuiSlider::update(float dt) {
             engine::setLabelStringFormatted(hoverLabel_, 32, "%d%%",
                                             static_cast<int>(travelFraction(pointer) * 100.0f));
             hoverLabel_->setPosition(pointer + engine::Point(-20.0f, 30.0f));
+            alignToPixels(hoverLabel_);
             hoverLabel_->setVisible(true);
         } else {
             hoverLabel_->setVisible(false);
         }
+        makeRoomForHoverValue();
     }
+}
+
+namespace {
+
+// The node's content rectangle in world space (unrotated nodes).
+engine::Rect worldBox(engine::Node* node) {
+    const engine::Size size = node->getContentSize();
+    const engine::Point low = node->toWorldSpace(engine::Point(0.0f, 0.0f));
+    const engine::Point high = node->toWorldSpace(engine::Point(size.width, size.height));
+    return engine::Rect(std::min(low.x, high.x), std::min(low.y, high.y), std::fabs(high.x - low.x),
+                        std::fabs(high.y - low.y));
+}
+
+}  // namespace
+
+void GuiSlider::makeRoomForHoverValue() {
+    const bool shown = hoverLabel_ != nullptr && hoverLabel_->isVisible();
+    const engine::Rect hoverBox = shown ? worldBox(hoverLabel_) : engine::Rect();
+    for (HoverCaption& caption : hoverCaptions_) {
+        const bool covered = shown && worldBox(caption.label.get()).intersectsRect(hoverBox);
+        if (covered && caption.label->isVisible()) {
+            caption.label->setVisible(false);
+            caption.hiddenForHover = true;
+        } else if (!covered && caption.hiddenForHover) {
+            caption.label->setVisible(true);
+            caption.hiddenForHover = false;
+        }
+    }
+}
+
+void GuiSlider::addHoverCaption(engine::LabelBMFont* caption) {
+    if (caption == nullptr) {
+        return;
+    }
+    for (const HoverCaption& known : hoverCaptions_) {
+        if (known.label.get() == caption) {
+            return;
+        }
+    }
+    hoverCaptions_.push_back(HoverCaption{caption, false});
 }
 
 void GuiSlider::onPress() {
@@ -194,6 +236,9 @@ void GuiSlider::enableHoverValue() {
                               noZOrder, 1.0f);
     if (hoverLabel_ != nullptr) {
         hoverLabel_->setVisible(false);
+    }
+    if (nameLabel_ != nullptr && !nameLabel_->getLabelText().empty()) {
+        addHoverCaption(nameLabel_);
     }
 }
 

@@ -8,14 +8,18 @@
 // reaches the slider: a release over it moves the value there, and then,
 // after the slider's own press, reports 1003 (so the listener reads the value
 // the slider ends at); a press elsewhere released over it moves it without a
-// report. An optional hover label shows the value under the pointer.
+// report. An optional hover label shows the value under the pointer; a
+// caption it would cover (the name label, or one a panel names) gives way
+// while it shows, so the two texts never lie over each other.
 //
 // Orientation 0 is vertical (the bar turned to grow upward), 1 horizontal.
 // The slider has no disabled state: the widget flag changes nothing.
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "engine/base/RefPtr.h"
 #include "game/gui/GuiWidget.h"
 
 namespace engine {
@@ -47,8 +51,14 @@ public:
     // sliders shows the settings it charges for).
     void setValueAtOnce(float v);
     float getValue() const { return value_; }
-    // Creates the hover label once (hidden until the pointer is over).
+    // Creates the hover label once (hidden until the pointer is over); the
+    // slider's own name label, when it has text, becomes a hover caption.
     void enableHoverValue();
+    // A caption near the slider that the hover value may cover (a panel's
+    // own caption above the track, a row's title): hidden while the hover
+    // label's box overlaps its box, shown again once it does not. Only a
+    // caption the slider hid itself is shown again. Kept alive by the slider.
+    void addHoverCaption(engine::LabelBMFont* caption);
 
     ProgressBar* getBar() const { return bar_; }
     engine::Sprite* getKnob() const { return knob_; }
@@ -63,6 +73,14 @@ public:
 private:
     // Where a point of the slider's space lies along the knob's travel, 0 to 1.
     float travelFraction(const engine::Point& p) const;
+    // Hides the hover captions the shown hover label overlaps, shows again
+    // those it hid that it no longer overlaps.
+    void makeRoomForHoverValue();
+
+    struct HoverCaption {
+        engine::RefPtr<engine::LabelBMFont> label;
+        bool hiddenForHover = false;
+    };
 
     bool pressed_ = false;
     ProgressBar* bar_ = nullptr;
@@ -77,6 +95,7 @@ private:
     float value_ = 0.0f;
     bool knobHeld_ = false;
     engine::LabelBMFont* hoverLabel_ = nullptr;
+    std::vector<HoverCaption> hoverCaptions_;
     float visualWidth_ = 0.0f;
     float visualHeight_ = 0.0f;
 };

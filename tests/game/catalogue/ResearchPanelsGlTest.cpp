@@ -240,6 +240,43 @@ TEST_F(ResearchPanelsGlTest, GeneratorShowsTheTagsRowsAndCells) {
     EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
 }
 
+// The value under the pointer stands above it, where the "probability"
+// caption and the rows' titles are: wherever the pointer rests on a slider,
+// no two texts of the generator lie over each other.
+TEST_F(ResearchPanelsGlTest, TheValueUnderThePointerNeverLiesOnACaption) {
+    click(panel->researchButton(193));
+    advance(0.8f);
+    struct Place {
+        GuiSlider* slider;
+        float along;  // a fraction of the slider's width
+        const char* shot;
+    };
+    std::vector<Place> places = {{generator->getProbabilitySlider(), 0.5f, "part_generator_probability_hovered"},
+                                 {generator->getProbabilitySlider(), 0.2f, nullptr}};
+    for (int stat = 0; stat < 12; ++stat) {
+        if (generator->upgradeNode(stat)->isVisible()) {
+            places.push_back({generator->upgradeNode(stat)->getSlider(), 0.05f, nullptr});
+            places.push_back({generator->upgradeNode(stat)->getSlider(), 0.9f, nullptr});
+        }
+    }
+    ASSERT_GE(places.size(), 4u);
+    for (const Place& place : places) {
+        SCOPED_TRACE(std::to_string(place.along));
+        const engine::Size size = place.slider->getContentSize();
+        moveMouse(place.slider->toWorldSpace(Point(size.width * place.along, size.height / 2.0f)));
+        advance(3.0f * frame);
+        ASSERT_TRUE(place.slider->getHoverLabel()->isVisible());
+        engine::Rect area = worldBox(generator);
+        area.size.height += 30.0f;
+        const std::vector<std::string> problems = layoutProblems(visibleLabels(generator), area);
+        EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
+        if (place.shot != nullptr) {
+            drawFrame();
+            saveScreenshot(place.shot);
+        }
+    }
+}
+
 TEST_F(ResearchPanelsGlTest, RevealsWaitTheirTurnAndEachUnlocksAndCounts) {
     difficultyBalance().PART_COUNT_MAX_MEDIUM_REACTOR = 2;
     difficultyBalance().PART_COUNT_MAX_LARGE_LASER_TURRET = 0;

@@ -15,6 +15,7 @@
 #include "game/gui/GuiSwitch.h"
 #include "game/gui/InterfaceColors.h"
 #include "game/gui/MoveToNonLinear.h"
+#include "game/gui/NodeHelpers.h"
 #include "game/gui/ProgressBar.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -253,6 +254,47 @@ TEST_F(WidgetsGlTest, SliderKnobDragClampsAndReleasesAnywhere) {
     EXPECT_EQ(slider->getHoverLabel()->getPosition(), Point(104.0f - 20.0f, 10.0f + 30.0f));
     pointAt(Point(700.0f, 500.0f));
     EXPECT_FALSE(slider->getHoverLabel()->isVisible());
+}
+
+// The value under the pointer stands 30 above it, where the slider's name or
+// a panel's caption above the track is: a caption it covers gives way while
+// it shows (text never lies on text), one it does not cover stays, and one
+// its owner hid stays hidden.
+TEST_F(WidgetsGlTest, TheHoverValueHidesOnlyTheCaptionsItCovers) {
+    GuiSlider* slider = add(GuiSlider::create("music", 15, 1, 0.5f), Point(100.0f, 100.0f));
+    auto caption = [&](const char* text, Point at) {
+        engine::LabelBMFont* label = createLabel("futurism_19p.fnt", text, Point(0.5f, 0.0f), at, root_, noZOrder, 1.0f);
+        slider->addHoverCaption(label);
+        return label;
+    };
+    // A panel's caption over the track's right part, one far off, and one
+    // its owner hides.
+    engine::LabelBMFont* right = caption("chance", Point(320.0f, 132.0f));
+    engine::LabelBMFont* apart = caption("far away", Point(600.0f, 400.0f));
+    engine::LabelBMFont* ownersOwn = caption("hidden", Point(320.0f, 132.0f));
+    ownersOwn->setVisible(false);
+    slider->enableHoverValue();
+    engine::LabelBMFont* name = slider->getNameLabel();  // centred above the track
+
+    struct Case {
+        Point pointer;
+        bool hoverShown, nameShown, rightShown;
+    };
+    const Case cases[] = {
+        {Point(204.0f, 115.0f), true, false, true},   // the middle: over the name
+        {Point(290.0f, 115.0f), true, true, false},   // the right part: over the panel's caption
+        {Point(120.0f, 115.0f), true, true, true},    // the left end: clear of both
+        {Point(700.0f, 500.0f), false, true, true},   // off the slider: everything back
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.pointer.x));
+        pointAt(c.pointer);
+        EXPECT_EQ(slider->getHoverLabel()->isVisible(), c.hoverShown);
+        EXPECT_EQ(name->isVisible(), c.nameShown);
+        EXPECT_EQ(right->isVisible(), c.rightShown);
+        EXPECT_TRUE(apart->isVisible());
+        EXPECT_FALSE(ownersOwn->isVisible());
+    }
 }
 
 // A click within the knob's reach grabs the knob and moves nothing on the
