@@ -214,7 +214,7 @@ void GalaxyViewWindow::createInputPanels() {
     if ((warpPanel = WarpContPanel::create()) != nullptr) {
         warpPanel->owner = this;
         place(warpPanel, Point(0.0f, 1.0f), Point(-290.0f, h - 10.0f), 10, true);
-        slides_.push_back({warpPanel, Point(10.0f, h - 10.0f), Point(-290.0f, h - 10.0f), 1.5f, 0.8f});
+        slides_.push_back({warpPanel, Point(warpPanelRestX, h - 10.0f), Point(-290.0f, h - 10.0f), 1.5f, 0.8f});
     }
     // b: the turn panel stays above the screen both ways.
     if ((turnPanel = TurnPanel::create()) != nullptr) {

@@ -64,6 +64,9 @@ const engine::RgbColor amber{255, 217, 64};
 float designW() { return static_cast<float>(engine::designWidth); }
 float designH() { return static_cast<float>(engine::designHeight); }
 
+// Between the turn-progress group and the info messages right of it.
+constexpr float infoMessageGap = 12.0f;
+
 }  // namespace
 
 void GalaxyViewWindow::keepNode(engine::Node* node) {
@@ -153,7 +156,15 @@ bool GalaxyViewWindow::init() {
     createTeachingPanels();
     createInGameMenu();
     createStarMapCrosses();
-    infoMessagePosition = Point(170.0f, designH() - 10.0f);
+    // The info messages stand at the top, right of the turn-progress group
+    // beside the warp panel at rest: a message shown as a turn starts ("game
+    // saved!" after an order) would otherwise lie over the group's "turn".
+    float infoLeft = 170.0f;
+    if (warpPanel != nullptr) {
+        infoLeft = std::max(infoLeft, warpPanelRestX + warpPanel->getScaleX() * warpPanel->progressGroupRight() +
+                                          infoMessageGap);
+    }
+    infoMessagePosition = Point(infoLeft, designH() - 10.0f);
     return true;
 }
 

@@ -90,6 +90,8 @@ public:
     static constexpr float initialGlideDelay = 0.25f;
     // Held-key pan speed, screen units a second.
     static constexpr float panSpeed = 700.0f;
+    // The warp panel's left edge at rest (top left of the screen).
+    static constexpr float warpPanelRestX = 10.0f;
     // Points the fleet trail keeps.
     static constexpr std::size_t fleetTrailLength = 91;
 

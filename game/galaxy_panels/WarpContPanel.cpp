@@ -1,5 +1,7 @@
 #include "game/galaxy_panels/WarpContPanel.h"
 
+#include <algorithm>
+#include <initializer_list>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -292,6 +294,19 @@ void WarpContPanel::cancelWarp() {
     }
     targetBox->cancelActions();
     targetBox->startAction(MoveToNonLinear::create(0.5f, Point(designScreenWidth() / 2.0f, designScreenHeight() + 10.0f)));
+}
+
+float WarpContPanel::progressGroupRight() const {
+    float right = panelWidth;
+    for (engine::Node* node : std::initializer_list<engine::Node*>{progressBackground, progressCaption,
+                                                                   progressTurnLabel, progressTimeLabel}) {
+        if (node == nullptr) {
+            continue;
+        }
+        const float width = node->getContentSize().width * node->getScaleX();
+        right = std::max(right, node->getPositionX() + (1.0f - node->getAnchorPoint().x) * width);
+    }
+    return right;
 }
 
 }  // namespace game

@@ -61,6 +61,9 @@ public:
     GuiSwitch* warpRangeSwitch = nullptr;
     engine::LabelBMFont* turnNumberLabel = nullptr;
     engine::LabelBMFont* turnCapLabel = nullptr;
+    // The right edge of the turn-progress group, in the panel's space.
+    float progressGroupRight() const;
+
     // The turn-progress group the map fades while a turn plays.
     engine::LabelBMFont* progressCaption = nullptr;
     engine::LabelBMFont* progressTurnLabel = nullptr;

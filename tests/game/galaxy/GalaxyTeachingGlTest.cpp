@@ -279,6 +279,24 @@ TEST_P(GalaxyPanelsLayoutGlTest, TheObjectivesClearTheTurnLabelsAndTheWarpTarget
                 screen.containsPoint(Point(objectivesBox.getMaxX(), objectivesBox.getMaxY())));
     EXPECT_FALSE(objectivesBox.intersectsRect(box(warp)));
 
+    // A message shown as the turn plays (an order's "game saved!") lies on
+    // none of them.
+    map->showInfoMessage("not enough rank points for this upgrade", 3.0f, game::MainMenuWindow::infoSoundSilent);
+    run(1.0f, 0.1f);
+    ASSERT_TRUE(map->flow.turnPlaying());
+    ASSERT_GT(map->infoLabel->getOpacity(), 200);
+    drawFrame();
+    saveScreenshot("galaxy_info_message_while_a_turn_plays_" + std::to_string(windowWidth) + "x" +
+                   std::to_string(windowHeight));
+    const engine::Rect infoBox = box(map->infoLabel);
+    for (const auto& [name, other] : {std::pair{"turn labels", turnBox}, std::pair{"objectives", objectivesBox},
+                                      std::pair{"warp panel", box(warp)}}) {
+        EXPECT_FALSE(infoBox.intersectsRect(other)) << "the message lies on the " << name << ": message from x "
+                                                    << infoBox.getMinX() << ", y " << infoBox.getMinY();
+    }
+    EXPECT_TRUE(screen.containsPoint(infoBox.origin) &&
+                screen.containsPoint(Point(infoBox.getMaxX(), infoBox.getMaxY())));
+
     ASSERT_NE(warp->targetCaption, nullptr);
     ASSERT_NE(warp->targetNameBox, nullptr);
     // The box's outline lies inside its frame's margin (left for the glow).
