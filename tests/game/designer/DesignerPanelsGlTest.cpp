@@ -369,6 +369,33 @@ TEST_F(DesignerPanelsGlTest, PartInformationRowsAndCompareMode) {
     EXPECT_FLOAT_EQ(info.mainIcon()->getPositionX(), ShipPartInfoPanel::width / 2.0f);
 }
 
+// The panel refreshes its rows many times a second, and an armour part's
+// first title turns from "power gen." to "strength" on each refresh: the
+// title must stay centred over its value, inside the panel (it crept right
+// half a pixel a refresh, past the panel's edge within seconds).
+TEST_F(DesignerPanelsGlTest, AnArmourPartsStrengthTitleStaysCentredWhileThePanelRefreshes) {
+    PartSpec& armour = addPart(25, UNIT_SHIP_PART_DAMAGE_ABSORBER, "PART_SIZE_TWO_BY_TWO", 5.0f);
+    armour.absorber_strenght = 450.0f;
+    writeIcons(25);
+    open();
+    ShipPartInfoPanel& info = *panels_->partInfo();
+    info.showPart(25);
+    for (int refresh = 0; refresh < 600; ++refresh) {
+        info.updateCompareMode();
+    }
+    engine::LabelBMFont* title = info.label(ShipPartInfoPanel::PowerTitle);
+    EXPECT_EQ(title->getLabelText(), "strength");
+    EXPECT_EQ(text(ShipPartInfoPanel::PowerValue), "450");
+    const float centre = ShipPartInfoPanel::width / 2.0f;
+    EXPECT_NEAR(title->getPositionX(), centre, 0.5f);
+    EXPECT_NEAR(info.label(ShipPartInfoPanel::PowerValue)->getPositionX(), centre, 0.5f);
+    const float halfWidth = title->getContentSize().width / 2.0f;
+    EXPECT_GT(title->getPositionX() - halfWidth, 0.0f);
+    EXPECT_LT(title->getPositionX() + halfWidth, ShipPartInfoPanel::width);
+    drawFrame();
+    saveScreenshot("ship_part_info_armour_after_refreshes");
+}
+
 TEST_F(DesignerPanelsGlTest, RotatorTurnsGunsAndTheirMirrorPartners) {
     design_fixture::addScenarioParts(catalogue());
     addPart(60, UNIT_SHIP_PART_TURRET_BASIC, "PART_SIZE_ONE_SQUARE", 5.0f, 360.0f, 900.0f);
