@@ -13,6 +13,7 @@
 #include "game/gui/ColorHelpers.h"
 #include "game/gui/InterfaceColors.h"
 #include "game/gui/NodeHelpers.h"
+#include "game/gui/PanelParts.h"
 #include "game/shell/GameState.h"
 #include "game/shell/PlayerProfile.h"
 #include "game/shell/UnitType.h"
@@ -41,6 +42,12 @@ bool ShipBuilderHoverNode::init() {
     const engine::Size size = label_->getContentSize();
     setContentSize(engine::Size(size.width, size.height * 5.0f));
     label_->setPosition(Point(18.0f, size.height * 5.0f - 18.0f));
+    glass_ = engine::DrawNode::create();
+    if (glass_ == nullptr) {
+        return false;
+    }
+    glass_->setVisible(false);
+    addChildWithZ(glass_, -1);
     return true;
 }
 
@@ -62,6 +69,19 @@ void ShipBuilderHoverNode::showText(const std::string& text) {
 }
 
 void ShipBuilderHoverNode::refresh() {
+    readPart();
+    const bool shown = label_->isVisible() && !label_->getLabelText().empty();
+    glass_->setVisible(shown);
+    if (shown) {
+        const engine::Size size = label_->getContentSize();
+        const Point& at = label_->getPosition();
+        const Point& anchor = label_->getAnchorPoint();
+        drawHoverGlass(glass_, engine::Rect(at.x - anchor.x * size.width, at.y - anchor.y * size.height, size.width,
+                                            size.height));
+    }
+}
+
+void ShipBuilderHoverNode::readPart() {
     const ShipDesignPart* part = source_.hoveredPart ? source_.hoveredPart() : nullptr;
     if (part == nullptr) {
         label_->setVisible(false);

@@ -6,8 +6,10 @@
 // %d" (shield groups of two or more linked generators numbered from 1 in
 // the designer's order, and the summed "shield_max_value" of their
 // generators). A lone shield generator leaves the text as it was; any other
-// part, or none, hides it. The text is refreshed ten times a second, the
-// place every update. Main thread only.
+// part, or none, hides it. The text stands on the hover glass (the
+// tooltips' dark backing), so it reads over the hull and the build area's
+// frame. The text is refreshed ten times a second, the place every update.
+// Main thread only.
 
 #include <cstdint>
 #include <functional>
@@ -49,14 +51,18 @@ public:
     void update(float dt) override;
 
     engine::LabelBMFont* label() const { return label_; }
+    // The glass under the text, shown with it.
+    engine::DrawNode* glass() const { return glass_; }
 
 private:
     explicit ShipBuilderHoverNode(HoverInfoSource source);
     void refresh();
+    void readPart();
     void showText(const std::string& text);
 
     HoverInfoSource source_;
     engine::LabelBMFont* label_ = nullptr;
+    engine::DrawNode* glass_ = nullptr;
     float clock_ = 0.0f;
     float lastRefresh_ = 0.0f;
 };

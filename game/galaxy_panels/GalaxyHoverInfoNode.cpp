@@ -1,6 +1,5 @@
 #include "game/galaxy_panels/GalaxyHoverInfoNode.h"
 
-#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -18,7 +17,6 @@
 #include "game/gui/InterfaceColors.h"
 #include "game/gui/NodeHelpers.h"
 #include "game/gui/PanelParts.h"
-#include "game/gui/PolygonHelpers.h"
 #include "game/menus/MenuClock.h"
 #include "game/shell/GameSettings.h"
 
@@ -29,9 +27,6 @@ using engine::Point;
 namespace {
 
 constexpr float lineStep = 26.0f;
-// The backing's reach past the shown labels and its corner radius.
-constexpr float backingPadding = 8.0f;
-constexpr int backingCorner = 8;
 constexpr float labelOffset = 30.0f;
 const char* const font = "futurism_16p.fnt";
 
@@ -232,12 +227,7 @@ void GalaxyHoverInfoNode::placeBacking() {
     if (!any) {
         return;
     }
-    backingBox_ = grownBox(box, backingPadding);
-    const std::vector<Point> outline =
-        makeRoundedRectPolygon(static_cast<int>(std::ceil(backingBox_.size.width)),
-                               static_cast<int>(std::ceil(backingBox_.size.height)), backingCorner, backingBox_.origin);
-    backing_->appendPolygon(outline.data(), static_cast<uint32_t>(outline.size()), InterfaceColors::tooltipGlass, 0.0f,
-                            engine::RgbaColorF{0.0f, 0.0f, 0.0f, 0.0f});
+    backingBox_ = drawHoverGlass(backing_, box);
     backing_->setVisible(true);
 }
 

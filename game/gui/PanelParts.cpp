@@ -2,14 +2,18 @@
 
 #include <GL/glew.h>
 
+#include <cmath>
 #include <utility>
 
 #include "engine/render/LabelBMFont.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
+#include "engine/scene/DrawNode.h"
+#include "game/gui/BlurBoxes.h"
 #include "game/gui/GuiButton.h"
 #include "game/gui/InterfaceColors.h"
 #include "game/gui/NodeHelpers.h"
+#include "game/gui/PolygonHelpers.h"
 #include "game/shell/GameSettings.h"
 
 namespace game {
@@ -119,6 +123,22 @@ void applyHudScale(engine::Node* node) {
     }
     node->setScale(hudScale);
     node->setBlurScale(hudScale);
+}
+
+engine::Rect drawHoverGlass(engine::DrawNode* node, const engine::Rect& content) {
+    constexpr float padding = 8.0f;
+    constexpr int corner = 8;
+    if (node == nullptr) {
+        return engine::Rect();
+    }
+    node->clearShapes();
+    const engine::Rect box = grownBox(content, padding);
+    const std::vector<engine::Point> outline =
+        makeRoundedRectPolygon(static_cast<int>(std::ceil(box.size.width)), static_cast<int>(std::ceil(box.size.height)),
+                               corner, box.origin);
+    node->appendPolygon(outline.data(), static_cast<uint32_t>(outline.size()), InterfaceColors::tooltipGlass, 0.0f,
+                        engine::RgbaColorF{0.0f, 0.0f, 0.0f, 0.0f});
+    return box;
 }
 
 }  // namespace game

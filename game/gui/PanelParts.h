@@ -13,6 +13,7 @@
 #include "game/gui/GuiWindow.h"
 
 namespace engine {
+class DrawNode;
 class LabelBMFont;
 class Node;
 class Sprite;
@@ -65,6 +66,13 @@ engine::Sprite* createCircuitMarker(engine::Node* parent);
 // Samples the label's font picture with linear filtering, for labels that are
 // scaled while they animate.
 void smoothLabelFont(engine::LabelBMFont* label);
+
+// The dark glass the pointer's tooltips and hover boxes stand on, so their
+// text reads over whatever lies beneath: a rounded rectangle (corners of
+// radius 8) reaching 8 units past `content` (in the draw node's space),
+// filled with the tooltip glass. Clears the node first; returns the glass's
+// box.
+engine::Rect drawHoverGlass(engine::DrawNode* node, const engine::Rect& content);
 
 // On screens below 900 units the interface is scaled down (hudScale above 0):
 // the node takes that scale and records it as its blur scale. Nothing

@@ -509,13 +509,34 @@ TEST_F(DesignerPanelsGlTest, HoverTextTellsOfArmourAndShieldGroups) {
         node->update(0.11f);
     };
 
+    // The text stands on the glass, which reaches past it on every side.
+    const auto glassCoversTheText = [&] {
+        if (!node->glass()->isVisible() || node->glass()->vertexCount() == 0) {
+            return false;
+        }
+        const engine::Size size = label->getContentSize();
+        const Point topLeft = label->getPosition();
+        float left = 1e9f, right = -1e9f, low = 1e9f, high = -1e9f;
+        for (uint32_t i = 0; i < node->glass()->vertexCount(); ++i) {
+            const engine::ShapeVertex& v = node->glass()->vertices()[i];
+            left = std::min(left, v.x);
+            right = std::max(right, v.x);
+            low = std::min(low, v.y);
+            high = std::max(high, v.y);
+        }
+        return left < topLeft.x && right > topLeft.x + size.width && low < topLeft.y - size.height && high > topLeft.y;
+    };
     show(&parts[5]);
     EXPECT_TRUE(label->isVisible());
     EXPECT_EQ(label->getLabelText(), "ARMOR GROUP 9\nSIZE: 3/4\nSTRENGTH: 90");
     EXPECT_EQ(node->getPosition().x, 300.0f);
+    EXPECT_TRUE(glassCoversTheText());
+    drawFrame();
+    saveScreenshot("ship_builder_hover_text_on_its_glass");
     show(&parts[6]);
     EXPECT_TRUE(label->isVisible());
     EXPECT_EQ(label->getLabelText(), "");
+    EXPECT_FALSE(node->glass()->isVisible()) << "no glass under no text";
     show(&parts[1]);
     EXPECT_EQ(label->getLabelText(), "SHIELD GROUP 1\nSTRENGHT: 300");
     show(&parts[4]);
@@ -529,6 +550,7 @@ TEST_F(DesignerPanelsGlTest, HoverTextTellsOfArmourAndShieldGroups) {
     EXPECT_TRUE(label->isVisible());
     node->update(0.06f);
     EXPECT_FALSE(label->isVisible());
+    EXPECT_FALSE(node->glass()->isVisible());
     node->removeFromParent();
 }
 
