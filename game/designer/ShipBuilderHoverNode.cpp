@@ -76,8 +76,8 @@ void ShipBuilderHoverNode::refresh() {
         const engine::Size size = label_->getContentSize();
         const Point& at = label_->getPosition();
         const Point& anchor = label_->getAnchorPoint();
-        drawHoverGlass(glass_, engine::Rect(at.x - anchor.x * size.width, at.y - anchor.y * size.height, size.width,
-                                            size.height));
+        drawHoverGlass(
+            glass_, engine::Rect(at.x - anchor.x * size.width, at.y - anchor.y * size.height, size.width, size.height));
     }
 }
 

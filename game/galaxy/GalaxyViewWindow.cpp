@@ -161,8 +161,8 @@ bool GalaxyViewWindow::init() {
     // saved!" after an order) would otherwise lie over the group's "turn".
     float infoLeft = 170.0f;
     if (warpPanel != nullptr) {
-        infoLeft = std::max(infoLeft, warpPanelRestX + warpPanel->getScaleX() * warpPanel->progressGroupRight() +
-                                          infoMessageGap);
+        infoLeft = std::max(infoLeft,
+                            warpPanelRestX + warpPanel->getScaleX() * warpPanel->progressGroupRight() + infoMessageGap);
     }
     infoMessagePosition = Point(infoLeft, designH() - 10.0f);
     return true;

@@ -85,10 +85,10 @@ void alignToPixels(engine::Node* node) {
     const engine::Point anchor = node->getAnchorPoint();
     const engine::Point position = node->getPosition();
     const bool glyphsFromAnchor = dynamic_cast<engine::LabelBMFont*>(node) != nullptr;
-    const engine::Point reference =
-        glyphsFromAnchor ? position
-                         : engine::Point(position.x - anchor.x * size.width * node->getScaleX(),
-                                         position.y - anchor.y * size.height * node->getScaleY());
+    const engine::Point reference = glyphsFromAnchor
+                                        ? position
+                                        : engine::Point(position.x - anchor.x * size.width * node->getScaleX(),
+                                                        position.y - anchor.y * size.height * node->getScaleY());
     engine::Node* parent = node->getParent();
     const engine::Point world = parent != nullptr ? parent->toWorldSpace(reference) : reference;
     const engine::Point snapped(std::round(world.x), std::round(world.y));

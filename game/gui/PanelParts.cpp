@@ -133,9 +133,8 @@ engine::Rect drawHoverGlass(engine::DrawNode* node, const engine::Rect& content)
     }
     node->clearShapes();
     const engine::Rect box = grownBox(content, padding);
-    const std::vector<engine::Point> outline =
-        makeRoundedRectPolygon(static_cast<int>(std::ceil(box.size.width)), static_cast<int>(std::ceil(box.size.height)),
-                               corner, box.origin);
+    const std::vector<engine::Point> outline = makeRoundedRectPolygon(
+        static_cast<int>(std::ceil(box.size.width)), static_cast<int>(std::ceil(box.size.height)), corner, box.origin);
     node->appendPolygon(outline.data(), static_cast<uint32_t>(outline.size()), InterfaceColors::tooltipGlass, 0.0f,
                         engine::RgbaColorF{0.0f, 0.0f, 0.0f, 0.0f});
     return box;

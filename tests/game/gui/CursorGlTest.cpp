@@ -206,8 +206,7 @@ TEST_F(CursorGlTest, TooltipTextIsTheSamePictureOnEveryRow) {
         for (int y = low; y <= high; ++y) {
             for (int x = left; x <= right; ++x) {
                 const testing_support::Rgba8 want = first[static_cast<std::size_t>(y * windowWidth + x)];
-                const testing_support::Rgba8 got =
-                    lower[static_cast<std::size_t>((y - rowsDown) * windowWidth + x)];
+                const testing_support::Rgba8 got = lower[static_cast<std::size_t>((y - rowsDown) * windowWidth + x)];
                 lit += want.r > 150 && want.g > 150 && want.b > 150 ? 1 : 0;
                 differing += want == got ? 0 : 1;
             }

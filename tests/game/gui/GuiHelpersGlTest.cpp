@@ -104,9 +104,9 @@ TEST_F(HelpersGlTest, AlignToPixelsPutsEveryGlyphOnAWholePixel) {
         Point labelAt;
     };
     const Case cases[] = {
-        {Point(200.0f, 300.0f), Point(0.0f, 0.5f), Point(25.0f, -40.0f)},    // the pointer's tooltip
+        {Point(200.0f, 300.0f), Point(0.0f, 0.5f), Point(25.0f, -40.0f)},  // the pointer's tooltip
         {Point(200.0f, 301.0f), Point(0.0f, 0.5f), Point(25.0f, -40.0f)},
-        {Point(120.5f, 80.25f), Point(0.5f, 0.5f), Point(10.0f, 10.0f)},     // a centred value
+        {Point(120.5f, 80.25f), Point(0.5f, 0.5f), Point(10.0f, 10.0f)},  // a centred value
         {Point(64.0f, 33.0f), Point(0.5f, 1.0f), Point(7.5f, -2.5f)},
         {Point(10.75f, 10.5f), Point(1.0f, 0.5f), Point(100.0f, 50.0f)},
     };
@@ -137,8 +137,8 @@ TEST_F(HelpersGlTest, AlignToPixelsPutsEveryGlyphOnAWholePixel) {
     }
 
     // A sprite of odd size anchored at its middle: its lower-left corner.
-    engine::Sprite* sprite = createSprite("empty_space_sprite.png", Point(0.5f, 0.5f), Point(10.0f, 10.0f), root_,
-                                          noZOrder, 1.0f);
+    engine::Sprite* sprite =
+        createSprite("empty_space_sprite.png", Point(0.5f, 0.5f), Point(10.0f, 10.0f), root_, noZOrder, 1.0f);
     ASSERT_NE(sprite, nullptr);
     sprite->setTextureRect(engine::Rect(0.0f, 0.0f, 21.0f, 21.0f));
     alignToPixels(sprite);

@@ -7,6 +7,10 @@
 #include <vector>
 
 #include "GuiGlFixture.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/platform/GamePath.h"
+#include "engine/platform/Headless.h"
 #include "engine/render/LabelBMFont.h"
 #include "engine/render/Sprite.h"
 #include "game/gui/GuiButton.h"
@@ -17,10 +21,6 @@
 #include "game/gui/MoveToNonLinear.h"
 #include "game/gui/NodeHelpers.h"
 #include "game/gui/ProgressBar.h"
-#include "engine/base/Log.h"
-#include "engine/base/Random.h"
-#include "engine/platform/GamePath.h"
-#include "engine/platform/Headless.h"
 #include "game/shell/AudioManager.h"
 #include "game/shell/GameSettings.h"
 #include "support/LogCapture.h"
@@ -263,7 +263,8 @@ TEST_F(WidgetsGlTest, SliderKnobDragClampsAndReleasesAnywhere) {
 TEST_F(WidgetsGlTest, TheHoverValueHidesOnlyTheCaptionsItCovers) {
     GuiSlider* slider = add(GuiSlider::create("music", 15, 1, 0.5f), Point(100.0f, 100.0f));
     auto caption = [&](const char* text, Point at) {
-        engine::LabelBMFont* label = createLabel("futurism_19p.fnt", text, Point(0.5f, 0.0f), at, root_, noZOrder, 1.0f);
+        engine::LabelBMFont* label =
+            createLabel("futurism_19p.fnt", text, Point(0.5f, 0.0f), at, root_, noZOrder, 1.0f);
         slider->addHoverCaption(label);
         return label;
     };
@@ -281,10 +282,10 @@ TEST_F(WidgetsGlTest, TheHoverValueHidesOnlyTheCaptionsItCovers) {
         bool hoverShown, nameShown, rightShown;
     };
     const Case cases[] = {
-        {Point(204.0f, 115.0f), true, false, true},   // the middle: over the name
-        {Point(290.0f, 115.0f), true, true, false},   // the right part: over the panel's caption
-        {Point(120.0f, 115.0f), true, true, true},    // the left end: clear of both
-        {Point(700.0f, 500.0f), false, true, true},   // off the slider: everything back
+        {Point(204.0f, 115.0f), true, false, true},  // the middle: over the name
+        {Point(290.0f, 115.0f), true, true, false},  // the right part: over the panel's caption
+        {Point(120.0f, 115.0f), true, true, true},   // the left end: clear of both
+        {Point(700.0f, 500.0f), false, true, true},  // off the slider: everything back
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.pointer.x));
