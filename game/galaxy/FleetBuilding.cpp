@@ -145,6 +145,8 @@ FleetCommandResult FleetYard::repair() {
         return FleetCommandResult::Refused;
     }
     const int32_t turns = buildTurnsForPrice(profile_, price);
+    logMessage("REPAIR STARTED FOR SLOT %d: %d METAL OVER %d TURNS, %.0f METAL LEFT", slot, repairPrice,
+               wavesMode() ? 0 : turns, static_cast<double>(profile_.resourceAmount));
     slotRecord(profile_, slot);
     if (wavesMode()) {
         profile_.resetFleetSlot(slot);

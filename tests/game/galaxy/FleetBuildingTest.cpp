@@ -355,6 +355,40 @@ TEST_F(FleetBuildingTest, RepairsPayOnceAndRefuseInOrder) {
     EXPECT_EQ(lastText(), "nothing to repair");
 }
 
+TEST_F(FleetBuildingTest, ADamagedMothershipIsRepairedOverTurnsAndItsLoadedDesignMadeWhole) {
+    giveFleet(2000, 1000);
+    player->fleetSlots[1000].healthRatio = 0.5f;
+    player->resourceAmount = 1000.0f;
+    auto* design = new FakeDesign{"players_ship", 1000};
+    player->fleetShips[1000] = reinterpret_cast<game::ShipDesign*>(design);
+    yard->showSlot(-1);
+    EXPECT_EQ(yard->repairPrice, 300);
+
+    LogCapture log;
+    ASSERT_EQ(yard->repair(), FleetCommandResult::Done);
+    EXPECT_TRUE(log.contains("REPAIR STARTED FOR SLOT 1000: 300 METAL OVER 3 TURNS, 700 METAL LEFT"));
+    EXPECT_FLOAT_EQ(player->resourceAmount, 700.0f);
+    EXPECT_EQ(warpsCancelled, 1) << "the fleet stays while its mothership is repaired";
+    EXPECT_TRUE(player->isSlotUnderConstruction(1000));
+    EXPECT_EQ(yard->repair(), FleetCommandResult::Refused);
+    EXPECT_EQ(lastText(), "ship already under construction");
+    EXPECT_FLOAT_EQ(player->resourceAmount, 700.0f);
+
+    game::updateShipBuilding(*player);
+    game::updateShipBuilding(*player);
+    EXPECT_TRUE(repaired.empty());
+    game::updateShipBuilding(*player);
+    player->fleetShips.clear();
+    delete design;
+    EXPECT_FALSE(player->isSlotUnderConstruction(1000));
+    EXPECT_EQ(player->fleetSlots[1000].healthRatio, 1.0f);
+    EXPECT_EQ(repaired, std::vector<int32_t>{1000}) << "the design's armour is made whole with the slot";
+    EXPECT_EQ(lastText(), "mothership complete");
+    yard->showSlot(-1);
+    EXPECT_EQ(yard->repair(), FleetCommandResult::Refused);
+    EXPECT_EQ(lastText(), "nothing to repair");
+}
+
 TEST_F(FleetBuildingTest, ClosedSlotsWaitAndLoadedDesignsAreRepairedOnCompletion) {
     player->turnCount = 4;
     player->startSlotConstruction(1, 1, -100.0f);
