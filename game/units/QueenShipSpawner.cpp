@@ -168,6 +168,7 @@ bool QueenShipSpawner::spawnShip() {
 
 void QueenShipSpawner::openDoors() {
     if (!doorsOpen) {
+        logMessage("QUEEN SPAWNER OPENS AT BATTLE SECOND %.1f", static_cast<double>(battleClock));
         moveDoors(true);
     }
 }
