@@ -163,6 +163,7 @@ void GameLayer::storeBattleRewards() {
 
 void GameLayer::showEndTitle(const char* text) {
     endTitleStart = gameTime;
+    logMessage("END TITLE: %s AT BATTLE SECOND %.1f", text, static_cast<double>(battleClock));
     engine::Node* scene = getParent();
     if (scene == nullptr) {
         return;

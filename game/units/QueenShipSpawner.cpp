@@ -168,6 +168,9 @@ bool QueenShipSpawner::spawnShip() {
 
 void QueenShipSpawner::openDoors() {
     if (!doorsOpen) {
+        const Point at = queen != nullptr ? queen->getPosition() : Point();
+        logMessage("QUEEN SPAWNER OPENS AT BATTLE SECOND %.1f: QUEEN AT %.0f %.0f", static_cast<double>(battleClock),
+                   static_cast<double>(at.x), static_cast<double>(at.y));
         moveDoors(true);
     }
 }
