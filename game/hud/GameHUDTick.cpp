@@ -207,7 +207,12 @@ void GameHUDLayer::updateHover(float dt) {
     const float reach = hoverReach / std::max(zoomLevel, 1.0e-6f);
     GameObject* found = nullptr;
     float best = std::numeric_limits<float>::max();
+    // Once the battle is decided its end title holds the screen: nothing is
+    // hovered, so no unit's box lies over the title.
     for (GameObject* object : battleLayer->objects) {
+        if (battleDecided) {
+            break;
+        }
         if (isObjectGone(object)) {
             continue;
         }

@@ -115,6 +115,29 @@ TEST_F(BattleHudTickGlTest, HoverScanSetsTheHoveredObjectAndFillsTheBox) {
     EXPECT_EQ(visibleStrips(*box), 0);
 }
 
+TEST_F(BattleHudTickGlTest, HoverBoxGoesAndStaysAwayOnceTheBattleIsDecided) {
+    ASSERT_NE(positioningBattle(), nullptr);
+    game::GameObject* flagship = game::getMotherShip();
+    ASSERT_NE(flagship, nullptr);
+    pointAt(hud_->toScreen(flagship->getPosition()));
+    // A second scan on the same object opens its box.
+    for (int scan = 0; scan < 2; ++scan) {
+        game::gameTime += 0.01f;
+        hud_->updateHover(0.01f);
+    }
+    ASSERT_EQ(hud_->hoverInfo->target, flagship);
+    // The end title is up: the pointer still rests on the ship, but the
+    // box closes and no later scan opens it again.
+    game::battleDecided = true;
+    for (int scan = 0; scan < 3; ++scan) {
+        game::gameTime += 0.01f;
+        hud_->updateHover(0.01f);
+        EXPECT_EQ(hud_->hoverInfo->target, nullptr) << "scan " << scan;
+        EXPECT_EQ(game::hoveredObject, nullptr) << "scan " << scan;
+    }
+    game::battleDecided = false;
+}
+
 TEST_F(BattleHudTickGlTest, NotificationIsReadableForItsSecondsPlusTheFades) {
     ASSERT_NE(positioningBattle(), nullptr);
     game::GameNotificationSystemPanel* panel = hud_->notificationPanel;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "EffectsBattleGl.h"
+#include "engine/platform/PerformanceCounter.h"
 #include "game/battle/BattleGlobals.h"
 #include "game/battle/GameLayer.h"
 #include "game/battle/GameScene.h"
@@ -30,6 +31,7 @@ class EffectBoxesGlTest : public hud_test::EffectsBattleGlTest {
 protected:
     void TearDown() override {
         game::effectBoxesCoverScreen = false;
+        engine::resetTickCountSource();
         EffectsBattleGlTest::TearDown();
     }
 
@@ -90,8 +92,11 @@ TEST_F(EffectBoxesGlTest, TheBoxedPassesGiveTheWholeScreensPicture) {
         layer->setScale(0.04f * static_cast<float>(width) / 1920.0f);
         layer->centerViewOn(view.centre);
         runTicks(*layer, 2);
-        // Held still: the passes run twice on one moment of the battle.
+        // Held still: the passes run twice on one moment of the battle, and
+        // of the wall clock the star's light flickers by (on a loaded
+        // machine the two frames lay far enough apart to differ).
         game::BattleState = game::battleStateFrozen;
+        engine::setTickCountSource([] { return 5000u; });
         const std::vector<Rgba8> boxed = frame(*layer, false);
         const game::GlowLayer* glow = effects->glow();
         const game::ShadowLayer* shadows = effects->shadows();
@@ -103,8 +108,8 @@ TEST_F(EffectBoxesGlTest, TheBoxedPassesGiveTheWholeScreensPicture) {
         EXPECT_EQ(shadows->godRaysBox().isEmpty(), !view.starInView) << view.name;
         EXPECT_EQ(shadows->flareBox().isEmpty(), !view.starInView) << view.name;
         const std::vector<Rgba8> whole = frame(*layer, true);
-        // The star's own flicker follows the wall clock: a level or two.
         EXPECT_LE(largestDifference(boxed, whole), 2) << view.name;
+        engine::resetTickCountSource();
         game::BattleState = game::battleStateRunning;
     }
 }
