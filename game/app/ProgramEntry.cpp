@@ -10,6 +10,7 @@
 #include "engine/platform/PlatformWindow.h"
 #include "engine/scene/Director.h"
 #include "game/app/AppDelegate.h"
+#include "game/battle/BattleSeedSwitch.h"
 #include "game/shell/AchievementStore.h"
 #include "game/shell/AudioManager.h"
 #include "game/shell/AutomationRunner.h"
@@ -195,6 +196,7 @@ int runProgram() {
         case AutomationRunner::Load::NoScript: StartupAutomation::instance().loadFromEnvironment(); break;
         case AutomationRunner::Load::Loaded: break;
     }
+    readBattleSeedSwitchFromEnvironment();
     try {
         while (runStartupPass() == PassResult::Restart) {
         }

@@ -3,7 +3,8 @@
 #   run-playthrough.sh <tessary> <assets> <play_sheet> <output folder> <run>...
 # Every run starts the binary once in one game folder, made fresh from the
 # build's assets with a conf.cfg for 1920x1080, windowed, every effect on and
-# the developer keys. A run is a script file (tests/e2e/*.script), or
+# the developer keys, its battles seeded from the fleet (TESSARY_BATTLE_SEED).
+# A run is a script file (tests/e2e/*.script), or
 # "kill:<log text>:<script>", which ends the game with SIGKILL as soon as the
 # log shows the text (the script then only has to bring the game there).
 # Runs follow each other in the same game folder, so a later run finds what
@@ -33,6 +34,9 @@ sed -e 's/"res_w" : [0-9]*/"res_w" : 1920/' -e 's/"res_h" : [0-9]*/"res_h" : 108
     "$assets/conf_org.cfg" > "$game/PLAYERS/conf.cfg"
 
 export TESSARY_HEADLESS=1
+# The developer keys would seed every battle from the clock: the battles take
+# the fleet's seed instead, so the queens come in where the scripts expect them.
+export TESSARY_BATTLE_SEED="${TESSARY_BATTLE_SEED-profile}"
 # The software rasteriser of the test display spends most of a frame's time;
 # the game updates every frame but draws every 6th (and every shot's frames).
 export TESSARY_SCRIPT_DRAW_EVERY="${TESSARY_SCRIPT_DRAW_EVERY:-6}"

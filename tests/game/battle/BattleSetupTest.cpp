@@ -1,9 +1,9 @@
 // A battle set up from the player's fleet, fought to its end, its damage
 // written back: the deployment (also without a mothership, or without any
 // ship), the hit routing to armour groups, the victory with its rewards, the
-// free-position search and the seed, the star light and the fleet's warp-in,
-// and the tick's steps that need real ships and queens: the star's damage
-// and the queens' supply check.
+// free-position search and the seed (also with the developer keys on), the
+// star light and the fleet's warp-in, and the tick's steps that need real
+// ships and queens: the star's damage and the queens' supply check.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,12 +15,14 @@
 #include "game/battle/BattleEffects.h"
 #include "game/battle/BattleGlobals.h"
 #include "game/battle/BattleQueen.h"
+#include "game/battle/BattleSeedSwitch.h"
 #include "game/battle/GameLayer.h"
 #include "game/battle/ShipDesign.h"
 #include "game/battle/ShipDesignPart.h"
 #include "game/battle/SpaceShip.h"
 #include "game/battle/SteeringMath.h"
 #include "game/catalogue/DifficultyBalance.h"
+#include "game/shell/GameSettings.h"
 #include "game/shell/JsonIo.h"
 #include "game/shell/PlayerProfile.h"
 #include "game/shell/UnitType.h"
@@ -176,6 +178,53 @@ TEST_F(BattleSetupTest, SameSeedSameSpawnPoints) {
             EXPECT_EQ(queens, firstQueens);
         }
     }
+}
+
+// The developer keys seed a battle from the clock; a fixed seeding (the
+// playthroughs' switch) keeps the fleet's own seed with the keys on, so the
+// queens spawn where they spawn with the keys off.
+TEST_F(BattleSetupTest, AFixedSeedingKeepsTheFleetSeedWithDeveloperKeysOn) {
+    struct Case {
+        bool developerKeys;
+        bool fixed;
+        bool clockSeeded;
+    };
+    std::vector<Point> keysOff;
+    for (const Case& c : {Case{false, true, false}, Case{true, false, true}, Case{true, true, false}}) {
+        SCOPED_TRACE(testing::Message() << "keys " << c.developerKeys << " fixed " << c.fixed);
+        SetupBattle battle(77u, 3);
+        game::battleSeeding.fixed = c.fixed;
+        game::GameSettings::instance().devCheats = c.developerKeys;
+        testing_support::LogCapture log;
+        battle.start();
+        game::GameSettings::instance().devCheats = false;
+        EXPECT_EQ(log.contains("DEV SEED FOR BATTLE"), c.clockSeeded);
+        if (!c.developerKeys) {
+            keysOff = battle.layer().queenSpawnPoints;
+        } else if (c.fixed) {
+            EXPECT_EQ(battle.layer().queenSpawnPoints, keysOff);
+        }
+    }
+}
+
+// The switch's value: only "profile" fixes the seeding; a value it does
+// not know is logged and changes nothing.
+TEST_F(BattleSetupTest, TheBattleSeedSwitchTakesOnlyProfile) {
+    struct Case {
+        const char* value;
+        bool applied;
+        bool logged;
+    };
+    for (const Case& c : {Case{nullptr, false, false}, Case{"", false, false}, Case{"clock", false, true},
+                          Case{"Profile", false, true}, Case{"profile ", false, true}, Case{"profile", true, true}}) {
+        SCOPED_TRACE(c.value != nullptr ? c.value : "(unset)");
+        game::battleSeeding = game::BattleSeeding{};
+        testing_support::LogCapture log;
+        EXPECT_EQ(game::applyBattleSeedSwitch(c.value), c.applied);
+        EXPECT_EQ(game::battleSeeding.fixed, c.applied);
+        EXPECT_EQ(log.contains("TESSARY_BATTLE_SEED"), c.logged);
+    }
+    game::battleSeeding = game::BattleSeeding{};
 }
 
 // Effects that only note where the star's light was put.
