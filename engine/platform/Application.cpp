@@ -71,7 +71,7 @@ int Application::run() {
         }
         const int64_t now = performanceCounter();
         const int64_t elapsed = now - lastFrameTicks_;
-        if (elapsed <= frameIntervalTicks_) {
+        if (paced_ && elapsed <= frameIntervalTicks_) {
             idle(frameIntervalTicks_ - elapsed + 1);
             continue;
         }

@@ -6,8 +6,10 @@
 // main loop and the frame-tick callback (the game's audio tick), then the
 // after-frame callback (scripted runs, which are not the game's work). A late
 // frame restarts the count from its own reading, so frames are never run back
-// to back to catch up. run() returns the code of the quit message that
-// ending the window posts.
+// to back to catch up. Unpaced (setFramePacing(false), for scripted runs on a
+// fixed-step clock) a frame runs as soon as no event is waiting, with no
+// idling in between. run() returns the code of the quit message that ending
+// the window posts.
 //
 // One application object exists at a time (Application::instance); the game's
 // AppDelegate derives from it. Main thread only.
@@ -58,6 +60,10 @@ public:
     void enterForeground() override {}
 
     int64_t getFrameIntervalTicks() const { return frameIntervalTicks_; }
+    // Paced (the default) frames wait for the frame interval; unpaced, each
+    // frame follows the last at once.
+    void setFramePacing(bool paced) { paced_ = paced; }
+    bool framePacing() const { return paced_; }
 
     // Runs at the end of every frame, inside its work; the game advances its
     // audio here.
@@ -91,6 +97,7 @@ private:
     int64_t lastFrameTicks_ = 0;
     // Counter ticks spent handling events since the last frame.
     int64_t eventTicks_ = 0;
+    bool paced_ = true;
     std::function<void()> frameTick_;
     std::function<void()> afterFrame_;
     double lastFrameWorkSeconds_ = 0.0;

@@ -92,6 +92,18 @@ TEST_F(ApplicationTest, LateFrameIsNotMadeUp) {
     EXPECT_EQ(application.frameTimes, (std::vector<int64_t>{11, 46, 57}));
 }
 
+TEST_F(ApplicationTest, UnpacedFramesFollowEachOtherWithoutIdling) {
+    FakeClockApplication application(clock_);
+    application.setFramePacing(false);
+    application.pendingEvents = 2;
+    application.duringFrame = [&] { clock_ += 1; };
+    application.run();
+    // Events still come first; then every pass runs a frame at once, however
+    // little time has passed (an idle pass would have moved the clock).
+    EXPECT_EQ(application.frameTimes, (std::vector<int64_t>{2, 3, 4}));
+    EXPECT_EQ(application.eventsBeforeFrame[0], 2);
+}
+
 TEST_F(ApplicationTest, PendingEventsAreAllHandledBeforeAFrame) {
     FakeClockApplication application(clock_);
     application.pendingEvents = 50;  // a flood of mouse moves, each taking a tick
