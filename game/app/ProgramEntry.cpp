@@ -11,6 +11,7 @@
 #include "engine/scene/Director.h"
 #include "game/app/AppDelegate.h"
 #include "game/battle/BattleSeedSwitch.h"
+#include "game/battle/BattleWorkers.h"
 #include "game/shell/AchievementStore.h"
 #include "game/shell/AudioManager.h"
 #include "game/shell/AutomationRunner.h"
@@ -197,6 +198,13 @@ int runProgram() {
         case AutomationRunner::Load::Loaded: break;
     }
     readBattleSeedSwitchFromEnvironment();
+    if (AutomationRunner::instance().active() &&
+        AutomationRunner::instance().clock() == AutomationRunner::Clock::Fixed) {
+        // One script, one run: the battle's worker passes run inline, in the
+        // same order on every machine.
+        setSynchronousWorkers(true);
+        logMessage("BATTLE WORKERS RUN INLINE (FIXED SCRIPT CLOCK)");
+    }
     try {
         while (runStartupPass() == PassResult::Restart) {
         }

@@ -5,12 +5,15 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <limits>
 
 #include "engine/base/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/EGLView.h"
 #include "engine/platform/KeyCodes.h"
+#include "engine/platform/PerformanceCounter.h"
 #include "engine/platform/PlatformWindow.h"
 #include "engine/platform/SafeFile.h"
 #include "engine/render/Image.h"
@@ -74,17 +77,27 @@ AutomationRunner::Load AutomationRunner::loadFromEnvironment() {
         }
         drawInterval_ = static_cast<uint32_t>(frames);
     }
+    Clock clock = Clock::Paced;
+    if (const char* name = std::getenv("TESSARY_SCRIPT_CLOCK"); name != nullptr && name[0] != '\0') {
+        if (std::strcmp(name, "fixed") == 0) {
+            clock = Clock::Fixed;
+        } else if (std::strcmp(name, "paced") != 0) {
+            logMessage("AUTOMATION SCRIPT REFUSED: TESSARY_SCRIPT_CLOCK=%s IS NOT fixed OR paced", name);
+            return Load::Refused;
+        }
+    }
     const char* output = std::getenv("TESSARY_SCRIPT_OUTPUT");
-    return load(text, output != nullptr && output[0] != '\0' ? output : "AUTOMATION_SHOTS") ? Load::Loaded
-                                                                                             : Load::Refused;
+    return load(text, output != nullptr && output[0] != '\0' ? output : "AUTOMATION_SHOTS", clock) ? Load::Loaded
+                                                                                                   : Load::Refused;
 }
 
-bool AutomationRunner::load(const std::string& scriptText, const std::string& outputFolder) {
+bool AutomationRunner::load(const std::string& scriptText, const std::string& outputFolder, Clock clock) {
     if (!script_.parse(scriptText)) {
         logMessage("AUTOMATION SCRIPT REFUSED: %s", script_.error.c_str());
         return false;
     }
     outputFolder_ = outputFolder;
+    clock_ = clock;
     std::error_code error;
     std::filesystem::create_directories(outputFolder_, error);
     if (error) {
@@ -106,8 +119,8 @@ bool AutomationRunner::load(const std::string& scriptText, const std::string& ou
         std::fflush(stdout);
         keepLogLine(line);
     });
-    logMessage("AUTOMATION SCRIPT LOADED: %zu STEPS, SHOTS IN %s, DRAWING EVERY %u FRAMES", script_.steps.size(),
-               outputFolder_.c_str(), drawInterval_);
+    logMessage("AUTOMATION SCRIPT LOADED: %zu STEPS, SHOTS IN %s, DRAWING EVERY %u FRAMES, %s CLOCK",
+               script_.steps.size(), outputFolder_.c_str(), drawInterval_, clock_ == Clock::Fixed ? "FIXED" : "PACED");
     logMessage("AUTOMATION BUILD: %s", buildKind);
     return true;
 }
@@ -130,6 +143,12 @@ void AutomationRunner::beginPass(engine::EGLView* view) {
     engine::Director* director = engine::Director::instance();
     director->setFixedDeltaTime(frameTime);
     director->setDrawInterval(drawInterval_);
+    if (clock_ == Clock::Fixed) {
+        if (engine::Application* application = engine::Application::instance()) {
+            application->setFramePacing(false);
+        }
+        engine::setTickCountSource([this] { return static_cast<uint32_t>(fixedMilliseconds_); });
+    }
     lastTotalFrames_ = director->getTotalFrames();
     shotInFrame_ = false;
     if (view != nullptr) {
@@ -201,6 +220,9 @@ void AutomationRunner::afterFrame() {
         return;
     }
     recordFrameTime();
+    if (clock_ == Clock::Fixed) {
+        fixedMilliseconds_ += 1000.0 * static_cast<double>(frameTime);
+    }
     if (!captureName_.empty() && !captured_) {
         engine::Director::instance()->drawNextFrame();
     }
@@ -226,6 +248,8 @@ void AutomationRunner::afterFrame() {
         stepStart_ = now;
         waitedSeconds_ = 0.0f;
         logMessage("AUTOMATION STEP %d: %s", step.line, describeStep(step).c_str());
+    } else if (clock_ == Clock::Fixed) {
+        waitedSeconds_ += frameTime;
     } else {
         // A gap between frames counts at most mostCountedGapSeconds: a
         // process stopped for a while by its machine has not waited longer.
@@ -248,7 +272,15 @@ void AutomationRunner::afterFrame() {
 bool AutomationRunner::runStep(const AutomationStep& step) {
     engine::PlatformWindow* window = currentWindow();
     const int phase = phase_++;
-    const float waited = waitedSeconds_;
+    float waited = waitedSeconds_;
+    if (clock_ == Clock::Fixed) {
+        const float wall = std::chrono::duration<float>(std::chrono::steady_clock::now() - stepStart_).count();
+        if (wall > wallBoundFactor * step.seconds + wallBoundSlackSeconds) {
+            logMessage("AUTOMATION STEP %d: %.0f S OF WALL TIME PASSED FOR %.1f S OF GAME TIME", step.line,
+                       static_cast<double>(wall), static_cast<double>(waited));
+            waited = std::numeric_limits<float>::infinity();
+        }
+    }
     switch (step.kind) {
         case Kind::WaitLog:
             if (waitForLog(step)) {
@@ -463,6 +495,9 @@ bool AutomationRunner::finish() {
     }
     active_ = false;
     engine::setLogSink(nullptr);
+    if (clock_ == Clock::Fixed) {
+        engine::resetTickCountSource();
+    }
     return !failed_;
 }
 

@@ -19,12 +19,22 @@
 // shot read back; "AUTOMATION BUILD" says whether the build was optimised.
 // TESSARY_SCRIPT_DRAW_EVERY=n (1 to 60, default 1) draws only every n-th
 // frame, and every frame of a shot and the two before it, to spare a software
-// rasteriser; the game still updates every frame. Main thread only, except
-// the log sink, which any thread may call.
+// rasteriser; the game still updates every frame.
+//
+// TESSARY_SCRIPT_CLOCK chooses the run's clock. "paced" (the default): frames
+// come at the game's 60 Hz interval and waits time out on the wall clock.
+// "fixed": each frame follows the last at once (no idling), the tick count
+// (engine::tickCount, the clock of wall-timed waits and of the seeds drawn
+// from the time) advances by exactly one frame time a frame, the program
+// runs battles' worker passes inline (game/app), and waits time out on
+// game time; a wait still fails after wallBoundFactor times its timeout
+// (plus wallBoundSlackSeconds) of wall time. So a run goes as fast as the
+// machine computes it, and one script gives one run on a fast or a busy
+// machine. Main thread only, except the log sink, which any thread may call.
 
 #include <chrono>
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -61,14 +71,22 @@ public:
     // neighbour measuring on a quiet machine) does not fail its waits.
     static constexpr float mostCountedGapSeconds = 5.0f;
 
+    // The wall-time bound of a wait on the fixed clock: it fails once it has
+    // waited wallBoundFactor times its timeout plus wallBoundSlackSeconds.
+    static constexpr float wallBoundFactor = 10.0f;
+    static constexpr float wallBoundSlackSeconds = 60.0f;
+
+    enum class Clock { Paced, Fixed };
+
     static AutomationRunner& instance();
 
     enum class Load { NoScript, Loaded, Refused };
     // Reads TESSARY_SCRIPT; a script that cannot be read or has a fault is
     // refused (logged) and nothing runs.
     Load loadFromEnvironment();
-    bool load(const std::string& scriptText, const std::string& outputFolder);
+    bool load(const std::string& scriptText, const std::string& outputFolder, Clock clock = Clock::Paced);
     bool active() const { return active_; }
+    Clock clock() const { return clock_; }
 
     // A start-up pass begins with its window.
     void beginPass(engine::EGLView* view);
@@ -95,6 +113,9 @@ private:
     AutomationScript script_;
     std::string outputFolder_;
     uint32_t drawInterval_ = 1;
+    Clock clock_ = Clock::Paced;
+    // The fixed clock's tick count: milliseconds of game time run so far.
+    double fixedMilliseconds_ = 0.0;
     bool active_ = false;
     std::size_t next_ = 0;
     bool stepStarted_ = false;
@@ -102,7 +123,7 @@ private:
     float pauseLeft_ = 0.0f;
     std::chrono::steady_clock::time_point stepStart_;
     std::chrono::steady_clock::time_point lastFrameEnd_;
-    float waitedSeconds_ = 0.0f;  // the current step's wait, gaps capped
+    float waitedSeconds_ = 0.0f;  // the current step's wait: game time (fixed), wall time with gaps capped (paced)
 
     bool failed_ = false;
     bool stopping_ = false;

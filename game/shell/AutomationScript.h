@@ -4,7 +4,8 @@
 // with '#' are skipped; texts with spaces go in double quotes. Positions are
 // design coordinates, origin at the lower left, y up (as screens are laid
 // out); seconds of "pause" are game seconds (scripted runs fix the frame
-// time), timeouts are wall-clock seconds.
+// time), timeouts are wall-clock seconds on the paced clock and game
+// seconds on the fixed one (AutomationRunner).
 //
 //   wait log "TEXT" [timeout]    a log line containing TEXT, logged after the
 //                                line the previous wait matched
