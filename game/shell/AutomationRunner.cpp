@@ -153,6 +153,9 @@ void AutomationRunner::beginPass(engine::EGLView* view) {
     shotInFrame_ = false;
     if (view != nullptr) {
         view->setBeforeSwapCallback([this] { captureFrame(); });
+        if (engine::PlatformWindow* window = view->platformWindow()) {
+            window->setScriptedMouseOnly(true);
+        }
     }
 }
 

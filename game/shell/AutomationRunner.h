@@ -3,10 +3,11 @@
 // end-to-end tests: TESSARY_SCRIPT names the script file and
 // TESSARY_SCRIPT_OUTPUT the folder for its shots ("AUTOMATION_SHOTS" in the
 // game folder when unset). Input goes into the window's event queue, so it
-// takes the player's own path; waits read the log through a log sink (which
-// still prints every line) and look for files in the game folder. With a
-// script the frame time is fixed at 1/60 s, so game clocks do not depend on
-// the machine's speed.
+// takes the player's own path; the display's real pointer is not heard
+// (PlatformWindow::setScriptedMouseOnly). Waits read the log through a log
+// sink (which still prints every line) and look for files in the game
+// folder. With a script the frame time is fixed at 1/60 s, so game clocks do
+// not depend on the machine's speed.
 //
 // Every step is logged as "AUTOMATION STEP <line>: ...". A step that fails
 // logs "AUTOMATION STEP FAILED AT LINE <line> (...): <why>", takes a shot

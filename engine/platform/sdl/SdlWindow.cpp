@@ -85,7 +85,24 @@ void setCursorVisible(bool visible) {
 struct PlatformWindow::Impl {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
+    bool scriptedMouseOnly = false;
 };
+
+namespace {
+// The mouse instance of pushed pointer events (SDL's real mice count from 0,
+// touch is SDL_TOUCH_MOUSEID).
+constexpr Uint32 scriptedMouseId = 0x5C41F7u;
+
+bool isRealPointerEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_MOUSEMOTION: return event.motion.which != scriptedMouseId;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: return event.button.which != scriptedMouseId;
+        case SDL_MOUSEWHEEL: return event.wheel.which != scriptedMouseId;
+        default: return false;
+    }
+}
+}  // namespace
 
 PlatformWindow::PlatformWindow() : impl_(std::make_unique<Impl>()) {}
 
@@ -215,6 +232,9 @@ void PlatformWindow::captureMouse(bool capture) { SDL_CaptureMouse(capture ? SDL
 bool PlatformWindow::pollEvent(PlatformEvent& event) {
     SDL_Event raw;
     while (SDL_PollEvent(&raw) != 0) {
+        if (impl_->scriptedMouseOnly && isRealPointerEvent(raw)) {
+            continue;
+        }
         int width = 0;
         int height = 0;
         if (raw.type == SDL_FINGERDOWN || raw.type == SDL_FINGERMOTION || raw.type == SDL_FINGERUP) {
@@ -226,6 +246,8 @@ bool PlatformWindow::pollEvent(PlatformEvent& event) {
     }
     return false;
 }
+
+void PlatformWindow::setScriptedMouseOnly(bool only) { impl_->scriptedMouseOnly = only; }
 
 void PlatformWindow::pushCloseRequest() {
     SDL_Event event{};
@@ -265,6 +287,7 @@ bool PlatformWindow::pushMouseMove(int x, int y, bool leftHeld, bool rightHeld) 
     SDL_Event event{};
     event.type = SDL_MOUSEMOTION;
     event.motion.windowID = impl_->window != nullptr ? SDL_GetWindowID(impl_->window) : 0;
+    event.motion.which = scriptedMouseId;
     event.motion.state = (leftHeld ? SDL_BUTTON_LMASK : 0u) | (rightHeld ? SDL_BUTTON_RMASK : 0u);
     event.motion.x = x;
     event.motion.y = y;
@@ -275,6 +298,7 @@ bool PlatformWindow::pushMouseButton(int x, int y, MouseButton button, bool down
     SDL_Event event{};
     event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
     event.button.windowID = impl_->window != nullptr ? SDL_GetWindowID(impl_->window) : 0;
+    event.button.which = scriptedMouseId;
     event.button.button = button == MouseButton::Left ? SDL_BUTTON_LEFT : SDL_BUTTON_RIGHT;
     event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
     event.button.clicks = static_cast<Uint8>(clicks < 1 ? 1 : clicks > 255 ? 255 : clicks);
@@ -287,6 +311,7 @@ bool PlatformWindow::pushWheel(int notches) {
     SDL_Event event{};
     event.type = SDL_MOUSEWHEEL;
     event.wheel.windowID = impl_->window != nullptr ? SDL_GetWindowID(impl_->window) : 0;
+    event.wheel.which = scriptedMouseId;
     event.wheel.y = notches;
     event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
     return queue(event, "MOUSE WHEEL");

@@ -1,7 +1,9 @@
 #include <GL/glew.h>
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <utility>
 #include <vector>
 
 #include "engine/platform/KeyCodes.h"
@@ -84,6 +86,26 @@ TEST(WindowTest, PushedInputComesBackThroughTheEventPumpAndTheFrameReadsBackTopR
         EXPECT_EQ(event.leftButtonOnly, e.leftButtonOnly) << index;
     }
     EXPECT_EQ(index, std::size(expected));
+
+    // A scripted run hears only its own mouse: the display's real pointer
+    // (pushed here as SDL delivers it, mouse 0) is dropped, its keys are not.
+    window.setScriptedMouseOnly(true);
+    SDL_Event real{};
+    real.type = SDL_MOUSEMOTION;
+    real.motion.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+    real.motion.x = 40;
+    real.motion.y = 5;
+    ASSERT_EQ(SDL_PushEvent(&real), 1);
+    ASSERT_TRUE(window.pushMouseMove(30, 15, false, false));
+    ASSERT_TRUE(window.pushKey(vk::Enter, true));
+    std::vector<std::pair<Type, int>> heard;
+    while (window.pollEvent(event)) {
+        if (event.type != Type::ActivateApp && event.type != Type::Restored) {
+            heard.emplace_back(event.type, event.x);
+        }
+    }
+    EXPECT_EQ(heard, (std::vector<std::pair<Type, int>>{{Type::MouseMove, 30}, {Type::KeyDown, 0}}));
+    window.setScriptedMouseOnly(false);
 
     // Top half red, bottom half blue: the first row read is red.
     glDisable(GL_SCISSOR_TEST);
