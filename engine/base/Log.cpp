@@ -119,11 +119,27 @@ void logMessageToFile(const char* format, ...) {
     appendToFileLocked(s, buffer);
 }
 
+namespace {
+std::function<uint32_t()>& currentTimeSource() {
+    static std::function<uint32_t()> source;
+    return source;
+}
+}  // namespace
+
 float currentTimeSeconds() {
     static const auto start = std::chrono::steady_clock::now();
-    auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-    auto ticks = static_cast<uint32_t>(elapsed.count());
+    uint32_t ticks = 0;
+    if (const std::function<uint32_t()>& source = currentTimeSource(); source) {
+        ticks = source();
+    } else {
+        auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        ticks = static_cast<uint32_t>(elapsed.count());
+    }
     return static_cast<float>(ticks) / 1000.0f;
+}
+
+void setCurrentTimeSource(std::function<uint32_t()> milliseconds) {
+    currentTimeSource() = std::move(milliseconds);
 }
 
 void logLineInCrash(const char* text) {

@@ -5,6 +5,7 @@
 // folder (or the working directory before the game folder is known).
 // Calls are serialised, so the battle and loader threads may log too.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -22,6 +23,10 @@ void logLineInCrash(const char* text);
 
 // Coarse wall clock: milliseconds since start-up as a 32-bit count, in seconds.
 float currentTimeSeconds();
+// Replaces the milliseconds behind currentTimeSeconds (a scripted run on a
+// fixed-step clock counts game time); an empty function restores the wall
+// clock. Set it before other threads read the clock.
+void setCurrentTimeSource(std::function<uint32_t()> milliseconds);
 
 void setLogMuted(bool muted);
 bool isLogMuted();

@@ -171,7 +171,11 @@ PassResult runStartupPass() {
     } else {
         automation.beginPass(view);
     }
-    application.setFrameTickCallback([] { AudioManager::instance()->frameTick(); });
+    if (runner.active() && runner.clock() == AutomationRunner::Clock::Fixed) {
+        application.setFrameTickCallback([] { AudioManager::instance()->frameTick(AutomationRunner::frameTime); });
+    } else {
+        application.setFrameTickCallback([] { AudioManager::instance()->frameTick(); });
+    }
     application.setAfterFrameCallback([&automation, &runner] {
         automation.afterFrame();
         runner.afterFrame();

@@ -148,6 +148,7 @@ void AutomationRunner::beginPass(engine::EGLView* view) {
             application->setFramePacing(false);
         }
         engine::setTickCountSource([this] { return static_cast<uint32_t>(fixedMilliseconds_); });
+        engine::setCurrentTimeSource([this] { return static_cast<uint32_t>(fixedMilliseconds_); });
     }
     lastTotalFrames_ = director->getTotalFrames();
     shotInFrame_ = false;
@@ -500,6 +501,7 @@ bool AutomationRunner::finish() {
     engine::setLogSink(nullptr);
     if (clock_ == Clock::Fixed) {
         engine::resetTickCountSource();
+        engine::setCurrentTimeSource({});
     }
     return !failed_;
 }

@@ -24,10 +24,11 @@
 //
 // TESSARY_SCRIPT_CLOCK chooses the run's clock. "paced" (the default): frames
 // come at the game's 60 Hz interval and waits time out on the wall clock.
-// "fixed": each frame follows the last at once (no idling), the tick count
-// (engine::tickCount, the clock of wall-timed waits and of the seeds drawn
-// from the time) advances by exactly one frame time a frame, the program
-// runs battles' worker passes inline (game/app), and waits time out on
+// "fixed": each frame follows the last at once (no idling), the coarse clocks
+// (engine::tickCount and engine::currentTimeSeconds: wall-timed waits, the
+// seeds drawn from the time) advance by exactly one frame time a frame, the
+// program runs battles' worker passes inline and advances the audio clock
+// by the frame time (game/app), and waits time out on
 // game time; a wait still fails after wallBoundFactor times its timeout
 // (plus wallBoundSlackSeconds) of wall time. So a run goes as fast as the
 // machine computes it, and one script gives one run on a fast or a busy
