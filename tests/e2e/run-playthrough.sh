@@ -37,9 +37,16 @@ export TESSARY_HEADLESS=1
 # The developer keys would seed every battle from the clock: the battles take
 # the fleet's seed instead, so the queens come in where the scripts expect them.
 export TESSARY_BATTLE_SEED="${TESSARY_BATTLE_SEED-profile}"
-# The software rasteriser of the test display spends most of a frame's time;
-# the game updates every frame but draws every 6th (and every shot's frames).
-export TESSARY_SCRIPT_DRAW_EVERY="${TESSARY_SCRIPT_DRAW_EVERY:-6}"
+# The fixed-step clock: each frame advances the game 1/60 s and the next one
+# starts at once, waits count game time, battle workers run inline; so a run
+# takes as long as the machine needs to compute it, and plays the same on a
+# fast or a busy machine. TESSARY_SCRIPT_CLOCK=paced plays at the wall clock's
+# 60 frames a second instead.
+export TESSARY_SCRIPT_CLOCK="${TESSARY_SCRIPT_CLOCK:-fixed}"
+# The software rasteriser of the test display spends most of a run's time:
+# the game updates every frame but draws every 60th, a game second apart (and
+# every shot's frames).
+export TESSARY_SCRIPT_DRAW_EVERY="${TESSARY_SCRIPT_DRAW_EVERY:-60}"
 
 # The frame times table: one row per screen of every run. A figure is a
 # player's only from an OPTIMISED build drawing every frame (draw every 1).
