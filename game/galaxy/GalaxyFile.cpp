@@ -2,7 +2,10 @@
 // saveAll, which switches the five files of a campaign in together.
 #include <json/value.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -84,8 +87,8 @@ bool GalaxyData::readDocument(const Json::Value& galaxy, int& problems) {
     MemberReader in(galaxy, fileLabel);
     const int32_t systemCount = in.integer("num_of_systems");
     const int32_t endPointCount = in.integer("num_of_end_points");
-    if (systemCount > maxStoredSystems || endPointCount > maxStoredEndPoints) {
-        logMessage("GALAXY FILE REFUSED: %d SYSTEMS AND %d END POINTS, AT MOST %d AND %d", systemCount, endPointCount,
+    if (systemCount < 0 || endPointCount < 0 || systemCount > maxStoredSystems || endPointCount > maxStoredEndPoints) {
+        logMessage("GALAXY FILE REFUSED: %d SYSTEMS AND %d END POINTS, 0 TO %d AND 0 TO %d", systemCount, endPointCount,
                    maxStoredSystems, maxStoredEndPoints);
         return false;
     }
@@ -94,6 +97,10 @@ bool GalaxyData::readDocument(const Json::Value& galaxy, int& problems) {
     seed = in.integer("seed");
     pointsDetermined = in.boolean("pois_determined");
     pointOfInterestCount = in.integer("num_of_pois");
+    if (pointOfInterestCount < 0) {
+        logMessage("GALAXY FILE: A NEGATIVE COUNT OF POINTS OF INTEREST: %d", pointOfInterestCount);
+        ++problems;
+    }
     if (const Json::Value* rimList = in.array("rims")) {
         for (Json::ArrayIndex i = 0; i < rimList->size(); ++i) {
             rims.push_back(in.element<float>(rimList, "rims", i, 0.0f, convertJsonFloat));
@@ -101,6 +108,8 @@ bool GalaxyData::readDocument(const Json::Value& galaxy, int& problems) {
     }
 
     std::vector<std::vector<int32_t>> neighbourIds;
+    // Systems whose id a later system took.
+    std::vector<StarSystemData*> displaced;
     for (int i = 0; i < systemCount; ++i) {
         static const Json::Value empty(Json::objectValue);
         const std::string key = numbered("star_system_", i);
@@ -114,12 +123,22 @@ bool GalaxyData::readDocument(const Json::Value& galaxy, int& problems) {
         }
         problems += read.problems;
         neighbourIds.push_back(read.neighbourIds);
-        // A later system with the same id takes the entry.
-        idMap[system->systemId] = system;
+        // Ids name systems: one given twice leaves links that cannot be told
+        // apart. The later system takes the entry.
+        const auto [entry, added] = idMap.try_emplace(system->systemId, system);
+        if (!added) {
+            logMessage("GALAXY FILE: SYSTEM ID %d GIVEN TO %s AND %s", system->systemId, entry->second->name.c_str(),
+                       system->name.c_str());
+            displaced.push_back(entry->second);
+            entry->second = system;
+            ++problems;
+        }
         if (system->poiPriority > 0) {
             pointsOfInterest.push_back(system);
         }
     }
+
+    giveFreeIds(displaced, neighbourIds);
 
     for (int i = 0; i < endPointCount; ++i) {
         const std::string key = numbered("game_end_point_", i);
@@ -136,6 +155,7 @@ bool GalaxyData::readDocument(const Json::Value& galaxy, int& problems) {
             StarSystemData* neighbour = systemById(id);
             if (neighbour == nullptr) {
                 logMessage("NEIGHBOUR SYSTEM %d OF %s DOES NOT EXIST; NOT LINKED", id, system->name.c_str());
+                ++problems;
             } else if (system->position.distanceTo(neighbour->position) > storedLinkLimit) {
                 logMessage("NEIGHBOUR SYSTEM %d OF %s IS TOO FAR; NOT LINKED", id, system->name.c_str());
             } else {
@@ -145,6 +165,34 @@ bool GalaxyData::readDocument(const Json::Value& galaxy, int& problems) {
     }
     problems += in.problems();
     return true;
+}
+
+void GalaxyData::giveFreeIds(const std::vector<StarSystemData*>& displaced,
+                             const std::vector<std::vector<int32_t>>& neighbourIds) {
+    if (displaced.empty()) {
+        return;
+    }
+    // Past every id the file names, so that the next save writes ids that
+    // tell the systems apart and no stored link comes to name another system
+    // (links and queens keep naming the later system).
+    int64_t next = std::numeric_limits<int32_t>::min();
+    for (const StarSystemData* system : systems) {
+        next = std::max<int64_t>(next, system->systemId);
+    }
+    for (const std::vector<int32_t>& ids : neighbourIds) {
+        for (int32_t id : ids) {
+            next = std::max<int64_t>(next, id);
+        }
+    }
+    for (StarSystemData* system : displaced) {
+        if (++next > std::numeric_limits<int32_t>::max()) {
+            logMessage("GALAXY FILE: NO FREE ID LEFT FOR %s", system->name.c_str());
+            return;
+        }
+        system->systemId = static_cast<int32_t>(next);
+        idMap[system->systemId] = system;
+        logMessage("GALAXY FILE: %s TAKES THE FREE ID %d", system->name.c_str(), system->systemId);
+    }
 }
 
 bool GalaxyData::load(PlayerProfile& player) {
