@@ -310,6 +310,26 @@ bool TechTree::save() {
     return true;
 }
 
+std::string TechTree::readFileText(const std::string& text, Json::Value& parsed) {
+    std::string problem;
+    if (!parseJson(text, parsed, &problem)) {
+        // The parser's messages say what is wrong.
+        return problem.empty() ? std::string("NOT JSON") : problem;
+    }
+    if (!parsed.isObject()) {
+        return "THE FILE IS NOT A JSON OBJECT";
+    }
+    if (parsed.isMember("tech_tree") && !parsed["tech_tree"].isObject() && !parsed["tech_tree"].isNull()) {
+        return "\"tech_tree\" IS NOT AN OBJECT";
+    }
+    return {};
+}
+
+bool TechTree::isSoundFile(const std::string& text) {
+    Json::Value parsed;
+    return readFileText(text, parsed).empty();
+}
+
 bool TechTree::load() {
     const std::string path = filePath();
     if (path.empty()) {
@@ -325,14 +345,7 @@ bool TechTree::load() {
     }
 
     Json::Value parsed;
-    std::string problem;
-    if (!parseJson(text, parsed, &problem)) {
-        // The parser's messages say what is wrong.
-    } else if (!parsed.isObject()) {
-        problem = "THE FILE IS NOT A JSON OBJECT";
-    } else if (parsed.isMember("tech_tree") && !parsed["tech_tree"].isObject() && !parsed["tech_tree"].isNull()) {
-        problem = "\"tech_tree\" IS NOT AN OBJECT";
-    }
+    const std::string problem = readFileText(text, parsed);
     if (!problem.empty()) {
         logMessage("ERROR IN PARSING PARTS SPEC JSON\n%s", problem.c_str());
         fileDamaged_ = true;

@@ -107,6 +107,12 @@ public:
     // a link to an id no system has (not linked) make the file a damaged one
     // that still loads.
     bool load(PlayerProfile& player);
+    // Whether the text of one of the four galaxy files (GALAXY.glx,
+    // QUEENS.json, RESOURCE_SHIPS.json, DRONES.json, by name) reads whole: it
+    // parses, GALAXY.glx reads without a refusal or a damaged value, each
+    // other file holds nothing or a list of entries within its limit. Reads
+    // nothing from disk and keeps nothing; other names are sound.
+    static bool isSoundSaveFile(const std::string& fileName, const std::string& text);
     // False when a damaged galaxy, queens, resource-ship or drone file could
     // not be kept aside.
     bool canSave() const { return !damagedFileUnkept_; }

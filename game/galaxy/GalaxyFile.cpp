@@ -43,6 +43,33 @@ std::string numbered(const char* prefix, int index) {
     return prefix + std::to_string(index);
 }
 
+// The three entity files of a save: their list member and its limit.
+struct EntityFile {
+    const char* name;
+    const char* listKey;
+    int32_t limit;
+};
+const EntityFile entityFiles[] = {
+    {"QUEENS.json", "queens", maxStoredQueens},
+    {"RESOURCE_SHIPS.json", "resource_ships", maxStoredResourceShips},
+    {"DRONES.json", "DRONES", maxStoredDrones},
+};
+
+// What an entity file's parsed root holds: nothing (null, or no list: a file
+// as the game writes it with nothing to hold), its list, or neither.
+enum class ListShape { NoEntries, List, Damaged };
+
+ListShape entityListShape(const Json::Value& root, const char* listKey, int32_t limit, const Json::Value*& list) {
+    list = root.isObject() ? root.find(listKey, listKey + std::strlen(listKey)) : nullptr;
+    if ((list == nullptr || list->isNull()) && (root.isNull() || root.isObject())) {
+        return ListShape::NoEntries;
+    }
+    if (list == nullptr || !list->isObject() || list->size() > static_cast<Json::ArrayIndex>(limit)) {
+        return ListShape::Damaged;
+    }
+    return ListShape::List;
+}
+
 void showOnGalaxyMap(const char* text) {
     if (const auto& show = profileServices().galaxyViewMessage) {
         show(text, 3.0f, -1);
@@ -283,17 +310,53 @@ const Json::Value* GalaxyData::readEntityList(const PlayerProfile& player, const
     if (!readSaveFile(player, file, loading, failure, root)) {
         return nullptr;
     }
-    const Json::Value* list = root.isObject() ? root.find(listKey, listKey + std::strlen(listKey)) : nullptr;
-    if ((list == nullptr || list->isNull()) && (root.isNull() || root.isObject())) {
-        noEntries = true;
-        return nullptr;
-    }
-    if (list == nullptr || !list->isObject() || list->size() > static_cast<Json::ArrayIndex>(limit)) {
-        logMessage("%s REFUSED: NO \"%s\" LIST OR MORE THAN %d ENTRIES", file, listKey, limit);
-        keepDamaged(player, file);
-        return nullptr;
+    const Json::Value* list = nullptr;
+    switch (entityListShape(root, listKey, limit, list)) {
+        case ListShape::NoEntries:
+            noEntries = true;
+            return nullptr;
+        case ListShape::Damaged:
+            logMessage("%s REFUSED: NO \"%s\" LIST OR MORE THAN %d ENTRIES", file, listKey, limit);
+            keepDamaged(player, file);
+            return nullptr;
+        case ListShape::List:
+            break;
     }
     return list;
+}
+
+bool GalaxyData::isSoundSaveFile(const std::string& fileName, const std::string& text) {
+    Json::Value root;
+    if (!parseJson(text, root)) {
+        return false;
+    }
+    if (fileName == "GALAXY.glx") {
+        static const char galaxyKey[] = "galaxy";
+        const Json::Value* galaxy = root.isObject() ? root.find(galaxyKey, galaxyKey + sizeof galaxyKey - 1) : nullptr;
+        if (galaxy == nullptr || !galaxy->isObject()) {
+            return false;
+        }
+        GalaxyData scratch;
+        int problems = 0;
+        return scratch.readDocument(*galaxy, problems) && problems == 0;
+    }
+    for (const EntityFile& file : entityFiles) {
+        if (fileName != file.name) {
+            continue;
+        }
+        const Json::Value* list = nullptr;
+        const ListShape shape = entityListShape(root, file.listKey, file.limit, list);
+        if (shape != ListShape::List) {
+            return shape == ListShape::NoEntries;
+        }
+        for (const Json::Value& entry : *list) {
+            if (!entry.isObject()) {
+                return false;
+            }
+        }
+        return true;
+    }
+    return true;
 }
 
 bool GalaxyData::saveAll(PlayerProfile& player) {

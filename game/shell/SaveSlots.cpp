@@ -11,6 +11,7 @@
 #include "game/shell/JsonIo.h"
 #include "game/shell/PlayerName.h"
 #include "game/shell/PlayerProfile.h"
+#include "game/shell/ProfileServices.h"
 #include "game/shell/SaveSetSwitch.h"
 
 namespace game {
@@ -85,6 +86,19 @@ bool copySaveContents(const fs::path& from, const fs::path& to, const std::strin
         }
     }
     return true;
+}
+
+// Whether a file's text would be read whole by its reader (see saveSetIsSound).
+bool soundSaveFile(const std::string& file, const std::string& playerName, const std::string& text) {
+    const ProfileServices& services = profileServices();
+    if (file == playerName + ".plr") {
+        Json::Value root;
+        return parseJson(text, root) && jsonObject(root, "player").isObject();
+    }
+    if (file == "TECH_TREE.json") {
+        return !services.techTreeFileIsSound || services.techTreeFileIsSound(text);
+    }
+    return !services.galaxySaveFileIsSound || services.galaxySaveFileIsSound(file, text);
 }
 
 }  // namespace
@@ -199,11 +213,46 @@ bool restoreSaveSlot(int slot, const PlayerProfile& profile) {
         change.abandon();
         return false;
     }
+    // What is switched in is this copy: it is judged, not the slot.
+    if (!saveSetIsSound(change.stagingFolder(), profile.name)) {
+        logMessage(failure, "the saved game is damaged; the live game stays as it was");
+        change.abandon();
+        return false;
+    }
     if (!change.commit()) {
         logMessage(failure, "could not replace the live files");
         return false;
     }
     return true;
+}
+
+bool saveSetIsSound(const std::string& folder, const std::string& playerName) {
+    if (!isValidPlayerName(playerName)) {
+        return false;
+    }
+    for (const char* name : slotFolders) {
+        boost::system::error_code error;
+        if (!fs::is_directory(fs::symlink_status(fs::path(folder) / name, error))) {
+            logMessage("SAVE IN %s IS NOT WHOLE: NO %s FOLDER", folder.c_str(), name);
+            return false;
+        }
+    }
+    for (const std::string& file : saveSlotFileNames(playerName)) {
+        std::string text;
+        if (!engine::readWholeFile(folder + "/" + file, text)) {
+            logMessage("SAVE IN %s IS NOT WHOLE: %s CANNOT BE READ", folder.c_str(), file.c_str());
+            return false;
+        }
+        if (!soundSaveFile(file, playerName, text)) {
+            logMessage("SAVE IN %s IS DAMAGED: %s DOES NOT READ AS SOUND", folder.c_str(), file.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+bool saveSlotIsSound(const PlayerProfile& profile, int slot) {
+    return validSlot(slot) && usableName(profile.name) && saveSetIsSound(saveSlotFolder(profile, slot), profile.name);
 }
 
 bool recoverSaveSlotSwitches(const std::string& profileFolder, const std::string& playerName) {
