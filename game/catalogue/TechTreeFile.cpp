@@ -19,7 +19,6 @@
 #include "game/shell/FileValueRanges.h"
 #include "game/shell/GameState.h"
 #include "game/shell/JsonIo.h"
-#include "game/shell/PlayerName.h"
 #include "game/shell/PlayerProfile.h"
 #include "game/shell/UnitType.h"
 
@@ -115,7 +114,7 @@ void TechTree::setClock(std::function<int64_t()> clock) {
 }
 
 std::string TechTree::filePath() const {
-    if (!isValidPlayerName(profile_.name)) {
+    if (!profile_.hasStorage()) {
         return std::string();
     }
     return engine::formatGamePath("%s\\PLAYERS\\%s\\TECH_TREE.json", GameState::instance().searchPath.c_str(),
@@ -287,7 +286,7 @@ int32_t TechTree::writePartSpec(const PartWriteRequest& request, const Json::Val
 bool TechTree::save() {
     const std::string path = filePath();
     if (path.empty()) {
-        logMessage("TECH TREE NOT SAVED: THE PLAYER NAME IS NOT VALID");
+        logMessage("TECH TREE NOT SAVED: THE PLAYER NAME OR FOLDER IS NOT USABLE");
         return false;
     }
     if (damagedFileUnkept_) {

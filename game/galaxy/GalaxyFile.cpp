@@ -227,8 +227,8 @@ bool GalaxyData::load(PlayerProfile& player) {
         return false;
     }
     player.galaxy = this;
-    if (!isValidPlayerName(player.name)) {
-        logMessage("GALAXY NOT LOADED: THE PLAYER NAME IS NOT VALID");
+    if (!player.hasStorage()) {
+        logMessage("GALAXY NOT LOADED: THE PLAYER NAME OR FOLDER IS NOT USABLE");
         return false;
     }
     const std::string path = engine::formatGamePath("%s\\PLAYERS\\%s\\GALAXY.glx",
@@ -275,8 +275,8 @@ bool GalaxyData::load(PlayerProfile& player) {
 bool GalaxyData::readSaveFile(const PlayerProfile& player, const char* file, const char* loading,
                               const char* failure, Json::Value& root) {
     root = Json::Value();
-    if (!isValidPlayerName(player.name)) {
-        logMessage("%s NOT LOADED: THE PLAYER NAME IS NOT VALID", file);
+    if (!player.hasStorage()) {
+        logMessage("%s NOT LOADED: THE PLAYER NAME OR FOLDER IS NOT USABLE", file);
         return false;
     }
     const std::string path = engine::formatGamePath("%s\\PLAYERS\\%s\\%s", GameState::instance().searchPath.c_str(),

@@ -25,10 +25,15 @@ const char* const slotFolders[] = {"SHIPS", "QUEEN_ICONS"};
 
 bool validSlot(int slot) { return slot >= 1 && slot <= saveSlotCount; }
 
-// The name has become a folder name: nothing is touched for one that fails the check.
-bool usableName(const std::string& playerName) {
-    if (!isValidPlayerName(playerName)) {
+// The name has become a folder name: nothing is touched for one that fails
+// the check, nor in a profile folder that may not be used.
+bool usableProfile(const PlayerProfile& profile) {
+    if (!isValidPlayerName(profile.name)) {
         logMessage("SAVE SLOTS REFUSED: THE PLAYER NAME IS NOT VALID");
+        return false;
+    }
+    if (!profile.hasStorage()) {
+        logMessage("SAVE SLOTS REFUSED: THE PLAYER FOLDER IS NOT USABLE");
         return false;
     }
     return true;
@@ -174,7 +179,7 @@ bool copyDirectory(const std::string& source, const std::string& destination) {
 }
 
 bool copyLiveGameToSlot(const PlayerProfile& profile, int slot) {
-    if (!validSlot(slot) || !usableName(profile.name)) {
+    if (!validSlot(slot) || !usableProfile(profile)) {
         return false;
     }
     logMessage("SAVING GAME TO SLOT: %d", slot);
@@ -198,7 +203,7 @@ bool copyLiveGameToSlot(const PlayerProfile& profile, int slot) {
 }
 
 bool restoreSaveSlot(int slot, const PlayerProfile& profile) {
-    if (!validSlot(slot) || !usableName(profile.name)) {
+    if (!validSlot(slot) || !usableProfile(profile)) {
         return false;
     }
     logMessage("COPY OVER DATA!");
@@ -252,7 +257,7 @@ bool saveSetIsSound(const std::string& folder, const std::string& playerName) {
 }
 
 bool saveSlotIsSound(const PlayerProfile& profile, int slot) {
-    return validSlot(slot) && usableName(profile.name) && saveSetIsSound(saveSlotFolder(profile, slot), profile.name);
+    return validSlot(slot) && usableProfile(profile) && saveSetIsSound(saveSlotFolder(profile, slot), profile.name);
 }
 
 bool recoverSaveSlotSwitches(const std::string& profileFolder, const std::string& playerName) {
@@ -276,7 +281,7 @@ bool recoverSaveSlotSwitches(const std::string& profileFolder, const std::string
 
 SaveSlotInfo readSaveSlotInfo(const PlayerProfile& profile, int slot) {
     SaveSlotInfo info;
-    if (!validSlot(slot) || !usableName(profile.name)) {
+    if (!validSlot(slot) || !usableProfile(profile)) {
         return info;
     }
     const std::string path = saveSlotFolder(profile, slot) + "/" + profile.name + ".plr";

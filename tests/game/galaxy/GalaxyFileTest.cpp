@@ -11,6 +11,7 @@
 #include "game/galaxy/GalaxyGeneration.h"
 #include "game/galaxy/GalaxyQueen.h"
 #include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 using game::GalaxyData;
 using game::PlanetData;
@@ -420,6 +421,21 @@ TEST_F(GalaxyFileTest, ADamagedFileThatCannotBeKeptIsNeverWrittenOver) {
     EXPECT_FALSE(fresh.saveAll(outside));
     EXPECT_FALSE(fresh.load(outside));
     EXPECT_FALSE(std::filesystem::exists(folder.file("Ada")));
+
+    // Nor a player whose folder leads out of the game folder.
+    testing_support::TempDir elsewhere;
+    const std::string stored = "{\"galaxy\": {\"num_of_systems\": 1}}";
+    elsewhere.write("GALAXY.glx", stored);
+    std::filesystem::create_directory_symlink(elsewhere.path(), folder.file("PLAYERS/LINKED"));
+    game::PlayerProfile linked("LINKED", scheme());
+    linked.galaxyCreated = true;
+    GalaxyData through;
+    EXPECT_FALSE(through.load(linked));
+    EXPECT_TRUE(through.systems.empty());
+    EXPECT_FALSE(through.saveAll(linked));
+    through.loadQueens(linked);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(elsewhere.path()), {}), 1);
+    EXPECT_EQ(elsewhere.read("GALAXY.glx"), stored);
 }
 
 }  // namespace
