@@ -66,6 +66,21 @@ void storedAndReadBack(const game::EnemyStrain& strain) {
     again.readJson(back);
 }
 
+// A queen of that type generated for the score, each strain stored and read back.
+void generateStoredQueen(float score, int32_t type, uint32_t seed, const game::EnemyShapeLibrary& shapes) {
+    game::GalaxyQueen queen;
+    queen.queenType = type;
+    engine::RandomGenerator random(seed);
+    game::generateGalaxyQueen(queen, score, random, shapes);
+    if (queen.queenStrain != nullptr) {
+        storedAndReadBack(*queen.queenStrain);
+    }
+    for (const std::unique_ptr<game::EnemyStrain>& child : queen.childStrains) {
+        storedAndReadBack(*child);
+    }
+    queen.releaseIcon();
+}
+
 }  // namespace
 
 int designBattle(const uint8_t* data, std::size_t size) {
@@ -119,17 +134,7 @@ int queenGeneration(const uint8_t* data, std::size_t size) {
         int32_t type;
     } queens[] = {{1.0f, 5}, {60.0f, 6}, {100.0f, 8}, {35.0f, 7}};
     for (const auto& q : queens) {
-        game::GalaxyQueen queen;
-        queen.queenType = q.type;
-        engine::RandomGenerator random(77u + static_cast<uint32_t>(q.type));
-        game::generateGalaxyQueen(queen, q.score, random, shapes);
-        if (queen.queenStrain != nullptr) {
-            storedAndReadBack(*queen.queenStrain);
-        }
-        for (const std::unique_ptr<game::EnemyStrain>& child : queen.childStrains) {
-            storedAndReadBack(*child);
-        }
-        queen.releaseIcon();
+        generateStoredQueen(q.score, q.type, 77u + static_cast<uint32_t>(q.type), shapes);
     }
     // The bytes as a strain of the galaxy's file: its hull through the
     // mount points a queen of that hull gets.
@@ -158,17 +163,7 @@ int balanceQueens(const uint8_t* data, std::size_t size) {
         int32_t type;
     } queens[] = {{1.0f, 5}, {24.0f, 6}, {50.0f, 7}, {75.0f, 8}, {100.0f, 6}};
     for (const auto& q : queens) {
-        game::GalaxyQueen queen;
-        queen.queenType = q.type;
-        engine::RandomGenerator random(5u + static_cast<uint32_t>(q.score));
-        game::generateGalaxyQueen(queen, q.score, random, shapes);
-        if (queen.queenStrain != nullptr) {
-            storedAndReadBack(*queen.queenStrain);
-        }
-        for (const std::unique_ptr<game::EnemyStrain>& child : queen.childStrains) {
-            storedAndReadBack(*child);
-        }
-        queen.releaseIcon();
+        generateStoredQueen(q.score, q.type, 5u + static_cast<uint32_t>(q.score), shapes);
     }
     game::difficultyBalance() = difficulty;
     game::enemyBalance() = enemies;
