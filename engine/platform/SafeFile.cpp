@@ -1,12 +1,13 @@
 #include "engine/platform/SafeFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
-#include <filesystem>
+#include <vector>
 
 #include "engine/base/Log.h"
 
@@ -110,20 +111,48 @@ bool writeFileAtomically(const std::string& path, std::string_view data) {
 }
 
 int removeInterruptedWrites(const std::string& folder) {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    int removed = 0;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        const fs::path& path = it->path();
-        std::error_code ignored;
-        if (path.extension() != ".tmp" || path.stem().empty() || !it->is_regular_file(ignored)) {
+    // The folder itself, not where a link would lead; every entry is then
+    // looked at and removed through it, so nothing is reached by another way.
+    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folderFd < 0) {
+        return 0;
+    }
+    DIR* listing = ::fdopendir(folderFd);
+    if (listing == nullptr) {
+        ::close(folderFd);
+        return 0;
+    }
+    const uid_t self = ::geteuid();
+    std::vector<std::string> leftovers;
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string name = entry->d_name;
+        const std::size_t suffix = name.size() >= 4 ? name.size() - 4 : 0;
+        if (suffix == 0 || name.compare(suffix, 4, ".tmp") != 0) {
             continue;
         }
-        if (fs::remove(path, ignored)) {
-            logMessage("LEFTOVER OF AN INTERRUPTED WRITE REMOVED: %s", path.c_str());
+        // What a write of ours leaves: a plain file of our own that nothing
+        // else shares, beside a plain file of the name it was to replace, or
+        // none.
+        struct stat info;
+        if (::fstatat(folderFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode) ||
+            info.st_uid != self || info.st_nlink != 1) {
+            continue;
+        }
+        struct stat target;
+        const std::string targetName = name.substr(0, suffix);
+        if (::fstatat(folderFd, targetName.c_str(), &target, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(target.st_mode)) {
+            continue;
+        }
+        leftovers.push_back(name);
+    }
+    int removed = 0;
+    for (const std::string& name : leftovers) {
+        if (::unlinkat(folderFd, name.c_str(), 0) == 0) {
+            logMessage("LEFTOVER OF AN INTERRUPTED WRITE REMOVED: %s/%s", folder.c_str(), name.c_str());
             ++removed;
         }
     }
+    ::closedir(listing);
     return removed;
 }
 

@@ -20,9 +20,12 @@ bool readWholeFile(const std::string& path, std::string& text);
 // False when any step failed; the temporary file is then removed.
 bool writeFileAtomically(const std::string& path, std::string_view data);
 
-// Removes what interrupted atomic writes left in `folder`: its regular files
-// named "<file>.tmp" (not those of sub-folders), each logged. Called as the
-// game opens a folder it writes that way; returns how many went.
+// Removes what interrupted atomic writes left in `folder`, each logged, and
+// only what can be proven a leftover of one: an entry named "<file>.tmp"
+// (not in sub-folders) that is a plain file, no link, owned by this user,
+// with no other name, beside a plain "<file>" or none. A folder that is itself
+// a symbolic link is not touched. Called as the game opens a folder it
+// writes that way; returns how many went.
 int removeInterruptedWrites(const std::string& folder);
 
 // Writes a file plainly, without a temporary file or a flush: only for the

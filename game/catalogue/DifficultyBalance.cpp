@@ -406,6 +406,7 @@ BalanceLoadReport loadDifficultyValuesFrom(const std::string& path) {
     report.wrongTypeKeys = enemyReport.wrongTypeKeys;
     report.wrongTypeKeys.insert(report.wrongTypeKeys.end(), reader.wrongTypeKeys().begin(),
                                 reader.wrongTypeKeys().end());
+    report.heldKeys = enemyReport.heldKeys;
     if (!report.missingKeys.empty()) {
         logMessage("DIFFICULTY FILE LACKS %d KEYS, READ AS 0; FIRST: %s", static_cast<int>(report.missingKeys.size()),
                    report.missingKeys.front().c_str());

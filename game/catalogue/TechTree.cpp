@@ -120,6 +120,7 @@ void registerTechTreeServices() {
     ProfileServices& services = profileServices();
     services.createTechTree = [](PlayerProfile& profile) { return new TechTree(profile); };
     services.destroyTechTree = [](TechTree* tree) { delete tree; };
+    services.techTreeFileIsSound = TechTree::isSoundFile;
     services.generatePartStage = [](TechTree& tree, PlayerProfile& profile, int32_t stage, float clockNow) {
         return tree.generatePartStage(profile, stage, clockNow);
     };

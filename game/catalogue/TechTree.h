@@ -129,6 +129,9 @@ public:
     // Replaces the document by the file's and rebuilds the records. False
     // (logged) for a missing or damaged file, which leaves the tree as it was.
     bool load();
+    // Whether the text of a catalogue file is one load takes (JSON, an
+    // object, its "tech_tree" an object or missing).
+    static bool isSoundFile(const std::string& text);
     // Rebuilds the records and the counter from the document in memory.
     void loadPartSpecs();
 
@@ -150,6 +153,9 @@ private:
     PartSpec* record(int32_t partNumber) const;
     // Empties the document and the records; numbering starts again at 0.
     void restartCatalogue();
+    // Parses a catalogue file's text; the problem that makes load refuse it,
+    // or empty.
+    static std::string readFileText(const std::string& text, Json::Value& parsed);
     void resumeGeneration();
     bool makeReservedParts(PlayerProfile& profile);
     bool finishGeneration(PlayerProfile& profile);

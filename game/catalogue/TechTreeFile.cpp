@@ -19,7 +19,6 @@
 #include "game/shell/FileValueRanges.h"
 #include "game/shell/GameState.h"
 #include "game/shell/JsonIo.h"
-#include "game/shell/PlayerName.h"
 #include "game/shell/PlayerProfile.h"
 #include "game/shell/UnitType.h"
 
@@ -115,7 +114,7 @@ void TechTree::setClock(std::function<int64_t()> clock) {
 }
 
 std::string TechTree::filePath() const {
-    if (!isValidPlayerName(profile_.name)) {
+    if (!profile_.hasStorage()) {
         return std::string();
     }
     return engine::formatGamePath("%s\\PLAYERS\\%s\\TECH_TREE.json", GameState::instance().searchPath.c_str(),
@@ -287,7 +286,7 @@ int32_t TechTree::writePartSpec(const PartWriteRequest& request, const Json::Val
 bool TechTree::save() {
     const std::string path = filePath();
     if (path.empty()) {
-        logMessage("TECH TREE NOT SAVED: THE PLAYER NAME IS NOT VALID");
+        logMessage("TECH TREE NOT SAVED: THE PLAYER NAME OR FOLDER IS NOT USABLE");
         return false;
     }
     if (damagedFileUnkept_) {
@@ -310,6 +309,26 @@ bool TechTree::save() {
     return true;
 }
 
+std::string TechTree::readFileText(const std::string& text, Json::Value& parsed) {
+    std::string problem;
+    if (!parseJson(text, parsed, &problem)) {
+        // The parser's messages say what is wrong.
+        return problem.empty() ? std::string("NOT JSON") : problem;
+    }
+    if (!parsed.isObject()) {
+        return "THE FILE IS NOT A JSON OBJECT";
+    }
+    if (parsed.isMember("tech_tree") && !parsed["tech_tree"].isObject() && !parsed["tech_tree"].isNull()) {
+        return "\"tech_tree\" IS NOT AN OBJECT";
+    }
+    return {};
+}
+
+bool TechTree::isSoundFile(const std::string& text) {
+    Json::Value parsed;
+    return readFileText(text, parsed).empty();
+}
+
 bool TechTree::load() {
     const std::string path = filePath();
     if (path.empty()) {
@@ -325,14 +344,7 @@ bool TechTree::load() {
     }
 
     Json::Value parsed;
-    std::string problem;
-    if (!parseJson(text, parsed, &problem)) {
-        // The parser's messages say what is wrong.
-    } else if (!parsed.isObject()) {
-        problem = "THE FILE IS NOT A JSON OBJECT";
-    } else if (parsed.isMember("tech_tree") && !parsed["tech_tree"].isObject() && !parsed["tech_tree"].isNull()) {
-        problem = "\"tech_tree\" IS NOT AN OBJECT";
-    }
+    const std::string problem = readFileText(text, parsed);
     if (!problem.empty()) {
         logMessage("ERROR IN PARSING PARTS SPEC JSON\n%s", problem.c_str());
         fileDamaged_ = true;

@@ -10,6 +10,7 @@
 #include "engine/platform/GamePath.h"
 #include "game/designer/ExampleDesigns.h"
 #include "game/shell/PlayerName.h"
+#include "game/shell/ProfileFolders.h"
 
 namespace game {
 
@@ -63,7 +64,8 @@ std::vector<ImportCandidate> listImportCandidates(int32_t shipClass) {
     std::vector<std::string> commanders;
     for (fs::directory_iterator it(players, error), end; !error && it != end; it.increment(error)) {
         const std::string name = it->path().filename().string();
-        if (name.size() >= 3 && isValidPlayerName(name) && it->is_directory(error)) {
+        // A folder leading out of the game folder is no commander's.
+        if (name.size() >= 3 && isValidPlayerName(name) && it->is_directory(error) && isProfileFolderUsable(name)) {
             commanders.push_back(name);
         }
     }

@@ -99,10 +99,20 @@ public:
     bool saveAll(PlayerProfile& player);
     // Fills this empty model from the player's GALAXY.glx; nothing while the
     // player has no galaxy. False (logged) when the file is missing, is not
-    // valid JSON, or states counts beyond the file limits: the model then stays
-    // empty. A damaged file is copied aside first (DamagedFile.h); when no copy
-    // can be kept, saving is refused. Values of the wrong type read as missing.
+    // valid JSON, or states counts below 0 or beyond the file limits: the
+    // model then stays empty. A damaged file is copied aside first
+    // (DamagedFile.h); when no copy can be kept, saving is refused. Values of
+    // the wrong type read as missing; they, a system id given twice (the
+    // later system takes it, the earlier one a free id past every other) and
+    // a link to an id no system has (not linked) make the file a damaged one
+    // that still loads.
     bool load(PlayerProfile& player);
+    // Whether the text of one of the four galaxy files (GALAXY.glx,
+    // QUEENS.json, RESOURCE_SHIPS.json, DRONES.json, by name) reads whole: it
+    // parses, GALAXY.glx reads without a refusal or a damaged value, each
+    // other file holds nothing or a list of entries within its limit. Reads
+    // nothing from disk and keeps nothing; other names are sound.
+    static bool isSoundSaveFile(const std::string& fileName, const std::string& text);
     // False when a damaged galaxy, queens, resource-ship or drone file could
     // not be kept aside.
     bool canSave() const { return !damagedFileUnkept_; }
@@ -113,9 +123,10 @@ public:
     // valid JSON leaves it empty (logged; a damaged file is kept aside
     // first). The queens file also raises the queen counter past every
     // loaded id and deletes the generated icons in the player's QUEEN_ICONS
-    // folder that no loaded queen names. Entries naming a system that does
-    // not exist are left out (logged): a resource ship without its current
-    // system, a drone without its system.
+    // folder that no loaded queen names. An entry naming a system that does
+    // not exist makes its file a damaged one (logged, kept aside): a queen
+    // keeps the id, a resource ship without its current system and a drone
+    // without its system are left out.
     void loadQueens(PlayerProfile& player);
     void loadResourceShips(PlayerProfile& player);
     void loadDrones(PlayerProfile& player);
@@ -177,6 +188,10 @@ public:
 private:
     // Reads the "galaxy" object of a parsed file; false when the file is refused.
     bool readDocument(const Json::Value& galaxy, int& problems);
+    // Numbers each system whose id a later one took anew, past every id the
+    // file names (the systems' and their links').
+    void giveFreeIds(const std::vector<StarSystemData*>& displaced,
+                     const std::vector<std::vector<int32_t>>& neighbourIds);
     void deleteSystems();
     // Reads one of the player's galaxy files (logging `loading` with its
     // path); false when it is missing or not valid JSON (logged with

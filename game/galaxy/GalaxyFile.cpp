@@ -2,7 +2,10 @@
 // saveAll, which switches the five files of a campaign in together.
 #include <json/value.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -38,6 +41,33 @@ constexpr float storedLinkLimit = 2100.0f;
 
 std::string numbered(const char* prefix, int index) {
     return prefix + std::to_string(index);
+}
+
+// The three entity files of a save: their list member and its limit.
+struct EntityFile {
+    const char* name;
+    const char* listKey;
+    int32_t limit;
+};
+const EntityFile entityFiles[] = {
+    {"QUEENS.json", "queens", maxStoredQueens},
+    {"RESOURCE_SHIPS.json", "resource_ships", maxStoredResourceShips},
+    {"DRONES.json", "DRONES", maxStoredDrones},
+};
+
+// What an entity file's parsed root holds: nothing (null, or no list: a file
+// as the game writes it with nothing to hold), its list, or neither.
+enum class ListShape { NoEntries, List, Damaged };
+
+ListShape entityListShape(const Json::Value& root, const char* listKey, int32_t limit, const Json::Value*& list) {
+    list = root.isObject() ? root.find(listKey, listKey + std::strlen(listKey)) : nullptr;
+    if ((list == nullptr || list->isNull()) && (root.isNull() || root.isObject())) {
+        return ListShape::NoEntries;
+    }
+    if (list == nullptr || !list->isObject() || list->size() > static_cast<Json::ArrayIndex>(limit)) {
+        return ListShape::Damaged;
+    }
+    return ListShape::List;
 }
 
 void showOnGalaxyMap(const char* text) {
@@ -84,8 +114,8 @@ bool GalaxyData::readDocument(const Json::Value& galaxy, int& problems) {
     MemberReader in(galaxy, fileLabel);
     const int32_t systemCount = in.integer("num_of_systems");
     const int32_t endPointCount = in.integer("num_of_end_points");
-    if (systemCount > maxStoredSystems || endPointCount > maxStoredEndPoints) {
-        logMessage("GALAXY FILE REFUSED: %d SYSTEMS AND %d END POINTS, AT MOST %d AND %d", systemCount, endPointCount,
+    if (systemCount < 0 || endPointCount < 0 || systemCount > maxStoredSystems || endPointCount > maxStoredEndPoints) {
+        logMessage("GALAXY FILE REFUSED: %d SYSTEMS AND %d END POINTS, 0 TO %d AND 0 TO %d", systemCount, endPointCount,
                    maxStoredSystems, maxStoredEndPoints);
         return false;
     }
@@ -94,6 +124,10 @@ bool GalaxyData::readDocument(const Json::Value& galaxy, int& problems) {
     seed = in.integer("seed");
     pointsDetermined = in.boolean("pois_determined");
     pointOfInterestCount = in.integer("num_of_pois");
+    if (pointOfInterestCount < 0) {
+        logMessage("GALAXY FILE: A NEGATIVE COUNT OF POINTS OF INTEREST: %d", pointOfInterestCount);
+        ++problems;
+    }
     if (const Json::Value* rimList = in.array("rims")) {
         for (Json::ArrayIndex i = 0; i < rimList->size(); ++i) {
             rims.push_back(in.element<float>(rimList, "rims", i, 0.0f, convertJsonFloat));
@@ -101,6 +135,8 @@ bool GalaxyData::readDocument(const Json::Value& galaxy, int& problems) {
     }
 
     std::vector<std::vector<int32_t>> neighbourIds;
+    // Systems whose id a later system took.
+    std::vector<StarSystemData*> displaced;
     for (int i = 0; i < systemCount; ++i) {
         static const Json::Value empty(Json::objectValue);
         const std::string key = numbered("star_system_", i);
@@ -114,12 +150,22 @@ bool GalaxyData::readDocument(const Json::Value& galaxy, int& problems) {
         }
         problems += read.problems;
         neighbourIds.push_back(read.neighbourIds);
-        // A later system with the same id takes the entry.
-        idMap[system->systemId] = system;
+        // Ids name systems: one given twice leaves links that cannot be told
+        // apart. The later system takes the entry.
+        const auto [entry, added] = idMap.try_emplace(system->systemId, system);
+        if (!added) {
+            logMessage("GALAXY FILE: SYSTEM ID %d GIVEN TO %s AND %s", system->systemId, entry->second->name.c_str(),
+                       system->name.c_str());
+            displaced.push_back(entry->second);
+            entry->second = system;
+            ++problems;
+        }
         if (system->poiPriority > 0) {
             pointsOfInterest.push_back(system);
         }
     }
+
+    giveFreeIds(displaced, neighbourIds);
 
     for (int i = 0; i < endPointCount; ++i) {
         const std::string key = numbered("game_end_point_", i);
@@ -136,6 +182,7 @@ bool GalaxyData::readDocument(const Json::Value& galaxy, int& problems) {
             StarSystemData* neighbour = systemById(id);
             if (neighbour == nullptr) {
                 logMessage("NEIGHBOUR SYSTEM %d OF %s DOES NOT EXIST; NOT LINKED", id, system->name.c_str());
+                ++problems;
             } else if (system->position.distanceTo(neighbour->position) > storedLinkLimit) {
                 logMessage("NEIGHBOUR SYSTEM %d OF %s IS TOO FAR; NOT LINKED", id, system->name.c_str());
             } else {
@@ -147,13 +194,41 @@ bool GalaxyData::readDocument(const Json::Value& galaxy, int& problems) {
     return true;
 }
 
+void GalaxyData::giveFreeIds(const std::vector<StarSystemData*>& displaced,
+                             const std::vector<std::vector<int32_t>>& neighbourIds) {
+    if (displaced.empty()) {
+        return;
+    }
+    // Past every id the file names, so that the next save writes ids that
+    // tell the systems apart and no stored link comes to name another system
+    // (links and queens keep naming the later system).
+    int64_t next = std::numeric_limits<int32_t>::min();
+    for (const StarSystemData* system : systems) {
+        next = std::max<int64_t>(next, system->systemId);
+    }
+    for (const std::vector<int32_t>& ids : neighbourIds) {
+        for (int32_t id : ids) {
+            next = std::max<int64_t>(next, id);
+        }
+    }
+    for (StarSystemData* system : displaced) {
+        if (++next > std::numeric_limits<int32_t>::max()) {
+            logMessage("GALAXY FILE: NO FREE ID LEFT FOR %s", system->name.c_str());
+            return;
+        }
+        system->systemId = static_cast<int32_t>(next);
+        idMap[system->systemId] = system;
+        logMessage("GALAXY FILE: %s TAKES THE FREE ID %d", system->name.c_str(), system->systemId);
+    }
+}
+
 bool GalaxyData::load(PlayerProfile& player) {
     if (!player.galaxyCreated) {
         return false;
     }
     player.galaxy = this;
-    if (!isValidPlayerName(player.name)) {
-        logMessage("GALAXY NOT LOADED: THE PLAYER NAME IS NOT VALID");
+    if (!player.hasStorage()) {
+        logMessage("GALAXY NOT LOADED: THE PLAYER NAME OR FOLDER IS NOT USABLE");
         return false;
     }
     const std::string path = engine::formatGamePath("%s\\PLAYERS\\%s\\GALAXY.glx",
@@ -200,8 +275,8 @@ bool GalaxyData::load(PlayerProfile& player) {
 bool GalaxyData::readSaveFile(const PlayerProfile& player, const char* file, const char* loading,
                               const char* failure, Json::Value& root) {
     root = Json::Value();
-    if (!isValidPlayerName(player.name)) {
-        logMessage("%s NOT LOADED: THE PLAYER NAME IS NOT VALID", file);
+    if (!player.hasStorage()) {
+        logMessage("%s NOT LOADED: THE PLAYER NAME OR FOLDER IS NOT USABLE", file);
         return false;
     }
     const std::string path = engine::formatGamePath("%s\\PLAYERS\\%s\\%s", GameState::instance().searchPath.c_str(),
@@ -235,17 +310,53 @@ const Json::Value* GalaxyData::readEntityList(const PlayerProfile& player, const
     if (!readSaveFile(player, file, loading, failure, root)) {
         return nullptr;
     }
-    const Json::Value* list = root.isObject() ? root.find(listKey, listKey + std::strlen(listKey)) : nullptr;
-    if ((list == nullptr || list->isNull()) && (root.isNull() || root.isObject())) {
-        noEntries = true;
-        return nullptr;
-    }
-    if (list == nullptr || !list->isObject() || list->size() > static_cast<Json::ArrayIndex>(limit)) {
-        logMessage("%s REFUSED: NO \"%s\" LIST OR MORE THAN %d ENTRIES", file, listKey, limit);
-        keepDamaged(player, file);
-        return nullptr;
+    const Json::Value* list = nullptr;
+    switch (entityListShape(root, listKey, limit, list)) {
+        case ListShape::NoEntries:
+            noEntries = true;
+            return nullptr;
+        case ListShape::Damaged:
+            logMessage("%s REFUSED: NO \"%s\" LIST OR MORE THAN %d ENTRIES", file, listKey, limit);
+            keepDamaged(player, file);
+            return nullptr;
+        case ListShape::List:
+            break;
     }
     return list;
+}
+
+bool GalaxyData::isSoundSaveFile(const std::string& fileName, const std::string& text) {
+    Json::Value root;
+    if (!parseJson(text, root)) {
+        return false;
+    }
+    if (fileName == "GALAXY.glx") {
+        static const char galaxyKey[] = "galaxy";
+        const Json::Value* galaxy = root.isObject() ? root.find(galaxyKey, galaxyKey + sizeof galaxyKey - 1) : nullptr;
+        if (galaxy == nullptr || !galaxy->isObject()) {
+            return false;
+        }
+        GalaxyData scratch;
+        int problems = 0;
+        return scratch.readDocument(*galaxy, problems) && problems == 0;
+    }
+    for (const EntityFile& file : entityFiles) {
+        if (fileName != file.name) {
+            continue;
+        }
+        const Json::Value* list = nullptr;
+        const ListShape shape = entityListShape(root, file.listKey, file.limit, list);
+        if (shape != ListShape::List) {
+            return shape == ListShape::NoEntries;
+        }
+        for (const Json::Value& entry : *list) {
+            if (!entry.isObject()) {
+                return false;
+            }
+        }
+        return true;
+    }
+    return true;
 }
 
 bool GalaxyData::saveAll(PlayerProfile& player) {

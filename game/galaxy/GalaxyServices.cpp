@@ -65,6 +65,7 @@ void registerGalaxyModelServices() {
         system->isMissionTarget = missionType;
     };
     services.markMissionQueen = [](GalaxyQueen* queen) { queen->isMissionTarget = true; };
+    services.galaxySaveFileIsSound = GalaxyData::isSoundSaveFile;
     services.shipBuildComplete = [](int32_t slot) {
         if (PlayerProfile* profile = GameState::instance().profile) {
             completeShipBuild(*profile, slot);

@@ -99,8 +99,8 @@ std::vector<PlanetData> readPlanetList(const Json::Value& system, int* problems,
     std::vector<PlanetData> planets;
     int found = 0;
     const int32_t count = in.integer("num_of_planets");
-    if (count > maxStoredPlanets) {
-        logMessage("GALAXY FILE REFUSED: %d PLANETS IN ONE SYSTEM, AT MOST %d", count, maxStoredPlanets);
+    if (count < 0 || count > maxStoredPlanets) {
+        logMessage("GALAXY FILE REFUSED: %d PLANETS IN ONE SYSTEM, 0 TO %d", count, maxStoredPlanets);
         if (refused != nullptr) {
             *refused = true;
         }
@@ -111,8 +111,8 @@ std::vector<PlanetData> readPlanetList(const Json::Value& system, int* problems,
         PlanetData planet = PlanetData::readJson(object, &found);
         MemberReader body(object, fileLabel);
         const int32_t moons = body.integer("planet_moon_count");
-        if (moons > maxStoredMoons) {
-            logMessage("GALAXY FILE REFUSED: %d MOONS ON ONE PLANET, AT MOST %d", moons, maxStoredMoons);
+        if (moons < 0 || moons > maxStoredMoons) {
+            logMessage("GALAXY FILE REFUSED: %d MOONS ON ONE PLANET, 0 TO %d", moons, maxStoredMoons);
             if (refused != nullptr) {
                 *refused = true;
             }

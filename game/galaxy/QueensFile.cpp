@@ -244,6 +244,14 @@ void GalaxyData::loadQueens(PlayerProfile& player) {
                    static_cast<double>(queen->position.y));
         refused = !readStrains(in, *queen);
         problems += in.problems();
+        // The ids are kept as they stand (the queen has no target then),
+        // but a file naming systems the galaxy lacks is damaged.
+        for (const int32_t id : {queen->targetSystemId, queen->prevSystemId}) {
+            if (id != -1 && systemById(id) == nullptr) {
+                logMessage("QUEENS FILE: QUEEN %d NAMES SYSTEM %d, WHICH DOES NOT EXIST", queen->queenId, id);
+                ++problems;
+            }
+        }
         loaded.push_back(queen);
         if (refused) {
             break;

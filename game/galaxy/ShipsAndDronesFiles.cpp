@@ -112,11 +112,13 @@ void GalaxyData::loadResourceShips(PlayerProfile& player) {
         ship->parentSystem = systemById(parentId);
         if (ship->currentSystem == nullptr) {
             logMessage("RESOURCE SHIP %s IS AT SYSTEM %d, WHICH DOES NOT EXIST: LEFT OUT", member.c_str(), currentId);
+            problems += currentId != -1 ? 1 : 0;
             delete ship;
             continue;
         }
         if (ship->parentSystem == nullptr) {
             logMessage("RESOURCE SHIP %s CAME FROM SYSTEM %d, WHICH DOES NOT EXIST", member.c_str(), parentId);
+            problems += parentId != -1 ? 1 : 0;
         } else {
             ship->parentSystem->resourceShip = ship;
         }
@@ -151,7 +153,7 @@ void GalaxyData::loadDrones(PlayerProfile& player) {
         StarSystemData* system = systemById(systemId);
         if (system == nullptr) {
             logMessage("DRONE %s IS AT SYSTEM %d, WHICH DOES NOT EXIST: LEFT OUT", member.c_str(), systemId);
-            problems += in.problems();
+            problems += in.problems() + 1;
             continue;
         }
         // The constructor lists the drone with its system and in its galaxy, this one.

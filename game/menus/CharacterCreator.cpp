@@ -412,7 +412,7 @@ void CharacterCreator::widgetEvent(int widgetTag, int eventCode, engine::Node* s
             break;
         case dismissTag: closeForm(); break;
         case createNewTag:
-            if (static_cast<int>(fleetEntries.size()) >= fleetCap) {
+            if (usableFleetCount() >= fleetCap) {
                 showInfoMessage("fleet cap reached!", 3.0f, infoSoundAutomatic);
             } else if (formOpen) {
                 closeForm();

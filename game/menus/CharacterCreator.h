@@ -63,7 +63,8 @@ public:
     static FleetEntry* create(const std::string& playerName);
 
     std::string playerName;
-    // False for a name that fails isValidPlayerName: no pick, no erase.
+    // False for a name that fails isValidPlayerName or a folder that fails
+    // isProfileFolderUsable: no pick, no erase, not counted toward the cap.
     bool usable = false;
 };
 
@@ -165,6 +166,8 @@ private:
     void requestCreation(bool buttonPath);
     // Adds a built entry to the menu and the row.
     void addEntry(FleetEntry* entry);
+    // The listed fleets that can be used: the ones the cap counts.
+    int usableFleetCount() const;
     void fillEntryDetails(FleetEntry* entry);
     void forgetEntry(FleetEntry* entry);
     void moveConfirmDialog(const engine::Point& to);

@@ -79,7 +79,9 @@ FleetEntry* FleetEntry::create(const std::string& playerName) {
         return nullptr;
     }
     entry->playerName = playerName;
-    entry->usable = isValidPlayerName(playerName);
+    // A name no player could have, or a folder that leads out of the game
+    // folder (a link, a plain file): listed, never opened, erased or counted.
+    entry->usable = isValidPlayerName(playerName) && isProfileFolderUsable(playerName);
     return engine::autoreleased(entry);
 }
 
@@ -279,10 +281,15 @@ void CharacterCreator::fillEntryDetails(FleetEntry* entry) {
     }
 }
 
+int CharacterCreator::usableFleetCount() const {
+    return static_cast<int>(
+        std::count_if(fleetEntries.begin(), fleetEntries.end(), [](const FleetEntry* entry) { return entry->usable; }));
+}
+
 void CharacterCreator::layoutFleetList() {
     const int count = static_cast<int>(fleetEntries.size());
     if (countLabel != nullptr) {
-        engine::setLabelStringFormatted(countLabel, 32, "%d/%d", count, fleetCap);
+        engine::setLabelStringFormatted(countLabel, 32, "%d/%d", usableFleetCount(), fleetCap);
     }
     if (count < 1) {
         return;

@@ -95,6 +95,9 @@ public:
         for (const std::string& key : report.wrongTypeKeys) {
             fail(file, "value of the wrong type: " + key);
         }
+        for (const std::string& key : report.heldKeys) {
+            fail(file, "value outside its range: " + key);
+        }
     }
 
     void checkDefaultConfiguration() {

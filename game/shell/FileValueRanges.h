@@ -1,6 +1,7 @@
 #pragma once
 // The ranges numbers read from the game's unit files are held to: the part
-// catalogue, ship designs, enemy strains and shape files. A damaged or
+// catalogue, ship designs, enemy strains, shape files and the enemy ranges
+// of the difficulty balance. A damaged or
 // hostile file may hold any number; their readers clamp each one into the
 // range the battle, the renderers and the generators can use (JsonIo's
 // jsonFloatWithin and friends, one log line per value held), so that no
@@ -28,5 +29,7 @@ inline constexpr int maxBarrelCount = 64;
 inline constexpr int maxLineWidth = 64;
 // Units of one enemy strain at once, and of one launch.
 inline constexpr int maxStrainUnits = 1000;
+// Turrets of a queen, child strains of a queen.
+inline constexpr int maxQueenPartCount = 64;
 
 }  // namespace game

@@ -272,7 +272,7 @@ Json::Value PlayerFile::document(PlayerProfile& profile, int64_t timeStamp) {
 
 bool PlayerFile::save(PlayerProfile& profile) {
     if (!profile.storageUsable_) {
-        logMessage("PLAYER FILE NOT SAVED: THE PLAYER NAME IS NOT VALID");
+        logMessage("PLAYER FILE NOT SAVED: THE PLAYER NAME OR FOLDER IS NOT USABLE");
         return false;
     }
     const std::string file = path(profile.name);

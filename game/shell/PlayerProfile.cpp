@@ -94,7 +94,11 @@ PlayerProfile::PlayerProfile(std::string playerName, ColorScheme scheme)
         // takes the folder's spelling, so every path built from it agrees.
         name = profileFolderName(name);
         std::error_code error;
-        if (std::filesystem::exists(profileFolder(), error)) {
+        // A link counts as there (a link to nowhere too): it is never made over.
+        if (!isProfileFolderUsable(name)) {
+            logMessage("PLAYER FOLDER NOT USABLE: THE PROFILE READS, WRITES AND CLEANS NOTHING THERE");
+            storageUsable_ = false;
+        } else if (std::filesystem::exists(std::filesystem::symlink_status(profileFolder(), error))) {
             // A slot restore cut short by a kill is finished before the files are read.
             recoverSaveSlotSwitches(profileFolder(), name);
             // A save cut short by a kill left its temporary file beside the

@@ -121,6 +121,9 @@ public:
     // False for a profile whose name was refused, or whose damaged player file
     // could not be kept: saving is then refused rather than lose it.
     bool canSave() const { return storageUsable_ && !damagedFileUnkept_; }
+    // False for a profile whose name was refused or whose folder may not be
+    // used (isProfileFolderUsable): nothing of it is read from disk either.
+    bool hasStorage() const { return storageUsable_; }
 
     // Economy and progression.
     void logIdentity() const;

@@ -31,4 +31,15 @@ std::string profileFolderPath(const std::string& playerName);
 // "<folder name>.plr".
 std::string profilePlayerFilePath(const std::string& playerName);
 
+// The game folder is a boundary: nothing the game reads, writes or cleans in
+// a profile may lead out of it. A profile's folder may be used when it does
+// not exist yet (it is made inside), or when it is a folder, not a symbolic
+// link, whose real path lies inside the game folder's, and nothing in it at
+// any depth (SHIPS, SAVED_GAMES, the player file, every other file) is a
+// symbolic link or anything but a file or a folder. Otherwise the profile is
+// refused: the fleet list shows it as a fleet that cannot be used, and the
+// profile neither reads, writes nor cleans anything there. Each refused
+// folder is logged once a run.
+bool isProfileFolderUsable(const std::string& playerName);
+
 }  // namespace game

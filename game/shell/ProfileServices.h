@@ -107,6 +107,13 @@ struct ProfileServices {
     std::function<void(StarSystemData* system, int32_t missionType)> markMissionSystem;
     std::function<void(GalaxyQueen* queen)> markMissionQueen;
 
+    // Whether the text of one file of a save would be read whole, asked
+    // before a save slot is switched in: the galaxy model judges its four
+    // files by name (other names are sound), the catalogue TECH_TREE.json.
+    // Registered at start-up; a file nobody judges need only be there.
+    std::function<bool(const std::string& fileName, const std::string& text)> galaxySaveFileIsSound;
+    std::function<bool(const std::string& text)> techTreeFileIsSound;
+
     // The fleet's marker on the galaxy map (a sprite of "empty_sprite.png"),
     // autoreleased; the profile retains it. Registered at start-up
     // (registerFleetMarker, game/shell/FleetMarker.h).

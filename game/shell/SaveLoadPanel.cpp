@@ -240,7 +240,9 @@ bool SaveLoadPanel::saveToSlot(int slot) {
 bool SaveLoadPanel::loadFromSlot(int slot) {
     logMessage("LOADING GAME FROM SLOT: %d", slot);
     const PlayerProfile* profile = GameState::instance().profile;
-    const bool holdsSave = profile != nullptr && readSaveSlotInfo(*profile, slot).readable;
+    // Only a save whose every file reads whole replaces the game being played.
+    const bool holdsSave =
+        profile != nullptr && readSaveSlotInfo(*profile, slot).readable && saveSlotIsSound(*profile, slot);
     if (!holdsSave) {
         showMessage("no save in this slot", problemMessageSeconds);
         return false;

@@ -9,9 +9,10 @@
 // galaxy files) and copies it into that slot; the player is told "game
 // saved" only when all of it worked, and "game could not be saved" otherwise
 // (the slot then keeps its previous save). In load mode a released slot
-// button that holds a save marks the slot in GameState for the battle-loading
-// window, whose transition scene restores it; an empty slot says "no save in
-// this slot". Only released events (1003) act.
+// button that holds a save whose every file reads whole (saveSlotIsSound)
+// marks the slot in GameState for the battle-loading window, whose
+// transition scene restores it; an empty or damaged slot says "no save in
+// this slot" and the game goes on. Only released events (1003) act.
 //
 // The panel works on GameState's profile; messages go to the galaxy map's
 // message line (ProfileServices::galaxyViewMessage). What else it needs of the
@@ -72,7 +73,7 @@ public:
     void refreshSlots();
     // True when the live game was saved and copied into the slot.
     bool saveToSlot(int slot);
-    // True when the slot holds a save and its loading was started.
+    // True when the slot holds a sound save and its loading was started.
     bool loadFromSlot(int slot);
 
     void widgetEvent(int widgetTag, int eventCode, engine::Node* sender) override;

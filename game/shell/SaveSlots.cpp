@@ -11,6 +11,7 @@
 #include "game/shell/JsonIo.h"
 #include "game/shell/PlayerName.h"
 #include "game/shell/PlayerProfile.h"
+#include "game/shell/ProfileServices.h"
 #include "game/shell/SaveSetSwitch.h"
 
 namespace game {
@@ -24,10 +25,15 @@ const char* const slotFolders[] = {"SHIPS", "QUEEN_ICONS"};
 
 bool validSlot(int slot) { return slot >= 1 && slot <= saveSlotCount; }
 
-// The name has become a folder name: nothing is touched for one that fails the check.
-bool usableName(const std::string& playerName) {
-    if (!isValidPlayerName(playerName)) {
+// The name has become a folder name: nothing is touched for one that fails
+// the check, nor in a profile folder that may not be used.
+bool usableProfile(const PlayerProfile& profile) {
+    if (!isValidPlayerName(profile.name)) {
         logMessage("SAVE SLOTS REFUSED: THE PLAYER NAME IS NOT VALID");
+        return false;
+    }
+    if (!profile.hasStorage()) {
+        logMessage("SAVE SLOTS REFUSED: THE PLAYER FOLDER IS NOT USABLE");
         return false;
     }
     return true;
@@ -85,6 +91,19 @@ bool copySaveContents(const fs::path& from, const fs::path& to, const std::strin
         }
     }
     return true;
+}
+
+// Whether a file's text would be read whole by its reader (see saveSetIsSound).
+bool soundSaveFile(const std::string& file, const std::string& playerName, const std::string& text) {
+    const ProfileServices& services = profileServices();
+    if (file == playerName + ".plr") {
+        Json::Value root;
+        return parseJson(text, root) && jsonObject(root, "player").isObject();
+    }
+    if (file == "TECH_TREE.json") {
+        return !services.techTreeFileIsSound || services.techTreeFileIsSound(text);
+    }
+    return !services.galaxySaveFileIsSound || services.galaxySaveFileIsSound(file, text);
 }
 
 }  // namespace
@@ -160,7 +179,7 @@ bool copyDirectory(const std::string& source, const std::string& destination) {
 }
 
 bool copyLiveGameToSlot(const PlayerProfile& profile, int slot) {
-    if (!validSlot(slot) || !usableName(profile.name)) {
+    if (!validSlot(slot) || !usableProfile(profile)) {
         return false;
     }
     logMessage("SAVING GAME TO SLOT: %d", slot);
@@ -184,7 +203,7 @@ bool copyLiveGameToSlot(const PlayerProfile& profile, int slot) {
 }
 
 bool restoreSaveSlot(int slot, const PlayerProfile& profile) {
-    if (!validSlot(slot) || !usableName(profile.name)) {
+    if (!validSlot(slot) || !usableProfile(profile)) {
         return false;
     }
     logMessage("COPY OVER DATA!");
@@ -199,11 +218,46 @@ bool restoreSaveSlot(int slot, const PlayerProfile& profile) {
         change.abandon();
         return false;
     }
+    // What is switched in is this copy: it is judged, not the slot.
+    if (!saveSetIsSound(change.stagingFolder(), profile.name)) {
+        logMessage(failure, "the saved game is damaged; the live game stays as it was");
+        change.abandon();
+        return false;
+    }
     if (!change.commit()) {
         logMessage(failure, "could not replace the live files");
         return false;
     }
     return true;
+}
+
+bool saveSetIsSound(const std::string& folder, const std::string& playerName) {
+    if (!isValidPlayerName(playerName)) {
+        return false;
+    }
+    for (const char* name : slotFolders) {
+        boost::system::error_code error;
+        if (!fs::is_directory(fs::symlink_status(fs::path(folder) / name, error))) {
+            logMessage("SAVE IN %s IS NOT WHOLE: NO %s FOLDER", folder.c_str(), name);
+            return false;
+        }
+    }
+    for (const std::string& file : saveSlotFileNames(playerName)) {
+        std::string text;
+        if (!engine::readWholeFile(folder + "/" + file, text)) {
+            logMessage("SAVE IN %s IS NOT WHOLE: %s CANNOT BE READ", folder.c_str(), file.c_str());
+            return false;
+        }
+        if (!soundSaveFile(file, playerName, text)) {
+            logMessage("SAVE IN %s IS DAMAGED: %s DOES NOT READ AS SOUND", folder.c_str(), file.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+bool saveSlotIsSound(const PlayerProfile& profile, int slot) {
+    return validSlot(slot) && usableProfile(profile) && saveSetIsSound(saveSlotFolder(profile, slot), profile.name);
 }
 
 bool recoverSaveSlotSwitches(const std::string& profileFolder, const std::string& playerName) {
@@ -227,7 +281,7 @@ bool recoverSaveSlotSwitches(const std::string& profileFolder, const std::string
 
 SaveSlotInfo readSaveSlotInfo(const PlayerProfile& profile, int slot) {
     SaveSlotInfo info;
-    if (!validSlot(slot) || !usableName(profile.name)) {
+    if (!validSlot(slot) || !usableProfile(profile)) {
         return info;
     }
     const std::string path = saveSlotFolder(profile, slot) + "/" + profile.name + ".plr";

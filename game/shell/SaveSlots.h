@@ -35,8 +35,20 @@ std::vector<std::string> listDirectoryRecursive(const std::string& folder);
 // slot then keeps its previous save.
 bool copyLiveGameToSlot(const PlayerProfile& profile, int slot);
 // Copies the slot back over the live files: all of them or, on any failure
-// (logged), none. False when the slot is incomplete or a copy failed.
+// (logged), none. False when the slot is incomplete, a file of it does not
+// read as sound (saveSetIsSound, judged on the copy about to be switched in)
+// or a copy failed.
 bool restoreSaveSlot(int slot, const PlayerProfile& profile);
+
+// Whether the save in `folder` (a slot, or a copy of one) would be read
+// whole: its SHIPS and QUEEN_ICONS are folders, and each of its six files is
+// a file that its reader takes as it stands: the player file parses with a
+// "player" object, the others as ProfileServices' galaxySaveFileIsSound and
+// techTreeFileIsSound judge them (a file nobody judges need only be there).
+// False, with a log line naming the first file that is not.
+bool saveSetIsSound(const std::string& folder, const std::string& playerName);
+// The same for a slot of the profile.
+bool saveSlotIsSound(const PlayerProfile& profile, int slot);
 
 // The five files a galaxy save (GalaxyData::saveAll) writes together, and the
 // switch that puts them in place in the profile folder (its work files are

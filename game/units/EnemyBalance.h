@@ -5,7 +5,10 @@
 // itself does not compare them. One process-wide record, filled at start-up
 // by loadEnemyDifficultyRanges and read directly by member name: the members
 // are named exactly as the file's keys. Values marked int are read as numbers
-// and truncated toward zero. Everything is 0 until the file has been read.
+// and truncated toward zero. Every value is held at the reader to what it can
+// mean (game/shell/FileValueRanges.h: a hull size, a distance, a statistic, a
+// count), none below 0, one log line each. Everything is 0 until the file has
+// been read.
 
 #include <string>
 #include <vector>
@@ -88,7 +91,8 @@ EnemyBalance& enemyBalance();
 // A file that is missing or not valid JSON is logged and changes nothing; a
 // missing key reads as 0.
 void loadEnemyDifficultyRanges();
-// The same from an explicit path, reporting the keys the file lacked.
+// The same from an explicit path, reporting the keys the file lacked, those
+// of the wrong type and those held to their range.
 BalanceLoadReport loadEnemyDifficultyRangesFrom(const std::string& path);
 
 // Every key the loader reads, in its read order.

@@ -11,6 +11,7 @@
 #include "game/galaxy/GalaxyQueen.h"
 #include "game/gui/ColorHelpers.h"
 #include "game/shell/BalanceReader.h"
+#include "game/shell/FileValueRanges.h"
 #include "game/shell/GameState.h"
 #include "game/shell/PlayerProfile.h"
 #include "game/shell/UnitType.h"
@@ -198,6 +199,21 @@ bool usableOutline(const std::vector<Point>& outline) {
     return outline.size() >= 3;
 }
 
+// The even turret counts of the balance's range, one line each. The reader
+// holds the range to a queen's turrets; a wider one set some other way is
+// listed no further than those.
+void logPossibleTurretCounts(int min, int max) {
+    constexpr int listedLimit = maxQueenPartCount / 2 + 1;
+    int64_t count = min % 2 == 0 ? int64_t{min} : int64_t{min} + 1;
+    int listed = 0;
+    for (; count <= max && listed < listedLimit; count += 2, ++listed) {
+        logMessage("POSSIBLE TURRET COUNT: %d", static_cast<int>(count));
+    }
+    if (count <= max) {
+        logMessage("POSSIBLE TURRET COUNTS FROM %lld TO %d NOT LISTED", static_cast<long long>(count), max);
+    }
+}
+
 }  // namespace
 
 int childStrainCountForScore(float score) {
@@ -247,11 +263,7 @@ float computeQueenParameters(GalaxyQueen& queen, float score, engine::RandomGene
         return -1.0f;
     }
     const EnemyBalance& b = enemyBalance();
-    for (int64_t count = b.QUEEN_TURRETS_MIN; count <= b.QUEEN_TURRETS_MAX; ++count) {
-        if (count % 2 == 0) {
-            logMessage("POSSIBLE TURRET COUNT: %d", static_cast<int>(count));
-        }
-    }
+    logPossibleTurretCounts(b.QUEEN_TURRETS_MIN, b.QUEEN_TURRETS_MAX);
     const float speed = random.nextBetween(b.QUEEN_VELOCITY_MIN, b.QUEEN_VELOCITY_MAX);
     int turrets = 3;
     if (score <= 33.0f) {

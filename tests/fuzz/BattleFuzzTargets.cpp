@@ -1,7 +1,9 @@
 // Files that reach a battle: a ship design through the set-up battle (the
 // profile loads it, the battle deploys it and runs a few ticks), the enemy
 // shape file through queen generation (hulls, mount points, the strains as
-// the galaxy stores them) and a strain's hull through the same mount points.
+// the galaxy stores them), a strain's hull through the same mount points,
+// and the whole difficulty balance, its enemy ranges included, through the
+// generation of queens.
 // Each input ends in bounded time: an absurd number must never make a loop
 // or an allocation follow it.
 
@@ -17,6 +19,7 @@
 #include "game/battle/CollisionQuadGrid.h"
 #include "game/battle/GameLayer.h"
 #include "game/battle/ShipDesignPart.h"
+#include "game/catalogue/DifficultyBalance.h"
 #include "game/galaxy/GalaxyQueen.h"
 #include "game/shell/GameState.h"
 #include "game/shell/JsonIo.h"
@@ -61,6 +64,21 @@ void storedAndReadBack(const game::EnemyStrain& strain) {
     }
     game::EnemyStrain again;
     again.readJson(back);
+}
+
+// A queen of that type generated for the score, each strain stored and read back.
+void generateStoredQueen(float score, int32_t type, uint32_t seed, const game::EnemyShapeLibrary& shapes) {
+    game::GalaxyQueen queen;
+    queen.queenType = type;
+    engine::RandomGenerator random(seed);
+    game::generateGalaxyQueen(queen, score, random, shapes);
+    if (queen.queenStrain != nullptr) {
+        storedAndReadBack(*queen.queenStrain);
+    }
+    for (const std::unique_ptr<game::EnemyStrain>& child : queen.childStrains) {
+        storedAndReadBack(*child);
+    }
+    queen.releaseIcon();
 }
 
 }  // namespace
@@ -116,17 +134,7 @@ int queenGeneration(const uint8_t* data, std::size_t size) {
         int32_t type;
     } queens[] = {{1.0f, 5}, {60.0f, 6}, {100.0f, 8}, {35.0f, 7}};
     for (const auto& q : queens) {
-        game::GalaxyQueen queen;
-        queen.queenType = q.type;
-        engine::RandomGenerator random(77u + static_cast<uint32_t>(q.type));
-        game::generateGalaxyQueen(queen, q.score, random, shapes);
-        if (queen.queenStrain != nullptr) {
-            storedAndReadBack(*queen.queenStrain);
-        }
-        for (const std::unique_ptr<game::EnemyStrain>& child : queen.childStrains) {
-            storedAndReadBack(*child);
-        }
-        queen.releaseIcon();
+        generateStoredQueen(q.score, q.type, 77u + static_cast<uint32_t>(q.type), shapes);
     }
     // The bytes as a strain of the galaxy's file: its hull through the
     // mount points a queen of that hull gets.
@@ -136,6 +144,29 @@ int queenGeneration(const uint8_t* data, std::size_t size) {
         strain.readJson(root);
         placeOnHull(strain);
     }
+    return 0;
+}
+
+int balanceQueens(const uint8_t* data, std::size_t size) {
+    prepare();
+    ObjectScope scope;
+    useGameFolder("balance_queens");
+    static const game::EnemyShapeLibrary shapes(std::string(TESSARY_SOURCE_ASSETS) + "/enemy_shapes.shp");
+    // Other targets share the balance: it is put back afterwards.
+    const game::DifficultyBalance difficulty = game::difficultyBalance();
+    const game::EnemyBalance enemies = game::enemyBalance();
+    // The bytes as the whole difficulty file, then queens of every type
+    // across the score range, each strain stored and read back.
+    game::loadDifficultyValuesFrom(writeScratchFile("BALANCE/DIFFICULTY.json", data, size));
+    const struct {
+        float score;
+        int32_t type;
+    } queens[] = {{1.0f, 5}, {24.0f, 6}, {50.0f, 7}, {75.0f, 8}, {100.0f, 6}};
+    for (const auto& q : queens) {
+        generateStoredQueen(q.score, q.type, 5u + static_cast<uint32_t>(q.score), shapes);
+    }
+    game::difficultyBalance() = difficulty;
+    game::enemyBalance() = enemies;
     return 0;
 }
 

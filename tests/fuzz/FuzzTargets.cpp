@@ -30,6 +30,7 @@ const std::vector<Target>& targets() {
         {"tech_tree_sheet", techTreeSheet},
         {"design_battle", designBattle},
         {"queen_generation", queenGeneration},
+        {"balance_queens", balanceQueens},
         {"credits_file", creditsFile},
         {"fleet_record", fleetRecord},
         {"galaxy_file", galaxyFile},

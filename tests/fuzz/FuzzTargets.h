@@ -49,6 +49,7 @@ int achievementStore(const uint8_t* data, std::size_t size);
 int techTreeSheet(const uint8_t* data, std::size_t size);
 int designBattle(const uint8_t* data, std::size_t size);
 int queenGeneration(const uint8_t* data, std::size_t size);
+int balanceQueens(const uint8_t* data, std::size_t size);
 int creditsFile(const uint8_t* data, std::size_t size);
 int fleetRecord(const uint8_t* data, std::size_t size);
 int galaxyFile(const uint8_t* data, std::size_t size);

@@ -74,3 +74,35 @@ TEST(SafeFileTest, ReadsWholeRegularFilesOnly) {
     EXPECT_TRUE(text.empty());
     EXPECT_FALSE(readWholeFile(dir.path(), text));
 }
+
+TEST(SafeFileTest, LeftoverCleaningTouchesOnlyWhatAnInterruptedWriteOfOursLeaves) {
+    namespace fs = std::filesystem;
+    testing_support::TempDir dir;
+    testing_support::TempDir outside;
+    const std::string elsewhere = outside.write("precious.txt", "keep me");
+    outside.write("notes.tmp", "keep me too");
+    dir.write("save.json.tmp", "{ half");
+    dir.write("save.json", "{}");
+    dir.write("fresh.json.tmp", "{ never renamed");  // its first write
+    fs::create_symlink(elsewhere, dir.file("link.json.tmp"));
+    fs::create_hard_link(elsewhere, dir.file("shared.json.tmp"));
+    fs::create_directories(dir.file("folder.tmp"));
+    dir.write("beside.tmp", "x");
+    fs::create_directories(dir.file("beside"));
+    dir.write("SHIPS/design.json.tmp", "{");
+    fs::create_symlink(outside.path(), dir.file("linked"));
+
+    EXPECT_EQ(removeInterruptedWrites(dir.path()), 2);
+    EXPECT_FALSE(fs::exists(dir.file("save.json.tmp")));
+    EXPECT_FALSE(fs::exists(dir.file("fresh.json.tmp")));
+    for (const char* kept :
+         {"save.json", "link.json.tmp", "shared.json.tmp", "folder.tmp", "beside.tmp", "SHIPS/design.json.tmp"}) {
+        EXPECT_TRUE(fs::exists(fs::symlink_status(dir.file(kept)))) << kept;
+    }
+    EXPECT_EQ(outside.read("precious.txt"), "keep me");
+
+    // A folder that is a link is not cleaned, wherever it leads.
+    EXPECT_EQ(removeInterruptedWrites(dir.file("linked")), 0);
+    EXPECT_EQ(outside.read("notes.tmp"), "keep me too");
+    EXPECT_EQ(removeInterruptedWrites(dir.file("missing")), 0);
+}

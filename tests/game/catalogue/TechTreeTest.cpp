@@ -426,6 +426,6 @@ TEST_F(TechTreeTest, ARefusedPlayerNameNeverTouchesTheDisk) {
     EXPECT_FALSE(tree.load());
     writePart(tree, UNIT_SHIP_PART_ENGINE, 128, 0.0f);
     EXPECT_FALSE(tree.save());
-    EXPECT_TRUE(capture.contains("TECH TREE NOT SAVED: THE PLAYER NAME IS NOT VALID"));
+    EXPECT_TRUE(capture.contains("TECH TREE NOT SAVED: THE PLAYER NAME OR FOLDER IS NOT USABLE"));
     EXPECT_FALSE(fs::exists(folder.file("PLAYERS/TECH_TREE.json")));
 }

@@ -11,6 +11,7 @@
 #include "game/galaxy/GalaxyGeneration.h"
 #include "game/galaxy/GalaxyQueen.h"
 #include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 using game::GalaxyData;
 using game::PlanetData;
@@ -248,19 +249,22 @@ TEST_F(GalaxyFileTest, HandWrittenFilesReadAsTheGameReadsThem) {
     EXPECT_EQ(first->planets[0].radius, 0.0f);
     EXPECT_EQ(first->mapSize, 0);
     // Links up to 2100 stay; 99 names no system and is not entered; the later
-    // system of id 13 took the id.
+    // system of id 13 took the id, the earlier one an id past every id the
+    // file names. Both make the file a damaged one.
     ASSERT_EQ(first->neighbours.size(), 2u);
     EXPECT_EQ(first->neighbours[0], galaxy->systems[1]);
     EXPECT_EQ(first->neighbours[1], galaxy->systems[4]);
-    EXPECT_EQ(galaxy->idMap.size(), 4u);
+    EXPECT_EQ(galaxy->idMap.size(), 5u);
     EXPECT_EQ(galaxy->idMap.count(99), 0u);
+    EXPECT_EQ(galaxy->systems[3]->systemId, 100) << "the earlier system of id 13 takes a free id";
+    EXPECT_EQ(galaxy->systemById(100), galaxy->systems[3]);
     // Missing keys read as 0, not as the record's defaults.
     StarSystemData* bare = galaxy->systems[1];
     EXPECT_EQ(bare->poiPriority, 0);
     EXPECT_EQ(bare->maxMetalExtraction, 0.0f);
     EXPECT_EQ(bare->fortificationType, 0);
     EXPECT_TRUE(bare->planets.empty());
-    EXPECT_FALSE(std::filesystem::exists(galaxyFile() + ".corrupt")) << "nothing was unusable";
+    EXPECT_TRUE(std::filesystem::exists(galaxyFile() + ".corrupt")) << "an id twice, a link to no system";
 }
 
 TEST_F(GalaxyFileTest, AsteroidListsAreReadInPairsAndOnlyADamagedOneIsLogged) {
@@ -303,12 +307,24 @@ TEST_F(GalaxyFileTest, DamagedAndHostileFilesAreKeptAsideAndLeaveTheGalaxyEmpty)
         {"{\"galaxy\": {\"num_of_systems\": 1, \"star_system_0\": {\"num_of_planets\": 1, "
          "\"planet_0\": {\"planet_moon_count\": 1000000}}}}",
          false, 0, true},
-        {"{\"galaxy\": {\"num_of_systems\": 1, \"star_system_0\": {\"system_name\": 5, \"sun_radius\": 1e300}}}",
-         true, 1, true},
+        {"{\"galaxy\": {\"num_of_systems\": 1, \"star_system_0\": {\"system_name\": 5, \"sun_radius\": 1e300}}}", true,
+         1, true},
         {"{\"galaxy\": {\"num_of_systems\": 1, \"star_system_0\": [1]}}", true, 1, true},
         {"{\"galaxy\": {\"num_of_systems\": 1, \"star_system_0\": {\"neighbour_systems\": [\"x\"]}}}", true, 1, true},
-        {"{\"galaxy\": {\"num_of_systems\": -5}}", true, 0, false},
-        {"{\"galaxy\": {\"num_of_systems\": 2}}", true, 2, false},
+        {"{\"galaxy\": {\"num_of_systems\": -5}}", false, 0, true},
+        {"{\"galaxy\": {\"num_of_end_points\": -1}}", false, 0, true},
+        {"{\"galaxy\": {\"num_of_systems\": 1, \"star_system_0\": {\"num_of_planets\": -1}}}", false, 0, true},
+        {"{\"galaxy\": {\"num_of_systems\": 1, \"star_system_0\": {\"num_of_planets\": 1, "
+         "\"planet_0\": {\"planet_moon_count\": -3}}}}",
+         false, 0, true},
+        {"{\"galaxy\": {\"num_of_systems\": 1, \"num_of_pois\": -2}}", true, 1, true},
+        {"{\"galaxy\": {\"num_of_systems\": 2, \"star_system_1\": {\"pos_in_galaxy_x\": 9}}}", true, 2, true},
+        {"{\"galaxy\": {\"num_of_systems\": 1, \"star_system_0\": {\"system_id\": 4, "
+         "\"neighbour_systems\": [5]}}}",
+         true, 1, true},
+        {"{\"galaxy\": {\"num_of_systems\": 2, \"star_system_0\": {\"system_id\": 1}, "
+         "\"star_system_1\": {\"system_id\": 2}}}",
+         true, 2, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -329,6 +345,43 @@ TEST_F(GalaxyFileTest, DamagedAndHostileFilesAreKeptAsideAndLeaveTheGalaxyEmpty)
     std::filesystem::remove(galaxyFile() + ".corrupt");
     EXPECT_TRUE(loaded(*player)->systems.empty());
     EXPECT_FALSE(std::filesystem::exists(galaxyFile() + ".corrupt"));
+}
+
+TEST_F(GalaxyFileTest, ADamagedFileIsKeptAsItWasBeforeTheNextSaveWritesOverIt) {
+    // Every system given one id, each linked to its neighbour: the links
+    // cannot be told apart, and the save writes the galaxy without them.
+    std::ostringstream repeated;
+    repeated << "{\"galaxy\": {\"num_of_systems\": 3";
+    for (int i = 0; i < 3; ++i) {
+        repeated << ", \"star_system_" << i << "\": {\"system_id\": 7, \"system_name\": \"S" << i
+                 << "\", \"pos_in_galaxy_x\": " << 1000 * i << ", \"neighbour_systems\": [7, 8]}";
+    }
+    repeated << "}}";
+    const std::string texts[] = {repeated.str(), "{\"galaxy\": {\"num_of_systems\": -5, \"name\": \"gone\"}}"};
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        std::filesystem::remove(galaxyFile() + ".corrupt");
+        LogCapture log;
+        const std::unique_ptr<GalaxyData> galaxy = loadText(text);
+        EXPECT_TRUE(log.contains("SYSTEM ID 7 GIVEN TO S0 AND S1") || log.contains("GALAXY FILE REFUSED"));
+        if (!galaxy->systems.empty()) {
+            // The later system keeps the id and the links; the others take
+            // ids past 8, which the file names as a link.
+            EXPECT_EQ(galaxy->systems[0]->systemId, 9);
+            EXPECT_EQ(galaxy->systems[1]->systemId, 10);
+            EXPECT_EQ(galaxy->systems[2]->systemId, 7);
+            EXPECT_EQ(galaxy->systems[0]->neighbours, std::vector<StarSystemData*>{galaxy->systems[2]});
+            EXPECT_EQ(galaxy->systems[1]->neighbours, std::vector<StarSystemData*>{galaxy->systems[2]});
+        }
+        ASSERT_TRUE(galaxy->canSave());
+        ASSERT_TRUE(galaxy->saveAll(*player));
+        EXPECT_NE(galaxyText(), text);
+        EXPECT_EQ(profile_test::readFile(galaxyFile() + ".corrupt"), text);
+        // Loading what was saved finds nothing more to keep.
+        std::filesystem::remove(galaxyFile() + ".corrupt");
+        loaded(*player);
+        EXPECT_FALSE(std::filesystem::exists(galaxyFile() + ".corrupt"));
+    }
 }
 
 TEST_F(GalaxyFileTest, APlayerWithoutAGalaxyLoadsNothing) {
@@ -368,6 +421,21 @@ TEST_F(GalaxyFileTest, ADamagedFileThatCannotBeKeptIsNeverWrittenOver) {
     EXPECT_FALSE(fresh.saveAll(outside));
     EXPECT_FALSE(fresh.load(outside));
     EXPECT_FALSE(std::filesystem::exists(folder.file("Ada")));
+
+    // Nor a player whose folder leads out of the game folder.
+    testing_support::TempDir elsewhere;
+    const std::string stored = "{\"galaxy\": {\"num_of_systems\": 1}}";
+    elsewhere.write("GALAXY.glx", stored);
+    std::filesystem::create_directory_symlink(elsewhere.path(), folder.file("PLAYERS/LINKED"));
+    game::PlayerProfile linked("LINKED", scheme());
+    linked.galaxyCreated = true;
+    GalaxyData through;
+    EXPECT_FALSE(through.load(linked));
+    EXPECT_TRUE(through.systems.empty());
+    EXPECT_FALSE(through.saveAll(linked));
+    through.loadQueens(linked);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(elsewhere.path()), {}), 1);
+    EXPECT_EQ(elsewhere.read("GALAXY.glx"), stored);
 }
 
 }  // namespace

@@ -9,10 +9,12 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <map>
 #include <optional>
 #include <set>
 
 #include "GalaxyTestSupport.h"
+#include "game/catalogue/TechTree.h"
 #include "game/galaxy/GalaxyResourceShip.h"
 #include "game/galaxy/GalaxyWeapon.h"
 #include "game/shell/JsonIo.h"
@@ -271,6 +273,79 @@ TEST_F(GalaxySaveSetTest, ASlotSaveFindsTheInterruptedGalaxySaveFinished) {
     EXPECT_NE(profile_test::readFile(slot + "/GALAXY.glx").find("generation 2"), std::string::npos);
     EXPECT_NE(profile_test::readFile(slot + "/Ada.plr").find("\"turn_count\" : 2,"), std::string::npos);
     expectNoLeftovers();
+}
+
+// Every file and folder of the live game (the profile folder but its save
+// slots), with the bytes of each file.
+std::map<std::string, std::string> snapshot(const std::string& root) {
+    std::map<std::string, std::string> entries;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        const std::string name = fs::relative(entry.path(), root).string();
+        if (name.rfind("SAVED_GAMES", 0) == 0) {
+            continue;
+        }
+        entries[name] = entry.is_regular_file() ? profile_test::readFile(entry.path().string()) : "(folder)";
+    }
+    return entries;
+}
+
+TEST_F(GalaxySaveSetTest, ASlotWithAFileThatDoesNotReadWholeNeverReplacesTheLiveGame) {
+    // The judges the galaxy model and the catalogue register at start-up.
+    game::profileServices().galaxySaveFileIsSound = GalaxyData::isSoundSaveFile;
+    game::profileServices().techTreeFileIsSound = game::TechTree::isSoundFile;
+    setGeneration(1);
+    ASSERT_TRUE(galaxy->saveAll(*player));
+    folder.write("PLAYERS/Ada/TECH_TREE.json", "{ \"tech_tree\" : {} }");
+    folder.write("PLAYERS/Ada/SHIPS/hammer.json", "hammer");
+    ASSERT_TRUE(game::copyLiveGameToSlot(*player, 1));
+    const std::string slot = game::saveSlotFolder(*player, 1);
+    const std::string soundGalaxy = profile_test::readFile(slot + "/GALAXY.glx");
+    EXPECT_TRUE(game::saveSlotIsSound(*player, 1));
+
+    // The live game plays on.
+    setGeneration(2);
+    ASSERT_TRUE(galaxy->saveAll(*player));
+
+    // The second system given the first one's id.
+    std::string repeatedIds = soundGalaxy;
+    const std::string secondId = "\"system_id\" : " + std::to_string(galaxy->systems[1]->systemId) + ",";
+    const std::size_t second = repeatedIds.find(secondId);
+    ASSERT_NE(second, std::string::npos);
+    repeatedIds.replace(second, secondId.size(),
+                        "\"system_id\" : " + std::to_string(galaxy->systems[0]->systemId) + ",");
+    const struct {
+        const char* file;
+        std::string text;  // empty: the file is missing
+    } cases[] = {
+        {"GALAXY.glx", std::string("\x8f\x01random bytes\xff", 15)},
+        {"GALAXY.glx", repeatedIds},
+        {"GALAXY.glx", "{ \"galaxy\" : { \"num_of_systems\" : -5 } }"},
+        {"QUEENS.json", "{ \"queens\" : [ 1, 2 ] }"},
+        {"DRONES.json", "{ \"DRONES\" : { \"drone_0\" : 3 } }"},
+        {"RESOURCE_SHIPS.json", "not json"},
+        {"TECH_TREE.json", "{ \"tech_tree\" : [] }"},
+        {"Ada.plr", "{ \"player\" : 1 }"},
+        {"DRONES.json", ""},
+    };
+    const std::map<std::string, std::string> liveGame = snapshot(playerFolder("Ada"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + ": " + c.text);
+        const std::string path = slot + "/" + c.file;
+        const std::string kept = profile_test::readFile(path);
+        if (c.text.empty()) {
+            fs::remove(path);
+        } else {
+            folder.write("PLAYERS/Ada/SAVED_GAMES/SLOT_1/" + std::string(c.file), c.text);
+        }
+        EXPECT_FALSE(game::saveSlotIsSound(*player, 1));
+        EXPECT_FALSE(game::restoreSaveSlot(1, *player));
+        EXPECT_EQ(snapshot(playerFolder("Ada")), liveGame);
+        folder.write("PLAYERS/Ada/SAVED_GAMES/SLOT_1/" + std::string(c.file), kept);
+    }
+
+    // The slot made sound again replaces the game.
+    ASSERT_TRUE(game::restoreSaveSlot(1, *player));
+    EXPECT_EQ(profile_test::readFile(galaxyFile()), soundGalaxy);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // no queen uses, entries that name no system, damaged files, and a campaign
 // that comes back byte for byte.
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -173,6 +174,37 @@ TEST_F(QueensFileTest, DamagedFilesAreKeptAsideLoadNothingAndDeleteNoIcon) {
     }
 }
 
+TEST_F(QueensFileTest, QueensNamingNoSystemKeepTheirIdsAndTheFileIsKeptAside) {
+    GalaxyQueen* queen = queenAt(east);
+    queen->targetType = 1;
+    queen->targetSystemId = home->systemId;
+    queen->prevSystemId = east->systemId;
+    queenAt(home);
+    ASSERT_TRUE(galaxy->saveAll(*player));
+    EXPECT_FALSE(fs::exists(playerFolder("Ada") + "/QUEENS.json.corrupt")) << "every id names a system";
+
+    std::string queens = text("QUEENS.json");
+    const auto replace = [&queens](const std::string& from, const std::string& to) {
+        const std::size_t at = queens.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        queens.replace(at, from.size(), to);
+    };
+    replace("\"target_system_id\" : " + std::to_string(home->systemId), "\"target_system_id\" : 404");
+    replace("\"prev_system_id\" : " + std::to_string(east->systemId), "\"prev_system_id\" : 405");
+    folder.write("PLAYERS/Ada/QUEENS.json", queens);
+    LogCapture log;
+    const std::unique_ptr<GalaxyData> back = loadAll();
+    EXPECT_TRUE(log.contains("NAMES SYSTEM 404, WHICH DOES NOT EXIST"));
+    EXPECT_TRUE(log.contains("NAMES SYSTEM 405, WHICH DOES NOT EXIST"));
+    EXPECT_EQ(text("QUEENS.json.corrupt"), queens);
+    ASSERT_EQ(back->queens.size(), 2u);
+    const auto target = std::find_if(back->queens.begin(), back->queens.end(),
+                                     [](const GalaxyQueen* q) { return q->targetSystemId == 404; });
+    ASSERT_NE(target, back->queens.end());
+    EXPECT_EQ((*target)->targetSystem, nullptr);
+    EXPECT_EQ((*target)->prevSystemId, 405);
+}
+
 TEST_F(QueensFileTest, ShipsAndDronesComeBackAtTheirSystemsAndEntriesNamingNoSystemAreLeftOut) {
     auto* ship = new game::GalaxyResourceShip();
     ship->currentSystem = east;
@@ -220,6 +252,9 @@ TEST_F(QueensFileTest, ShipsAndDronesComeBackAtTheirSystemsAndEntriesNamingNoSys
     ASSERT_EQ(back->resourceShips.size(), 1u) << "a ship needs the system it is at";
     EXPECT_EQ(back->resourceShips[0]->parentSystem, nullptr);
     EXPECT_TRUE(back->weapons.empty());
+    // What was left out stays in the copies of the damaged files.
+    EXPECT_NE(text("RESOURCE_SHIPS.json.corrupt").find("999"), std::string::npos);
+    EXPECT_NE(text("DRONES.json.corrupt").find("997"), std::string::npos);
 
     // Nothing to hold: null, and the loader says so.
     back->resourceShips.front()->removed = true;

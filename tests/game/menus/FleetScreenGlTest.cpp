@@ -32,6 +32,7 @@
 #include "game/shell/JsonIo.h"
 #include "game/shell/PlayerProfile.h"
 #include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 using engine::Point;
 using game::CharacterCreator;
@@ -272,6 +273,55 @@ TEST_F(FleetScreenTest, EightFleetsAreTheCap) {
     click(creator->createNewButton);
     EXPECT_FALSE(creator->formOpen);
     EXPECT_EQ(creator->infoLabel->getLabelText(), "fleet cap reached!");
+}
+
+TEST_F(FleetScreenFullTest, FleetsThatLeadOutOfTheGameFolderAreShownUnusableAndNotCounted) {
+    testing_support::TempDir outside;
+    outside.write("LINKED.plr", playerFile(66, false));
+    outside.write("notes.tmp", "keep");
+    outside.write("saves/SLOT_1/SAVER.plr", playerFile(3, false));
+    folder_.write("PLAYERS/REAL/REAL.plr", playerFile(7, false));
+    folder_.write("PLAYERS/SAVER/SAVER.plr", playerFile(8, false));
+    fs::create_directory_symlink(outside.path(), folder_.file("PLAYERS/LINKED"));
+    fs::create_directory_symlink(outside.file("saves"), folder_.file("PLAYERS/SAVER/SAVED_GAMES"));
+    fs::create_directory_symlink("/nonexistent/tessary", folder_.file("PLAYERS/NOWHERE"));
+    fs::create_directory_symlink(folder_.file("PLAYERS/LOOPER"), folder_.file("PLAYERS/LOOPER"));
+    const std::string linkedFile = outside.file("LINKED.plr");
+    const auto modified = fs::last_write_time(linkedFile);
+
+    CharacterCreator* creator = openScreen();
+    ASSERT_NE(creator, nullptr);
+    ASSERT_EQ(creator->fleetEntries.size(), 5u);
+    EXPECT_EQ(creator->countLabel->getLabelText(), "1/8") << "only the fleet of its own counts";
+    for (const char* name : {"linked", "looper", "nowhere", "saver"}) {
+        game::FleetEntry* entry = creator->entryByName.at(name);
+        EXPECT_FALSE(entry->usable) << name;
+        EXPECT_TRUE(showsText(entry, "?")) << name;
+        EXPECT_FALSE(showsText(entry, "SEED:")) << name << ": nothing read through the link";
+        EXPECT_FALSE(creator->eraseButtonByEntry.at(entry->getSerial())->isVisible()) << name;
+        creator->selectFleet(entry);
+        EXPECT_TRUE(game::GameState::instance().playerNameToLoad.empty()) << name;
+    }
+    EXPECT_TRUE(creator->entryByName.at("real")->usable);
+    EXPECT_TRUE(showsText(creator->entryByName.at("real"), "SEED:"));
+    drawFrame();
+    saveScreenshot("fleet_screen_links");
+
+    // The name of a refused fleet is taken: nothing is made over its link.
+    createByButton(creator, "LINKED", "5");
+    EXPECT_EQ(creator->infoLabel->getLabelText(), "name already in use!");
+    creator->clearForm();
+
+    // Seven more fleets of its own fill the cap; the refused ones take no place.
+    for (int i = 0; i < 7; ++i) {
+        createByButton(creator, "MORE" + std::to_string(i), std::to_string(i + 1));
+    }
+    EXPECT_EQ(creator->countLabel->getLabelText(), "8/8");
+    click(creator->createNewButton);
+    EXPECT_EQ(creator->infoLabel->getLabelText(), "fleet cap reached!");
+    EXPECT_EQ(outside.read("notes.tmp"), "keep");
+    EXPECT_EQ(fs::last_write_time(linkedFile), modified);
+    EXPECT_FALSE(fs::exists(outside.file("SHIPS")));
 }
 
 TEST_F(FleetScreenTest, TheRowListsProfilesOnceWhateverTheirCaseAndCentresThem) {

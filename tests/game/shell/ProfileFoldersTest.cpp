@@ -3,17 +3,23 @@
 // its letter case, for the fleet list, the profile and its player file.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "ProfileTestSupport.h"
 #include "game/shell/DirectoryListing.h"
 #include "game/shell/ProfileFolders.h"
+#include "game/shell/SaveSlots.h"
+#include "support/LogCapture.h"
 
 using namespace game;
 using namespace profile_test;
+using testing_support::LogCapture;
 namespace fs = std::filesystem;
 
 namespace {
@@ -141,6 +147,97 @@ TEST_F(ProfileFoldersTest, AProfileAskedInLowerCaseLoadsTheFolderOfCapitals) {
     EXPECT_EQ(PlayerFile::path("ALPHA1"), playerFolder("ALPHA1") + "/alpha1.plr");
     PlayerProfile again("Alpha1", scheme());
     EXPECT_EQ(again.seed, 1234);
+}
+
+// Every entry under a folder, links not followed, with its kind, size and
+// times (access, change, modification): what a read, a write, a rename or a
+// removal there would change.
+std::map<std::string, std::string> listingWithTimes(const std::string& root) {
+    std::map<std::string, std::string> entries;
+    const auto describe = [](const std::string& path) {
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0) {
+            return std::string("(gone)");
+        }
+        return std::to_string(info.st_mode) + " " + std::to_string(info.st_size) + " " +
+               std::to_string(info.st_atim.tv_nsec) + "." + std::to_string(info.st_atim.tv_sec) + " " +
+               std::to_string(info.st_mtim.tv_nsec) + "." + std::to_string(info.st_mtim.tv_sec) + " " +
+               std::to_string(info.st_ctim.tv_nsec) + "." + std::to_string(info.st_ctim.tv_sec);
+    };
+    // Listed first, then described: the listing itself reads the folders.
+    std::vector<fs::path> paths{root};
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        paths.push_back(entry.path());
+    }
+    for (const fs::path& path : paths) {
+        entries[fs::relative(path, root).string()] = describe(path.string());
+    }
+    return entries;
+}
+
+TEST_F(ProfileFoldersTest, FoldersThatLeadOutOfTheGameFolderAreNeitherReadWrittenNorCleaned) {
+    // A player's files outside the game folder, leftovers of writes among them.
+    testing_support::TempDir outside;
+    outside.write("LINKED.plr", "{ \"player\" : { \"seed\" : 99, \"turn_count\" : 4 } }");
+    outside.write("LINKED.plr.tmp", "{ half");
+    outside.write("GALAXY.glx", "{ \"galaxy\" : {} }");
+    outside.write("saves/SLOT_1/SAVER.plr", "{ \"player\" : { \"turn_count\" : 3 } }");
+    outside.write("saves/SLOT_1/GALAXY.glx.tmp", "x");
+    outside.write("ships/hammer.json", "{}");
+    outside.write("ships/hammer.json.tmp", "{");
+    const std::map<std::string, std::string> before = listingWithTimes(outside.path());
+
+    // A fleet folder that is a link, fleets whose SAVED_GAMES, SHIPS or player
+    // file is one, a link to nowhere and a link to itself.
+    fs::create_directories(folder.file("PLAYERS"));
+    fs::create_directory_symlink(outside.path(), playerFolder("LINKED"));
+    for (const char* name : {"SAVER", "SHIPPER", "FILER"}) {
+        PlayerProfile made(name, scheme());
+        ASSERT_TRUE(made.save());
+    }
+    fs::remove_all(playerFolder("SAVER") + "/SAVED_GAMES");
+    fs::create_directory_symlink(outside.file("saves"), playerFolder("SAVER") + "/SAVED_GAMES");
+    fs::remove_all(playerFolder("SHIPPER") + "/SHIPS");
+    fs::create_directory_symlink(outside.file("ships"), playerFolder("SHIPPER") + "/SHIPS");
+    fs::remove(playerFile("FILER"));
+    fs::create_symlink(outside.file("LINKED.plr"), playerFile("FILER"));
+    fs::create_directory_symlink("/nonexistent/tessary", playerFolder("NOWHERE"));
+    fs::create_directory_symlink(playerFolder("LOOPER"), playerFolder("LOOPER"));
+
+    LogCapture log;
+    for (int round = 0; round < 2; ++round) {
+        for (const char* name : {"LINKED", "SAVER", "SHIPPER", "FILER", "NOWHERE", "LOOPER"}) {
+            SCOPED_TRACE(name);
+            EXPECT_FALSE(isProfileFolderUsable(name));
+            PlayerProfile profile(name, scheme());
+            EXPECT_FALSE(profile.hasStorage());
+            EXPECT_FALSE(profile.canSave());
+            EXPECT_EQ(profile.seed, 20) << "nothing was read";
+            EXPECT_FALSE(profile.save());
+            EXPECT_FALSE(copyLiveGameToSlot(profile, 1));
+            EXPECT_FALSE(restoreSaveSlot(1, profile));
+            EXPECT_FALSE(readSaveSlotInfo(profile, 1).exists);
+        }
+    }
+    // Once for each, however often the profiles are asked for.
+    EXPECT_EQ(log.count("PLAYER FOLDER REFUSED"), 6);
+    EXPECT_TRUE(log.contains(playerFolder("SAVER") + "/SAVED_GAMES IS A SYMBOLIC LINK"));
+    EXPECT_EQ(listingWithTimes(outside.path()), before);
+    EXPECT_FALSE(fs::exists(playerFolder("NOWHERE") + "/SHIPS"));
+
+    // A fleet of its own, beside them, opens and is cleaned as ever.
+    {
+        PlayerProfile made("REAL", scheme());
+        made.seed = 5;
+        ASSERT_TRUE(made.save());
+    }
+    folder.write("PLAYERS/REAL/REAL.plr.tmp", "{ half");
+    EXPECT_TRUE(isProfileFolderUsable("REAL"));
+    PlayerProfile real("REAL", scheme());
+    EXPECT_TRUE(real.canSave());
+    EXPECT_EQ(real.seed, 5);
+    EXPECT_FALSE(fs::exists(playerFile("REAL") + ".tmp"));
+    EXPECT_TRUE(isProfileFolderUsable("NEWCOMER")) << "a folder still to be made is made inside";
 }
 
 }  // namespace

@@ -206,6 +206,34 @@ TEST_F(SaveLoadPanelTest, LoadingAnEmptySlotSaysSoAndASavedSlotGoesThroughTheBat
     EXPECT_EQ(host_.messages.size(), 1u);
 }
 
+TEST_F(SaveLoadPanelTest, ASlotWithAFileThatDoesNotReadWholeIsNotLoaded) {
+    panel_->open(false);
+    release(2500);
+    panel_->close();
+    // The galaxy model's judge, standing in: a galaxy file of random bytes does not read.
+    std::vector<std::string> judged;
+    game::profileServices().galaxySaveFileIsSound = [&judged](const std::string& file, const std::string& text) {
+        judged.push_back(file);
+        return text.rfind("live ", 0) == 0;
+    };
+    folder_.write("PLAYERS/Pilot/SAVED_GAMES/SLOT_1/GALAXY.glx", std::string("\x8f\x01\xfe", 3));
+    host_.calls.clear();
+    host_.messages.clear();
+
+    panel_->open(true);
+    EXPECT_EQ(text(panel_->slotWidgets(1).turnLabel), "TURN: 7") << "the slot still shows its player file";
+    release(2500);
+    EXPECT_EQ(host_.messages, (std::vector<std::string>{"no save in this slot"}));
+    EXPECT_EQ(game::GameState::instance().pendingSaveSlot, -1);
+    EXPECT_EQ(host_.calls, (std::vector<std::string>{"slideOut", "hideMenu"}));
+    EXPECT_EQ(judged, (std::vector<std::string>{"GALAXY.glx"}));
+
+    folder_.write("PLAYERS/Pilot/SAVED_GAMES/SLOT_1/GALAXY.glx", "live GALAXY.glx");
+    release(2500);
+    EXPECT_EQ(game::GameState::instance().pendingSaveSlot, 1);
+    EXPECT_EQ(host_.calls.back(), "battleLoading");
+}
+
 TEST_F(SaveLoadPanelTest, ASaveThatFailsIsReportedAsAFailureAndLeavesTheSlotAsItWas) {
     struct Case {
         const char* name;

@@ -24,6 +24,13 @@ namespace {
 const char* const saveFiles[] = {"Ada.plr", "GALAXY.glx", "QUEENS.json", "TECH_TREE.json", "DRONES.json",
                                  "RESOURCE_SHIPS.json"};
 
+// What a save of that tag holds in a file: the player file is one a restore
+// takes (JSON with a "player" object), the others any text.
+std::string fileText(const std::string& tag, const std::string& file) {
+    const std::string text = tag + " " + file;
+    return file == "Ada.plr" ? "{ \"player\" : { \"tag\" : \"" + text + "\" } }" : text;
+}
+
 using StepInjector = testing_support::FileStepInjector;
 using testing_support::SimulatedKill;
 
@@ -39,7 +46,7 @@ protected:
         std::error_code ignored;
         fs::remove_all(where + "/SHIPS", ignored);
         for (const char* file : saveFiles) {
-            writeText(where + "/" + file, tag + " " + file);
+            writeText(where + "/" + file, fileText(tag, file));
         }
         writeText(where + "/SHIPS/common.json", tag);
         writeText(where + "/SHIPS/design_" + std::to_string(g) + ".json", tag);
@@ -60,7 +67,7 @@ protected:
         const std::string tag = common;
         const int g = std::stoi(tag.substr(11));
         for (const char* file : saveFiles) {
-            if (readFile(folder + "/" + file) != tag + " " + file) {
+            if (readFile(folder + "/" + file) != fileText(tag, file)) {
                 return std::nullopt;
             }
         }

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "engine/platform/GamePath.h"
+#include "game/shell/FileValueRanges.h"
 #include "game/shell/JsonIo.h"
 #include "game/units/EnemyBalance.h"
 #include "support/LogCapture.h"
@@ -64,7 +65,7 @@ TEST_F(EnemyBalanceTest, KeysAreTheHundredAndSixOfTheFileEachOnce) {
 TEST_F(EnemyBalanceTest, IntegerValuesAreTruncatedTowardZeroAndRealsKept) {
     Json::Value root(Json::objectValue);
     root["QUEEN_TURRETS_MIN"] = 2.9;
-    root["ENEMY_BATCH_SIZE_MAX_HEAVY"] = -3.7;
+    root["ENEMY_BATCH_SIZE_MAX_HEAVY"] = 3.7;
     root["ENEMY_BATCH_COUNT_IN_STRAIN_MIN_LIGHT"] = true;
     root["QUEEN_SIZE_MAX"] = 2400.25;
     root["ENEMY_VELOCITY_MAX_LIGHT"] = 1500;
@@ -74,7 +75,7 @@ TEST_F(EnemyBalanceTest, IntegerValuesAreTruncatedTowardZeroAndRealsKept) {
 
     const EnemyBalance& balance = enemyBalance();
     EXPECT_EQ(balance.QUEEN_TURRETS_MIN, 2);
-    EXPECT_EQ(balance.ENEMY_BATCH_SIZE_MAX_HEAVY, -3);
+    EXPECT_EQ(balance.ENEMY_BATCH_SIZE_MAX_HEAVY, 3);
     EXPECT_EQ(balance.ENEMY_BATCH_COUNT_IN_STRAIN_MIN_LIGHT, 1);
     EXPECT_FLOAT_EQ(balance.QUEEN_SIZE_MAX, 2400.25f);
     EXPECT_FLOAT_EQ(balance.ENEMY_VELOCITY_MAX_LIGHT, 1500.0f);
@@ -152,4 +153,54 @@ TEST_F(EnemyBalanceTest, WrongTypedValuesReadAsZeroAndAreLoggedWithTheirKey) {
     for (const char* key : {"QUEEN_HEALTH_MAX", "QUEEN_TURRETS_MAX", "QUEEN_SIZE_MIN", "QUEEN_TURRETS_MIN"}) {
         EXPECT_TRUE(capture.contains(std::string("\"") + key + "\"")) << key;
     }
+}
+
+TEST_F(EnemyBalanceTest, ValuesAreHeldToWhatTheyCanMeanOneLogLineEach) {
+    Json::Value root(Json::objectValue);
+    root["QUEEN_TURRETS_MIN"] = -1e9;
+    root["QUEEN_TURRETS_MAX"] = 3;
+    root["QUEEN_CHILD_STRAINS_MAX"] = 5000;
+    root["QUEEN_SIZE_MAX"] = 1e30;
+    root["QUEEN_HEALTH_MIN"] = -16000;
+    root["QUEEN_HEALTH_MAX"] = 16000;
+    root["ENEMY_BATCH_SIZE_MAX_LIGHT"] = 2e9;
+    root["ENEMY_BATCH_COUNT_IN_STRAIN_MIN_LIGHT"] = -6;
+    root["ENEMY_ATTACK_RANGE_MAX_HEAVY"] = 1e12;
+    root["ENEMY_SUPPLY_AMOUNT_MAX"] = 3.4e38;
+    writeJson(root);
+    LogCapture capture;
+    const BalanceLoadReport report = loadEnemyDifficultyRangesFrom(filePath());
+
+    const EnemyBalance& b = enemyBalance();
+    EXPECT_EQ(b.QUEEN_TURRETS_MIN, 0);
+    EXPECT_EQ(b.QUEEN_TURRETS_MAX, 3);
+    EXPECT_EQ(b.QUEEN_CHILD_STRAINS_MAX, maxQueenPartCount);
+    EXPECT_EQ(b.QUEEN_SIZE_MAX, maxUnitCoordinate);
+    EXPECT_EQ(b.QUEEN_HEALTH_MIN, 0.0f);
+    EXPECT_EQ(b.QUEEN_HEALTH_MAX, 16000.0f);
+    EXPECT_EQ(b.ENEMY_BATCH_SIZE_MAX_LIGHT, maxStrainUnits);
+    EXPECT_EQ(b.ENEMY_BATCH_COUNT_IN_STRAIN_MIN_LIGHT, 0);
+    EXPECT_EQ(b.ENEMY_ATTACK_RANGE_MAX_HEAVY, maxUnitRange);
+    EXPECT_EQ(b.ENEMY_SUPPLY_AMOUNT_MAX, maxUnitStatistic);
+    const std::vector<std::string> held = {"QUEEN_TURRETS_MIN",
+                                           "QUEEN_CHILD_STRAINS_MAX",
+                                           "QUEEN_SIZE_MAX",
+                                           "QUEEN_HEALTH_MIN",
+                                           "ENEMY_BATCH_SIZE_MAX_LIGHT",
+                                           "ENEMY_BATCH_COUNT_IN_STRAIN_MIN_LIGHT",
+                                           "ENEMY_ATTACK_RANGE_MAX_HEAVY",
+                                           "ENEMY_SUPPLY_AMOUNT_MAX"};
+    EXPECT_EQ(std::set<std::string>(report.heldKeys.begin(), report.heldKeys.end()),
+              std::set<std::string>(held.begin(), held.end()));
+    EXPECT_EQ(capture.count("HELD TO"), static_cast<int>(held.size()));
+    EXPECT_TRUE(capture.contains("\"QUEEN_TURRETS_MIN\" -1e+09 OUTSIDE 0 TO 64: HELD TO 0"));
+}
+
+TEST_F(EnemyBalanceTest, TheShippedRangesHoldEveryShippedValue) {
+    LogCapture capture;
+    const BalanceLoadReport report = loadEnemyDifficultyRangesFrom(TESSARY_SOURCE_ASSETS "/BALANCE/DIFFICULTY.json");
+    EXPECT_TRUE(report.parsed);
+    EXPECT_TRUE(report.missingKeys.empty());
+    EXPECT_TRUE(report.heldKeys.empty()) << report.heldKeys.front();
+    EXPECT_FALSE(capture.contains("HELD TO"));
 }

@@ -4,12 +4,14 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "ProfileTestSupport.h"
 #include "game/galaxy/GalaxyQueen.h"
 #include "game/gui/ColorHelpers.h"
+#include "game/shell/FileValueRanges.h"
 #include "game/shell/JsonIo.h"
 #include "game/units/EnemyBalance.h"
 #include "game/units/EnemyShapeLibrary.h"
@@ -422,4 +424,39 @@ TEST_F(QueenGenerationTest, IconGoesThroughTheRegisteredRenderer) {
     EXPECT_EQ(rendered, std::vector<int>{9000});
     EXPECT_EQ(queen->spriteName, "drawn.png");
     game::setQueenIconRenderer(nullptr);
+}
+
+TEST_F(QueenGenerationTest, AFileOfABillionTurretCountsGeneratesQueensWithAFewLogLines) {
+    // The balance file as shipped but for the turret range's start.
+    std::string text = profile_test::readFile(shippedAssets + "/BALANCE/DIFFICULTY.json");
+    const std::string key = "\"QUEEN_TURRETS_MIN\"";
+    const std::size_t at = text.find(key);
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t valueEnd = text.find_first_of(",\n}", at + key.size());
+    text.replace(at, valueEnd - at, key + ": -1e9");
+    folder.write("DIFFICULTY.json", text);
+
+    // Lines are counted as they come: past a bound the generation is stopped
+    // rather than left to run for hours.
+    int turretLines = 0;
+    engine::setLogSink([&turretLines](const std::string& line) {
+        if (line.find("POSSIBLE TURRET COUNT") != std::string::npos && ++turretLines > 1000) {
+            throw std::runtime_error("turret counts without end");
+        }
+    });
+    const game::BalanceLoadReport report = game::loadEnemyDifficultyRangesFrom(folder.file("DIFFICULTY.json"));
+    EXPECT_EQ(report.heldKeys, std::vector<std::string>{"QUEEN_TURRETS_MIN"});
+    EXPECT_EQ(game::enemyBalance().QUEEN_TURRETS_MIN, 0);
+    EXPECT_NO_THROW(generate(50.0f, 6));
+    // 0 and 2 of the range 0 to 3.
+    EXPECT_EQ(turretLines, 2);
+
+    // A range set past the reader is listed no further than a queen's turrets.
+    game::enemyBalance().QUEEN_TURRETS_MIN = -1000000000;
+    game::enemyBalance().QUEEN_TURRETS_MAX = 2147483647;
+    turretLines = 0;
+    EXPECT_NO_THROW(generate(50.0f, 6));
+    engine::setLogSink(nullptr);
+    EXPECT_GT(turretLines, 0);
+    EXPECT_LE(turretLines, game::maxQueenPartCount / 2 + 2);
 }
