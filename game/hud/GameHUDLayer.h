@@ -159,7 +159,10 @@ public:
     void selectShipsInRect(float x1, float y1, float x2, float y2);
     void eraseWaypoint();
 
-    // The tick's pieces.
+    // The tick's pieces. The canvases (selection circles, queen ranges, the
+    // overlay) are captured only in ticks of frames that are shown: their
+    // shapes are rebuilt every tick, the passes only feed the picture.
+    static bool frameShown();
     void drawFogOfWar();
     void updateHover(float dt);
     void setFogOfWarEnabled(bool on);

@@ -106,8 +106,6 @@ void GameHUDLayer::drawTacticalOverlay() {
     }
     if (!isVisible()) {
         if (overlayCanvas != nullptr) {
-            overlayCanvas->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
-            overlayCanvas->endCapture();
             overlayCanvas->setVisible(false);
         }
         return;
@@ -165,7 +163,7 @@ void GameHUDLayer::drawTacticalOverlay() {
     if (weaponPanel != nullptr) {
         weaponPanel->drawAimingOverlay(markerNode, orderFillNode);
     }
-    if (overlayCanvas != nullptr) {
+    if (overlayCanvas != nullptr && frameShown()) {
         overlayCanvas->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
         for (engine::DrawNode* node : {orbitNode, firingArcFillNode}) {
             node->setAnchorPoint(Point(0.0f, 0.0f));

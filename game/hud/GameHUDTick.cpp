@@ -13,6 +13,7 @@
 #include "engine/render/GLStateCache.h"
 #include "engine/render/DefaultShaders.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/scene/Director.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/LabelBMFont.h"
 #include "engine/render/Texture2D.h"
@@ -322,12 +323,14 @@ void GameHUDLayer::createCircleCanvases() {
     }
 }
 
+bool GameHUDLayer::frameShown() { return engine::Director::instance()->isFrameShown(); }
+
 void GameHUDLayer::drawFogOfWar() {
     if (!isVisible()) {
         if (selectionDrawNode != nullptr) {
             selectionDrawNode->clearShapes();
         }
-        if (selectionCanvas != nullptr) {
+        if (selectionCanvas != nullptr && frameShown()) {
             selectionCanvas->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
             selectionCanvas->endCapture();
         }
@@ -370,9 +373,11 @@ void GameHUDLayer::drawFogOfWar() {
             }
         }
     }
-    selectionCanvas->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
-    selectionDrawNode->visit();
-    selectionCanvas->endCapture();
+    if (frameShown()) {
+        selectionCanvas->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
+        selectionDrawNode->visit();
+        selectionCanvas->endCapture();
+    }
 
     if (!fogOfWarEnabled || rangeCanvas == nullptr || rangeDrawNode == nullptr) {
         return;
@@ -406,9 +411,11 @@ void GameHUDLayer::drawFogOfWar() {
             }
         }
     }
-    rangeCanvas->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
-    rangeDrawNode->visit();
-    rangeCanvas->endCapture();
+    if (frameShown()) {
+        rangeCanvas->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
+        rangeDrawNode->visit();
+        rangeCanvas->endCapture();
+    }
 }
 
 void GameHUDLayer::setFogOfWarEnabled(bool on) {
