@@ -323,7 +323,9 @@ void GameHUDLayer::createCircleCanvases() {
     }
 }
 
-bool GameHUDLayer::frameShown() { return engine::Director::instance()->isFrameShown(); }
+bool GameHUDLayer::frameShown() {
+    return engine::Director::instance()->isFrameShown();
+}
 
 void GameHUDLayer::drawFogOfWar() {
     if (!isVisible()) {
