@@ -17,9 +17,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/base/Geometry.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -79,6 +81,10 @@ public:
     // and hundredths.
     static std::string countdownText(float remaining);
 
+    // Where the open panel rests (its centre), set by an owner that wants it
+    // beside what it shows; unset, the screen's centre. It comes down from
+    // above the screen and goes back up at that x.
+    std::optional<engine::Point> shownPosition;
     float clock = 0.0f;
     bool isOpen = false;
     GuiMenu* menu = nullptr;
