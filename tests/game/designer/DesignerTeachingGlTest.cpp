@@ -4,10 +4,12 @@
 // The screenshots of each stay in the build folder.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "DesignerWindowGlFixture.h"
+#include "engine/base/Array.h"
 #include "engine/base/Geometry.h"
 #include "engine/render/LabelBMFont.h"
 #include "game/designer/DesignModel.h"
@@ -15,6 +17,7 @@
 #include "game/designer/ShipBuilder.h"
 #include "game/designer/ValidatorLabels.h"
 #include "game/gui/GuiSwitch.h"
+#include "game/gui/GuiWidget.h"
 #include "game/menus/GameTip.h"
 #include "game/menus/GameTipsSystem.h"
 #include "game/menus/TutorialPanel.h"
@@ -81,6 +84,42 @@ protected:
         }
         return hits;
     }
+    // The boxes of the designer's shown widgets (what takes clicks) outside
+    // the slides and the tips.
+    std::vector<std::pair<std::string, Rect>> clickable() const {
+        std::vector<std::pair<std::string, Rect>> found;
+        const std::function<void(engine::Node*)> walk = [&](engine::Node* node) {
+            const game::DesignerTeaching& teaching = builder_->teaching();
+            if (!node->isVisible() || node == teaching.slides || node == teaching.tips) {
+                return;
+            }
+            if (auto* widget = dynamic_cast<game::GuiWidget*>(node); widget != nullptr && !widget->isDisabled()) {
+                found.emplace_back("widget " + std::to_string(widget->getTag()) + " " + widget->tooltip,
+                                   worldBox(widget));
+            }
+            if (engine::Array* children = node->getChildren()) {
+                for (uint32_t i = 0; i < children->count(); ++i) {
+                    walk(static_cast<engine::Node*>(children->objectAt(i)));
+                }
+            }
+        };
+        walk(builder_);
+        return found;
+    }
+    // What the boxes cover: kept things and widgets.
+    std::vector<std::string> coveredAtAll(const std::vector<Rect>& boxes) const {
+        std::vector<std::string> hits = covered(boxes);
+        for (const auto& [name, widget] : clickable()) {
+            for (const Rect& box : boxes) {
+                if (box.intersectsRect(widget)) {
+                    hits.push_back(name);
+                    break;
+                }
+            }
+        }
+        return hits;
+    }
+    Rect buildArea() const { return keptInSight().front().second; }
     std::vector<Rect> slideBoxes() const {
         game::TutorialPanel* slides = builder_->teaching().slides;
         std::vector<Rect> boxes{worldBox(slides)};
@@ -103,6 +142,8 @@ TEST_F(DesignerTeachingGlTest, TipsAndSlidesOpenBesideTheShipOneAtATime) {
     ASSERT_NE(slides, nullptr);
     ASSERT_NE(tips, nullptr);
     settle(1.5f);
+    const Rect centred = buildArea();
+    ASSERT_GT(clickable().size(), 20u) << "the palette's, switches' and commands' widgets";
 
     // The first turret opens the rotation slide by itself (a ship without
     // armour, so the armour slide does not follow).
@@ -113,12 +154,14 @@ TEST_F(DesignerTeachingGlTest, TipsAndSlidesOpenBesideTheShipOneAtATime) {
     ASSERT_TRUE(slides->isOpen);
     EXPECT_EQ(slides->slides[static_cast<std::size_t>(slides->currentSlide)]->name, "rotation");
     EXPECT_TRUE(at(slides, *slides->shownPosition));
-    EXPECT_EQ(covered(slideBoxes()), std::vector<std::string>{});
+    EXPECT_LT(buildArea().getMaxX(), centred.getMaxX()) << "the design glided left to make room";
+    EXPECT_EQ(coveredAtAll(slideBoxes()), std::vector<std::string>{});
     drawFrame();
     saveScreenshot("designer_rotation_slide");
     slides->close();
     settle(1.5f);
     ASSERT_FALSE(slides->isVisible());
+    EXPECT_TRUE(buildArea() == centred) << "and back once the slides have gone";
 
     // The part-count tip the opening queued (the profile's limit has grown)
     // waited for the slides to go.
@@ -126,7 +169,7 @@ TEST_F(DesignerTeachingGlTest, TipsAndSlidesOpenBesideTheShipOneAtATime) {
     settle(1.1f);
     ASSERT_EQ(tips->currentType, game::TipPartCount);
     EXPECT_TRUE(at(tips, tips->shownPosition));
-    EXPECT_EQ(covered({worldBox(tips)}), std::vector<std::string>{});
+    EXPECT_EQ(coveredAtAll({worldBox(tips)}), std::vector<std::string>{});
     drawFrame();
     saveScreenshot("designer_tip_part_count");
     tips->dismissTip();
@@ -140,7 +183,7 @@ TEST_F(DesignerTeachingGlTest, TipsAndSlidesOpenBesideTheShipOneAtATime) {
     settle(1.1f);
     ASSERT_EQ(tips->currentType, game::TipRecommendedSpecs);
     ASSERT_TRUE(builder_->validatorLabels().caption()->isVisible());
-    EXPECT_EQ(covered({worldBox(tips)}), std::vector<std::string>{});
+    EXPECT_EQ(coveredAtAll({worldBox(tips)}), std::vector<std::string>{});
     drawFrame();
     saveScreenshot("designer_tip_recommended_specs");
 
@@ -155,7 +198,7 @@ TEST_F(DesignerTeachingGlTest, TipsAndSlidesOpenBesideTheShipOneAtATime) {
     EXPECT_EQ(slides->currentSlide, 0);
     EXPECT_TRUE(at(tips, tips->hiddenPosition)) << "no tip over the slides";
     EXPECT_EQ(tips->currentType, -1) << "the tip waits while the slides show";
-    EXPECT_EQ(covered(slideBoxes()), std::vector<std::string>{});
+    EXPECT_EQ(coveredAtAll(slideBoxes()), std::vector<std::string>{});
     drawFrame();
     saveScreenshot("designer_first_slide");
     builder_->widgetEvent(game::ShipBuilder::HelpTag, released, nullptr);
