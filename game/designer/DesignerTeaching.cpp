@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "engine/base/Log.h"
-#include "engine/platform/DesignSize.h"
 #include "engine/render/LabelBMFont.h"
 #include "game/catalogue/TechTreePanel.h"
 #include "game/designer/DesignModel.h"
@@ -44,22 +43,18 @@ constexpr float viewGlideSeconds = 0.75f;
 // Over the panels (they stand at 10).
 constexpr int teachingZ = 12;
 
-engine::Size screenSize() {
-    return engine::Size(static_cast<float>(engine::designWidth), static_cast<float>(engine::designHeight));
-}
-
 engine::Rect boxOf(engine::Node* node) {
     const engine::Size size = node->getContentSize();
     return engine::rectApplyAffineTransform(engine::Rect(0.0f, 0.0f, size.width, size.height),
                                             node->localToWorldTransform());
 }
 
-// The left edge of the side columns (the screen's right edge without them).
+// The left edge of the side columns (the window's right edge without them).
 float sideColumnsLeft(ShipBuilder& window) {
     const DesignerPanels* panels = DesignerPanels::of(window);
     engine::Node* switches =
         panels != nullptr && panels->controls() != nullptr ? panels->controls()->switchPanel() : nullptr;
-    return switches != nullptr ? boxOf(switches).getMinX() : screenSize().width;
+    return switches != nullptr ? boxOf(switches).getMinX() : window.getContentSize().width;
 }
 
 // How far the view must move the design (negative: left) for the build area
@@ -76,7 +71,7 @@ float shiftForRoom(ShipBuilder& window, float limit) {
     for (engine::LabelBMFont* label : window.statisticsLabels()) {
         left = std::min(left, boxOf(label).getMinX());
     }
-    const float quarter = screenSize().width / 4.0f;
+    const float quarter = window.getContentSize().width / 4.0f;
     float leftPanels = 0.0f;
     for (engine::Node* panel : window.panels()) {
         const engine::Rect box = boxOf(panel);
@@ -112,7 +107,7 @@ void attachSlides(ShipBuilder& window, DesignerTeaching& made) {
         window.addPanelWidget(toggle);
     };
     slides->buildSlideIndex();
-    const engine::Size screen = screenSize();
+    const engine::Size screen = window.getContentSize();
     const float scale = slides->getScale();
     const float right = sideColumnsLeft(window) - sideColumnsGap;
     slides->shownPosition = engine::Point(
@@ -188,7 +183,7 @@ void attachTips(ShipBuilder& window, DesignerTeaching& made) {
         window.showInfoMessage(text, seconds, MainMenuWindow::infoSoundAutomatic);
     };
     tips->setup(TipsHostShipDesigner, hooks);
-    const engine::Size screen = screenSize();
+    const engine::Size screen = window.getContentSize();
     const float halfWidth = tips->panelWidth * tips->getScale() / 2.0f;
     tips->shownPosition = engine::Point(sideColumnsLeft(window) - tipSideGap - halfWidth, screen.height / 2.0f);
     tips->hiddenPosition = engine::Point(tips->shownPosition.x, tips->hiddenPosition.y);

@@ -4,6 +4,7 @@
 // The screenshots of each stay in the build folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -71,19 +72,6 @@ protected:
         }
         return kept;
     }
-    // What of the kept things the boxes cover.
-    std::vector<std::string> covered(const std::vector<Rect>& boxes) const {
-        std::vector<std::string> hits;
-        for (const auto& [name, kept] : keptInSight()) {
-            for (const Rect& box : boxes) {
-                if (box.intersectsRect(kept)) {
-                    hits.push_back(name);
-                    break;
-                }
-            }
-        }
-        return hits;
-    }
     // The boxes of the designer's shown widgets (what takes clicks) outside
     // the slides and the tips.
     std::vector<std::pair<std::string, Rect>> clickable() const {
@@ -106,15 +94,16 @@ protected:
         walk(builder_);
         return found;
     }
-    // What the boxes cover: kept things and widgets.
-    std::vector<std::string> coveredAtAll(const std::vector<Rect>& boxes) const {
-        std::vector<std::string> hits = covered(boxes);
-        for (const auto& [name, widget] : clickable()) {
-            for (const Rect& box : boxes) {
-                if (box.intersectsRect(widget)) {
-                    hits.push_back(name);
-                    break;
-                }
+    // What the boxes cover of the kept things and the widgets.
+    std::vector<std::string> covered(const std::vector<Rect>& boxes) const {
+        std::vector<std::pair<std::string, Rect>> named = keptInSight();
+        for (auto& widget : clickable()) {
+            named.push_back(std::move(widget));
+        }
+        std::vector<std::string> hits;
+        for (const auto& [name, place] : named) {
+            if (std::any_of(boxes.begin(), boxes.end(), [&](const Rect& box) { return box.intersectsRect(place); })) {
+                hits.push_back(name);
             }
         }
         return hits;
@@ -155,7 +144,7 @@ TEST_F(DesignerTeachingGlTest, TipsAndSlidesOpenBesideTheShipOneAtATime) {
     EXPECT_EQ(slides->slides[static_cast<std::size_t>(slides->currentSlide)]->name, "rotation");
     EXPECT_TRUE(at(slides, *slides->shownPosition));
     EXPECT_LT(buildArea().getMaxX(), centred.getMaxX()) << "the design glided left to make room";
-    EXPECT_EQ(coveredAtAll(slideBoxes()), std::vector<std::string>{});
+    EXPECT_EQ(covered(slideBoxes()), std::vector<std::string>{});
     drawFrame();
     saveScreenshot("designer_rotation_slide");
     slides->close();
@@ -169,7 +158,7 @@ TEST_F(DesignerTeachingGlTest, TipsAndSlidesOpenBesideTheShipOneAtATime) {
     settle(1.1f);
     ASSERT_EQ(tips->currentType, game::TipPartCount);
     EXPECT_TRUE(at(tips, tips->shownPosition));
-    EXPECT_EQ(coveredAtAll({worldBox(tips)}), std::vector<std::string>{});
+    EXPECT_EQ(covered({worldBox(tips)}), std::vector<std::string>{});
     drawFrame();
     saveScreenshot("designer_tip_part_count");
     tips->dismissTip();
@@ -183,7 +172,7 @@ TEST_F(DesignerTeachingGlTest, TipsAndSlidesOpenBesideTheShipOneAtATime) {
     settle(1.1f);
     ASSERT_EQ(tips->currentType, game::TipRecommendedSpecs);
     ASSERT_TRUE(builder_->validatorLabels().caption()->isVisible());
-    EXPECT_EQ(coveredAtAll({worldBox(tips)}), std::vector<std::string>{});
+    EXPECT_EQ(covered({worldBox(tips)}), std::vector<std::string>{});
     drawFrame();
     saveScreenshot("designer_tip_recommended_specs");
 
@@ -198,7 +187,7 @@ TEST_F(DesignerTeachingGlTest, TipsAndSlidesOpenBesideTheShipOneAtATime) {
     EXPECT_EQ(slides->currentSlide, 0);
     EXPECT_TRUE(at(tips, tips->hiddenPosition)) << "no tip over the slides";
     EXPECT_EQ(tips->currentType, -1) << "the tip waits while the slides show";
-    EXPECT_EQ(coveredAtAll(slideBoxes()), std::vector<std::string>{});
+    EXPECT_EQ(covered(slideBoxes()), std::vector<std::string>{});
     drawFrame();
     saveScreenshot("designer_first_slide");
     builder_->widgetEvent(game::ShipBuilder::HelpTag, released, nullptr);
