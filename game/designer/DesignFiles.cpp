@@ -129,8 +129,13 @@ bool DesignFiles::saveDesign(const std::string& name) {
     } else {
         engine::logMessage("png saved");
     }
-    // The editor shows what was written.
+    // The editor shows what was written. Showing it cleared the verdict's
+    // caption and lines: the written design is judged again, so an invalid
+    // one keeps its reasons on screen until the player changes it.
     showDesign(*saved);
+    if (host_.validate) {
+        host_.validate();
+    }
     if (profile_ != nullptr) {
         if (unitType == UNIT_MOTHER_SHIP) {
             profile_->addDesignedMotherShip(slot);

@@ -78,9 +78,10 @@ public:
 
     // Saves the design in progress into the current class's slot file: does
     // nothing below 2 half-outline points; validates in full (an invalid
-    // design is saved with valid false); "ship saved" and sound 32 after a
-    // good save, "ship not saved" otherwise. The unsaved mark is cleared only
-    // by a good save. Returns whether the design file was written.
+    // design is saved with valid false, its reasons left on screen); "ship
+    // saved" and sound 32 after a good save, "ship not saved" otherwise. The
+    // unsaved mark is cleared only by a good save. Returns whether the design
+    // file was written.
     bool constructShipForPlayer();
     // The save proper under a file name (see the class comment). False when
     // the design file could not be written.

@@ -96,6 +96,11 @@ void DesignerController::validate(bool fullCheck) {
                                       ? actions_.validationRules()
                                       : ValidationRules::current(clocks_.profile, model_.shipClass());
     validator_.validate(model_, fullCheck, rules, gameClock());
+    // A full check answers the quick one a class or slot switch has pending,
+    // which would otherwise take the full check's reasons off the screen.
+    if (fullCheck) {
+        model_.setClassSwitchTime(-1.0f);
+    }
 }
 
 void DesignerController::scheduleFullValidation() { fullValidateTime_ = gameClock(); }

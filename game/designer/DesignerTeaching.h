@@ -3,7 +3,12 @@
 // game tips with the "previous tip" button above the help button, and the
 // recommended-specs strip at the bottom. attachDesignerTeaching makes them
 // and fills the window's tutorial, tip and specs entries of ShipBuilderHost;
-// the window keeps them as children. Main thread only.
+// the window keeps them as children. A tip and the slide show stand beside
+// the ship, left of the side columns, one at a time: an opening slide show
+// sends a tip back to its queue and has the view glide the design left to
+// make room (and back when it closes, if the view was left alone). Made
+// after the designer's own panels, whose side columns it places them by.
+// Main thread only.
 
 namespace game {
 

@@ -49,6 +49,8 @@ using Clock = std::chrono::steady_clock;
 // How far above the window's usual message place (one line over the bottom
 // edge) the designer shows its messages: clear of its bottom-left buttons.
 constexpr float infoMessageLift = 90.0f;
+// Above the panels (10), the import panel (15) and the confirmation (20).
+constexpr int infoMessageZ = 30;
 
 long millisecondsSince(Clock::time_point start) {
     return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
@@ -100,6 +102,11 @@ bool ShipBuilder::init() {
     // The bottom-left corner holds the galaxy and research buttons and the
     // research hint beside them: messages ("... saved") stand above them.
     infoMessagePosition = Point(20.0f, infoMessagePosition.y + infoMessageLift);
+    // A message stands over the panels, whatever a smaller screen puts
+    // under it.
+    if (infoLabel != nullptr) {
+        reorderChild(infoLabel, infoMessageZ);
+    }
     profile_ = GameState::instance().profile;
 
     buildModel();

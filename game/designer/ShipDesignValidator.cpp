@@ -47,14 +47,14 @@ Segment shortenedEdge(Point start, Point end) {
     return {end + unit * edgeShortening, start - unit * edgeShortening};
 }
 
-// The corner at `at` between the edges to `next` and to `previous`, folded
-// into 0 to 180 degrees.
+// The corner at `at` between the edges to `next` and to `previous`: the
+// difference of the two edges' directions, each measured from +y, as it
+// comes (0 to 360 degrees). Edges leaving on both sides of straight back
+// (-y), as those of a spike pointing forward do, differ by nearly 360.
 double cornerDegrees(Point previous, Point at, Point next) {
     const double a1 = std::atan2(static_cast<double>(next.x) - at.x, static_cast<double>(next.y) - at.y);
     const double a2 = std::atan2(static_cast<double>(previous.x) - at.x, static_cast<double>(previous.y) - at.y);
-    double degrees = std::fabs(a1 - a2) * 180.0 / std::numbers::pi;
-    degrees = std::fmod(degrees, 360.0);
-    return degrees > 180.0 ? 360.0 - degrees : degrees;
+    return std::fabs(a1 - a2) * 180.0 / std::numbers::pi;
 }
 
 bool isTurret(int32_t unitType) {
@@ -172,14 +172,12 @@ void ShipDesignValidator::validate(const DesignModel& model, bool fullCheck, con
                 }
             }
         }
-        // Every corner of the closed hull, folded into 0 to 180 degrees, so a
-        // spike is found whichever way it points.
-        if (n >= 3) {
-            for (std::size_t k = 0; k < n; ++k) {
-                const double degrees = cornerDegrees(hull[(k + n - 1) % n], hull[k], hull[(k + 1) % n]);
-                if (degrees < sharpCornerDegrees - cornerAllowance) {
-                    addMarker(view.toGrid(hull[k]), SharpCorner);
-                }
+        // Every corner but those at the hull's first and last point (the
+        // first point of the half outline and the mirror image of its second).
+        for (std::size_t j = 2; j < n; ++j) {
+            const double degrees = cornerDegrees(hull[j - 2], hull[j - 1], hull[j]);
+            if (degrees < sharpCornerDegrees - cornerAllowance) {
+                addMarker(view.toGrid(hull[j - 1]), SharpCorner);
             }
         }
         const std::vector<Point>& left = outline.leftShape;

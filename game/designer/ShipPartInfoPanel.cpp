@@ -113,11 +113,13 @@ bool ShipPartInfoPanel::init() {
     }
     addChildWithZ(frame, -1);
 
-    if (GuiWindow* box = createValueBox(98.0f, 30.0f)) {
-        box->setPosition(Point(W / 2.0f, 30.0f));
-        addChild(box);
+    priceBox_ = createValueBox(98.0f, 30.0f);
+    if (priceBox_ != nullptr) {
+        priceBox_->setPosition(Point(W / 2.0f, 30.0f));
+        addChild(priceBox_);
         createGlowSymbol("resource_symbol_64.png", Point(0.0f, 0.5f),
-                         Point(windowFrameMargin + 5.0f, box->getContentSize().height / 2.0f), box, noZOrder, 0.25f);
+                         Point(windowFrameMargin + 5.0f, priceBox_->getContentSize().height / 2.0f), priceBox_,
+                         noZOrder, 0.25f);
     }
     buildLabels();
     for (engine::Sprite*& symbol : manual_) {
@@ -158,8 +160,11 @@ void ShipPartInfoPanel::buildLabels() {
         make(place.title, "futurism_16p.fnt", place.titleText, top, Point(W / 2.0f, place.y));
         make(place.value, "futurism_19p.fnt", "-", top, Point(W / 2.0f, place.y - valueDrop));
     }
-    labels_[ThrustTitle]->setVisible(false);
-    labels_[ThrustValue]->setVisible(false);
+    // Rows only some parts have wait for a part: range and fov would stand
+    // over the price box in their default places.
+    for (const Row row : {ThrustTitle, ThrustValue, RangeTitle, RangeValue, FovTitle, FovValue}) {
+        labels_[row]->setVisible(false);
+    }
     make(Price, "futurism_24p.fnt", "-", Point(0.5f, 0.5f), Point(W / 2.0f + 8.0f, 30.0f));
     labels_[Price]->setColor(green);
 }

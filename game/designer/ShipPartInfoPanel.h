@@ -28,6 +28,7 @@ class Sprite;
 namespace game {
 
 class GuiHoverElement;
+class GuiWindow;
 struct PartSpec;
 
 class ShipPartInfoPanel : public engine::Layer {
@@ -60,6 +61,8 @@ public:
                DamageTitle, DamageValue, RangeTitle, RangeValue, FovTitle, FovValue, Price, RowCount };
     engine::LabelBMFont* label(Row row) const { return labels_[row]; }
     engine::Sprite* manualSymbol(int index) const { return manual_[index]; }
+    // The framed box behind the price.
+    GuiWindow* priceBox() const { return priceBox_; }
     const std::string& helpText() const;
 
 private:
@@ -78,6 +81,7 @@ private:
     engine::LabelBMFont* labels_[RowCount] = {};
     engine::Sprite* manual_[2] = {};
     GuiHoverElement* hover_ = nullptr;
+    GuiWindow* priceBox_ = nullptr;
 };
 
 }  // namespace game

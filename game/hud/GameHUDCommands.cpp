@@ -425,8 +425,9 @@ void GameHUDLayer::handleKeyReleased(int key) {
     if (key == 'B') {
         toggleQueenHolds();
     }
+    // The destroyer-loss explosion under the pointer, without its sound.
     if (key == 'L' && battleLayer != nullptr && battleLayer->effects != nullptr) {
-        battleLayer->effects->spawnExplosion(mouseWorldPoint(), 4);
+        battleLayer->effects->spawnExplosion(mouseWorldPoint(), 4, true);
     }
     if (GameSettings::instance().devCheats) {
         handleDevKeyReleased(key);
@@ -497,7 +498,7 @@ void GameHUDLayer::handleDevKeyReleased(int key) {
         toggleQueenHolds();
     }
     if (key == 108 && battleLayer != nullptr && battleLayer->effects != nullptr) {
-        battleLayer->effects->spawnExplosion(mouseWorldPoint(), 4);
+        battleLayer->effects->spawnExplosion(mouseWorldPoint(), 4, true);
     }
 }
 

@@ -188,7 +188,7 @@ void GameTipsSystem::update(float) {
     if (overlayDrawNode != nullptr) {
         overlayDrawNode->clearShapes();
     }
-    if (!queue.empty() && menuClock - dismissedAt > pauseBetweenTips && dismissedAt > -1.0f) {
+    if (!queue.empty() && menuClock - dismissedAt > pauseBetweenTips && dismissedAt > -1.0f && hostHasRoom()) {
         takeNextTip();
     }
     if (currentType >= 0 && shownAt > 0.0f && menuClock - shownAt > dismissLockSeconds) {
@@ -281,6 +281,7 @@ void GameTipsSystem::appendTip(const GameTip& tip) {
 }
 
 void GameTipsSystem::showPanel() {
+    onScreen_ = true;
     cancelActions();
     startAction(MoveToNonLinear::create(slideSeconds, shownPosition));
     playSlideSound();
@@ -290,6 +291,7 @@ void GameTipsSystem::showPanel() {
 }
 
 void GameTipsSystem::dismissTip() {
+    onScreen_ = false;
     cancelActions();
     startAction(MoveToNonLinear::create(slideSeconds, hiddenPosition));
     dismissedAt = menuClock;
@@ -300,6 +302,16 @@ void GameTipsSystem::dismissTip() {
     if (hooks.onTipDismissed) {
         hooks.onTipDismissed();
     }
+}
+
+void GameTipsSystem::stepAside() {
+    if (!onScreen_) {
+        return;
+    }
+    if (currentType >= 0) {
+        queue.push_front(currentTip);
+    }
+    dismissTip();
 }
 
 void GameTipsSystem::widgetEvent(int tag, int code, engine::Node*) {

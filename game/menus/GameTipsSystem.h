@@ -53,6 +53,9 @@ struct GameTipsHooks {
     std::function<void(GuiWidget* widget)> addHitArea;
     // A tip slides in: the host closes what the tip would cover.
     std::function<void()> onPanelShown;
+    // The host has room for a tip now (a slide show of its own may stand
+    // where the tip would); queued tips wait while it says no.
+    std::function<bool()> hasRoom;
     // The tip slid out (the waves window takes its place back).
     std::function<void()> onTipDismissed;
     // "no previous tip to show", for the seconds given.
@@ -87,6 +90,10 @@ public:
     void appendTip(const GameTip& tip);
     void showPanel();
     void dismissTip();
+    // Makes room for the host: a tip on show slides out and goes back to the
+    // front of the queue (it comes again once the host has room, a second
+    // later at the earliest); a recalled text just slides out.
+    void stepAside();
 
     engine::LabelBMFont* titleLabel = nullptr;
     engine::LabelBMFont* textLabel = nullptr;
@@ -112,8 +119,12 @@ public:
 
 private:
     void takeNextTip();
+    bool hostHasRoom() const { return !hooks.hasRoom || hooks.hasRoom(); }
     void runPeriodicChecks();
     void createPreviousTipButton(bool belowHelp);
+
+    // The panel is on screen or sliding in.
+    bool onScreen_ = false;
 };
 
 }  // namespace game

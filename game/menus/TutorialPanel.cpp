@@ -161,12 +161,14 @@ void TutorialPanel::open() {
     logMessage("TUTORIAL SLIDES OPENED: SET %d", static_cast<int>(slideSet));
     showSlide(0);
     const engine::Size screen = screenSize();
-    setPosition(Point(screen.width / 2.0f, screen.height + height));
-    setVisible(true);
     Point target(screen.width / 2.0f, screen.height / 2.0f);
-    if (slideSet == SlideSetShipDesigner && hudScale != 0.0f) {
+    if (shownPosition) {
+        target = *shownPosition;
+    } else if (slideSet == SlideSetShipDesigner && hudScale != 0.0f) {
         target.y -= designerDrop;
     }
+    setPosition(Point(target.x, screen.height + height));
+    setVisible(true);
     cancelActions();
     startAction(MoveToNonLinear::create(slideSeconds, target));
     if (hooks.onOpen) {
@@ -186,7 +188,8 @@ void TutorialPanel::close() {
     }
     const engine::Size screen = screenSize();
     cancelActions();
-    startAction(MoveToNonLinear::create(slideSeconds, Point(screen.width / 2.0f, screen.height + height)));
+    const float x = shownPosition ? shownPosition->x : screen.width / 2.0f;
+    startAction(MoveToNonLinear::create(slideSeconds, Point(x, screen.height + height)));
     closedAt = clock;
     const bool endedStartMode = startMode;
     startMode = false;

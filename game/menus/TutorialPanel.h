@@ -4,8 +4,9 @@
 // the battle HUD (0), the galaxy map (1), the ship designer (2) and the
 // waves window (3). The player pages with the next and previous buttons or
 // jumps with the column of index toggles beside the window; the panel slides
-// down into the middle of the screen and back up. The owner calls update
-// from its own per-frame update; the panel's clock is the sum of those steps.
+// down into the middle of the screen (or to the place its owner gives it)
+// and back up. The owner calls update from its own per-frame update; the
+// panel's clock is the sum of those steps.
 //
 // Start mode (the player's first battle): paging is held for 5 s of the
 // battle's gameTime after the opening while a countdown runs; the close and
@@ -17,9 +18,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/base/Geometry.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -79,6 +82,10 @@ public:
     // and hundredths.
     static std::string countdownText(float remaining);
 
+    // Where the open panel rests (its centre), set by an owner that wants it
+    // beside what it shows; unset, the screen's centre. It comes down from
+    // above the screen and goes back up at that x.
+    std::optional<engine::Point> shownPosition;
     float clock = 0.0f;
     bool isOpen = false;
     GuiMenu* menu = nullptr;

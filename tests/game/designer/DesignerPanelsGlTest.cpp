@@ -44,6 +44,7 @@
 #include "game/graphics/PartIconRenderer.h"
 #include "game/graphics/PartSpriteRenderer.h"
 #include "game/gui/GuiSwitch.h"
+#include "game/gui/GuiWindow.h"
 #include "game/menus/LabelCounter.h"
 #include "game/menus/MenuClock.h"
 #include "game/menus/MenuWindowId.h"
@@ -367,6 +368,42 @@ TEST_F(DesignerPanelsGlTest, PartInformationRowsAndCompareMode) {
     EXPECT_EQ(info.comparedIcon()->getOpacity(), 0);
     EXPECT_FLOAT_EQ(info.mainIcon()->getScale(), 1.0f);
     EXPECT_FLOAT_EQ(info.mainIcon()->getPositionX(), ShipPartInfoPanel::width / 2.0f);
+}
+
+// The rows keep clear of each other and of the price box: with no part shown
+// (only what every part has), with a plain part and with a turret's compact
+// rows.
+TEST_F(DesignerPanelsGlTest, PartInformationRowsKeepOffThePriceBox) {
+    PartSpec& laser = addPart(21, UNIT_SHIP_PART_TURRET_LASER, "PART_SIZE_TWO_BY_TWO", 5.0f, 40.0f, 2000.0f);
+    laser.projectile_damage = 8.0f;
+    addPart(24, UNIT_SHIP_PART_ENGINE, "PART_SIZE_ONE_BY_TWO", 5.0f).engine_thrust = 60.0f;
+    ShipPartInfoPanel* info = ShipPartInfoPanel::create();
+    ASSERT_NE(info, nullptr);
+    ASSERT_NE(info->priceBox(), nullptr);
+    root_->addChild(info);
+    for (const int32_t part : {-1, 24, 21}) {
+        info->showPart(part);
+        info->refreshValues();
+        const engine::Rect box = worldBox(info->priceBox());
+        const engine::Rect price = worldBox(info->label(ShipPartInfoPanel::Price));
+        std::vector<LabelBox> rows;
+        for (const LabelBox& label : visibleLabels(info)) {
+            if (label.box == price) {
+                continue;
+            }
+            rows.push_back(label);
+            // The letters keep a few units inside the label's line box.
+            const engine::Rect letters(label.box.getMinX() + 3.0f, label.box.getMinY() + 3.0f,
+                                       label.box.size.width - 6.0f, label.box.size.height - 6.0f);
+            EXPECT_FALSE(letters.intersectsRect(box)) << "\"" << label.text << "\" over the price box, part " << part;
+        }
+        EXPECT_EQ(layoutProblems(rows, worldBox(info)), std::vector<std::string>{}) << "part " << part;
+        if (part < 0) {
+            drawFrame();
+            saveScreenshot("part_info_empty");
+        }
+    }
+    info->removeFromParent();
 }
 
 // The panel refreshes its rows many times a second, and an armour part's

@@ -4,6 +4,8 @@
 // window's opening and closing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,6 +18,7 @@
 #include "engine/render/LabelBMFont.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
+#include "game/battle/ShipDesign.h"
 #include "game/battle/ShipDesignPart.h"
 #include "game/catalogue/TechTree.h"
 #include "game/catalogue/TechTreePanel.h"
@@ -165,6 +168,95 @@ TEST_F(ShipBuilderGlTest, AMothershipInTheWindow) {
     EXPECT_EQ(window_->statisticsLabels()[7]->getLabelText(), "57/80");
     EXPECT_TRUE(window_->validatorLabels().caption()->isVisible());
     saveScreenshot("ship_builder_mothership");
+}
+
+// How many pixels of the drawn window inside the node's box have the
+// colour (text is drawn in its label's colour; only its edges blend).
+int pixelsOfColour(const testing_support::OffscreenTarget& target, engine::Node* node, engine::RgbColor colour) {
+    const engine::Rect box = designer_gl::ShipBuilderGlTest::worldBox(node);
+    const std::vector<testing_support::Rgba8> pixels = target.pixels();
+    const auto near = [](uint8_t a, uint8_t b) { return std::abs(int{a} - int{b}) < 50; };
+    int count = 0;
+    for (int y = std::max(0, static_cast<int>(box.getMinY()));
+         y < std::min(target.height(), static_cast<int>(box.getMaxY())); ++y) {
+        for (int x = std::max(0, static_cast<int>(box.getMinX()));
+             x < std::min(target.width(), static_cast<int>(box.getMaxX())); ++x) {
+            const testing_support::Rgba8 p = pixels[static_cast<std::size_t>(y * target.width() + x)];
+            count += near(p.r, colour.r) && near(p.g, colour.g) && near(p.b, colour.b) ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+// A mothership without armour saved with the save button: written (not
+// valid), "ship saved" on screen, and the red caption with the reason under
+// it drawn frame after frame; a pair of armour plates dropped from the
+// palette makes it valid, the caption goes, and the next save is a valid one.
+TEST_F(ShipBuilderGlTest, AnInvalidSaveShowsItsReasonsUntilAChangeMakesTheDesignValid) {
+    game::DesignModel& model = window_->model();
+    profile().motherShipMaxWidth = 20;
+    profile().motherShipMaxHeight = 26;
+    window_->setShipClass(0, true);
+    game::menuClock = 30.0f;
+    // The sample's first 30 parts: everything but its armour.
+    ASSERT_EQ(design_fixture::buildSampleMothership(model, *profile().techTree, 30), 30);
+    const testing_support::OffscreenTarget& screen = *gui_test::GuiGlTest::window_;
+    game::ValidatorLabels& labels = window_->validatorLabels();
+    constexpr engine::RgbColor red{255, 0, 0};
+    constexpr engine::RgbColor yellow{255, 255, 0};
+    constexpr int lit = 60;
+    const std::string reason = "- ship needs at least two armor groups";
+
+    window_->widgetEvent(ShipBuilder::SaveTag, released, nullptr);
+    game::ShipDesign saved;
+    ASSERT_TRUE(saved.loadFromFile(false, "mother_ship_1", &profile()));
+    EXPECT_FALSE(saved.valid) << "an invalid design is saved as such";
+    ASSERT_EQ(window_->validator().errorLines(), std::vector<std::string>{reason});
+    for (int second = 1; second <= 4; ++second) {
+        advance(1.0f);
+        drawFrame();
+        EXPECT_GT(pixelsOfColour(screen, labels.caption(), red), lit) << "\"invalid design\" after " << second << " s";
+        EXPECT_EQ(labels.lines()[0]->getLabelText(), reason);
+        EXPECT_GT(pixelsOfColour(screen, labels.lines()[0], yellow), lit) << "the reason after " << second << " s";
+        if (second == 1) {
+            EXPECT_EQ(infoText(), "ship saved");
+            EXPECT_GT(pixelsOfColour(screen, window_->infoLabel, yellow), lit) << "\"ship saved\" on screen";
+            saveScreenshot("ship_builder_invalid_save");
+        }
+    }
+
+    // Two plates, far apart in mirror mode, dropped where they fit.
+    window_->widgetEvent(ShipBuilder::MirrorSwitchTag, released, nullptr);
+    palette_ = paletteOf(design_fixture::scenarioArmour);
+    held_ = &palette_;
+    bool fits = false;
+    for (float y = 1400.0f; y >= 200.0f && !fits; y -= 32.0f) {
+        for (float x = 400.0f; x > 0.0f && !fits; x -= 32.0f) {
+            pointerAt(Point(x, y));
+            advance(2.0f / 60.0f);
+            fits = model.placement().canPlace;
+        }
+    }
+    ASSERT_TRUE(fits);
+    window_->widgetEvent(5000 + design_fixture::scenarioArmour, released, nullptr);
+    held_ = nullptr;
+    ASSERT_EQ(model.parts().size(), 32u);
+    advance(0.5f);
+    drawFrame();
+    EXPECT_EQ(pixelsOfColour(screen, labels.caption(), red), 0) << "the caption goes with the last reason";
+    EXPECT_EQ(pixelsOfColour(screen, labels.lines()[0], yellow), 0);
+
+    game::menuClock += 3.0f;
+    window_->widgetEvent(ShipBuilder::SaveTag, released, nullptr);
+    EXPECT_TRUE(window_->validator().valid());
+    advance(1.0f);
+    drawFrame();
+    ASSERT_TRUE(saved.loadFromFile(false, "mother_ship_1", &profile()));
+    EXPECT_TRUE(saved.valid);
+    EXPECT_EQ(pixelsOfColour(screen, labels.caption(), red), 0);
+    EXPECT_EQ(infoText(), "ship saved");
+    EXPECT_GT(pixelsOfColour(screen, window_->infoLabel, yellow), lit) << "\"ship saved\" on screen";
+    saveScreenshot("ship_builder_valid_save");
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "HudBattleGl.h"
 #include "engine/platform/KeyCodes.h"
@@ -11,6 +13,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/DrawNode.h"
+#include "game/battle/BattleEffects.h"
 #include "game/battle/BattleGlobals.h"
 #include "game/battle/BattleQueen.h"
 #include "game/battle/GameLayer.h"
@@ -24,6 +27,18 @@
 namespace {
 
 using engine::Point;
+
+// Effects that only note the explosions asked of them.
+class ExplosionRecorder : public game::BattleEffects {
+public:
+    struct Spawn {
+        Point at;
+        int kind;
+        bool silent;
+    };
+    void spawnExplosion(const Point& at, int kind, bool silent) override { spawns.push_back({at, kind, silent}); }
+    std::vector<Spawn> spawns;
+};
 
 class BattleHudCommandsGlTest : public hud_test::SharedHudBattleGlTest {
 protected:
@@ -198,9 +213,34 @@ TEST_F(BattleHudCommandsGlTest, KeysCentreHoldQueensAndEraseWaypoints) {
         }
     }
 
+    // L (and the developers' own release code 108) puts the destroyer-loss
+    // explosion under the pointer, without its sound.
+    identityView();
+    pointAt(Point(3000.0f, 1000.0f));
+    game::GameSettings& settings = game::GameSettings::instance();
+    const bool developer = settings.devCheats;
+    std::unique_ptr<game::BattleEffects> effects = std::move(layer_->effects);
+    for (const bool cheats : {false, true}) {
+        settings.devCheats = cheats;
+        for (const int key : {int{'L'}, 108}) {
+            auto recorder = std::make_unique<ExplosionRecorder>();
+            const ExplosionRecorder& explosions = *recorder;
+            layer_->effects = std::move(recorder);
+            hud_->handleKeyReleased(key);
+            const bool spawns = key == 'L' || cheats;
+            EXPECT_EQ(explosions.spawns.size(), spawns ? 1u : 0u) << key << " cheats " << cheats;
+            for (const ExplosionRecorder::Spawn& spawn : explosions.spawns) {
+                EXPECT_EQ(spawn.kind, 4);
+                EXPECT_TRUE(spawn.silent) << key;
+                EXPECT_EQ(spawn.at, hud_->mouseWorldPoint());
+            }
+        }
+    }
+    layer_->effects = std::move(effects);
+    settings.devCheats = developer;
+
     // Delete erases the waypoint nearest the pointer; the last one takes
     // the path with it.
-    identityView();
     game::SpaceShip* mother = ship(0);
     hud_->selectShip(mother);
     mother->waypoints = {Point(1000.0f, 0.0f), Point(5000.0f, 0.0f)};
