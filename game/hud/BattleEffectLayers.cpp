@@ -1,5 +1,6 @@
 #include "game/hud/BattleEffectLayers.h"
 
+#include "engine/scene/Director.h"
 #include "game/battle/BattleGlobals.h"
 #include "game/battle/BattleServices.h"
 #include "game/battle/GameLayer.h"
@@ -66,13 +67,19 @@ void BattleEffectLayers::updateEffects(float dt) {
         explosions_->update(dt);
     }
     starField_.update(dt);
-    if (shadows_) {
+    // The passes into the effects' targets only feed the picture: a frame
+    // that is not shown (a scripted run's) leaves them out, the trails'
+    // history still grows every tick.
+    const bool shown = engine::Director::instance()->isFrameShown();
+    if (shadows_ && shown) {
         shadows_->renderFrame();
     }
     if (trails_ && trailQuality > 0) {
         trails_->updateTrailGeometry();
-        trails_->renderTrails(dt);
-        trails_->renderBlurPass();
+        if (shown) {
+            trails_->renderTrails(dt);
+            trails_->renderBlurPass();
+        }
     }
     if (planetGlow_) {
         planetGlow_->updateUniforms();
@@ -94,7 +101,7 @@ void BattleEffectLayers::addStarLight(const engine::Point& at) {
 }
 
 void BattleEffectLayers::renderGlow() {
-    if (glow_) {
+    if (glow_ && engine::Director::instance()->isFrameShown()) {
         glow_->buildGlowOutlines();
         glow_->renderGlow();
         glow_->drawLightTrails();
@@ -115,4 +122,5 @@ void registerBattleEffects() {
     };
 }
 
-}  // namespace game
+}  // namespace game#include "engine/scene/Director.h"
+
