@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/scene/Node.h"
+#include "game/menus/TutorialSlideTable.h"
 
 namespace engine {
 class LabelBMFont;
@@ -33,13 +34,6 @@ class GuiMenu;
 class GuiSwitch;
 class GuiWidget;
 class TutorialSlide;
-
-enum TutorialSlideSet : int32_t {
-    SlideSetBattle = 0,
-    SlideSetGalaxyMap = 1,
-    SlideSetShipDesigner = 2,
-    SlideSetWaves = 3,
-};
 
 struct TutorialPanelHooks {
     // Right after the panel starts to slide in.
