@@ -46,17 +46,25 @@ const Lettering& lettering() {
     return *loaded;
 }
 
+// A picture from 8-bit RGBA rows, top first; colours multiplied by alpha
+// are divided back (the PNG decoder multiplies them; the bare cuts are
+// opaque anyway).
+guiart::Canvas fromBytes(const unsigned char* rgba, int width, int height, bool premultiplied) {
+    guiart::Canvas picture(width, height);
+    picture.paintField([&](float fx, float fy) {
+        const std::size_t i =
+            (static_cast<std::size_t>(fy) * static_cast<std::size_t>(width) + static_cast<std::size_t>(fx)) * 4;
+        const float a = rgba[i + 3] / 255.0f;
+        const float unmultiply = premultiplied && a > 0.0f ? 1.0f / a : 1.0f;
+        return guiart::Color{rgba[i] / 255.0f * unmultiply, rgba[i + 1] / 255.0f * unmultiply,
+                             rgba[i + 2] / 255.0f * unmultiply, a};
+    });
+    return picture;
+}
+
 // The picture in 8-bit colour, as a PNG keeps it.
 guiart::Canvas quantized(const guiart::Canvas& picture) {
-    guiart::Canvas kept(picture.width(), picture.height());
-    const std::vector<std::uint8_t> bytes = picture.toBytes();
-    kept.paintField([&](float fx, float fy) {
-        const std::size_t i =
-            (static_cast<std::size_t>(fy) * static_cast<std::size_t>(picture.width()) + static_cast<std::size_t>(fx)) *
-            4;
-        return guiart::Color{bytes[i] / 255.0f, bytes[i + 1] / 255.0f, bytes[i + 2] / 255.0f, bytes[i + 3] / 255.0f};
-    });
-    return kept;
+    return fromBytes(picture.toBytes().data(), picture.width(), picture.height(), false);
 }
 
 bool readPicture(const std::string& path, guiart::Canvas& picture) {
@@ -64,19 +72,7 @@ bool readPicture(const std::string& path, guiart::Canvas& picture) {
     if (!image.initWithImageFile(path) || !image.hasAlpha()) {
         return false;
     }
-    picture = guiart::Canvas(image.getWidth(), image.getHeight());
-    const unsigned char* bytes = image.getData();
-    const int width = image.getWidth();
-    const bool premultiplied = image.isPremultipliedAlpha();
-    picture.paintField([&](float fx, float fy) {
-        const std::size_t i =
-            (static_cast<std::size_t>(fy) * static_cast<std::size_t>(width) + static_cast<std::size_t>(fx)) * 4;
-        const float a = bytes[i + 3] / 255.0f;
-        // The decoder multiplies the colours by alpha; the bare cuts are opaque.
-        const float unmultiply = premultiplied && a > 0.0f ? 1.0f / a : 1.0f;
-        return guiart::Color{bytes[i] / 255.0f * unmultiply, bytes[i + 1] / 255.0f * unmultiply,
-                             bytes[i + 2] / 255.0f * unmultiply, a};
-    });
+    picture = fromBytes(image.getData(), image.getWidth(), image.getHeight(), image.isPremultipliedAlpha());
     return true;
 }
 
@@ -247,7 +243,8 @@ guiart::Canvas contactSheet() {
             }
             return sum;
         });
-        sheet.drawOver(half, static_cast<int>(i % columns) * cellWidth + 4, static_cast<int>(i / columns) * cellHeight + 4);
+        sheet.drawOver(half, static_cast<int>(i % columns) * cellWidth + 4,
+                       static_cast<int>(i / columns) * cellHeight + 4);
     }
     return sheet;
 }
