@@ -50,6 +50,13 @@ using tutorialshots::Cut;
 
 class GalaxyTopics : public galaxy_test::GalaxyMapScreenshotTest {
 protected:
+    // Both generators from fixed seeds; neither tips nor the objectives'
+    // slides come up over the map.
+    static void fixedAndQuiet() {
+        engine::gameSrand(4321u);
+        engine::visualRandom().seed(77u);
+        game::GameSettings::instance().disableGameTips = true;
+    }
     void TearDown() override {
         game::setPartSpritePainter(nullptr);
         game::GameSettings::instance().disableGameTips = false;
@@ -115,10 +122,7 @@ protected:
 
 TEST_F(GalaxyTopics, Pictures) {
     const float frame = 1.0f / 60.0f;
-    engine::gameSrand(4321u);
-    engine::visualRandom().seed(77u);
-    // Neither tips nor the objectives' slides come up over the map.
-    game::GameSettings::instance().disableGameTips = true;
+    fixedAndQuiet();
     GalaxyViewWindow* map = openMap(0.1f, [](game::PlayerProfile& profile, game::GalaxyData&) {
         profile.helpSlidesShown.fill(true);
         profile.tutorialFlags.fill(true);
@@ -266,22 +270,23 @@ TEST_F(GalaxyTopics, Pictures) {
            {"rank points", place(map->resourcePanel->rankLabel())}});
 }
 
-// The whole map on a 1440 x 900 screen (the pictures' shape), a new
-// campaign's first turn with a mothership and fuel: the warp target chosen
-// (the nearest system the queens hold), the turn panel, the fleet corner,
-// the designer's button.
-class WelcomeTopics : public GalaxyTopics {
+// Whole screens of the pictures' shape: 1440 x 900, the smallest 16:10 one.
+class SixteenTenTopics : public GalaxyTopics {
 protected:
-    WelcomeTopics() {
+    SixteenTenTopics() {
         windowWidth = 1440;
         windowHeight = 900;
     }
 };
 
+// The whole map of a new campaign's first turn with a mothership and fuel:
+// a warp target chosen (a system within a warp's two jumps, one the queens
+// hold when there is one), the turn panel, the fleet corner, the designer's
+// button.
+class WelcomeTopics : public SixteenTenTopics {};
+
 TEST_F(WelcomeTopics, Picture) {
-    engine::gameSrand(4321u);
-    engine::visualRandom().seed(77u);
-    game::GameSettings::instance().disableGameTips = true;
+    fixedAndQuiet();
     GalaxyViewWindow* map = openMap(0.1f, [](game::PlayerProfile& profile, game::GalaxyData&) {
         profile.helpSlidesShown.fill(true);
         profile.tutorialFlags.fill(true);
@@ -341,9 +346,7 @@ TEST_F(GalaxyTopics, FleetPicture) {
     // The generated catalogue's pictures stay cached for the process.
     skipLeakCheck_ = true;
     const float frame = 1.0f / 60.0f;
-    engine::gameSrand(4321u);
-    engine::visualRandom().seed(77u);
-    game::GameSettings::instance().disableGameTips = true;
+    fixedAndQuiet();
     game::setPartSpritePainter(game::savePartSprites);
     game::setPartIconRenderer([](const game::PartIconOrder& order) { game::renderPartIcons(order); });
     bool fleetMade = false;
@@ -395,20 +398,12 @@ TEST_F(GalaxyTopics, FleetPicture) {
     shoot("TUTORIAL_GALAXY_FLEET_MANAGER.png", Cut{1280, 680, 640, 400}, places);
 }
 
-// The waves window on a 1440 x 900 screen (the smallest 16:10 one), whole:
-// the next wave's queens generated, the star system, the fleet and deploy.
-class WavesTopics : public GalaxyTopics {
-protected:
-    WavesTopics() {
-        windowWidth = 1440;
-        windowHeight = 900;
-    }
-};
+// The whole waves window: the next wave's queens generated, the star
+// system, the fleet and deploy.
+class WavesTopics : public SixteenTenTopics {};
 
 TEST_F(WavesTopics, Picture) {
-    engine::gameSrand(4321u);
-    engine::visualRandom().seed(77u);
-    game::GameSettings::instance().disableGameTips = true;
+    fixedAndQuiet();
     game::WavesFleetAndBattleView* view =
         openWaves([](game::PlayerProfile& player) { player.currentShipName = "MOTHERSHIP"; });
     ASSERT_NE(view, nullptr);
