@@ -114,12 +114,12 @@ TutorialSlide* TutorialPanel::makeSlide(int logNumber, const std::string& imageP
     }
     slide->logNumber = logNumber;
     // Under the labels: the annotations point into the picture.
-    slide->image = createSprite(imagePath, Point(0.5f, 1.0f), Point(slide->width / 2.0f, slide->height - 60.0f),
-                                slide, -1, 1.0f);
+    slide->image =
+        createSprite(imagePath, Point(0.5f, 1.0f), Point(slide->width / 2.0f, slideImageTop), slide, -1, 1.0f);
     slide->name = name;
     engine::LabelBMFont* heading = slide->labels[TutorialSlide::HeadingLabel];
     heading->setLabelText(name);
-    heading->setPosition(Point(slide->width / 2.0f, slide->height - 40.0f));
+    heading->setPosition(Point(slide->width / 2.0f, slideHeadingY));
     slide->setAnchorPoint(Point(0.5f, 0.5f));
     slide->setPosition(Point(width / 2.0f, height / 2.0f));
     addChild(slide);

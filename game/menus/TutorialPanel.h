@@ -24,6 +24,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/scene/Node.h"
+#include "game/menus/TutorialSlideTable.h"
 
 namespace engine {
 class LabelBMFont;
@@ -36,13 +37,6 @@ class GuiMenu;
 class GuiSwitch;
 class GuiWidget;
 class TutorialSlide;
-
-enum TutorialSlideSet : int32_t {
-    SlideSetBattle = 0,
-    SlideSetGalaxyMap = 1,
-    SlideSetShipDesigner = 2,
-    SlideSetWaves = 3,
-};
 
 struct TutorialPanelHooks {
     // Right after the panel starts to slide in.

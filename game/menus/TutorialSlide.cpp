@@ -23,7 +23,7 @@ bool TutorialSlide::init() {
     }
     setContentSize(engine::Size(width, height));
     for (int i = 0; i < labelCount; ++i) {
-        const char* font = i == HeadingLabel ? "futurism_24p.fnt" : "futurism_19p.fnt";
+        const char* font = i == HeadingLabel ? slideHeadingFont : slideTextFont;
         engine::LabelBMFont* label = engine::LabelBMFont::createWithWidth("", font, -1.0f, engine::Point(0.0f, 0.0f));
         if (label == nullptr) {
             return false;

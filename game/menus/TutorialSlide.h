@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/scene/Node.h"
+#include "game/menus/TutorialSlideTable.h"
 
 namespace engine {
 class LabelBMFont;
@@ -30,8 +31,8 @@ public:
     void hideSlide();
 
     std::string name = "slide";
-    float width = 700.0f;
-    float height = 600.0f;
+    float width = slideWidth;
+    float height = slideHeight;
     std::array<engine::LabelBMFont*, labelCount> labels{};
     engine::Sprite* image = nullptr;
     int logNumber = 0;

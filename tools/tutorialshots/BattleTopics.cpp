@@ -1,8 +1,11 @@
 // The battle set's pictures, shot over the sheet battle with its HUD at
 // 1920 x 1080 (fixed battle seed, four generated queens, the flagship with
-// three more heavy weapons): the protected planet, a queen spawning, her
-// ranges, a shielded queen, a supply ship, orders with waypoints and a
-// facing, a heavy weapon aimed, and the power panel.
+// three more heavy weapons): the whole screen before the battle (the fleet
+// in its placement zone round the protected planet, the mission and retreat
+// panels), a queen spawning, her ranges, a shielded queen, a supply ship,
+// orders with waypoints and a facing, a heavy weapon aimed with the weapon
+// strip, and the power panel. Each shot names the places on its screen its
+// notes point at.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -25,7 +28,11 @@
 #include "game/battle/SpaceShip.h"
 #include "game/catalogue/PartSpec.h"
 #include "game/catalogue/TechTree.h"
+#include "game/galaxy_panels/WarpControlsPanel.h"
+#include "game/gui/CircleProgressBar.h"
 #include "game/gui/MouseCursor.h"
+#include "game/hud/BattleEffectLayers.h"
+#include "game/hud/FleetPlacement.h"
 #include "game/hud/GameHUDLayer.h"
 #include "game/hud/HintArrow.h"
 #include "game/hud/MissionInfoNode.h"
@@ -34,14 +41,15 @@
 #include "game/hud/ShipStatePanel.h"
 #include "game/hud/UnitCommandPanel.h"
 #include "game/hud/WeaponSystemPanel.h"
-#include "game/hud/BattleEffectLayers.h"
-#include "game/shell/GameSettings.h"
-#include "game/units/ShieldEmitter.h"
 #include "game/shell/FleetSlot.h"
+#include "game/shell/GameSettings.h"
 #include "game/shell/PlayerProfile.h"
+#include "game/units/EnemyBalance.h"
 #include "game/units/EnemyQueen.h"
 #include "game/units/EnemyStrain.h"
 #include "game/units/MotherShip.h"
+#include "game/units/ShieldEmitter.h"
+#include "game/units/TurretBasic.h"
 #include "support/DesignFixture.h"
 #include "support/SetupBattle.h"
 
@@ -155,12 +163,28 @@ protected:
     }
 
     // `pointer`: the mouse pointer is part of the topic (orders, aiming).
-    void shoot(const std::string& file, const Cut& cut, bool pointer = false) {
+    // The HUD's panels where they show, the retreat panel too (before
+    // places on them are taken).
+    void showPanels() {
         panelsShown();
+        if (game::WarpControlsPanel* retreat = hud_->warpControlsPanel) {
+            retreat->cancelActions();
+            retreat->setPosition(retreat->shownPosition);
+        }
+    }
+    void shoot(const std::string& file, const Cut& cut, bool pointer = false,
+               const tutorialshots::ScreenPlaces& places = {}) {
+        showPanels();
         hud_->cursor->setVisible(pointer);
         const tutorialshots::Screen screen = tutorialshots::screenOf(draw(scene_), width, height);
-        EXPECT_TRUE(tutorialshots::shoot(screen, file, cut, tutorialshots::battleWidth, tutorialshots::battleHeight))
+        EXPECT_TRUE(
+            tutorialshots::shoot(screen, file, cut, tutorialshots::battleWidth, tutorialshots::battleHeight, places))
             << file;
+    }
+    // A battle point as a screen place.
+    Point place(Point battlePoint) const { return tutorialshots::placeOf(hud_->toScreen(battlePoint), height); }
+    Point place(engine::Node* node, float across = 0.5f, float up = 0.5f) const {
+        return tutorialshots::placeOf(node, height, across, up);
     }
 
     // Set by a topic's constructor: the queens keep their generated guns;
@@ -183,18 +207,31 @@ protected:
 
 TEST_F(BattleTopics, Pictures) {
     ASSERT_NE(startHudBattle(), nullptr);
+    const Point planet(60000.0f, 0.0f);
+    // Before the battle, the whole screen: the fleet in the placement zone
+    // round the protected planet, the HUD's panels.
+    const game::FleetPlacementZone zone =
+        game::makeFleetPlacementZone(game::placementBodies(layer_->planets), game::GameHUDLayer::planetClearance,
+                                     game::GameHUDLayer::placementMargin);
+    const float zoneScale = 380.0f / zone.outerRadius;
+    look(zone.home, zoneScale);
+    const Point zoneEdge = zone.home + Point(-0.7071f, 0.7071f) * zone.outerRadius;
+    showPanels();
+    shoot("OBJECTIVE_SLIDE.png", Cut{0, 36, 1920, 1008}, false,
+          {{"planet", place(zone.home)},
+           {"zone", place(zoneEdge)},
+           {"fleet", place(ship(0)->getPosition())},
+           {"mission", place(hud_->missionPanel)},
+           {"retreat", place(hud_->warpControlsPanel->retreatButton())},
+           {"weapons", place(hud_->weaponPanel)},
+           {"power", place(hud_->powerPanel)},
+           {"ship state", place(hud_->shipStatePanel)}});
     pressEnter();
     runTicks(*layer_, 130);
     report();
     const std::vector<game::EnemyQueen*> all = queens();
     ASSERT_FALSE(all.empty());
     game::EnemyQueen* queen = all.front();
-    const Point planet(60000.0f, 0.0f);
-
-    // The protected planet, a swarm on its way to it.
-    spawn(childStrain(false), 14, planet + Point(-9000.0f, 5000.0f), 3000.0f, 330.0f, 11u);
-    look(planet + Point(-4000.0f, 2000.0f), 0.05f);
-    shoot("OBJECTIVE_SLIDE.png", around(planet + Point(-4000.0f, 2000.0f), 1200));
 
     // A queen and the ships she has released, on their way.
     runTicks(*layer_, 600);
@@ -203,14 +240,17 @@ TEST_F(BattleTopics, Pictures) {
     const Point released = queen->getPosition() + towards * (3500.0f / std::hypot(towards.x, towards.y));
     spawn(childStrain(false), 16, released, 2500.0f, 200.0f, 7u);
     runTicks(*layer_, 40);
-    look(queen->getPosition() + towards * (1800.0f / std::hypot(towards.x, towards.y)), 0.08f);
-    shoot("QUEEN_SPAWN.png", around(queen->getPosition() + towards * (1800.0f / std::hypot(towards.x, towards.y)), 1200));
+    const Point spawnView = queen->getPosition() + towards * (1800.0f / std::hypot(towards.x, towards.y));
+    look(spawnView, 0.08f);
+    shoot("QUEEN_SPAWN.png", around(spawnView, 1200), false,
+          {{"queen", place(queen->getPosition())}, {"ships", place(released)}});
 
     // A supply ship beside her, at the picture's upper right.
     const Point supplyAt = queen->getPosition() + Point(2600.0f, 1400.0f);
     spawn(childStrain(true), 1, supplyAt, 0.0f, 200.0f, 3u);
     look(supplyAt + Point(-1100.0f, -500.0f), 0.25f);
-    shoot("SUPPORT_SHIP.png", around(supplyAt + Point(-1100.0f, -500.0f), 1000));
+    shoot("SUPPORT_SHIP.png", around(supplyAt + Point(-1100.0f, -500.0f), 1000), false,
+          {{"supply ship", place(supplyAt)}, {"queen", place(queen->getPosition())}});
 
     // Orders: waypoints and a facing.
     game::SpaceShip* mother = ship(0);
@@ -223,7 +263,11 @@ TEST_F(BattleTopics, Pictures) {
     ship(1)->waypoints = {from + Point(5000.0f, -2500.0f)};
     ship(1)->orderTime = game::gameTime - 2.0f;
     look(from + Point(2500.0f, 0.0f), 0.12f);
-    shoot("UNIT_MOVEMENT.png", around(from + Point(2500.0f, 0.0f), 1500), true);
+    shoot("UNIT_MOVEMENT.png", around(from + Point(2500.0f, 0.0f), 1500), true,
+          {{"flagship", place(mother->getPosition())},
+           {"waypoint", place(from + Point(3000.0f, 1500.0f))},
+           {"destination", place(from + Point(6000.0f, 0.0f))},
+           {"other destination", place(from + Point(5000.0f, -2500.0f))}});
 
     // A heavy weapon aimed at a swarm.
     const Point swarmAt = mother->getPosition() + Point(1800.0f, 600.0f);
@@ -236,13 +280,24 @@ TEST_F(BattleTopics, Pictures) {
     runTicks(*layer_, 2);
     keyDown('1');
     runTicks(*layer_, 3);
-    shoot("WEAPON_SYSTEMS.png", Cut{260, 300, 1400, 735}, true);
+    showPanels();
+    game::WeaponPanelEntry* first = hud_->weaponPanel->cells.empty() ? nullptr : hud_->weaponPanel->cells.front().get();
+    shoot("WEAPON_SYSTEMS.png", Cut{300, 0, 1400, 735}, true,
+          {{"flagship", place(mother->getPosition())},
+           {"target", place(swarm.empty() ? swarmAt : swarm.front()->getPosition())},
+           {"weapon 1", place(first != nullptr ? static_cast<engine::Node*>(first->ring) : nullptr)},
+           {"weapon 1 name", place(first != nullptr ? static_cast<engine::Node*>(first->nameLabel) : nullptr)}});
     keyUp('1');
 
     // The power panel with its core charged.
     hud_->powerPanel->showCoreChargeReminder();
     runTicks(*layer_, 60);
-    shoot("POWER_CONTROL.png", Cut{1920 - 800, 1080 - 420, 800, 420});
+    showPanels();
+    shoot("POWER_CONTROL.png", Cut{1920 - 800, 1080 - 420, 800, 420}, false,
+          {{"charge", place(hud_->powerPanel->chargeLabel)},
+           {"shield", place(hud_->powerPanel->shieldButton)},
+           {"weapons", place(hud_->powerPanel->weaponButton)},
+           {"core", place(hud_->powerPanel, 0.5f, 0.62f)}});
 }
 
 // The queens' pictures, over the same battle with the queens armed as the
@@ -282,13 +337,23 @@ TEST_F(QueenTopics, Pictures) {
     const float rangesScale = 0.032f;
     const Point rangesAt = armed->getPosition() + Point(-200.0f, -50.0f) * (1.0f / rangesScale);
     look(rangesAt, rangesScale);
-    shoot("QUEEN_RANGES.png", around(rangesAt, tutorialshots::battleWidth));
+    // Points on her rings: a gun's range to the upper right, the spawn
+    // range to the lower right, where the slide's labels are.
+    const float spawnRange = game::enemyBalance().QUEEN_SPAWN_RANGE_MAX;
+    const game::TurretBasic* gun = armed->gunTurrets.front();
+    shoot("QUEEN_RANGES.png", around(rangesAt, tutorialshots::battleWidth), false,
+          {{"queen", place(armed->getPosition())},
+           {"gun", place(gun->getPosition())},
+           {"attack ring", place(gun->getPosition() + Point(0.98f, -0.17f) * gun->range)},
+           {"spawn ring", place(armed->getPosition() + Point(0.57f, -0.82f) * spawnRange)}});
 
     // The bubble a little out from her hull, close up.
     ASSERT_FALSE(shielded->shieldEmitters.front()->switchedOff) << "her reserve lasts: the bubble is up";
     look(shielded->getPosition(), 0.18f);
     runTicks(*layer_, 2);
-    shoot("SHIELD_QUEEN.png", around(shielded->getPosition(), 1000));
+    shoot("SHIELD_QUEEN.png", around(shielded->getPosition(), 1000), false,
+          {{"queen", place(shielded->getPosition())},
+           {"shield", place(shielded->getPosition() + Point(shielded->radius * 1.08f, 0.0f))}});
 }
 
 }  // namespace

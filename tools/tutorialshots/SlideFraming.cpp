@@ -12,12 +12,22 @@ const guiart::Color panelBlue{0.0f, 68.0f / 255.0f, 117.0f / 255.0f, 1.0f};
 
 }  // namespace
 
+Cut clampedCut(const Screen& screen, const Cut& cut) {
+    Cut within;
+    within.x = std::clamp(cut.x, 0, screen.width - 1);
+    within.y = std::clamp(cut.y, 0, screen.height - 1);
+    within.width = std::clamp(cut.width, 1, screen.width - within.x);
+    within.height = std::clamp(cut.height, 1, screen.height - within.y);
+    return within;
+}
+
 guiart::Canvas cutOut(const Screen& screen, const Cut& cut, int width, int height) {
     guiart::Canvas picture(width, height);
-    const int x0 = std::clamp(cut.x, 0, screen.width - 1);
-    const int y0 = std::clamp(cut.y, 0, screen.height - 1);
-    const int cutWidth = std::clamp(cut.width, 1, screen.width - x0);
-    const int cutHeight = std::clamp(cut.height, 1, screen.height - y0);
+    const Cut within = clampedCut(screen, cut);
+    const int x0 = within.x;
+    const int y0 = within.y;
+    const int cutWidth = within.width;
+    const int cutHeight = within.height;
     const double stepX = static_cast<double>(cutWidth) / width;
     const double stepY = static_cast<double>(cutHeight) / height;
     // Screen pixel (x, y) from the top; the screen's rows are bottom up.
@@ -54,6 +64,27 @@ guiart::Canvas cutOut(const Screen& screen, const Cut& cut, int width, int heigh
         return guiart::Color{static_cast<float>(sum[0] / weight / 255.0), static_cast<float>(sum[1] / weight / 255.0),
                              static_cast<float>(sum[2] / weight / 255.0), 1.0f};
     });
+    return picture;
+}
+
+int rowsFilled(const Cut& cut, int width, int height) {
+    if (cut.width <= 0 || cut.height <= 0) {
+        return height;
+    }
+    const long long kept = static_cast<long long>(cut.height) * width / cut.width;
+    return kept < height ? static_cast<int>(kept) : height;
+}
+
+guiart::Canvas cutOutOverBand(const Screen& screen, const Cut& cut, int width, int height) {
+    const int rows = rowsFilled(clampedCut(screen, cut), width, height);
+    if (rows >= height) {
+        return cutOut(screen, cut, width, height);
+    }
+    guiart::Canvas picture(width, height);
+    picture.paintField([rows](float, float y) {
+        return y < static_cast<float>(rows) + 1.0f ? cyan : guiart::Color{0.0f, 0.14f, 0.24f, 1.0f};
+    });
+    picture.drawOver(cutOut(screen, cut, width, rows), 0, 0);
     return picture;
 }
 

@@ -36,8 +36,18 @@ inline constexpr int plainHeight = 400;
 inline constexpr int battleWidth = 800;
 inline constexpr int battleHeight = 420;
 
+// The cut kept inside the screen (at least a pixel wide and high).
+Cut clampedCut(const Screen& screen, const Cut& cut);
 // The cut resampled to width x height (the cut clamped to the screen).
 guiart::Canvas cutOut(const Screen& screen, const Cut& cut, int width, int height);
+// How many rows of a width x height picture a cut fills: all of them, or
+// fewer when the cut is wider than the picture's shape (the whole of a
+// 16:9 screen in a 16:10 picture), which then keeps its shape and leaves a
+// band at the bottom.
+int rowsFilled(const Cut& cut, int width, int height);
+// The cut in the top rowsFilled rows, the band below it in the panel's dark
+// blue under a cyan line.
+guiart::Canvas cutOutOverBand(const Screen& screen, const Cut& cut, int width, int height);
 // The interface's frame over the picture's edge.
 void frame(guiart::Canvas& picture);
 // The folder the pictures go to (TESSARY_TUTORIAL_OUT), "." when unset.
