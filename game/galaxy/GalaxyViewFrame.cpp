@@ -71,6 +71,7 @@ void GalaxyViewWindow::updateWindow(float dt) {
     if (!isShown || inputGated || !bound() || !state.galaxyLoaded) {
         return;
     }
+    dragFlick.frameEnded(dt);
     PlayerProfile& profile = *player();
     profile.statistics[StatGameTime] += dt;
     updateDeploy();

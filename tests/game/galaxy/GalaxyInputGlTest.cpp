@@ -149,6 +149,45 @@ TEST_F(GalaxyInputGlTest, ClicksPrepareWarpsOnlyBetweenTurnsAndTheSpaceDragFollo
     EXPECT_EQ(map->inertiaStart, 0.0f);
 }
 
+TEST_F(GalaxyInputGlTest, AFlickGlidesWhateverTheFramesAroundItsRelease) {
+    testing_support::LogCapture log;
+    GalaxyViewWindow* map = openPlayableMap();
+    ASSERT_NE(map, nullptr);
+    const Point start(700.0f, 300.0f);
+    moveMouse(start);
+    step(tick);
+    // A frame of half a second, then the grab, two moves and the release
+    // all before the next frame: the drag took that frame's time.
+    step(0.5f);
+    holdSpace(*map, true);
+    map->onKeyDown(engine::KeySpace);
+    moveMouse(start + Point(30.0f, 0.0f));
+    moveMouse(start + Point(60.0f, 0.0f));
+    holdSpace(*map, false);
+    map->onKeyUp(engine::KeySpace);
+    ASSERT_GT(map->inertiaStart, 0.0f);
+    EXPECT_NEAR(map->inertiaSpeed, 60.0f / 0.5f, 0.01f);
+    EXPECT_TRUE(log.contains("MAP FLICK: GLIDING AT 120 PER SECOND"));
+    // The glide covers a third of its speed times 0.75 s, in frames of any length.
+    const Point flicked = map->camera.offset;
+    run(1.0f, tick);
+    EXPECT_EQ(map->inertiaStart, 0.0f);
+    EXPECT_NEAR(map->camera.offset.x - flicked.x, 120.0f * 0.25f, 0.01f);
+    EXPECT_NEAR(map->camera.offset.y, flicked.y, 0.01f);
+
+    // A slow frame between the last move and the release is no rest.
+    holdSpace(*map, true);
+    map->onKeyDown(engine::KeySpace);
+    step(tick);
+    moveMouse(start + Point(100.0f, 0.0f));
+    step(0.4f);
+    holdSpace(*map, false);
+    map->onKeyUp(engine::KeySpace);
+    EXPECT_GT(map->inertiaStart, 0.0f);
+    EXPECT_TRUE(std::isfinite(map->inertiaSpeed));
+    EXPECT_FALSE(log.contains("GLIDING AT inf"));
+}
+
 TEST_F(GalaxyInputGlTest, KeysPanTheMapAndEscapeTogglesTheMenuWhileTheCampaignRuns) {
     GalaxyViewWindow* map = openPlayableMap();
     ASSERT_NE(map, nullptr);

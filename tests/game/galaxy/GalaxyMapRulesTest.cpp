@@ -50,21 +50,37 @@ TEST(GalaxyCameraTest, WheelNotchesKeepTheZoomInBoundsAndThePointUnderTheMouse) 
     }
 }
 
-TEST(GalaxyCameraTest, OneNotchEasesOutWithinHalfASecondAndEnds) {
-    GalaxyCamera camera = cameraAt(Point(), 0.5f);
-    camera.wheelIn(1.0f);
-    camera.applyWheel(1.0f, Point());
-    // The first step is a fifteenth of the zoom.
-    EXPECT_NEAR(camera.zoom, 0.5f + 0.5f / 15.0f, 1e-5f);
-    float clock = 1.0f;
-    while (clock < 1.6f) {
-        clock += 0.05f;
-        camera.applyWheel(clock, Point());
+TEST(GalaxyCameraTest, OneNotchZoomsByTimeAndEndsWithinHalfASecond) {
+    const Point mouse(300.0f, 200.0f);
+    for (const bool in : {true, false}) {
+        SCOPED_TRACE(in ? "in" : "out");
+        // Sixty frames of 1/60 s after the notch.
+        GalaxyCamera frames = cameraAt(Point(), 0.2f);
+        in ? frames.wheelIn(1.0f) : frames.wheelOut(1.0f);
+        frames.applyWheel(1.0f, mouse);
+        EXPECT_FLOAT_EQ(frames.zoom, 0.2f) << "no time has passed yet";
+        frames.applyWheel(1.0f + 1.0f / 60.0f, mouse);
+        // The first frame: about a fifteenth of the zoom.
+        EXPECT_NEAR(frames.zoom, in ? 0.2f * 16.0f / 15.0f : 0.2f * 14.0f / 15.0f, 0.002f);
+        for (int i = 2; i <= 60; ++i) {
+            frames.applyWheel(1.0f + static_cast<float>(i) / 60.0f, mouse);
+        }
+        EXPECT_FALSE(frames.zooming());
+        // One notch: e times (1 in natural-log units) either way.
+        EXPECT_NEAR(std::log(frames.zoom / 0.2f), in ? 1.0f : -1.0f, 1e-4f);
+
+        // The same notch followed by one frame of a whole second.
+        GalaxyCamera oneFrame = cameraAt(Point(), 0.2f);
+        in ? oneFrame.wheelIn(1.0f) : oneFrame.wheelOut(1.0f);
+        oneFrame.applyWheel(2.0f, mouse);
+        EXPECT_NEAR(oneFrame.zoom, frames.zoom, 1e-5f);
+        EXPECT_NEAR(oneFrame.offset.x, frames.offset.x, 0.01f);
+        EXPECT_NEAR(oneFrame.offset.y, frames.offset.y, 0.01f);
+        EXPECT_FALSE(oneFrame.zooming());
+        const float settled = oneFrame.zoom;
+        oneFrame.applyWheel(3.0f, mouse);
+        EXPECT_FLOAT_EQ(oneFrame.zoom, settled);
     }
-    EXPECT_FALSE(camera.zooming());
-    const float settled = camera.zoom;
-    camera.applyWheel(clock + 1.0f, Point());
-    EXPECT_FLOAT_EQ(camera.zoom, settled);
 }
 
 TEST(GalaxyCameraTest, AGlideCentresItsPointKeepsTheZoomAndIgnoresASecondOne) {
