@@ -157,10 +157,6 @@ void GameLayer::onRightMouseUp() {
     }
 }
 
-void GameLayer::tick(float dt) {
-    battleTick(dt);
-}
-
 void GameLayer::cameraMoved(const Point& displacement) {
     if (effects != nullptr) {
         effects->cameraMoved(displacement);
