@@ -283,12 +283,21 @@ TEST_F(GalaxyMapRulesTest, PendingExperienceFlowsAtLeastFivePointsASecondAndAPen
     }
     EXPECT_LE(seconds, 0.6f + 1.5f / 60.0f);
     EXPECT_NEAR(player.xpProgress, 3.0f, 1e-4f);
-    // A large amount flows at its own size a second: about one second.
+    // A large amount flows at its own size a second, the same at any frame
+    // rate: a frame of 0.2 s as twelve frames of a 60th.
     player.pendingXp = 600.0f;
-    game::flowPendingExperience(player, 0.1f, true);  // a long frame moves nothing
-    EXPECT_FLOAT_EQ(player.pendingXp, 600.0f);
-    game::flowPendingExperience(player, 0.05f, true);
-    EXPECT_NEAR(player.pendingXp, 570.0f, 1e-3f);
+    for (int frame = 0; frame < 12; ++frame) {
+        game::flowPendingExperience(player, 1.0f / 60.0f, true);
+    }
+    const float sixtyAFrame = player.pendingXp;
+    EXPECT_NEAR(sixtyAFrame, 600.0f * std::pow(59.0f / 60.0f, 12.0f), 0.01f);
+    player.pendingXp = 600.0f;
+    game::flowPendingExperience(player, 0.2f, true);
+    EXPECT_NEAR(player.pendingXp, sixtyAFrame, 0.01f);
+    // A frame of minutes flows for a second.
+    player.pendingXp = 600.0f;
+    game::flowPendingExperience(player, 300.0f, true);
+    EXPECT_NEAR(player.pendingXp, 600.0f * std::pow(59.0f / 60.0f, 60.0f), 0.05f);
     // A penalty applies in one frame, flowing or not.
     player.pendingXp = -40.0f;
     const float before = player.xpProgress;
