@@ -78,7 +78,9 @@ void GalaxyViewWindow::updateWindow(float dt) {
     if (eventPanel != nullptr) {
         eventPanel->update(dt);
     }
-    if (windowClock > 3.0f && windowClock < 3.5f && transitionOver && menuManager != nullptr) {
+    // Once, the first frame past 3 s however long the frames are.
+    if (!fleetCreationRemoved && windowClock > 3.0f && transitionOver && menuManager != nullptr) {
+        fleetCreationRemoved = true;
         menuManager->removeMenuWindow(MenuWindowFleetCreation);
     }
     flowPendingExperience(dt);

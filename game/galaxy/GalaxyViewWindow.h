@@ -208,6 +208,8 @@ public:
     std::deque<engine::Point> fleetTrail;
     std::vector<std::vector<engine::Point>> decorPolygons;
     bool initialGlideDone = false;
+    // The fleet screen (window 3) is dropped once, 3 s into the map.
+    bool fleetCreationRemoved = false;
     float currentSystemCheckTime = 0.0f;
     bool mouseOverPanel = false;
     std::vector<engine::Node*> blockingPanels;
