@@ -81,7 +81,17 @@ void raiseTestFault() {
 
 // --- mouse -------------------------------------------------------------------
 
+void GalaxyViewWindow::refreshPointerTargets() {
+    if (!isShown || !bound()) {
+        return;
+    }
+    updateMouseOverPanels();
+    updateHoveredSystem();
+    updateHoverTooltip();
+}
+
 void GalaxyViewWindow::onLeftMouseDown() {
+    refreshPointerTargets();
     if (droneUpgradePanel != nullptr && droneUpgradePanel->isShown() && !mouseOverPanel) {
         droneUpgradePanel->hide();
     }
@@ -91,6 +101,7 @@ void GalaxyViewWindow::onLeftMouseUp() {
     if (!isShown || inputGated || !bound()) {
         return;
     }
+    refreshPointerTargets();
     if (tutorialPanel != nullptr && tutorialPanel->isOpen) {
         logMessage("TUTORIAL PANEL ACTIVE");
         return;
@@ -163,6 +174,7 @@ void GalaxyViewWindow::onRightMouseUp() {
     if (!isShown || inputGated) {
         return;
     }
+    refreshPointerTargets();
     if (hoveredSystem != nullptr && hoveredSystem->conquerState == 2) {
         const PlayerProfile* profile = player();
         if (profile != nullptr && (flow.gameEnded || profile->gameComplete || profile->gameFailed)) {
@@ -266,6 +278,7 @@ void GalaxyViewWindow::onKeyDown(int gameKeyCode) {
     if (inputGated || !isShown) {
         return;
     }
+    refreshPointerTargets();
     const GameSettings& settings = GameSettings::instance();
     const int key = upperKey(gameKeyCode);
     if (settings.enableCrashTesting && key == 'K') {

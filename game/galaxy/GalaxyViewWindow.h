@@ -122,6 +122,10 @@ public:
     // and the panel areas that block map clicks.
     void updatePanInertia(float dt);
     void updateHoverTooltip();
+    // What lies under the pointer as it stands now (the panels over the map,
+    // the hovered system, the tooltip's object): a click, key or weapon
+    // release acts on what is under its own event, not the last frame's.
+    void refreshPointerTargets();
     void showQuitConfirm();
     void hideQuitConfirm();
     void removePanelHitArea(engine::Node* node);

@@ -149,6 +149,28 @@ TEST_F(GalaxyInputGlTest, ClicksPrepareWarpsOnlyBetweenTurnsAndTheSpaceDragFollo
     EXPECT_EQ(map->inertiaStart, 0.0f);
 }
 
+TEST_F(GalaxyInputGlTest, AClickInTheFrameOfItsMoveActsOnTheSystemUnderIt) {
+    GalaxyViewWindow* map = openPlayableMap();
+    ASSERT_NE(map, nullptr);
+    game::StarSystemData* current = map->flow.currentSystem;
+    ASSERT_NE(current, nullptr);
+    ASSERT_FALSE(current->neighbours.empty());
+    game::StarSystemData* neighbour = current->neighbours.front();
+    // The last frame saw empty space; the move onto the neighbour and the
+    // click come before the next frame.
+    hover(*map, Point(1.0e6f, 1.0e6f));
+    ASSERT_EQ(map->hoveredSystem, nullptr);
+    moveMouse(map->worldToScreen(neighbour->position));
+    pressLeft();
+    releaseLeft();
+    EXPECT_EQ(map->flow.warpTarget, neighbour);
+    // And back to empty space within one frame: the selection is cleared.
+    moveMouse(map->worldToScreen(Point(1.0e6f, 1.0e6f)));
+    pressLeft();
+    releaseLeft();
+    EXPECT_EQ(map->flow.warpTarget, nullptr);
+}
+
 TEST_F(GalaxyInputGlTest, AFlickGlidesWhateverTheFramesAroundItsRelease) {
     testing_support::LogCapture log;
     GalaxyViewWindow* map = openPlayableMap();
