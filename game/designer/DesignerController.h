@@ -98,6 +98,10 @@ public:
 
     // The mouse is at a window point (before each handler and every frame).
     void pointerAt(engine::Point mouse);
+    // Before a key or button handler: what lies under the pointer now (the
+    // cursor target, whether a panel covers it), so the key acts on what is
+    // under its own event rather than on the last frame's.
+    void refreshPointerTarget(bool mouseOverPanel);
     // The profile the developer key and the view's centring act on.
     void setProfile(PlayerProfile* profile) { clocks_.profile = profile; }
     void onKeyDown(int key);

@@ -39,6 +39,11 @@ constexpr float windowTransitionSeconds = 0.75f;
 
 void DesignerController::pointerAt(Point mouse) { mouse_ = mouse; }
 
+void DesignerController::refreshPointerTarget(bool mouseOverPanel) {
+    mouseOverPanel_ = mouseOverPanel;
+    updateCursorTarget(host_.heldPalettePart ? host_.heldPalettePart() : nullptr);
+}
+
 void DesignerController::onKeyDown(int key) {
     if (isKey(key, 'e')) {
         if (!target_.isPoint) {

@@ -77,12 +77,15 @@ protected:
         gameClock += seconds;
         controller_->update(seconds, input);
     }
+    // As the window hands keys over: what lies under the pointer first.
     void press(int key) {
         keys[key] = windowClock + 0.001f;
+        controller_->refreshPointerTarget(input.mouseOverPanel);
         controller_->onKeyDown(key);
     }
     void release(int key) {
         keys[key] = 0.0f;
+        controller_->refreshPointerTarget(input.mouseOverPanel);
         controller_->onKeyUp(key);
     }
     void tap(int key) {
@@ -390,6 +393,24 @@ TEST_F(ControllerTest, DeleteInMirrorModeTakesTheMirroredPartToo) {
     run(frame);
     tap(engine::KeyDelete);
     EXPECT_TRUE(model().parts().empty());
+}
+
+TEST_F(ControllerTest, AKeyActsOnWhatLiesUnderItsOwnEventNotTheLastFrames) {
+    model().view().zoom = 1.0f;
+    drawRectangleHull(4, 5, 15);
+    placeAt(partSmallTurret, centreOf(7, 10));
+    game::ShipDesignPart* other = placeAt(partSmallTurret, centreOf(12, 10));
+    ASSERT_NE(other, nullptr);
+    const Point otherAt = other->position;
+    mouseAtGrid(centreOf(7, 10));
+    run(frame);
+    ASSERT_TRUE(controller().cursorTarget().isPart);
+    // The pointer moves onto the other part and Delete comes before the
+    // next frame: the other part goes.
+    mouseAtGrid(otherAt);
+    tap(engine::KeyDelete);
+    ASSERT_EQ(model().parts().size(), 1u);
+    EXPECT_EQ(model().parts()[0]->position, centreOf(7, 10));
 }
 
 TEST_F(ControllerTest, EraseFadesTheDesignOutThenClearsIt) {
