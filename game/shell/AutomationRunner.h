@@ -19,8 +19,13 @@
 // shot read back; "AUTOMATION BUILD" says whether the build was optimised.
 // TESSARY_SCRIPT_DRAW_EVERY=n (1 to 60, default 1) draws only every n-th
 // frame, and every frame of a shot and the two before it, to spare a software
-// rasteriser; the game still updates every frame. Main thread only, except
-// the log sink, which any thread may call.
+// rasteriser; the game still updates every frame.
+// TESSARY_SCRIPT_MIN_FRAME_MS=n (1 to 2000) plays the game slowly on purpose,
+// as a machine that manages 1000 / n frames a second: every frame is drawn,
+// takes at least n ms of wall time (the runner sleeps the rest after the
+// frame's work) and advances the game by exactly n ms, so a slow run repeats
+// as the 1/60 s runs do; it overrides TESSARY_SCRIPT_DRAW_EVERY. Main thread
+// only, except the log sink, which any thread may call.
 
 #include <chrono>
 #include <cstdint>
@@ -60,6 +65,8 @@ public:
     // two frames at most this long: a run stopped for a while (SIGSTOP by a
     // neighbour measuring on a quiet machine) does not fail its waits.
     static constexpr float mostCountedGapSeconds = 5.0f;
+    // The longest frame TESSARY_SCRIPT_MIN_FRAME_MS may ask for.
+    static constexpr int mostSlowFrameMs = 2000;
 
     static AutomationRunner& instance();
 
@@ -88,6 +95,10 @@ private:
     void captureFrame();
     bool clientPoint(float x, float y, int& windowX, int& windowY) const;
     bool pushMouse(float x, float y, bool down, bool up, bool held, bool right);
+    // TESSARY_SCRIPT_MIN_FRAME_MS: false (logged) when it is set but bad.
+    bool readSlowFrames();
+    // In slow mode: sleeps until the frame has taken its least time.
+    void holdSlowFrame();
     void recordFrameTime();
     void logFrameTimes();
     void keepLogLine(const std::string& line);
@@ -95,6 +106,9 @@ private:
     AutomationScript script_;
     std::string outputFolder_;
     uint32_t drawInterval_ = 1;
+    // Slow mode: each frame's least wall time and its game step; 0 off.
+    int slowFrameMs_ = 0;
+    std::chrono::steady_clock::time_point slowFrameStart_;
     bool active_ = false;
     std::size_t next_ = 0;
     bool stepStarted_ = false;
