@@ -36,21 +36,25 @@ Point PointerFlick::release(Point at, float clock) const {
     if (path_.empty()) {
         return Point();
     }
-    // The newest sample at least a span old, else the grab.
+    // The path ends at the release when the pointer went on to it, else at
+    // its last move: a release a slow frame after the last move still has
+    // the speed the pointer moved at (whether it rested is rested()'s call).
+    const Sample end = at == path_.back().at ? path_.back() : Sample{at, clock};
+    // The newest sample at least a span before the end, else the grab.
     const Sample* base = &path_.front();
     for (const Sample& sample : path_) {
-        if (sample.clock <= clock - span_) {
+        if (sample.clock <= end.clock - span_) {
             base = &sample;
         }
     }
-    float interval = clock - base->clock;
+    float interval = end.clock - base->clock;
     if (!(interval > 0.0f)) {
         interval = lastFrameSeconds_;
     }
     if (!(interval > 0.0f) || !std::isfinite(interval)) {
         return Point();
     }
-    const Point velocity = (at - base->at) * (1.0f / interval);
+    const Point velocity = (end.at - base->at) * (1.0f / interval);
     return std::isfinite(velocity.x) && std::isfinite(velocity.y) ? velocity : Point();
 }
 

@@ -2,8 +2,11 @@
 // The speed of a flick: a drag let go while the pointer still moves glides
 // on at the speed the pointer had over the last stretch of its path. The
 // owner hands over the grab, every move of the drag and the end of every
-// frame; the release reads the velocity from the newest position at least
-// `span` seconds old (or the grab, for a shorter drag) to the release.
+// frame; the release reads the velocity over the path's last `span` seconds
+// (from the newest position at least that much older, or the grab for a
+// shorter drag) up to where the path ends: the release, when the pointer
+// went on to it, else the last move. Whether the pointer had come to rest
+// before the release is a separate question (rested).
 //
 // Events are timed by the owner's clock as it stood when they came, so all
 // the events of one frame carry the same time. A release in the frame of the

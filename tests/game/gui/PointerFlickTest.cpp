@@ -41,6 +41,12 @@ TEST(PointerFlickTest, AReleaseInTheFrameOfTheLastMoveGlidesAtTheDragsSpeed) {
         EXPECT_NEAR(v.x, 10.0f / frame, 1e-3f * 10.0f / frame);
         EXPECT_EQ(v.y, 0.0f);
         EXPECT_FALSE(flick.rested(clock, flickWindow));
+        // Let go in the next frame where the last move left the pointer: the
+        // speed it moved at, however long that frame.
+        flick.frameEnded(frame);
+        const Point later = flick.release(Point(220.0f, 100.0f), clock + frame);
+        EXPECT_NEAR(later.x, 10.0f / frame, 1e-3f * 10.0f / frame);
+        EXPECT_FALSE(flick.rested(clock + frame, flickWindow));
     }
 }
 
