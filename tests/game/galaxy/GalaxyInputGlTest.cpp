@@ -66,6 +66,11 @@ protected:
         step(tick);
     }
     static std::string info(const GalaxyViewWindow& map) { return map.infoLabel->getLabelText(); }
+    // The first neighbour of the fleet's system; null when there is none.
+    static game::StarSystemData* neighbourOfFleet(const GalaxyViewWindow& map) {
+        const game::StarSystemData* current = map.flow.currentSystem;
+        return current != nullptr && !current->neighbours.empty() ? current->neighbours.front() : nullptr;
+    }
     static void holdSpace(GalaxyViewWindow& map, bool held) {
         map.keyPressTimes[engine::KeySpace] = held ? 1.0f : 0.0f;
     }
@@ -75,10 +80,8 @@ TEST_F(GalaxyInputGlTest, ClicksPrepareWarpsOnlyBetweenTurnsAndTheSpaceDragFollo
     testing_support::LogCapture log;
     GalaxyViewWindow* map = openPlayableMap();
     ASSERT_NE(map, nullptr);
-    game::StarSystemData* current = map->flow.currentSystem;
-    ASSERT_NE(current, nullptr);
-    ASSERT_FALSE(current->neighbours.empty());
-    game::StarSystemData* neighbour = current->neighbours.front();
+    game::StarSystemData* neighbour = neighbourOfFleet(*map);
+    ASSERT_NE(neighbour, nullptr);
 
     // A click on a neighbour prepares the warp; the fleet turns towards it.
     hover(*map, neighbour->position);
@@ -152,10 +155,8 @@ TEST_F(GalaxyInputGlTest, ClicksPrepareWarpsOnlyBetweenTurnsAndTheSpaceDragFollo
 TEST_F(GalaxyInputGlTest, AClickInTheFrameOfItsMoveActsOnTheSystemUnderIt) {
     GalaxyViewWindow* map = openPlayableMap();
     ASSERT_NE(map, nullptr);
-    game::StarSystemData* current = map->flow.currentSystem;
-    ASSERT_NE(current, nullptr);
-    ASSERT_FALSE(current->neighbours.empty());
-    game::StarSystemData* neighbour = current->neighbours.front();
+    game::StarSystemData* neighbour = neighbourOfFleet(*map);
+    ASSERT_NE(neighbour, nullptr);
     // The last frame saw empty space; the move onto the neighbour and the
     // click come before the next frame.
     hover(*map, Point(1.0e6f, 1.0e6f));
