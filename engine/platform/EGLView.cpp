@@ -253,18 +253,23 @@ bool EGLView::windowProc(const PlatformEvent& event) {
             }
             return true;
         case Type::LeftDown:
+            movePointerToButtonEvent(event);
             handleLeftButtonDown(event.x, event.y);
             return true;
         case Type::LeftUp:
+            movePointerToButtonEvent(event);
             handleLeftButtonUp(event.x, event.y);
             return true;
         case Type::LeftDoubleClick:
+            movePointerToButtonEvent(event);
             director->dispatchLeftDoubleClick();
             return true;
         case Type::RightDown:
+            movePointerToButtonEvent(event);
             director->dispatchRightMouseDown();
             return true;
         case Type::RightUp:
+            movePointerToButtonEvent(event);
             director->dispatchRightMouseUp();
             return true;
         case Type::Wheel:
@@ -279,6 +284,13 @@ bool EGLView::windowProc(const PlatformEvent& event) {
             break;
     }
     return false;
+}
+
+void EGLView::movePointerToButtonEvent(const PlatformEvent& event) {
+    Director* director = Director::instance();
+    if (event.x != director->getMouseX() || event.y != director->getMouseY()) {
+        director->dispatchMouseMoved(event.x, event.y);
+    }
 }
 
 void EGLView::handleLeftButtonDown(int x, int y) {

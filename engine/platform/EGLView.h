@@ -70,7 +70,10 @@ public:
     bool enterFullscreen();
     void destroyGLContext();
 
-    // The event procedure; false for events it does not handle.
+    // The event procedure; false for events it does not handle. A button
+    // event comes with its own position: when the pointer was last reported
+    // elsewhere, the layers first hear a move there, so the button acts on
+    // what lies under it.
     bool windowProc(const PlatformEvent& event);
     // Handles one pending window event; false when none was waiting.
     bool pumpOneEvent();
@@ -85,6 +88,8 @@ public:
     PlatformWindow* platformWindow() const { return window_.get(); }
 
 private:
+    // A move to a button event's position when the pointer stands elsewhere.
+    void movePointerToButtonEvent(const PlatformEvent& event);
     void handleLeftButtonDown(int x, int y);
     void handleLeftButtonUp(int x, int y);
     // A finger on a touch screen, with the system's touch id.

@@ -172,7 +172,8 @@ PassResult runStartupPass() {
         automation.beginPass(view);
     }
     if (runner.active() && runner.clock() == AutomationRunner::Clock::Fixed) {
-        application.setFrameTickCallback([] { AudioManager::instance()->frameTick(AutomationRunner::frameTime); });
+        application.setFrameTickCallback(
+            [&runner] { AudioManager::instance()->frameTick(runner.frameStep()); });
     } else {
         application.setFrameTickCallback([] { AudioManager::instance()->frameTick(); });
     }

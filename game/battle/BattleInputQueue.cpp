@@ -1,60 +1,76 @@
 #include "game/battle/BattleInputQueue.h"
 
+#include "engine/scene/Layer.h"
 #include "game/battle/BattleGlobals.h"
 #include "game/battle/BattleHud.h"
 
 namespace game {
 
+void BattleInputQueue::record(Kind kind, int32_t key, engine::Point pointer) {
+    QueuedBattleInput& input = front_.emplace_back();
+    input.kind = kind;
+    input.key = key;
+    input.pointer = pointer;
+    input.widget = DeferredWidgetEvent{};
+}
+
 void BattleInputQueue::deferWidgetEvent(engine::Node* sender, int32_t widgetTag, int32_t eventCode,
                                         engine::Node* listener) {
-    deferredFront.push_back({sender, widgetTag, eventCode, listener});
+    QueuedBattleInput& input = front_.emplace_back();
+    input.kind = Kind::Widget;
+    input.key = 0;
+    input.pointer = engine::Point();
+    input.widget = DeferredWidgetEvent{sender, widgetTag, eventCode, listener};
 }
 
 void BattleInputQueue::replay(int32_t battleState, BattleHud* hud) {
     if (battleState == battleStateStopped || battleState == battleStateLeavingDefeat) {
         return;
     }
-    keyDownFront.swap(keyDownBack);
-    keyUpFront.swap(keyUpBack);
-    leftDownFront.swap(leftDownBack);
-    leftUpFront.swap(leftUpBack);
-    rightDownFront.swap(rightDownBack);
-    rightUpFront.swap(rightUpBack);
-    deferredFront.swap(deferredBack);
-
-    if (hud != nullptr) {
-        for (int32_t key : keyDownBack) {
-            hud->handleKeyPressed(key);
+    front_.swap(back_);
+    engine::Layer* layer = hud != nullptr ? hud->hudLayer() : nullptr;
+    const engine::Point latest = layer != nullptr ? layer->mousePosition : engine::Point();
+    for (const QueuedBattleInput& input : back_) {
+        if (input.kind == Kind::Widget) {
+            if (input.widget.listener) {
+                input.widget.listener->deferredWidgetEvent(input.widget.sender.get(), input.widget.widgetTag,
+                                                           input.widget.eventCode);
+            }
+            continue;
         }
-        for (int32_t key : keyUpBack) {
-            hud->handleKeyReleased(key);
+        if (hud == nullptr) {
+            continue;
         }
-        for (std::size_t i = 0; i < leftDownBack.size(); ++i) {
-            hud->handleLeftMousePressed();
+        if (layer != nullptr) {
+            layer->mousePosition = input.pointer;
         }
-        for (std::size_t i = 0; i < leftUpBack.size(); ++i) {
-            hud->handleLeftMouseReleased();
-        }
-        for (std::size_t i = 0; i < rightDownBack.size(); ++i) {
-            hud->handleRightMousePressed();
-        }
-        for (std::size_t i = 0; i < rightUpBack.size(); ++i) {
-            hud->handleRightMouseReleased();
+        switch (input.kind) {
+            case Kind::KeyDown:
+                hud->handleKeyPressed(input.key);
+                break;
+            case Kind::KeyUp:
+                hud->handleKeyReleased(input.key);
+                break;
+            case Kind::LeftDown:
+                hud->handleLeftMousePressed();
+                break;
+            case Kind::LeftUp:
+                hud->handleLeftMouseReleased();
+                break;
+            case Kind::RightDown:
+                hud->handleRightMousePressed();
+                break;
+            case Kind::RightUp:
+                hud->handleRightMouseReleased();
+                break;
+            case Kind::Widget:
+                break;
         }
     }
-    for (const DeferredWidgetEvent& event : deferredBack) {
-        if (event.listener) {
-            event.listener->deferredWidgetEvent(event.sender.get(), event.widgetTag, event.eventCode);
-        }
+    if (layer != nullptr) {
+        layer->mousePosition = latest;
     }
-
-    keyDownBack.clear();
-    keyUpBack.clear();
-    leftDownBack.clear();
-    leftUpBack.clear();
-    rightDownBack.clear();
-    rightUpBack.clear();
-    deferredBack.clear();
+    back_.clear();
 }
 
 }  // namespace game

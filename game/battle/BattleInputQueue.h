@@ -2,13 +2,16 @@
 // The battle does not act on buttons, keys and HUD widget events when the
 // window delivers them: the battle layer's handlers and the HUD's widget
 // listener record them here, and the tick replays them once per tick into the
-// HUD, after the physics pass and before the objects update. Each kind has a
-// front list that collects and a back list that is replayed; a replay swaps
-// the pairs first, so whatever a handler records during the replay waits for
-// the next tick. The replay orders by kind, not by time: key-downs, key-ups,
-// left presses, left releases, right presses, right releases, then widget
-// events. While the battle is stopped or leaving after a defeat nothing is
-// replayed and the fronts keep collecting.
+// HUD, after the physics pass and before the objects update. Events are
+// replayed in the order they came, however many came in one frame, and each
+// button or key event with the HUD's pointer where that event put it: the
+// HUD layer's stored mouse position is set to it for the event's handler and
+// put back to the latest one after the replay, so a click acts on what lay
+// under it, not where the pointer went next. The front list collects and the
+// back list is replayed; a replay swaps them first, so whatever a handler
+// records during the replay waits for the next tick. While the battle is
+// stopped or leaving after a defeat nothing is replayed and the front keeps
+// collecting.
 //
 // A swap exchanges the lists' storage and emptying keeps it, so steady input
 // allocates nothing once the lists have grown to the largest burst. Main
@@ -17,6 +20,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/base/Geometry.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Node.h"
 
@@ -33,28 +37,44 @@ struct DeferredWidgetEvent {
     engine::RefPtr<engine::Node> listener;
 };
 
+// One recorded event. Buttons and keys carry the HUD pointer of their moment.
+struct QueuedBattleInput {
+    enum class Kind : uint8_t { KeyDown, KeyUp, LeftDown, LeftUp, RightDown, RightUp, Widget };
+    Kind kind = Kind::KeyDown;
+    int32_t key = 0;
+    engine::Point pointer;
+    DeferredWidgetEvent widget;
+};
+
 class BattleInputQueue {
 public:
-    // Producers append to the fronts.
-    void keyUp(int32_t key) { keyUpFront.push_back(key); }
-    void keyDown(int32_t key) { keyDownFront.push_back(key); }
-    void leftDown() { leftDownFront.push_back(1); }
-    void rightDown() { rightDownFront.push_back(1); }
-    void leftUp() { leftUpFront.push_back(1); }
-    void rightUp() { rightUpFront.push_back(1); }
+    using Kind = QueuedBattleInput::Kind;
+
+    // Producers append to the front; `pointer` is the HUD layer's mouse
+    // position as the event left it.
+    void keyDown(int32_t key, engine::Point pointer) { record(Kind::KeyDown, key, pointer); }
+    void keyUp(int32_t key, engine::Point pointer) { record(Kind::KeyUp, key, pointer); }
+    void leftDown(engine::Point pointer) { record(Kind::LeftDown, 0, pointer); }
+    void leftUp(engine::Point pointer) { record(Kind::LeftUp, 0, pointer); }
+    void rightDown(engine::Point pointer) { record(Kind::RightDown, 0, pointer); }
+    void rightUp(engine::Point pointer) { record(Kind::RightUp, 0, pointer); }
     void deferWidgetEvent(engine::Node* sender, int32_t widgetTag, int32_t eventCode, engine::Node* listener);
 
     // The tick's replay into the HUD (nothing is handed to a null HUD, but
-    // the lists are still swapped and emptied); see the file comment.
+    // the list is still swapped and emptied); see the file comment.
     void replay(int32_t battleState, BattleHud* hud);
 
-    std::vector<int32_t> keyUpFront, keyUpBack;
-    std::vector<int32_t> keyDownFront, keyDownBack;
-    std::vector<int32_t> leftDownFront, rightDownFront;
-    std::vector<int32_t> leftDownBack, rightDownBack;
-    std::vector<int32_t> leftUpFront, rightUpFront;
-    std::vector<int32_t> leftUpBack, rightUpBack;
-    std::vector<DeferredWidgetEvent> deferredFront, deferredBack;
+    // Events waiting for the next replay.
+    std::size_t pending() const { return front_.size(); }
+    // The lists' storage (they take turns; steady input reuses both).
+    const QueuedBattleInput* frontStorage() const { return front_.data(); }
+    const QueuedBattleInput* backStorage() const { return back_.data(); }
+
+private:
+    void record(Kind kind, int32_t key, engine::Point pointer);
+
+    std::vector<QueuedBattleInput> front_;
+    std::vector<QueuedBattleInput> back_;
 };
 
 }  // namespace game

@@ -122,43 +122,39 @@ void GameLayer::onKeyDown(int gameKeyCode) {
         startDrag();
     }
     if (inputQueue != nullptr) {
-        inputQueue->keyDown(gameKeyCode);
+        inputQueue->keyDown(gameKeyCode, cameraMouse());
     }
 }
 
 void GameLayer::onKeyUp(int gameKeyCode) {
     ManipulationLayer::onKeyUp(gameKeyCode);
     if (inputQueue != nullptr) {
-        inputQueue->keyUp(gameKeyCode);
+        inputQueue->keyUp(gameKeyCode, cameraMouse());
     }
 }
 
 void GameLayer::onLeftMouseDown() {
     if (inputQueue != nullptr) {
-        inputQueue->leftDown();
+        inputQueue->leftDown(cameraMouse());
     }
 }
 
 void GameLayer::onRightMouseDown() {
     if (inputQueue != nullptr) {
-        inputQueue->rightDown();
+        inputQueue->rightDown(cameraMouse());
     }
 }
 
 void GameLayer::onLeftMouseUp() {
     if (inputQueue != nullptr) {
-        inputQueue->leftUp();
+        inputQueue->leftUp(cameraMouse());
     }
 }
 
 void GameLayer::onRightMouseUp() {
     if (inputQueue != nullptr) {
-        inputQueue->rightUp();
+        inputQueue->rightUp(cameraMouse());
     }
-}
-
-void GameLayer::tick(float dt) {
-    battleTick(dt);
 }
 
 void GameLayer::cameraMoved(const Point& displacement) {

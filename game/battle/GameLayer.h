@@ -9,6 +9,17 @@
 // (releaseBattleMemory), joining both worker threads before any object is
 // deleted.
 //
+// A frame's time reaches the battle through tick(), which cuts it into
+// ticks of at most longestTick and runs at most mostTicksPerFrame of them:
+// every rule sees steps no longer than a 40-frames-a-second frame whatever
+// the frame rate, a frame of up to 0.2 s (5 frames a second) plays all its
+// time, and a longer one plays 0.2 s of battle, so a slow machine sees the
+// battle slow down rather than skip rules or pile more work into frames
+// that are slow already. The sprite-sheet phase and the set-up are one
+// tick of their frame each. The passes that only feed the picture (the
+// effects, planet outlines, glow, HUD) run in the frame's last tick, with
+// the time all its ticks covered.
+//
 // The tick (battleTick, GameLayerTick.cpp) runs in a fixed order: the
 // sprite-sheet phase, the wait for the physics pass, the warp-in and end
 // title, the supply check and flicker, the camera and clocks, the set-up or
@@ -88,7 +99,20 @@ public:
     void onRightMouseUp() override;
     void onKeyDown(int gameKeyCode) override;
     void onKeyUp(int gameKeyCode) override;
-    // The layer's tick is the battle tick.
+    // A tick no longer than this: shorter than the physics pass's longest
+    // step (0.03 s), so a tick is one integration step, and as long as a
+    // 40-frames-a-second frame, so a frame of 60 a second stays one tick.
+    static constexpr float longestTick = 0.025f;
+    // A frame runs at most this many ticks: 0.2 s of battle.
+    static constexpr int mostTicksPerFrame = 8;
+    struct FrameTicks {
+        int count = 1;
+        float step = 0.0f;
+    };
+    // How a frame of `dt` seconds is cut into ticks (see the file comment).
+    static FrameTicks ticksForFrame(float dt);
+
+    // The frame's time: the battle ticks it is cut into.
     void tick(float dt) override;
 
     void battleTick(float dt);
@@ -152,7 +176,7 @@ public:
     void triggerVictory();
     // The victory's rewards into the profile's pending rewards.
     void storeBattleRewards();
-    // Ticks after the set-up (dt < 0.083): the loading screen fades and the
+    // Ticks after the set-up, however long: the loading screen fades and the
     // battle freezes for fleet positioning.
     void updateLoadingFade();
     // The first of those ticks: the battle freezes (unless it is decided
@@ -278,6 +302,11 @@ protected:
     void cameraScaled(float scale) override;
 
 private:
+    // Within a frame's ticks: more of them follow in this frame.
+    bool moreTicksThisFrame_ = false;
+    // The time of this frame's ticks before the current one.
+    float frameTicksSeconds_ = 0.0f;
+
     void runSpriteSheetPhase();
     void animateEndTitle();
     void checkEnemySupply();

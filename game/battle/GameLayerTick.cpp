@@ -38,8 +38,6 @@ using engine::Point;
 
 namespace {
 
-// Ticks longer than this skip the loading fade (it waits for a steady tick).
-constexpr float longTick = 0.083f;
 constexpr float introGlideFrom = 3.0f;
 constexpr float introGlideTo = 3.25f;
 constexpr float introGlideDuration = 0.5f;
@@ -52,12 +50,42 @@ float flickerAt(const BattleNoise& noise, double x) {
 
 }  // namespace
 
+GameLayer::FrameTicks GameLayer::ticksForFrame(float dt) {
+    FrameTicks ticks;
+    if (!(dt > longestTick)) {
+        ticks.step = dt > 0.0f ? dt : 0.0f;
+        return ticks;
+    }
+    const float played = std::min(dt, longestTick * static_cast<float>(mostTicksPerFrame));
+    ticks.count = std::min(static_cast<int>(std::ceil(played / longestTick)), mostTicksPerFrame);
+    ticks.step = played / static_cast<float>(ticks.count);
+    return ticks;
+}
+
+void GameLayer::tick(float dt) {
+    if (batchBuildStep < batchBuildDone || setupPending) {
+        battleTick(dt);
+        return;
+    }
+    const FrameTicks ticks = ticksForFrame(dt);
+    for (int i = 0; i < ticks.count && currentGameLayer == this; ++i) {
+        moreTicksThisFrame_ = i + 1 < ticks.count;
+        battleTick(ticks.step);
+    }
+    moreTicksThisFrame_ = false;
+}
+
 void GameLayer::battleTick(float dt) {
     // A battle that is no longer the current one (a new battle scene is on
     // its way in) does nothing more; its release frees it.
     if (currentGameLayer != this) {
         return;
     }
+    // The picture's passes run in the frame's last tick, over the time of
+    // all its ticks.
+    const bool picture = !moreTicksThisFrame_;
+    const float pictureSeconds = frameTicksSeconds_ + dt;
+    frameTicksSeconds_ = picture ? 0.0f : pictureSeconds;
     if (batchBuildStep < batchBuildDone) {
         runSpriteSheetPhase();
         return;
@@ -98,14 +126,14 @@ void GameLayer::battleTick(float dt) {
         if (hud != nullptr) {
             hud->createPanels();
         }
-    } else if (dt < longTick) {
+    } else {
         updateLoadingFade();
     }
     checkBattleEnd();
-    if (BattleState != battleStateStopped && effects != nullptr) {
-        effects->updateEffects(dt);
+    if (picture && BattleState != battleStateStopped && effects != nullptr) {
+        effects->updateEffects(pictureSeconds);
     }
-    if (effects != nullptr) {
+    if (picture && effects != nullptr) {
         effects->drawPlanetOutlines();
     }
     if (inputQueue != nullptr) {
@@ -134,8 +162,8 @@ void GameLayer::battleTick(float dt) {
         const ScopedBattlePhase phase(BattlePhase::QueenPasses);
         manageQueenSwarms();
     }
-    if (hud != nullptr) {
-        hud->updateHud(dt);
+    if (picture && hud != nullptr) {
+        hud->updateHud(pictureSeconds);
     }
     if (gameTime > 0.5f) {
         warmUpFactorA = 1.0f;
@@ -146,7 +174,7 @@ void GameLayer::battleTick(float dt) {
         collisionWorld->updateWorldOutlines();
     }
     updateAudioListener();
-    if (BattleState != battleStateStopped && effects != nullptr && GameSettings::instance().renderGlow) {
+    if (picture && BattleState != battleStateStopped && effects != nullptr && GameSettings::instance().renderGlow) {
         effects->renderGlow();
     }
     if (sun != nullptr) {

@@ -68,11 +68,11 @@ bool ManipulationLayer::init() {
         return false;
     }
     logMessage("INIT MANIPULATION LAYER");
-    flingVelocity = dragLast = dragStart = dragSample = Point();
+    flingVelocity = dragLast = dragStart = Point();
+    dragFlick = PointerFlick(0.1f);
     hudLink = nullptr;
     locked = false;
-    dragPressedAt = lastFlingAt = dragSampleAt = 0.0f;
-    dragSampleInterval = 0.45f;
+    dragPressedAt = lastFlingAt = 0.0f;
     battleTime = elapsedTime = frozenTime = 0.0f;
     zoomOutLimit = 0.4f;
     zoomInLimit = 1.5f;
@@ -159,6 +159,7 @@ void ManipulationLayer::centerViewOn(const Point& point) {
 }
 
 void ManipulationLayer::tick(float dt) {
+    dragFlick.frameEnded(dt);
     if (locked || battleTutorialActive) {
         return;
     }
@@ -335,7 +336,8 @@ void ManipulationLayer::onMouseMoved() {
 void ManipulationLayer::startDrag() {
     coastStartAt = 0.0f;
     const Point mouse = cameraMouse();
-    dragLast = dragStart = dragSample = mouse;
+    dragLast = dragStart = mouse;
+    dragFlick.begin(mouse, elapsedTime);
     dragPressedAt = elapsedTime;
 }
 
@@ -350,10 +352,7 @@ void ManipulationLayer::updateDrag() {
     if (!hasNan(delta)) {
         moveLayerBy(delta);
     }
-    if (elapsedTime - dragSampleAt > dragSampleInterval) {
-        dragSample = mouse;
-        dragSampleAt = elapsedTime;
-    }
+    dragFlick.moved(mouse, elapsedTime);
 }
 
 void ManipulationLayer::endDrag() {
@@ -361,8 +360,7 @@ void ManipulationLayer::endDrag() {
         dragPressedAt = 0.0f;
         return;
     }
-    const float sampleAge = elapsedTime - dragSampleAt;
-    flingVelocity = sampleAge != 0.0f ? (cameraMouse() - dragSample) * (1.0f / sampleAge) : Point();
+    flingVelocity = dragFlick.release(cameraMouse(), elapsedTime);
     const float speed = length(flingVelocity);
     if (!hasNan(flingVelocity) && speed >= 10.0f) {
         startCoast(normalized(flingVelocity), speed);

@@ -19,6 +19,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/scene/Layer.h"
+#include "game/gui/PointerFlick.h"
 
 namespace game {
 
@@ -70,14 +71,14 @@ public:
     engine::Point flingVelocity;
     engine::Point dragLast;
     engine::Point dragStart;
-    engine::Point dragSample;
+    // The drag's path: a fling takes the pointer's speed over its last tenth
+    // of a second (layer clock).
+    PointerFlick dragFlick{0.1f};
     // Not retained: the HUD is the scene's child and outlives no tick of ours.
     engine::Layer* hudLink = nullptr;
     bool locked = false;
     float dragPressedAt = 0.0f;
     float lastFlingAt = 0.0f;
-    float dragSampleAt = 0.0f;
-    float dragSampleInterval = 0.45f;
     float battleTime = 0.0f;
     float elapsedTime = 0.0f;
     float frozenTime = 0.0f;

@@ -38,6 +38,9 @@ constexpr float switchesReadyTime = 5.0f;
 constexpr float switchValidationDelay = 2.0f;
 constexpr float fullValidationDelay = 1.5f;
 constexpr float eraseSeconds = 1.0f;
+// The wheel keeps the zoom within these (screen units per grid unit).
+constexpr float minZoom = 0.2f;
+constexpr float maxZoom = 1.0f;
 constexpr float pointLabelFadeSeconds = 0.5f;
 // The build-area upgrade label: waits, grows in and shrinks to its place.
 constexpr float upgradeDelay = 0.8f;
@@ -237,6 +240,7 @@ const std::vector<std::vector<const ShipDesignPart*>>& DesignerController::shiel
 
 void DesignerController::update(float dt, const DesignerFrameInput& input) {
     mouseOverPanel_ = input.mouseOverPanel;
+    panFlick_.frameEnded(dt);
     if (!input.active) {
         previousMouse_ = mouse_;
         return;
@@ -325,12 +329,14 @@ void DesignerController::updateGlide(float dt, const DesignerFrameInput& input) 
     if (glideStart_ <= 0.0f || input.rightButtonHeld || held(engine::KeySpace)) {
         return;
     }
-    const float t = std::min(windowClock() - glideStart_, glideSeconds);
-    const float k = (1.0f - t / glideSeconds) * (1.0f - t / glideSeconds);
+    // The travel over this frame's stretch of the fading speed, however long
+    // the frame.
+    const float elapsed = windowClock() - glideStart_;
+    const float travel = fadingGlideTravel(elapsed - dt, elapsed, glideSeconds);
     if (!std::isnan(glideDirection_.x) && !std::isnan(glideDirection_.y) && !std::isnan(glideSpeed_)) {
-        scrollView(glideDirection_ * (k * glideSpeed_ * dt));
+        scrollView(glideDirection_ * (travel * glideSpeed_));
     }
-    if (t >= glideSeconds) {
+    if (!(elapsed < glideSeconds)) {
         glideStart_ = 0.0f;
     }
 }
@@ -339,27 +345,14 @@ void DesignerController::updateZoom() {
     DesignerView& view = model_.view();
     const Point anchored = view.toGrid(mouse_);
     const float now = windowClock();
-    auto factor = [now](float start) { return 1.0f - std::min(now - start, 0.25f) * 4.0f; };
     bool changed = false;
-    if (zoomOutStart_ != 0.0f) {
-        const float f = factor(zoomOutStart_);
-        if (view.zoom >= 0.2f) {
-            view.zoom = std::max(0.2f, view.zoom - view.zoom / 30.0f * f);
-            changed = true;
-        }
-        if (f <= 0.0f) {
-            zoomOutStart_ = 0.0f;
-        }
+    if (const float out = zoomOut_.advance(now); out > 0.0f && view.zoom >= minZoom) {
+        view.zoom = std::max(minZoom, view.zoom * std::exp(-out));
+        changed = true;
     }
-    if (zoomInStart_ != 0.0f) {
-        const float f = factor(zoomInStart_);
-        if (view.zoom <= 1.0f) {
-            view.zoom = std::min(1.0f, view.zoom + view.zoom / 30.0f * f);
-            changed = true;
-        }
-        if (f <= 0.0f) {
-            zoomInStart_ = 0.0f;
-        }
+    if (const float in = zoomIn_.advance(now); in > 0.0f && view.zoom <= maxZoom) {
+        view.zoom = std::min(maxZoom, view.zoom * std::exp(in));
+        changed = true;
     }
     if (changed) {
         // The grid point under the mouse stays under it.

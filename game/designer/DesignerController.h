@@ -28,6 +28,8 @@
 #include "game/designer/CursorTarget.h"
 #include "game/designer/DesignModelHost.h"
 #include "game/designer/ViewSlide.h"
+#include "game/gui/PointerFlick.h"
+#include "game/gui/WheelZoomEase.h"
 
 namespace game {
 
@@ -79,6 +81,13 @@ public:
     // Glides and held scroll keys move the view this fast (screen units/s).
     static constexpr float scrollSpeed = 700.0f;
     static constexpr float glideSeconds = 0.75f;
+    // A flick glides at the pointer's speed over this last stretch of the pan.
+    static constexpr float flickSpanSeconds = 0.1f;
+    // A wheel notch: the zoom's rate right after it (natural-log units a
+    // second, a thirtieth of the zoom per frame at 60 frames a second) falls
+    // to nothing over this time.
+    static constexpr float zoomNotchSeconds = 0.25f;
+    static constexpr float zoomStartRate = 2.0f;
 
     // `heldKeys` is the window's key map (code -> press time, above 0 while
     // held); the references must outlive the controller.
@@ -89,6 +98,10 @@ public:
 
     // The mouse is at a window point (before each handler and every frame).
     void pointerAt(engine::Point mouse);
+    // Before a key or button handler: what lies under the pointer now (the
+    // cursor target, whether a panel covers it), so the key acts on what is
+    // under its own event rather than on the last frame's.
+    void refreshPointerTarget(bool mouseOverPanel);
     // The profile the developer key and the view's centring act on.
     void setProfile(PlayerProfile* profile) { clocks_.profile = profile; }
     void onKeyDown(int key);
@@ -172,8 +185,9 @@ public:
     engine::Point glideDirection() const { return glideDirection_; }
     float glideSpeed() const { return glideSpeed_; }
     bool gliding() const { return glideStart_ > 0.0f; }
-    float zoomInStart() const { return zoomInStart_; }
-    float zoomOutStart() const { return zoomOutStart_; }
+    // The window clock of the running wheel zoom's notch; 0 none.
+    float zoomInStart() const { return zoomIn_.startClock(); }
+    float zoomOutStart() const { return zoomOut_.startClock(); }
     // The shield generators linked to each other (rebuilt when a shield
     // generator changes), and the hull's shield outline (screen).
     const std::vector<std::vector<const ShipDesignPart*>>& shieldLinks();
@@ -242,15 +256,15 @@ private:
 
     // Panning and gliding (window clock; 0 = no glide).
     engine::Point lastPanMouse_;
-    float lastPanMoveTime_ = -1.0f;
-    engine::Point flickSamplePosition_;
-    float flickSampleTime_ = -1.0f;
+    PointerFlick panFlick_{flickSpanSeconds};
     engine::Point glideDirection_;
     float glideSpeed_ = 0.0f;
     float glideStart_ = 0.0f;
     engine::Point backdropOffset_;
-    float zoomInStart_ = 0.0f;
-    float zoomOutStart_ = 0.0f;
+    // The wheel: each notch zooms by a quarter in natural-log units (about
+    // 1.28 times), easing over 0.25 s as time passes.
+    WheelZoomEase zoomIn_{zoomNotchSeconds, zoomStartRate, WheelZoomEase::Curve::Linear};
+    WheelZoomEase zoomOut_{zoomNotchSeconds, zoomStartRate, WheelZoomEase::Curve::Linear};
     ViewSlide viewSlide_;
 
     bool rotating_ = false;

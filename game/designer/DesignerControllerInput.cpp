@@ -28,8 +28,6 @@ bool isKey(int key, char letter) { return key == letter || key == letter - ('a' 
 
 // A flick only glides when the view moved this recently (window clock).
 constexpr float flickWindow = 0.2f;
-// While panning, the flick's sample point is renewed this often.
-constexpr float flickSampleInterval = 0.45f;
 // A point inserted closer than this to a half-outline point is refused (grid units).
 constexpr float insertClearance = 10.0f;
 // Menu window ids the designer goes back to.
@@ -40,6 +38,11 @@ constexpr float windowTransitionSeconds = 0.75f;
 }  // namespace
 
 void DesignerController::pointerAt(Point mouse) { mouse_ = mouse; }
+
+void DesignerController::refreshPointerTarget(bool mouseOverPanel) {
+    mouseOverPanel_ = mouseOverPanel;
+    updateCursorTarget(host_.heldPalettePart ? host_.heldPalettePart() : nullptr);
+}
 
 void DesignerController::onKeyDown(int key) {
     if (isKey(key, 'e')) {
@@ -66,9 +69,7 @@ void DesignerController::onKeyDown(int key) {
         validator_.clear();
     } else if (key == engine::KeySpace) {
         lastPanMouse_ = mouse_;
-        lastPanMoveTime_ = windowClock();
-        flickSamplePosition_ = mouse_;
-        flickSampleTime_ = windowClock();
+        panFlick_.begin(mouse_, windowClock());
     } else if (isKey(key, 'j')) {
         if (GameSettings::instance().devCheats && clocks_.profile != nullptr) {
             clocks_.profile->addResources(1000.0f);
@@ -164,16 +165,16 @@ void DesignerController::onWheelUp() {
     if (actions_.windowHiding && actions_.windowHiding()) {
         return;
     }
-    zoomInStart_ = windowClock();
-    zoomOutStart_ = 0.0f;
+    zoomIn_.start(windowClock());
+    zoomOut_.stop();
 }
 
 void DesignerController::onWheelDown() {
     if (actions_.windowHiding && actions_.windowHiding()) {
         return;
     }
-    zoomOutStart_ = windowClock();
-    zoomInStart_ = 0.0f;
+    zoomOut_.start(windowClock());
+    zoomIn_.stop();
 }
 
 void DesignerController::onLeftMouseDown(bool mouseOverPanel) {
@@ -193,12 +194,7 @@ void DesignerController::onMouseMoved() {
     }
     scrollView(mouse_ - lastPanMouse_);
     lastPanMouse_ = mouse_;
-    const float now = windowClock();
-    lastPanMoveTime_ = now;
-    if (now - flickSampleTime_ >= flickSampleInterval) {
-        flickSamplePosition_ = mouse_;
-        flickSampleTime_ = now;
-    }
+    panFlick_.moved(mouse_, windowClock());
 }
 
 // --- Editing -------------------------------------------------------------------------
@@ -289,12 +285,11 @@ void DesignerController::endMoves() {
 
 void DesignerController::flick() {
     const float now = windowClock();
-    if (lastPanMoveTime_ < 0.0f || now - lastPanMoveTime_ > flickWindow) {
+    if (!panFlick_.grabbed() || panFlick_.rested(now, flickWindow)) {
         glideStart_ = 0.0f;
         return;
     }
-    const float elapsed = now - flickSampleTime_;
-    const Point velocity = elapsed > 0.0f ? (mouse_ - flickSamplePosition_) * (1.0f / elapsed) : Point();
+    const Point velocity = panFlick_.release(mouse_, now);
     const float speed = std::sqrt(velocity.x * velocity.x + velocity.y * velocity.y);
     glideSpeed_ = speed;
     glideDirection_ = speed > 0.0f ? velocity * (1.0f / speed) : Point();

@@ -184,11 +184,13 @@ void ShipBuilder::onLeftMouseDown() {
         return;
     }
     controller_->pointerAt(mousePosition);
+    controller_->refreshPointerTarget(isMouseOverPanel());
     controller_->onLeftMouseDown(isMouseOverPanel());
 }
 
 void ShipBuilder::onLeftMouseUp() {
     if (isShown && model_) {
+        controller_->pointerAt(mousePosition);
         controller_->onLeftMouseUp();
     }
 }
@@ -218,6 +220,7 @@ void ShipBuilder::onKeyDown(int gameKeyCode) {
         return;
     }
     controller_->pointerAt(mousePosition);
+    controller_->refreshPointerTarget(isMouseOverPanel());
     controller_->onKeyDown(gameKeyCode);
 }
 
@@ -226,6 +229,7 @@ void ShipBuilder::onKeyUp(int gameKeyCode) {
         return;
     }
     controller_->pointerAt(mousePosition);
+    controller_->refreshPointerTarget(isMouseOverPanel());
     controller_->onKeyUp(gameKeyCode);
 }
 

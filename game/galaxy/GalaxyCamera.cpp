@@ -17,37 +17,29 @@ engine::Rect GalaxyCamera::visibleWorld() const {
 }
 
 void GalaxyCamera::wheelOut(float clock) {
-    zoomOutStart = clock;
-    zoomInStart = 0.0f;
+    wheelOut_.start(clock);
+    wheelIn_.stop();
 }
 
 void GalaxyCamera::wheelIn(float clock) {
-    zoomInStart = clock;
-    zoomOutStart = 0.0f;
+    wheelIn_.start(clock);
+    wheelOut_.stop();
 }
 
-bool GalaxyCamera::wheelStep(float clock, float start, float direction, Point mouse, float step) {
-    const float t = std::clamp(std::min(clock - start, wheelSeconds) / wheelSeconds, 0.0f, 1.0f);
-    const float s = 1.0f - smootherstep(t);
+void GalaxyCamera::zoomAbout(Point mouse, float logStep) {
     const Point anchor = toWorld(mouse);
-    zoom = std::clamp(zoom + direction * s * step, minZoom, maxZoom);
+    zoom = std::clamp(zoom * std::exp(logStep), minZoom, maxZoom);
     // The world point under the mouse stays there.
     const Point moved = mouse - anchor * zoom;
     pan(moved - offset);
-    return s > 0.0f;
 }
 
 void GalaxyCamera::applyWheel(float clock, Point mouse) {
-    const float step = zoom * wheelStepShare;
-    if (zoomOutStart > 0.0f && zoom > minZoom) {
-        if (!wheelStep(clock, zoomOutStart, -1.0f, mouse, step)) {
-            zoomOutStart = 0.0f;
-        }
+    if (const float out = wheelOut_.advance(clock); out > 0.0f && zoom > minZoom) {
+        zoomAbout(mouse, -out);
     }
-    if (zoomInStart > 0.0f && zoom < maxZoom) {
-        if (!wheelStep(clock, zoomInStart, 1.0f, mouse, step)) {
-            zoomInStart = 0.0f;
-        }
+    if (const float in = wheelIn_.advance(clock); in > 0.0f && zoom < maxZoom) {
+        zoomAbout(mouse, in);
     }
 }
 

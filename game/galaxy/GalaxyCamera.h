@@ -1,9 +1,11 @@
 #pragma once
 // The galaxy map's 2D camera: the screen position of the world origin and
 // the zoom (screen units per map unit, 0.025 to 1.0), with the three ways it
-// moves on its own: the wheel zoom (each notch eases a per-frame step of
-// 1/15 of the zoom to nothing over 0.5 s, keeping the world point under the
-// mouse in place), the glide (the offset eases along smootherstep until a
+// moves on its own: the wheel zoom (each notch changes the zoom at a rate
+// that starts at 4 natural-log units a second, a fifteenth of the zoom per
+// frame at 60 frames a second, and eases to nothing along smootherstep over
+// 0.5 s, by time whatever the frames: about e times in all; the world point
+// under the mouse stays in place), the glide (the offset eases along smootherstep until a
 // world point sits at the screen centre; a glide asked for while one runs is
 // ignored, and a glide never changes the zoom) and plain pans (held keys,
 // drags). Every offset change is also added to `scroll`, which the menu
@@ -12,6 +14,7 @@
 // Plain values, no GL: the map window owns one and the tests drive it.
 
 #include "engine/base/Geometry.h"
+#include "game/gui/WheelZoomEase.h"
 
 namespace game {
 
@@ -21,8 +24,9 @@ public:
     static constexpr float maxZoom = 1.0f;
     // Seconds one wheel notch keeps changing the zoom.
     static constexpr float wheelSeconds = 0.5f;
-    // The first step of a notch is this fraction of the zoom.
-    static constexpr float wheelStepShare = 1.0f / 15.0f;
+    // The zoom's rate of change right after a notch, natural-log units a
+    // second.
+    static constexpr float wheelStartRate = 4.0f;
 
     engine::Point toScreen(engine::Point world) const { return offset + world * zoom; }
     engine::Point toWorld(engine::Point onScreen) const { return (onScreen - offset) * (1.0f / zoom); }
@@ -32,9 +36,9 @@ public:
     // A wheel notch; restarts the curve. Out lowers the zoom.
     void wheelOut(float clock);
     void wheelIn(float clock);
-    // One frame of the running wheel steps, about the mouse position.
+    // The running wheel zoom up to `clock`, about the mouse position.
     void applyWheel(float clock, engine::Point mouse);
-    bool zooming() const { return zoomOutStart > 0.0f || zoomInStart > 0.0f; }
+    bool zooming() const { return wheelOut_.running() || wheelIn_.running(); }
 
     // Starts a glide that brings `world` to the screen centre over
     // `duration`; false (nothing changes) while one runs.
@@ -50,9 +54,6 @@ public:
     float zoom = 0.1f;
     // The design size of the screen.
     engine::Size screen{1920.0f, 1080.0f};
-    // Clock of the last notch each way; 0 none.
-    float zoomOutStart = 0.0f;
-    float zoomInStart = 0.0f;
     // Clock at the start of the glide; -1 none.
     float glideStart = -1.0f;
     float glideDuration = 0.0f;
@@ -62,8 +63,11 @@ public:
     engine::Point scroll;
 
 private:
-    // One eased step towards `target` bound; true while the curve runs.
-    bool wheelStep(float clock, float start, float direction, engine::Point mouse, float step);
+    // Multiplies the zoom by e^logStep within its bounds, about the mouse.
+    void zoomAbout(engine::Point mouse, float logStep);
+
+    WheelZoomEase wheelOut_{wheelSeconds, wheelStartRate, WheelZoomEase::Curve::Smootherstep};
+    WheelZoomEase wheelIn_{wheelSeconds, wheelStartRate, WheelZoomEase::Curve::Smootherstep};
 };
 
 }  // namespace game

@@ -107,18 +107,28 @@ GameEndVerdict gameEndVerdict(const PlayerProfile& player, bool galaxyHasQueens)
 
 void flowPendingExperience(PlayerProfile& player, float dt, bool flowing) {
     float& pending = player.pendingXp;
-    if (flowing && dt < 0.1f && pending > 0.0f) {
-        const float step = std::min(std::max(pending, 5.0f) * dt, pending);
-        player.xpProgress += step;
-        pending = std::max(pending - step, 0.0f);
-    } else if (pending < 0.0f) {
-        player.xpProgress += pending;
-        pending = 0.0f;
-    } else {
+    if (flowing && pending > 0.0f) {
+        // In steps of a 60th of a second, so the flow keeps its pace at any
+        // frame rate.
+        const float seconds = dt > 0.0f ? std::min(dt, experienceFlowMostSeconds) : 0.0f;
+        const int steps = static_cast<int>(std::ceil(seconds / experienceFlowStep));
+        for (int i = 0; i < steps && pending > 0.0f; ++i) {
+            const float step = seconds / static_cast<float>(steps);
+            const float amount = std::min(std::max(pending, 5.0f) * step, pending);
+            player.xpProgress += amount;
+            pending = std::max(pending - amount, 0.0f);
+            if (player.xpProgress >= player.xpCap) {
+                player.rankUp();
+            }
+        }
         return;
     }
-    if (player.xpProgress >= player.xpCap) {
-        player.rankUp();
+    if (pending < 0.0f) {
+        player.xpProgress += pending;
+        pending = 0.0f;
+        if (player.xpProgress >= player.xpCap) {
+            player.rankUp();
+        }
     }
 }
 

@@ -71,8 +71,11 @@ enum class GameEndVerdict { None, Defeat, Victory };
 GameEndVerdict gameEndVerdict(const PlayerProfile& player, bool galaxyHasQueens);
 
 // One frame of the pending experience: a positive amount flows (while
-// `flowing` and for frames under 0.1 s) at max(pending, 5) points a second,
-// a negative one applies at once; the rank rises when the bar fills.
+// `flowing`) at max(pending, 5) points a second, in steps of at most
+// experienceFlowStep and over at most experienceFlowMostSeconds of a long
+// frame; a negative one applies at once; the rank rises when the bar fills.
+inline constexpr float experienceFlowStep = 1.0f / 60.0f;
+inline constexpr float experienceFlowMostSeconds = 1.0f;
 void flowPendingExperience(PlayerProfile& player, float dt, bool flowing);
 
 // The map's HUD counter texts of one frame.

@@ -71,13 +71,16 @@ void GalaxyViewWindow::updateWindow(float dt) {
     if (!isShown || inputGated || !bound() || !state.galaxyLoaded) {
         return;
     }
+    dragFlick.frameEnded(dt);
     PlayerProfile& profile = *player();
     profile.statistics[StatGameTime] += dt;
     updateDeploy();
     if (eventPanel != nullptr) {
         eventPanel->update(dt);
     }
-    if (windowClock > 3.0f && windowClock < 3.5f && transitionOver && menuManager != nullptr) {
+    // Once, the first frame past 3 s however long the frames are.
+    if (!fleetCreationRemoved && windowClock > 3.0f && transitionOver && menuManager != nullptr) {
+        fleetCreationRemoved = true;
         menuManager->removeMenuWindow(MenuWindowFleetCreation);
     }
     flowPendingExperience(dt);

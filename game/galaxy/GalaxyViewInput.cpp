@@ -26,6 +26,7 @@
 #include "game/galaxy_panels/StarSystemInfoPanel.h"
 #include "game/galaxy_panels/WarpContPanel.h"
 #include "game/gui/ConfirmDialog.h"
+#include "game/gui/Easing.h"
 #include "game/gui/GuiButton.h"
 #include "game/gui/GuiMenu.h"
 #include "game/gui/GuiWindow.h"
@@ -56,7 +57,6 @@ namespace {
 
 constexpr int mothershipSlot = 1000;
 constexpr float flickWindow = 0.2f;
-constexpr float dragSampleInterval = 0.45f;
 constexpr float inertiaSeconds = 0.75f;
 constexpr float keyInertiaSpeed = 700.0f;
 constexpr int inGameMenuTags[] = {141, 142, 146, 145, 147};
@@ -81,7 +81,17 @@ void raiseTestFault() {
 
 // --- mouse -------------------------------------------------------------------
 
+void GalaxyViewWindow::refreshPointerTargets() {
+    if (!isShown || !bound()) {
+        return;
+    }
+    updateMouseOverPanels();
+    updateHoveredSystem();
+    updateHoverTooltip();
+}
+
 void GalaxyViewWindow::onLeftMouseDown() {
+    refreshPointerTargets();
     if (droneUpgradePanel != nullptr && droneUpgradePanel->isShown() && !mouseOverPanel) {
         droneUpgradePanel->hide();
     }
@@ -91,6 +101,7 @@ void GalaxyViewWindow::onLeftMouseUp() {
     if (!isShown || inputGated || !bound()) {
         return;
     }
+    refreshPointerTargets();
     if (tutorialPanel != nullptr && tutorialPanel->isOpen) {
         logMessage("TUTORIAL PANEL ACTIVE");
         return;
@@ -163,6 +174,7 @@ void GalaxyViewWindow::onRightMouseUp() {
     if (!isShown || inputGated) {
         return;
     }
+    refreshPointerTargets();
     if (hoveredSystem != nullptr && hoveredSystem->conquerState == 2) {
         const PlayerProfile* profile = player();
         if (profile != nullptr && (flow.gameEnded || profile->gameComplete || profile->gameFailed)) {
@@ -198,14 +210,10 @@ void GalaxyViewWindow::onMouseMoved() {
     const Point mouse = getMousePosition();
     const Point delta = mouse - dragGrabPoint;
     dragGrabPoint = mouse;
-    dragGrabTime = windowClock;
     if (finite(delta)) {
         camera.pan(delta);
     }
-    if (windowClock - lastDragSampleTime > dragSampleInterval) {
-        lastDragSamplePoint = mouse;
-        lastDragSampleTime = windowClock;
-    }
+    dragFlick.moved(mouse, windowClock);
 }
 
 void GalaxyViewWindow::updatePanInertia(float dt) {
@@ -216,15 +224,17 @@ void GalaxyViewWindow::updatePanInertia(float dt) {
     if (leftButtonHeld && space != keyPressTimes.end() && space->second > 0.0f) {
         return;
     }
-    const float left = 1.0f - std::min(windowClock - inertiaStart, inertiaSeconds) / inertiaSeconds;
-    const float k = left * left;
+    // The travel over this frame's stretch of the fading speed, however long
+    // the frame.
+    const float elapsed = windowClock - inertiaStart;
+    const float travel = fadingGlideTravel(elapsed - dt, elapsed, inertiaSeconds);
     if (finite(inertiaDirection) && std::isfinite(inertiaSpeed)) {
-        const Point step = inertiaDirection * (k * inertiaSpeed * dt);
+        const Point step = inertiaDirection * (travel * inertiaSpeed);
         if (finite(step)) {
             camera.pan(step);
         }
     }
-    if (k <= 0.0f) {
+    if (!(elapsed < inertiaSeconds)) {
         inertiaStart = 0.0f;
     }
 }
@@ -268,6 +278,7 @@ void GalaxyViewWindow::onKeyDown(int gameKeyCode) {
     if (inputGated || !isShown) {
         return;
     }
+    refreshPointerTargets();
     const GameSettings& settings = GameSettings::instance();
     const int key = upperKey(gameKeyCode);
     if (settings.enableCrashTesting && key == 'K') {
@@ -307,7 +318,7 @@ void GalaxyViewWindow::onKeyDown(int gameKeyCode) {
     }
     if (gameKeyCode == engine::KeySpace) {
         dragGrabPoint = getMousePosition();
-        dragGrabTime = windowClock;
+        dragFlick.begin(dragGrabPoint, windowClock);
     }
     if (devCheatsEnabled) {
         runDeveloperKey(key);
@@ -384,11 +395,10 @@ void GalaxyViewWindow::onKeyUp(int gameKeyCode) {
     }
     if (isShown && !inputGated) {
         if (gameKeyCode == engine::KeySpace) {
-            if (windowClock - dragGrabTime > flickWindow) {
+            if (dragFlick.rested(windowClock, flickWindow)) {
                 inertiaStart = 0.0f;
             } else {
-                const float dt = windowClock - lastDragSampleTime;
-                const Point v = (getMousePosition() - lastDragSamplePoint) * (1.0f / dt);
+                const Point v = dragFlick.release(getMousePosition(), windowClock);
                 inertiaSpeed = std::sqrt(v.x * v.x + v.y * v.y);
                 inertiaDirection = inertiaSpeed > 0.0f ? v * (1.0f / inertiaSpeed) : Point();
                 inertiaStart = windowClock;

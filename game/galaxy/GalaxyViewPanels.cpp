@@ -117,6 +117,7 @@ void GalaxyViewWindow::createWeaponPanels() {
         return std::find(objects.begin(), objects.end(), pointedMapObject) != objects.end() ? pointedMapObject : nullptr;
     };
     host.hoveredSystem = [this] { return hoveredSystem; };
+    host.refreshPointer = [this] { refreshPointerTargets(); };
     host.pointerMapPoint = [this] { return camera.toWorld(getMousePosition()); };
     host.turnFinished = [this] { return !flow.turnPlaying(); };
     host.openedAt = [this] { return openedAt; };

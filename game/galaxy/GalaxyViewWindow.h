@@ -44,6 +44,7 @@
 #include "game/galaxy/GalaxyRoute.h"
 #include "game/galaxy/GalaxyTurnFlow.h"
 #include "game/galaxy/PlayerWarp.h"
+#include "game/gui/PointerFlick.h"
 #include "game/menus/MainMenuWindow.h"
 
 namespace engine {
@@ -90,6 +91,8 @@ public:
     static constexpr float initialGlideDelay = 0.25f;
     // Held-key pan speed, screen units a second.
     static constexpr float panSpeed = 700.0f;
+    // A flick glides at the pointer's speed over this last stretch of its drag.
+    static constexpr float flickSpanSeconds = 0.1f;
     // The warp panel's left edge at rest (top left of the screen).
     static constexpr float warpPanelRestX = 10.0f;
     // Points the fleet trail keeps.
@@ -119,6 +122,10 @@ public:
     // and the panel areas that block map clicks.
     void updatePanInertia(float dt);
     void updateHoverTooltip();
+    // What lies under the pointer as it stands now (the panels over the map,
+    // the hovered system, the tooltip's object): a click, key or weapon
+    // release acts on what is under its own event, not the last frame's.
+    void refreshPointerTargets();
     void showQuitConfirm();
     void hideQuitConfirm();
     void removePanelHitArea(engine::Node* node);
@@ -205,6 +212,8 @@ public:
     std::deque<engine::Point> fleetTrail;
     std::vector<std::vector<engine::Point>> decorPolygons;
     bool initialGlideDone = false;
+    // The fleet screen (window 3) is dropped once, 3 s into the map.
+    bool fleetCreationRemoved = false;
     float currentSystemCheckTime = 0.0f;
     bool mouseOverPanel = false;
     std::vector<engine::Node*> blockingPanels;
@@ -227,12 +236,11 @@ public:
     bool revealMap = false;
     bool galaxyDevCheats = false;
 
-    // Drag and inertia (window clock): the Space grab, the last drag sample,
-    // and the inertia the Space or a pan-key release leaves (start 0 none).
+    // Drag and inertia (window clock): the Space grab and the pointer's last
+    // position, the drag's path for the flick, and the inertia the Space or a
+    // pan-key release leaves (start 0 none).
     engine::Point dragGrabPoint;
-    float dragGrabTime = 0.0f;
-    engine::Point lastDragSamplePoint;
-    float lastDragSampleTime = 0.0f;
+    PointerFlick dragFlick{flickSpanSeconds};
     float inertiaStart = 0.0f;
     engine::Point inertiaDirection;
     float inertiaSpeed = 0.0f;

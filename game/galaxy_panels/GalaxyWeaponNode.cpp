@@ -326,6 +326,10 @@ void GalaxyWeaponNode::pressed(int tag) {
 
 void GalaxyWeaponNode::released(int tag) {
     const bool opening = host.openedAt && menuClock - host.openedAt() < openingGuard;
+    if ((tag == droneTag || tag == nukeTag || tag == empTag) && host.refreshPointer) {
+        host.refreshPointer();
+        updateTarget();
+    }
     switch (tag) {
         case upgradeTag:
             logMessage("UPGRADE DRONE: %d", tag);

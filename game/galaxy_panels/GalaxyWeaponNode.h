@@ -43,6 +43,9 @@ struct GalaxyWeaponHost {
     // system under the pointer.
     std::function<GalaxyObject*()> hoveredObject;
     std::function<StarSystemData*()> hoveredSystem;
+    // Finds both again under the pointer as it stands now (a release
+    // launches at its own position); empty: the frame's stand.
+    std::function<void()> refreshPointer;
     // The map point under the pointer.
     std::function<engine::Point()> pointerMapPoint;
     // A turn is not playing (empty: finished).

@@ -94,8 +94,30 @@ void GuiMenu::poll(float dt) {
     });
 }
 
+engine::Point GuiMenu::eventPointer() {
+    if (polled_ && mousePosition == pointer_) {
+        // No move since the last poll: the pointer keeps its place on the
+        // screen, wherever the menu has gone since.
+        const engine::AffineTransform toWorld = localToWorldTransform();
+        if (!(toWorld == polledToWorld_)) {
+            const engine::Point onScreen = engine::pointApplyAffineTransform(pointer_, polledToWorld_);
+            return engine::pointApplyAffineTransform(onScreen, worldToLocalTransform());
+        }
+    }
+    return mousePosition;
+}
+
+template <class Action>
+void GuiMenu::dispatchAtEvent(Action action) {
+    const engine::Point at = eventPointer();
+    dispatch([&at, &action](GuiWidget* widget) {
+        widget->setPointer(static_cast<int>(at.x), static_cast<int>(at.y));
+        action(widget);
+    });
+}
+
 void GuiMenu::onLeftMouseDown() {
-    dispatch([](GuiWidget* widget) {
+    dispatchAtEvent([](GuiWidget* widget) {
         if (widget->getKind() != GuiWidgetKindHoverElement && widget->isMouseOver()) {
             widget->onPress();
         }
@@ -103,7 +125,7 @@ void GuiMenu::onLeftMouseDown() {
 }
 
 void GuiMenu::onLeftMouseUp() {
-    dispatch([](GuiWidget* widget) {
+    dispatchAtEvent([](GuiWidget* widget) {
         if (widget->getKind() != GuiWidgetKindHoverElement &&
             (widget->receivesReleaseAnywhere() || widget->isMouseOver())) {
             widget->onRelease();
@@ -112,7 +134,7 @@ void GuiMenu::onLeftMouseUp() {
 }
 
 void GuiMenu::onMouseMoved() {
-    dispatch([](GuiWidget* widget) { widget->onMouseMoved(); });
+    dispatchAtEvent([](GuiWidget* widget) { widget->onMouseMoved(); });
 }
 
 }  // namespace game

@@ -20,6 +20,11 @@
 // takes the stored position along, so a widget sliding away from under a
 // still pointer stops being hovered and takes its tooltip with it. Main
 // thread only.
+//
+// A press, release or move acts where that event put the pointer: each
+// widget is given the event's position before the menu tests it, so several
+// events in one frame (a move, then a click) each meet the widget under
+// them, in the order they came. Hover states and tooltips follow the poll.
 
 #include <vector>
 
@@ -66,6 +71,12 @@ public:
 private:
     template <class Action>
     void dispatch(Action action);
+    // The pointer of the mouse event being dispatched: the stored mouse
+    // position, carried along when the menu moved under a still mouse.
+    engine::Point eventPointer();
+    // dispatch, each widget first given the event's pointer.
+    template <class Action>
+    void dispatchAtEvent(Action action);
 
     engine::Node* listener_ = nullptr;
     engine::Point pointer_;

@@ -5,8 +5,9 @@
 // through Node::widgetEvent (its node tag, a GuiEventCode, itself).
 //
 // The base owns what every widget shares: the fade level (alpha ratio) with
-// timed fades, the widget clock, the pointer position copied from the menu at
-// each poll, the hit test against that position, the hover state and the
+// timed fades, the widget clock, the pointer position the menu hands over
+// (at each poll, and before each mouse event it dispatches, the event's own
+// position), the hit test against that position, the hover state and the
 // tooltip shown through the game's current cursor, and the disabled flag. A
 // widget counts as hovered only while it and every node above it are
 // visible, so the widgets of a hidden window (menu windows stay in the scene
@@ -73,13 +74,14 @@ public:
     // Whether the menu passes a release that happens off the widget.
     virtual bool receivesReleaseAnywhere() const { return false; }
 
-    // The last polled pointer position, taken from the menu's space into the
+    // The pointer position the menu last handed over (the poll's, or the
+    // mouse event's being dispatched), taken from the menu's space into the
     // widget's, lies within the content rectangle (edges included). False
     // outside a menu.
     bool isMouseOver();
     // The widget and every node above it are visible.
     bool shownInScene() const;
-    // The last polled pointer position in the widget's node space.
+    // That pointer position in the widget's node space.
     engine::Point pointerInWidgetSpace();
 
     // The menu's side of adding, polling and removing.

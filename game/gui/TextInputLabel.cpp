@@ -2,6 +2,7 @@
 
 #include <GL/glew.h>
 
+#include <algorithm>
 #include <cctype>
 #include <vector>
 
@@ -23,6 +24,13 @@ static_assert(TextInputLabel::textInset > windowFrameMargin, "the text starts in
 
 using engine::logMessage;
 using engine::Point;
+
+namespace {
+
+// A held Backspace deletes one more character this often.
+constexpr float backspaceRepeat = 0.2f;
+
+}  // namespace
 
 TextInputLabel::~TextInputLabel() = default;
 
@@ -165,8 +173,9 @@ void TextInputLabel::onKeyDown(int gameKeyCode) {
     if (gameKeyCode == engine::KeyBackspace) {
         if (!text.empty()) {
             text.pop_back();
-            lastBackspace_ = clock_;
         }
+        lastBackspace_ = clock_;
+        backspaceSeenHeld_ = false;
     } else if (gameKeyCode == engine::KeyEnter) {
         if (listener != nullptr && text.size() > 3) {
             listener->widgetEvent(-1, 1003, this);
@@ -208,9 +217,23 @@ void TextInputLabel::update(float dt) {
         caret_->setOpacity(255);
     }
     const auto held = keyPressTimes.find(engine::KeyBackspace);
-    if (held != keyPressTimes.end() && held->second > 0.0f && clock_ - lastBackspace_ > 0.2f && !text.empty()) {
+    if (held == keyPressTimes.end() || held->second <= 0.0f) {
+        backspaceSeenHeld_ = false;
+        return;
+    }
+    if (!backspaceSeenHeld_) {
+        // Held without a press this field heard: counted from now.
+        backspaceSeenHeld_ = true;
+        lastBackspace_ = std::max(lastBackspace_, clock_ - backspaceRepeat);
+        return;
+    }
+    bool deleted = false;
+    while (clock_ - lastBackspace_ > backspaceRepeat && !text.empty()) {
         text.pop_back();
-        lastBackspace_ = clock_;
+        lastBackspace_ += backspaceRepeat;
+        deleted = true;
+    }
+    if (deleted) {
         refreshText();
     }
 }

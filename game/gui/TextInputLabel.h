@@ -76,7 +76,11 @@ private:
     int fieldWidth_ = 0;
     int fieldHeight_ = 0;
     bool clearOnActivate_ = true;
+    // A held Backspace repeats every 0.2 s of the clock from its press, once
+    // a frame has seen it held, so a tap in a slow frame deletes one
+    // character and a long frame deletes what its time is worth.
     float lastBackspace_ = 0.0f;
+    bool backspaceSeenHeld_ = false;
     float lastKey_ = 0.0f;
 };
 

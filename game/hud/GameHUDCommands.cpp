@@ -102,7 +102,7 @@ void GameHUDLayer::clearSelection() {
 
 void GameHUDLayer::selectHoveredShip() {
     clearSelection();
-    GameObject* hovered = game::hoveredObject;
+    GameObject* hovered = objectNear(mouseWorldPoint());
     if (hovered != nullptr && isClickSelectable(hovered->unitType)) {
         selectShip(dynamic_cast<SpaceShip*>(hovered));
     }

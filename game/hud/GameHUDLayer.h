@@ -155,6 +155,8 @@ public:
     // Selection.
     void selectShip(SpaceShip* ship);
     void clearSelection();
+    // Selects the unit under the pointer as it stands (the click's own
+    // point, not the last hover scan's).
     void selectHoveredShip();
     void selectShipsInRect(float x1, float y1, float x2, float y2);
     void eraseWaypoint();
@@ -165,6 +167,9 @@ public:
     static bool frameShown();
     void drawFogOfWar();
     void updateHover(float dt);
+    // The live object nearest a battle point within the hover reach (its
+    // radius taken off), or null; none once the battle is decided.
+    GameObject* objectNear(const engine::Point& world) const;
     void setFogOfWarEnabled(bool on);
     void drawTacticalOverlay();
     void drawOrderLines(engine::DrawNode* node);

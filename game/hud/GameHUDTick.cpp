@@ -200,20 +200,16 @@ void GameHUDLayer::countReconShips() {
 
 // --- hover scan -------------------------------------------------------------------
 
-void GameHUDLayer::updateHover(float dt) {
-    if (battleLayer == nullptr || !(gameTime > hoverScanTime)) {
-        return;
+GameObject* GameHUDLayer::objectNear(const Point& m) const {
+    // Once the battle is decided its end title holds the screen: nothing is
+    // hovered, so no unit's box lies over the title.
+    if (battleLayer == nullptr || battleDecided) {
+        return nullptr;
     }
-    const Point m = mouseWorldPoint();
     const float reach = hoverReach / std::max(zoomLevel, 1.0e-6f);
     GameObject* found = nullptr;
     float best = std::numeric_limits<float>::max();
-    // Once the battle is decided its end title holds the screen: nothing is
-    // hovered, so no unit's box lies over the title.
     for (GameObject* object : battleLayer->objects) {
-        if (battleDecided) {
-            break;
-        }
         if (isObjectGone(object)) {
             continue;
         }
@@ -224,6 +220,15 @@ void GameHUDLayer::updateHover(float dt) {
             found = object;
         }
     }
+    return found;
+}
+
+void GameHUDLayer::updateHover(float dt) {
+    if (battleLayer == nullptr || !(gameTime > hoverScanTime)) {
+        return;
+    }
+    const Point m = mouseWorldPoint();
+    GameObject* found = objectNear(m);
     if (found != nullptr) {
         if (hoveredObject != nullptr && hoveredObject->objectId == found->objectId) {
             hoverDwell += dt;

@@ -686,7 +686,7 @@ void WavesFleetAndBattleView::updateWindow(float dt) {
         leakModeLabel = nullptr;
         startBattle();
     }
-    if (menuClock > afterBattleMenuClock && transitionOver && profile != nullptr && !afterBattleDone && dt < 0.1f &&
+    if (menuClock > afterBattleMenuClock && transitionOver && profile != nullptr && !afterBattleDone &&
         !profile->retreated && state.returningFromBattle) {
         processBattleReturn();
     }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <thread>
 
 #include "engine/base/Log.h"
 #include "engine/platform/Application.h"
@@ -86,9 +87,41 @@ AutomationRunner::Load AutomationRunner::loadFromEnvironment() {
             return Load::Refused;
         }
     }
+    if (!readSlowFrames()) {
+        return Load::Refused;
+    }
     const char* output = std::getenv("TESSARY_SCRIPT_OUTPUT");
     return load(text, output != nullptr && output[0] != '\0' ? output : "AUTOMATION_SHOTS", clock) ? Load::Loaded
                                                                                                    : Load::Refused;
+}
+
+bool AutomationRunner::readSlowFrames() {
+    slowFrameMs_ = 0;
+    const char* value = std::getenv("TESSARY_SCRIPT_MIN_FRAME_MS");
+    if (value == nullptr || value[0] == '\0') {
+        return true;
+    }
+    char* end = nullptr;
+    const long ms = std::strtol(value, &end, 10);
+    if (*end != '\0' || ms < 1 || ms > mostSlowFrameMs) {
+        logMessage("AUTOMATION SCRIPT REFUSED: TESSARY_SCRIPT_MIN_FRAME_MS=%s IS NOT 1 TO %d", value, mostSlowFrameMs);
+        return false;
+    }
+    slowFrameMs_ = static_cast<int>(ms);
+    drawInterval_ = 1;
+    return true;
+}
+
+void AutomationRunner::holdSlowFrame() {
+    if (slowFrameMs_ <= 0) {
+        return;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    const auto due = slowFrameStart_ + std::chrono::milliseconds(slowFrameMs_);
+    if (now < due) {
+        std::this_thread::sleep_until(due);
+    }
+    slowFrameStart_ = std::max(now, due);
 }
 
 bool AutomationRunner::load(const std::string& scriptText, const std::string& outputFolder, Clock clock) {
@@ -122,6 +155,9 @@ bool AutomationRunner::load(const std::string& scriptText, const std::string& ou
     logMessage("AUTOMATION SCRIPT LOADED: %zu STEPS, SHOTS IN %s, DRAWING EVERY %u FRAMES, %s CLOCK",
                script_.steps.size(), outputFolder_.c_str(), drawInterval_, clock_ == Clock::Fixed ? "FIXED" : "PACED");
     logMessage("AUTOMATION BUILD: %s", buildKind);
+    if (slowFrameMs_ > 0) {
+        logMessage("AUTOMATION SLOW FRAMES: AT LEAST %d MS EACH, EVERY ONE DRAWN", slowFrameMs_);
+    }
     return true;
 }
 
@@ -141,7 +177,7 @@ void AutomationRunner::beginPass(engine::EGLView* view) {
         return;
     }
     engine::Director* director = engine::Director::instance();
-    director->setFixedDeltaTime(frameTime);
+    director->setFixedDeltaTime(frameStep());
     director->setDrawInterval(drawInterval_);
     if (clock_ == Clock::Fixed) {
         if (engine::Application* application = engine::Application::instance()) {
@@ -150,6 +186,7 @@ void AutomationRunner::beginPass(engine::EGLView* view) {
         engine::setTickCountSource([this] { return static_cast<uint32_t>(fixedMilliseconds_); });
         engine::setCurrentTimeSource([this] { return static_cast<uint32_t>(fixedMilliseconds_); });
     }
+    slowFrameStart_ = std::chrono::steady_clock::now();
     lastTotalFrames_ = director->getTotalFrames();
     shotInFrame_ = false;
     if (view != nullptr) {
@@ -223,9 +260,10 @@ void AutomationRunner::afterFrame() {
     if (!active_) {
         return;
     }
+    holdSlowFrame();
     recordFrameTime();
     if (clock_ == Clock::Fixed) {
-        fixedMilliseconds_ += 1000.0 * static_cast<double>(frameTime);
+        fixedMilliseconds_ += 1000.0 * static_cast<double>(frameStep());
     }
     if (!captureName_.empty() && !captured_) {
         engine::Director::instance()->drawNextFrame();
@@ -253,7 +291,7 @@ void AutomationRunner::afterFrame() {
         waitedSeconds_ = 0.0f;
         logMessage("AUTOMATION STEP %d: %s", step.line, describeStep(step).c_str());
     } else if (clock_ == Clock::Fixed) {
-        waitedSeconds_ += frameTime;
+        waitedSeconds_ += frameStep();
     } else {
         // A gap between frames counts at most mostCountedGapSeconds: a
         // process stopped for a while by its machine has not waited longer.
@@ -361,6 +399,12 @@ bool AutomationRunner::runStep(const AutomationStep& step) {
             }
             return up;
         }
+        case Kind::Tap:
+            // A quick hand: the pointer arrives and clicks in the same frame.
+            if (!pushMouse(step.x, step.y, true, true, false, step.rightButton)) {
+                fail(step, "the tap could not be queued");
+            }
+            return true;
         case Kind::Drag: {
             // Arrives and rests at the start, presses, moves in even steps
             // a frame apart, rests at the end and releases.

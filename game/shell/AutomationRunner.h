@@ -22,17 +22,24 @@
 // frame, and every frame of a shot and the two before it, to spare a software
 // rasteriser; the game still updates every frame.
 //
+// TESSARY_SCRIPT_MIN_FRAME_MS=n (1 to 2000) plays the game slowly on purpose,
+// as a machine that manages 1000 / n frames a second: every frame is drawn,
+// takes at least n ms of wall time (the runner sleeps the rest after the
+// frame's work) and advances the game by exactly n ms, so a slow run repeats
+// as the 1/60 s runs do; it overrides TESSARY_SCRIPT_DRAW_EVERY.
+//
 // TESSARY_SCRIPT_CLOCK chooses the run's clock. "paced" (the default): frames
 // come at the game's 60 Hz interval and waits time out on the wall clock.
-// "fixed": each frame follows the last at once (no idling), the coarse clocks
-// (engine::tickCount and engine::currentTimeSeconds: wall-timed waits, the
-// seeds drawn from the time) advance by exactly one frame time a frame, the
-// program runs battles' worker passes inline and advances the audio clock
-// by the frame time (game/app), and waits time out on
-// game time; a wait still fails after wallBoundFactor times its timeout
-// (plus wallBoundSlackSeconds) of wall time. So a run goes as fast as the
-// machine computes it, and one script gives one run on a fast or a busy
-// machine. Main thread only, except the log sink, which any thread may call.
+// "fixed": each frame follows the last at once (no idling, but for the slow
+// mode's sleep), the coarse clocks (engine::tickCount and
+// engine::currentTimeSeconds: wall-timed waits, the seeds drawn from the
+// time) advance by exactly one frame step a frame, the program runs battles'
+// worker passes inline and advances the audio clock by the frame step
+// (game/app), and waits time out on game time; a wait still fails after
+// wallBoundFactor times its timeout (plus wallBoundSlackSeconds) of wall
+// time. So a run goes as fast as the machine computes it, and one script
+// gives one run on a fast or a busy machine. Main thread only, except the
+// log sink, which any thread may call.
 
 #include <chrono>
 #include <cstddef>
@@ -72,6 +79,8 @@ public:
     // two frames at most this long: a run stopped for a while (SIGSTOP by a
     // neighbour measuring on a quiet machine) does not fail its waits.
     static constexpr float mostCountedGapSeconds = 5.0f;
+    // The longest frame TESSARY_SCRIPT_MIN_FRAME_MS may ask for.
+    static constexpr int mostSlowFrameMs = 2000;
 
     // The wall-time bound of a wait on the fixed clock: it fails once it has
     // waited wallBoundFactor times its timeout plus wallBoundSlackSeconds.
@@ -89,6 +98,9 @@ public:
     bool load(const std::string& scriptText, const std::string& outputFolder, Clock clock = Clock::Paced);
     bool active() const { return active_; }
     Clock clock() const { return clock_; }
+    // The game time every scripted frame advances: frameTime, or the slow
+    // mode's frame.
+    float frameStep() const { return slowFrameMs_ > 0 ? static_cast<float>(slowFrameMs_) / 1000.0f : frameTime; }
 
     // A start-up pass begins with its window.
     void beginPass(engine::EGLView* view);
@@ -108,6 +120,10 @@ private:
     void captureFrame();
     bool clientPoint(float x, float y, int& windowX, int& windowY) const;
     bool pushMouse(float x, float y, bool down, bool up, bool held, bool right);
+    // TESSARY_SCRIPT_MIN_FRAME_MS: false (logged) when it is set but bad.
+    bool readSlowFrames();
+    // In slow mode: sleeps until the frame has taken its least time.
+    void holdSlowFrame();
     void recordFrameTime();
     void logFrameTimes();
     void keepLogLine(const std::string& line);
@@ -118,6 +134,9 @@ private:
     Clock clock_ = Clock::Paced;
     // The fixed clock's tick count: milliseconds of game time run so far.
     double fixedMilliseconds_ = 0.0;
+    // Slow mode: each frame's least wall time and its game step; 0 off.
+    int slowFrameMs_ = 0;
+    std::chrono::steady_clock::time_point slowFrameStart_;
     bool active_ = false;
     std::size_t next_ = 0;
     bool stepStarted_ = false;

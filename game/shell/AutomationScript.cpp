@@ -240,9 +240,9 @@ AutomationStep readStep(const std::vector<std::string>& words) {
         step.kind = Kind::Move;
         step.x = coordinate(1);
         step.y = coordinate(2);
-    } else if (verb == "click") {
+    } else if (verb == "click" || verb == "tap") {
         expectWords(words, 3, 4);
-        step.kind = Kind::Click;
+        step.kind = verb == "click" ? Kind::Click : Kind::Tap;
         step.x = coordinate(1);
         step.y = coordinate(2);
         step.rightButton = rightButtonWord(words, 3);
@@ -353,6 +353,9 @@ std::string describeStep(const AutomationStep& step) {
         case Kind::Type: out << "type \"" << step.text << "\""; break;
         case Kind::Move: out << "move " << step.x << " " << step.y; break;
         case Kind::Click: out << "click " << step.x << " " << step.y << button(); break;
+        case Kind::Tap:
+            out << "tap " << step.x << " " << step.y << button();
+            break;
         case Kind::Drag:
             out << "drag " << step.x << " " << step.y << " " << step.x2 << " " << step.y2 << button();
             break;

@@ -26,8 +26,10 @@
 //   move X Y                     the mouse, no button held
 //   click X Y [right]            the pointer moves there, rests 3 frames,
 //                                presses, holds 6 frames, releases
-//   drag X Y X2 Y2 [right]       the same with 12 moves a frame apart
-//                                between the press and the release
+//   tap X Y [right]              the pointer moves there, presses and
+//                                releases, all in one frame
+//   drag X Y X2 Y2 [right]       the same as click with 12 moves a frame
+//                                apart between the press and the release
 //   wheel NOTCHES                positive away from the player
 //   shot NAME                    the whole frame as <output>/<NN>_<NAME>.png
 //   close                        the window's close button
@@ -43,8 +45,8 @@
 namespace game {
 
 struct AutomationStep {
-    enum class Kind { WaitLog, WaitValue, WaitFile, WaitGone, Pause, KeyPress, KeyRelease, KeyTap, Type, Move, Click, Drag,
-                      Wheel, Shot, Close, Restart };
+    enum class Kind { WaitLog, WaitValue, WaitFile, WaitGone, Pause, KeyPress, KeyRelease, KeyTap, Type, Move, Click, Tap,
+                      Drag, Wheel, Shot, Close, Restart };
 
     Kind kind = Kind::Close;
     int line = 0;          // in the script, from 1

@@ -51,10 +51,14 @@ export TESSARY_SCRIPT_DRAW_EVERY="${TESSARY_SCRIPT_DRAW_EVERY:-60}"
 # The frame times table: one row per screen of every run. A figure is a
 # player's only from an OPTIMISED build drawing every frame (draw every 1).
 frame_times="$output/frame_times.txt"
+drawing="drawing every $TESSARY_SCRIPT_DRAW_EVERY frames"
+if [ -n "${TESSARY_SCRIPT_MIN_FRAME_MS:-}" ]; then
+  drawing="slow mode: every frame drawn, each at least $TESSARY_SCRIPT_MIN_FRAME_MS ms"
+fi
 {
   echo "# Median wall time of a drawn frame's work (events, update, draw, audio tick) per screen:"
-  echo "# the frames after each shot, named by it. 1920x1080, every effect on, drawing every"
-  echo "# $TESSARY_SCRIPT_DRAW_EVERY frames. \"over\" marks a median above 16.7 ms (60 frames a second)."
+  echo "# the frames after each shot, named by it. 1920x1080, every effect on, $drawing."
+  echo "# \"over\" marks a median above 16.7 ms (60 frames a second)."
   printf '%-4s %-10s %-32s %-28s %10s %7s\n' run build script screen median_ms frames
 } > "$frame_times"
 add_frame_times() {  # <run number> <script> <log>

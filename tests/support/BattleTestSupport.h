@@ -89,7 +89,14 @@ public:
     void handleRightMousePressed() override;
     void handleRightMouseReleased() override;
     void deferredWidgetEvent(engine::Node* sender, int widgetTag, int eventCode) override;
+    // Counted, not logged: every tick updates the HUD.
+    void updateHud(float dt) override {
+        ++updates;
+        updatedSeconds += dt;
+    }
 
+    int updates = 0;
+    float updatedSeconds = 0.0f;
     // Runs after each record; tests raise further events from here.
     std::function<void(const std::string& entry)> afterEntry;
 

@@ -184,7 +184,22 @@ TEST_F(MouseLayersTest, LeftPressOutsideTheViewportReachesNoLayer) {
     EXPECT_FALSE(a_->leftButtonHeld);
     send(event(Type::LeftDown, 500, 400));
     send(event(Type::LeftUp, 500, 400));
-    EXPECT_EQ(log_, (EventLog{"A leftDown", "B leftDown", "A leftUp", "B leftUp"}));
+    EXPECT_EQ(log_, (EventLog{"A moved", "B moved", "A leftDown", "B leftDown", "A leftUp", "B leftUp"}));
+}
+
+TEST_F(MouseLayersTest, AButtonEventAwayFromTheLastMoveFirstMovesThePointerThere) {
+    send(event(Type::MouseMove, 100, 100));
+    log_.clear();
+    send(event(Type::LeftDown, 100, 100));
+    EXPECT_EQ(log_, (EventLog{"A leftDown", "B leftDown"}));
+    // The release and a right click come with positions of their own.
+    send(event(Type::LeftUp, 300, 200));
+    EXPECT_EQ(a_->mousePosition, Point(150, 260));
+    send(event(Type::RightDown, 640, 360));
+    EXPECT_EQ(a_->mousePosition, Point(320, 180));
+    send(event(Type::RightUp, 640, 360));
+    EXPECT_EQ(log_, (EventLog{"A leftDown", "B leftDown", "A moved", "B moved", "A leftUp", "B leftUp", "A moved",
+                              "B moved", "A rightDown", "B rightDown", "A rightUp", "B rightUp"}));
 }
 
 TEST_F(MouseLayersTest, LayersRegisterOnceAndLeaveWhenDestroyed) {

@@ -29,7 +29,7 @@ protected:
 
 }  // namespace
 
-TEST_F(BattleInputQueueTest, ReplayOrdersByKindNotByTime) {
+TEST_F(BattleInputQueueTest, ReplayKeepsTheOrderTheEventsCameIn) {
     struct Case {
         const char* name;
         std::function<void(game::GameLayer&)> input;
@@ -42,11 +42,12 @@ TEST_F(BattleInputQueueTest, ReplayOrdersByKindNotByTime) {
              l.onLeftMouseUp();
          },
          {"left down", "left up"}},
-        {"release before press", [](game::GameLayer& l) {
+        {"release before press",
+         [](game::GameLayer& l) {
              l.onLeftMouseUp();
              l.onLeftMouseDown();
          },
-         {"left down", "left up"}},
+         {"left up", "left down"}},
         {"every kind, backwards",
          [](game::GameLayer& l) {
              l.inputQueue->deferWidgetEvent(nullptr, 14, 1003, &l);
@@ -58,8 +59,9 @@ TEST_F(BattleInputQueueTest, ReplayOrdersByKindNotByTime) {
              l.onKeyDown(65);
              l.onKeyDown(1002);
          },
-         {"key down 65", "key down 1002", "key up 87", "left down", "left up", "right down", "right up"}},
-        {"two presses", [](game::GameLayer& l) {
+         {"right up", "right down", "left up", "left down", "key up 87", "key down 65", "key down 1002"}},
+        {"two presses",
+         [](game::GameLayer& l) {
              l.onRightMouseDown();
              l.onRightMouseDown();
          },
@@ -78,11 +80,34 @@ TEST_F(BattleInputQueueTest, ReplayOrdersByKindNotByTime) {
     }
 }
 
-TEST_F(BattleInputQueueTest, WidgetEventsComeLastThroughTheirListener) {
+TEST_F(BattleInputQueueTest, EachClickActsWhereItsOwnEventPutThePointer) {
+    // A click, a move and a right click in one frame: each handler sees its
+    // own event's pointer, and the latest one is back after the replay.
+    EventLog pointers;
+    hud_->afterEntry = [this, &pointers](const std::string& entry) {
+        const engine::Point p = hud_->mousePosition;
+        pointers.push_back(entry + " at " + std::to_string(static_cast<int>(p.x)) + "," +
+                           std::to_string(static_cast<int>(p.y)));
+    };
+    hud_->mousePosition = engine::Point(100.0f, 200.0f);
+    layer_->onLeftMouseDown();
+    layer_->onLeftMouseUp();
+    hud_->mousePosition = engine::Point(700.0f, 50.0f);
+    layer_->onRightMouseDown();
+    layer_->onRightMouseUp();
+    hud_->mousePosition = engine::Point(900.0f, 900.0f);
+    tick();
+    EXPECT_EQ(pointers,
+              (EventLog{"left down at 100,200", "left up at 100,200", "right down at 700,50", "right up at 700,50"}));
+    EXPECT_EQ(hud_->mousePosition, engine::Point(900.0f, 900.0f));
+    hud_->afterEntry = nullptr;
+}
+
+TEST_F(BattleInputQueueTest, WidgetEventsTakeTheirPlaceInTheOrderThroughTheirListener) {
     layer_->inputQueue->deferWidgetEvent(nullptr, 131, 1003, hud_);
     layer_->onKeyDown(65);
     tick();
-    const EventLog expected = {"key down 65", "widget 131 1003"};
+    const EventLog expected = {"widget 131 1003", "key down 65"};
     EXPECT_EQ(log_, expected);
 }
 
@@ -110,7 +135,7 @@ TEST_F(BattleInputQueueTest, StoppedOrDefeatedBattleReplaysNothingButKeepsCollec
         layer_->onLeftMouseDown();
         layer_->inputQueue->replay(state, hud_);
         EXPECT_TRUE(log_.empty());
-        EXPECT_EQ(layer_->inputQueue->leftDownFront.size(), 1u);
+        EXPECT_EQ(layer_->inputQueue->pending(), 1u);
         layer_->inputQueue->replay(game::battleStateLeavingVictory, hud_);
         EXPECT_EQ(log_, EventLog{"left down"});
     }
@@ -146,13 +171,13 @@ TEST_F(BattleInputQueueTest, SteadyInputReusesTheListsStorage) {
         }
         tick();
     }
-    const auto* keyDownStorage = layer_->inputQueue->keyDownFront.data();
-    const auto* keyDownBack = layer_->inputQueue->keyDownBack.data();
+    const auto* frontStorage = layer_->inputQueue->frontStorage();
+    const auto* backStorage = layer_->inputQueue->backStorage();
     for (int round = 0; round < 4; ++round) {
         layer_->onKeyDown(65);
         tick();
         // The two buffers take turns; neither is reallocated.
-        const auto* front = layer_->inputQueue->keyDownFront.data();
-        EXPECT_TRUE(front == keyDownStorage || front == keyDownBack);
+        const auto* front = layer_->inputQueue->frontStorage();
+        EXPECT_TRUE(front == frontStorage || front == backStorage);
     }
 }

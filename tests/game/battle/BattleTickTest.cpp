@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "support/BattleTestSupport.h"
 #include "engine/scene/Director.h"
@@ -66,6 +68,55 @@ TEST_F(BattleTickTest, PhysicsPassSplitsTheStepIntoSubStepsOfAtMostThreeHundredt
             EXPECT_EQ(world_->collisionPasses, collisions + 1);
         }
     }
+}
+
+TEST_F(BattleTickTest, AFrameIsCutIntoShortTicksAtMostEightAndThePictureFollowsOnce) {
+    struct Case {
+        float frame;
+        int count;
+        float step;
+    };
+    const Case cases[] = {
+        {1.0f / 60.0f, 1, 1.0f / 60.0f},       // 60 frames a second: one tick, as ever
+        {0.025f, 1, 0.025f},                   // 40 a second
+        {0.03f, 2, 0.015f},                    // a little slower: two ticks
+        {1.0f / 6.0f, 7, 1.0f / 6.0f / 7.0f},  // 6 a second: all of its time
+        {0.2f, 8, 0.025f},                     // 5 a second: all of its time
+        {0.5f, 8, 0.025f},                     // 2 a second: 0.2 s of battle
+        {0.0f, 1, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frame);
+        const game::GameLayer::FrameTicks ticks = game::GameLayer::ticksForFrame(c.frame);
+        EXPECT_EQ(ticks.count, c.count);
+        EXPECT_NEAR(ticks.step, c.step, 1e-6f);
+    }
+    EXPECT_EQ(game::GameLayer::ticksForFrame(std::nanf("")).step, 0.0f);
+
+    // A running battle given one frame of half a second: eight ticks of
+    // 0.025 s, each a physics step of its own; the HUD once, over 0.2 s.
+    game::setSynchronousWorkers(true);
+    startBattle();
+    deployAndStart();
+    game::waitForPhysics();
+    world_->subSteps.clear();
+    hud_->updates = 0;
+    hud_->updatedSeconds = 0.0f;
+    const float game0 = game::gameTime;
+    const float battle0 = game::battleClock;
+    layer_->tick(0.5f);
+    game::waitForPhysics();
+    EXPECT_NEAR(game::gameTime - game0, 0.2f, 1e-5f);
+    EXPECT_NEAR(game::battleClock - battle0, 0.2f, 1e-5f);
+    EXPECT_EQ(world_->subSteps, std::vector<float>(8, 0.025f));
+    EXPECT_EQ(hud_->updates, 1);
+    EXPECT_NEAR(hud_->updatedSeconds, 0.2f, 1e-5f);
+    // A frame of 60 a second is one tick.
+    world_->subSteps.clear();
+    layer_->tick(1.0f / 60.0f);
+    game::waitForPhysics();
+    EXPECT_EQ(world_->subSteps, std::vector<float>{1.0f / 60.0f});
+    EXPECT_EQ(hud_->updates, 2);
 }
 
 TEST_F(BattleTickTest, FrozenBattleClearsThePendingStepWithoutSubStepsOrContacts) {

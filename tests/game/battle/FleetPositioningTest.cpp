@@ -142,6 +142,24 @@ TEST_F(FleetPositioningTest, FirstShortTickFreezesTheBattleForPositioning) {
     EXPECT_EQ(game::battleStartGameTime, layer().loadingFadeStart);
 }
 
+// A slow machine's frame of half a second right after the set-up, through
+// the frame (cut into short ticks) or handed to the tick whole.
+class SlowFramePositioningTest : public FleetPositioningTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(SlowFramePositioningTest, AHalfSecondAfterTheSetUpStillStartsPositioning) {
+    setUpFleet();
+    ASSERT_EQ(game::BattleState, game::battleStateRunning);
+    hud_->nodes[3]->setVisible(false);
+    testing_support::LogCapture log;
+    GetParam() ? layer().tick(0.5f) : layer().battleTick(0.5f);
+    EXPECT_EQ(game::BattleState, game::battleStateFrozen);
+    EXPECT_TRUE(log.contains("GAMELAYER FIRST TICK CALLED"));
+    EXPECT_GT(layer().loadingFadeStart, 0.0f);
+    EXPECT_TRUE(hud_->nodes[3]->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameOrTick, SlowFramePositioningTest, testing::Bool());
+
 TEST_F(FleetPositioningTest, DecidedBattleIsNotFrozenButStillShowsPositioning) {
     setUpFleet();
     layer().victoryTime = game::gameTime;

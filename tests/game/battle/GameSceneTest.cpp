@@ -142,6 +142,42 @@ TEST_F(GameSceneTest, ContentIsBuiltOnceTheSceneHasRunForMoreThanASecond) {
     EXPECT_EQ(static_cast<int>(scene_->getChildren()->count()), children);
 }
 
+TEST_F(GameSceneTest, AtTwoFramesASecondTheLoadingScreenStillGivesWayToPositioning) {
+    game::GameLayer* layer = buildBattle();
+    ASSERT_NE(layer, nullptr);
+    engine::Sprite* picture = solidSprite(24, 24, Rgba8{230, 40, 30, 255});
+    picture->setAnchorPoint(engine::Point(0.5f, 0.5f));
+    layer->addChild(picture);
+    auto* marker = new Marker(picture);
+    layer->getCollisionWorld()->addBody(marker);
+    layer->addObject(marker);
+    testing_support::LogCapture log;
+    // Frames of half a second from the first: the sheets, the set-up, then
+    // frames that each play 0.2 s of the battle.
+    layer->tick(0.5f);
+    layer->tick(0.5f);
+    ASSERT_TRUE(game::physicsThreadRunning.load());
+    layer->tick(0.5f);
+    EXPECT_EQ(game::BattleState, game::battleStateFrozen);
+    EXPECT_TRUE(log.contains("GAMELAYER FIRST TICK CALLED"));
+    ASSERT_NE(scene_->findChildByTag(game::LoadingScreenTag), nullptr);
+    const float fadeStart = layer->loadingFadeStart;
+    for (int frame = 0; frame < 6; ++frame) {
+        layer->tick(0.5f);
+    }
+    // Positioning began in that frame's first tick; each frame since played 0.2 s.
+    EXPECT_NEAR(game::gameTime - fadeStart, 7 * 0.2f - game::GameLayer::longestTick, 1e-3f);
+    EXPECT_EQ(scene_->findChildByTag(game::LoadingScreenTag), nullptr);
+    // What the player sees is the battle: the marker at the view's centre.
+    layer->setScale(0.5f);
+    layer->centerViewOn(engine::Point(0.0f, 0.0f));
+    const std::vector<Rgba8> pixels = draw(scene_);
+    savePng(pixels, "battle_scene_slow_frames.png");
+    const Rgba8 centre = at(pixels, width / 2, height / 2);
+    EXPECT_GT(centre.r, 200);
+    EXPECT_LT(centre.g, 80);
+}
+
 TEST_F(GameSceneTest, BattleFadesItsLoadingScreenAndDrawsItsUnitsWhereTheirBodiesAre) {
     game::GameLayer* layer = buildBattle();
     ASSERT_NE(layer, nullptr);

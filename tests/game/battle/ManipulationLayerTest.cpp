@@ -196,7 +196,6 @@ TEST_F(ManipulationLayerTest, SpaceDragMovesTheViewAndAFastReleaseFlings) {
         SCOPED_TRACE(c.name);
         camera_->setPosition(Point(0.0f, 0.0f));
         camera_->coastStartAt = 0.0f;
-        camera_->dragSampleAt = 0.0f;
         hud_->mousePosition = Point(100.0f, 100.0f);
         camera_->elapsedTime = 1.0f;
         camera_->keyPressTimes[engine::KeySpace] = 1.0f;

@@ -71,12 +71,21 @@ protected:
             controller_->update(frame, input);
         }
     }
+    // One frame of `seconds` on both clocks.
+    void runFrame(float seconds) {
+        windowClock += seconds;
+        gameClock += seconds;
+        controller_->update(seconds, input);
+    }
+    // As the window hands keys over: what lies under the pointer first.
     void press(int key) {
         keys[key] = windowClock + 0.001f;
+        controller_->refreshPointerTarget(input.mouseOverPanel);
         controller_->onKeyDown(key);
     }
     void release(int key) {
         keys[key] = 0.0f;
+        controller_->refreshPointerTarget(input.mouseOverPanel);
         controller_->onKeyUp(key);
     }
     void tap(int key) {
@@ -127,6 +136,33 @@ TEST_F(ControllerTest, TheWheelZoomsAboutTheMouseWithinItsLimits) {
     EXPECT_EQ(model().view().zoom, 0.2f);
 }
 
+TEST_F(ControllerTest, ANotchZoomsAsFarInOneLongFrameAsInSixtyShortOnes) {
+    const Point mouse(700.0f, 300.0f);
+    controller().pointerAt(mouse);
+    for (const bool in : {true, false}) {
+        SCOPED_TRACE(in ? "in" : "out");
+        const auto notch = [&] { in ? controller().onWheelUp() : controller().onWheelDown(); };
+        model().view().zoom = 0.5f;
+        const Point underMouse = model().view().toGrid(mouse);
+        notch();
+        run(1.0f);
+        const float sixtyFrames = model().view().zoom;
+        const Point sixtyFramesPan = pan();
+        // A quarter in natural-log units a notch.
+        EXPECT_NEAR(std::log(sixtyFrames / 0.5f), in ? 0.25f : -0.25f, 1e-4f);
+        EXPECT_TRUE(samePoint(model().view().toGrid(mouse), underMouse));
+        // The same notch from the same view, then one frame of a whole second.
+        model().view().zoom = 0.5f;
+        model().view().panOffset = mouse - (underMouse - model().view().gridAnchor) * 0.5f;
+        notch();
+        runFrame(1.0f);
+        EXPECT_NEAR(model().view().zoom, sixtyFrames, 1e-5f);
+        EXPECT_NEAR(pan().x, sixtyFramesPan.x, 0.01f);
+        EXPECT_NEAR(pan().y, sixtyFramesPan.y, 0.01f);
+        EXPECT_EQ(in ? controller().zoomInStart() : controller().zoomOutStart(), 0.0f) << "the notch is over";
+    }
+}
+
 TEST_F(ControllerTest, HeldDirectionKeysScrollAtSevenHundredOnEachAxis) {
     model().view().zoom = 0.5f;
     const Point start = pan();
@@ -149,11 +185,22 @@ TEST_F(ControllerTest, ReleasedDirectionKeysGlideAndStop) {
     run(0.76f);
     EXPECT_FALSE(controller().gliding());
     // The speed falls off as (1 - t / 0.75)^2: a third of 700 x 0.75 on each axis.
-    EXPECT_NEAR(pan().x - start.x, -175.0f, 8.0f);
-    EXPECT_NEAR(pan().y - start.y, -175.0f, 8.0f);
+    EXPECT_NEAR(pan().x - start.x, -175.0f, 0.01f);
+    EXPECT_NEAR(pan().y - start.y, -175.0f, 0.01f);
     const Point stopped = pan();
     run(0.5f);
     EXPECT_EQ(pan(), stopped);
+    // As far in frames of a fifth of a second, or in one of a whole second.
+    for (const float slowFrame : {0.2f, 1.0f}) {
+        press('A');
+        release('A');
+        const Point from = pan();
+        for (float t = 0.0f; t < 0.75f; t += slowFrame) {
+            runFrame(slowFrame);
+        }
+        EXPECT_FALSE(controller().gliding());
+        EXPECT_NEAR(pan().x - from.x, 175.0f, 0.01f) << slowFrame;
+    }
 
     // Any key but R going down clears the direction for the next releases.
     tap('S');
@@ -179,6 +226,26 @@ TEST_F(ControllerTest, AFlickGlidesOnlyWhenTheViewJustMoved) {
     run(0.25f);  // held still for longer than 0.2 s
     release(engine::KeySpace);
     EXPECT_FALSE(controller().gliding());
+
+    // At a frame of a third of a second: moves, then the release in the
+    // same frame as the last of them, glide at the pointer's speed.
+    run(1.0f);
+    press(engine::KeySpace);
+    runFrame(1.0f / 3.0f);
+    mouseAtScreen(Point(640.0f, 520.0f));
+    runFrame(1.0f / 3.0f);
+    mouseAtScreen(Point(680.0f, 520.0f));
+    release(engine::KeySpace);
+    EXPECT_TRUE(controller().gliding());
+    EXPECT_NEAR(controller().glideSpeed(), 40.0f * 3.0f, 0.01f);
+    // And a slow frame between the last move and the release is no rest.
+    runFrame(1.0f);
+    press(engine::KeySpace);
+    mouseAtScreen(Point(700.0f, 520.0f));
+    runFrame(0.3f);
+    release(engine::KeySpace);
+    EXPECT_TRUE(controller().gliding());
+    EXPECT_TRUE(std::isfinite(controller().glideSpeed()));
 }
 
 TEST_F(ControllerTest, PalettePartsNeedAShapeAndDropInPairsWhenMirrored) {
@@ -326,6 +393,24 @@ TEST_F(ControllerTest, DeleteInMirrorModeTakesTheMirroredPartToo) {
     run(frame);
     tap(engine::KeyDelete);
     EXPECT_TRUE(model().parts().empty());
+}
+
+TEST_F(ControllerTest, AKeyActsOnWhatLiesUnderItsOwnEventNotTheLastFrames) {
+    model().view().zoom = 1.0f;
+    drawRectangleHull(4, 5, 15);
+    placeAt(partSmallTurret, centreOf(7, 10));
+    game::ShipDesignPart* other = placeAt(partSmallTurret, centreOf(12, 10));
+    ASSERT_NE(other, nullptr);
+    const Point otherAt = other->position;
+    mouseAtGrid(centreOf(7, 10));
+    run(frame);
+    ASSERT_TRUE(controller().cursorTarget().isPart);
+    // The pointer moves onto the other part and Delete comes before the
+    // next frame: the other part goes.
+    mouseAtGrid(otherAt);
+    tap(engine::KeyDelete);
+    ASSERT_EQ(model().parts().size(), 1u);
+    EXPECT_EQ(model().parts()[0]->position, centreOf(7, 10));
 }
 
 TEST_F(ControllerTest, EraseFadesTheDesignOutThenClearsIt) {

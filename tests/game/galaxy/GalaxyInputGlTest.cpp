@@ -66,6 +66,11 @@ protected:
         step(tick);
     }
     static std::string info(const GalaxyViewWindow& map) { return map.infoLabel->getLabelText(); }
+    // The first neighbour of the fleet's system; null when there is none.
+    static game::StarSystemData* neighbourOfFleet(const GalaxyViewWindow& map) {
+        const game::StarSystemData* current = map.flow.currentSystem;
+        return current != nullptr && !current->neighbours.empty() ? current->neighbours.front() : nullptr;
+    }
     static void holdSpace(GalaxyViewWindow& map, bool held) {
         map.keyPressTimes[engine::KeySpace] = held ? 1.0f : 0.0f;
     }
@@ -75,10 +80,8 @@ TEST_F(GalaxyInputGlTest, ClicksPrepareWarpsOnlyBetweenTurnsAndTheSpaceDragFollo
     testing_support::LogCapture log;
     GalaxyViewWindow* map = openPlayableMap();
     ASSERT_NE(map, nullptr);
-    game::StarSystemData* current = map->flow.currentSystem;
-    ASSERT_NE(current, nullptr);
-    ASSERT_FALSE(current->neighbours.empty());
-    game::StarSystemData* neighbour = current->neighbours.front();
+    game::StarSystemData* neighbour = neighbourOfFleet(*map);
+    ASSERT_NE(neighbour, nullptr);
 
     // A click on a neighbour prepares the warp; the fleet turns towards it.
     hover(*map, neighbour->position);
@@ -147,6 +150,65 @@ TEST_F(GalaxyInputGlTest, ClicksPrepareWarpsOnlyBetweenTurnsAndTheSpaceDragFollo
     EXPECT_GT(map->camera.offset.x, flicked.x);
     run(1.0f, tick);
     EXPECT_EQ(map->inertiaStart, 0.0f);
+}
+
+TEST_F(GalaxyInputGlTest, AClickInTheFrameOfItsMoveActsOnTheSystemUnderIt) {
+    GalaxyViewWindow* map = openPlayableMap();
+    ASSERT_NE(map, nullptr);
+    game::StarSystemData* neighbour = neighbourOfFleet(*map);
+    ASSERT_NE(neighbour, nullptr);
+    // The last frame saw empty space; the move onto the neighbour and the
+    // click come before the next frame.
+    hover(*map, Point(1.0e6f, 1.0e6f));
+    ASSERT_EQ(map->hoveredSystem, nullptr);
+    moveMouse(map->worldToScreen(neighbour->position));
+    pressLeft();
+    releaseLeft();
+    EXPECT_EQ(map->flow.warpTarget, neighbour);
+    // And back to empty space within one frame: the selection is cleared.
+    moveMouse(map->worldToScreen(Point(1.0e6f, 1.0e6f)));
+    pressLeft();
+    releaseLeft();
+    EXPECT_EQ(map->flow.warpTarget, nullptr);
+}
+
+TEST_F(GalaxyInputGlTest, AFlickGlidesWhateverTheFramesAroundItsRelease) {
+    testing_support::LogCapture log;
+    GalaxyViewWindow* map = openPlayableMap();
+    ASSERT_NE(map, nullptr);
+    const Point start(700.0f, 300.0f);
+    moveMouse(start);
+    step(tick);
+    // A frame of half a second, then the grab, two moves and the release
+    // all before the next frame: the drag took that frame's time.
+    step(0.5f);
+    holdSpace(*map, true);
+    map->onKeyDown(engine::KeySpace);
+    moveMouse(start + Point(30.0f, 0.0f));
+    moveMouse(start + Point(60.0f, 0.0f));
+    holdSpace(*map, false);
+    map->onKeyUp(engine::KeySpace);
+    ASSERT_GT(map->inertiaStart, 0.0f);
+    EXPECT_NEAR(map->inertiaSpeed, 60.0f / 0.5f, 0.01f);
+    EXPECT_TRUE(log.contains("MAP FLICK: GLIDING AT 120 PER SECOND"));
+    // The glide covers a third of its speed times 0.75 s, in frames of any length.
+    const Point flicked = map->camera.offset;
+    run(1.0f, tick);
+    EXPECT_EQ(map->inertiaStart, 0.0f);
+    EXPECT_NEAR(map->camera.offset.x - flicked.x, 120.0f * 0.25f, 0.01f);
+    EXPECT_NEAR(map->camera.offset.y, flicked.y, 0.01f);
+
+    // A slow frame between the last move and the release is no rest.
+    holdSpace(*map, true);
+    map->onKeyDown(engine::KeySpace);
+    step(tick);
+    moveMouse(start + Point(100.0f, 0.0f));
+    step(0.4f);
+    holdSpace(*map, false);
+    map->onKeyUp(engine::KeySpace);
+    EXPECT_GT(map->inertiaStart, 0.0f);
+    EXPECT_TRUE(std::isfinite(map->inertiaSpeed));
+    EXPECT_FALSE(log.contains("GLIDING AT inf"));
 }
 
 TEST_F(GalaxyInputGlTest, KeysPanTheMapAndEscapeTogglesTheMenuWhileTheCampaignRuns) {

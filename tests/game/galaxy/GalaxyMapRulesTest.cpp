@@ -50,21 +50,37 @@ TEST(GalaxyCameraTest, WheelNotchesKeepTheZoomInBoundsAndThePointUnderTheMouse) 
     }
 }
 
-TEST(GalaxyCameraTest, OneNotchEasesOutWithinHalfASecondAndEnds) {
-    GalaxyCamera camera = cameraAt(Point(), 0.5f);
-    camera.wheelIn(1.0f);
-    camera.applyWheel(1.0f, Point());
-    // The first step is a fifteenth of the zoom.
-    EXPECT_NEAR(camera.zoom, 0.5f + 0.5f / 15.0f, 1e-5f);
-    float clock = 1.0f;
-    while (clock < 1.6f) {
-        clock += 0.05f;
-        camera.applyWheel(clock, Point());
+TEST(GalaxyCameraTest, OneNotchZoomsByTimeAndEndsWithinHalfASecond) {
+    const Point mouse(300.0f, 200.0f);
+    for (const bool in : {true, false}) {
+        SCOPED_TRACE(in ? "in" : "out");
+        // Sixty frames of 1/60 s after the notch.
+        GalaxyCamera frames = cameraAt(Point(), 0.2f);
+        in ? frames.wheelIn(1.0f) : frames.wheelOut(1.0f);
+        frames.applyWheel(1.0f, mouse);
+        EXPECT_FLOAT_EQ(frames.zoom, 0.2f) << "no time has passed yet";
+        frames.applyWheel(1.0f + 1.0f / 60.0f, mouse);
+        // The first frame: about a fifteenth of the zoom.
+        EXPECT_NEAR(frames.zoom, in ? 0.2f * 16.0f / 15.0f : 0.2f * 14.0f / 15.0f, 0.002f);
+        for (int i = 2; i <= 60; ++i) {
+            frames.applyWheel(1.0f + static_cast<float>(i) / 60.0f, mouse);
+        }
+        EXPECT_FALSE(frames.zooming());
+        // One notch: e times (1 in natural-log units) either way.
+        EXPECT_NEAR(std::log(frames.zoom / 0.2f), in ? 1.0f : -1.0f, 1e-4f);
+
+        // The same notch followed by one frame of a whole second.
+        GalaxyCamera oneFrame = cameraAt(Point(), 0.2f);
+        in ? oneFrame.wheelIn(1.0f) : oneFrame.wheelOut(1.0f);
+        oneFrame.applyWheel(2.0f, mouse);
+        EXPECT_NEAR(oneFrame.zoom, frames.zoom, 1e-5f);
+        EXPECT_NEAR(oneFrame.offset.x, frames.offset.x, 0.01f);
+        EXPECT_NEAR(oneFrame.offset.y, frames.offset.y, 0.01f);
+        EXPECT_FALSE(oneFrame.zooming());
+        const float settled = oneFrame.zoom;
+        oneFrame.applyWheel(3.0f, mouse);
+        EXPECT_FLOAT_EQ(oneFrame.zoom, settled);
     }
-    EXPECT_FALSE(camera.zooming());
-    const float settled = camera.zoom;
-    camera.applyWheel(clock + 1.0f, Point());
-    EXPECT_FLOAT_EQ(camera.zoom, settled);
 }
 
 TEST(GalaxyCameraTest, AGlideCentresItsPointKeepsTheZoomAndIgnoresASecondOne) {
@@ -267,12 +283,21 @@ TEST_F(GalaxyMapRulesTest, PendingExperienceFlowsAtLeastFivePointsASecondAndAPen
     }
     EXPECT_LE(seconds, 0.6f + 1.5f / 60.0f);
     EXPECT_NEAR(player.xpProgress, 3.0f, 1e-4f);
-    // A large amount flows at its own size a second: about one second.
+    // A large amount flows at its own size a second, the same at any frame
+    // rate: a frame of 0.2 s as twelve frames of a 60th.
     player.pendingXp = 600.0f;
-    game::flowPendingExperience(player, 0.1f, true);  // a long frame moves nothing
-    EXPECT_FLOAT_EQ(player.pendingXp, 600.0f);
-    game::flowPendingExperience(player, 0.05f, true);
-    EXPECT_NEAR(player.pendingXp, 570.0f, 1e-3f);
+    for (int frame = 0; frame < 12; ++frame) {
+        game::flowPendingExperience(player, 1.0f / 60.0f, true);
+    }
+    const float sixtyAFrame = player.pendingXp;
+    EXPECT_NEAR(sixtyAFrame, 600.0f * std::pow(59.0f / 60.0f, 12.0f), 0.01f);
+    player.pendingXp = 600.0f;
+    game::flowPendingExperience(player, 0.2f, true);
+    EXPECT_NEAR(player.pendingXp, sixtyAFrame, 0.01f);
+    // A frame of minutes flows for a second.
+    player.pendingXp = 600.0f;
+    game::flowPendingExperience(player, 300.0f, true);
+    EXPECT_NEAR(player.pendingXp, 600.0f * std::pow(59.0f / 60.0f, 60.0f), 0.05f);
     // A penalty applies in one frame, flowing or not.
     player.pendingXp = -40.0f;
     const float before = player.xpProgress;

@@ -83,7 +83,7 @@ TEST_F(GalaxyTeachingGlTest, TheSlidesHoldMapClicksAndTheOptionsComeFromTheMenuA
     game::StarSystemData* home = map->flow.home();
     ASSERT_NE(home, nullptr);
     home->conquerState = 2;
-    map->hoveredSystem = home;
+    moveMouse(map->worldToScreen(home->position));
     map->onRightMouseUp();
     EXPECT_TRUE(log.contains("OPEN SYSTEM UPGRADE MENU"));
     EXPECT_FALSE(manager->isShown());
@@ -169,7 +169,7 @@ TEST_F(GalaxyTeachingGlTest, TipsAndObjectivesReachTheFleetPanelAndTurnsCountBui
 
     // A developer on the home system asks for the expand-fleet tip.
     map->galaxyDevCheats = true;
-    map->hoveredSystem = map->flow.home();
+    moveMouse(map->worldToScreen(map->flow.home()->position));
     map->onKeyDown('1');
     EXPECT_TRUE(tipWaits(tips, game::TipExpandFleet));
 

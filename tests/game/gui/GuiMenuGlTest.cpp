@@ -96,11 +96,10 @@ TEST_F(GuiMenuGlTest, DisablingAHeldButtonStopsItsReportsAtOnce) {
     EXPECT_EQ(listener_->events.size(), 2u);  // disabled buttons ignore presses
 }
 
-TEST_F(GuiMenuGlTest, PressAndReleaseFollowTheLastPolledPointer) {
+TEST_F(GuiMenuGlTest, PressAndReleaseActWhereTheirEventPutThePointer) {
     GuiButton* first = addButton(1, Point(100.0f, 100.0f));
     GuiButton* overlapping = addButton(2, Point(150.0f, 100.0f));
     GuiButton* apart = addButton(3, Point(400.0f, 100.0f));
-    (void)first;
     (void)overlapping;
 
     // Both overlapping buttons take the press, in list order.
@@ -110,13 +109,23 @@ TEST_F(GuiMenuGlTest, PressAndReleaseFollowTheLastPolledPointer) {
     releaseLeft();
     EXPECT_EQ(listener_->events, (Events{{1, 1001}, {2, 1001}, {1, 1003}, {2, 1003}}));
 
-    // A click between a move and the next poll lands where the last poll saw
-    // the pointer.
+    // Several events in one frame (no poll between them): a move, then a
+    // click, meet the button under the click, not the one the last poll saw.
     listener_->events.clear();
     moveMouse(Point(410.0f, 110.0f));
     pressLeft();
     releaseLeft();
-    EXPECT_EQ(listener_->events, (Events{{1, 1001}, {2, 1001}, {1, 1003}, {2, 1003}}));
+    EXPECT_EQ(listener_->events, (Events{{3, 1001}, {3, 1003}}));
+    EXPECT_FALSE(first->isPressed());
+    // A press here, a move and a release there, in one frame: each acts at
+    // its own place (the release off the pressed button reports nothing).
+    listener_->events.clear();
+    pressLeft();
+    moveMouse(Point(120.0f, 110.0f));
+    releaseLeft();
+    EXPECT_EQ(listener_->events, (Events{{3, 1001}}));
+    moveMouse(Point(410.0f, 110.0f));
+    releaseLeft();
     listener_->events.clear();
     step(poll);
     pressLeft();

@@ -194,6 +194,31 @@ TEST_F(TextInputLabelTest, HeldBackspaceDeletesOneMoreEveryFifthOfASecond) {
     EXPECT_EQ(field->text, "xyz");
 }
 
+TEST_F(TextInputLabelTest, BackspaceDeletesAsMuchAtFourFramesASecondAsAtSixty) {
+    const auto heldFor = [this](float frame, float seconds) {
+        game::TextInputLabel* field = newField();
+        field->setActive(true);
+        field->setText("ABCDEFGHIJKLMNOP");
+        field->update(frame);
+        director_->dispatchKeyDown(engine::KeyBackspace);
+        for (float held = 0.0f; held < seconds - 1e-4f; held += frame) {
+            field->update(frame);
+        }
+        director_->dispatchKeyUp(engine::KeyBackspace);
+        field->update(frame);
+        return field->text.size();
+    };
+    // A tap: pressed in one frame, let go in the next.
+    EXPECT_EQ(heldFor(0.25f, 0.25f), 15u);
+    EXPECT_EQ(heldFor(1.0f / 60.0f, 1.0f / 60.0f), 15u);
+    // Held a second: the press and a repeat every fifth of a second, either
+    // way (the last one falls on the frame's edge).
+    const double slow = static_cast<double>(heldFor(0.25f, 1.0f));
+    const double fast = static_cast<double>(heldFor(1.0f / 60.0f, 1.0f));
+    EXPECT_NEAR(slow, fast, 1.0);
+    EXPECT_NEAR(slow, 16.0 - 5.5, 0.5);
+}
+
 TEST_F(TextInputLabelTest, CaretBlinksAtTheCentreWhenEmptyAndFollowsTheText) {
     game::TextInputLabel* field = newField();
     EXPECT_EQ(field->getCaret()->getOpacity(), 0);

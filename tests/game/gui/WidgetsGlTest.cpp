@@ -222,17 +222,18 @@ TEST_F(WidgetsGlTest, SliderKnobDragClampsAndReleasesAnywhere) {
     pointAt(knob);
     pressLeft();
     EXPECT_TRUE(slider->isKnobHeld());
-    // A move is measured at the pointer of the last poll: the first move
-    // still finds the knob where it was.
+    // A move takes the knob to where that move put the pointer at once.
+    moveMouse(Point(500.0f, 115.0f));
+    EXPECT_GT(slider->getValue(), 0.5f);
     pointAt(Point(700.0f, 115.0f));
-    EXPECT_EQ(slider->getValue(), 0.5f);
+    EXPECT_EQ(slider->getValue(), 1.0f);
     pointAt(Point(705.0f, 115.0f));  // far past the end
     steps(20, poll);
     EXPECT_EQ(slider->getValue(), 1.0f);
     EXPECT_EQ(slider->getValueLabel()->getLabelText(), "100%");
     pointAt(Point(700.0f, 400.0f));  // released off the slider
     releaseLeft();
-    EXPECT_EQ(listener_->events, (Events{{12, 1001}, {12, 1004}, {12, 1004}, {12, 1004}, {12, 1003}}));
+    EXPECT_EQ(listener_->events, (Events{{12, 1001}, {12, 1004}, {12, 1004}, {12, 1004}, {12, 1004}, {12, 1003}}));
     EXPECT_EQ(slider->getValue(), 1.0f);
     EXPECT_FALSE(slider->isKnobHeld());
 

@@ -59,7 +59,8 @@ protected:
         }
         return facts;
     }
-    void checkBattleReturn(bool retreated);
+    // Frames of `frame` seconds once the window is open.
+    void checkBattleReturn(bool retreated, float frame);
 };
 
 TEST_F(WavesGlTest, DeployNeedsAMothershipDesignAndThenOpensTheBattleWithADestroyMission) {
@@ -171,7 +172,7 @@ TEST_F(WavesGlTest, TheKeyIAdvancesTheWaveTheSameWayForASeedButOnlyWhileTheWindo
 
 // A battle comes back: won (the return is processed once the menu clock
 // passes 4 s, the wave number pops in) or lost (the list shows at once).
-void WavesGlTest::checkBattleReturn(bool retreated) {
+void WavesGlTest::checkBattleReturn(bool retreated, float frame) {
     testing_support::LogCapture log;
     WavesFleetAndBattleView* view = openWaves([retreated](game::PlayerProfile& player) {
         player.retreated = retreated;
@@ -189,8 +190,7 @@ void WavesGlTest::checkBattleReturn(bool retreated) {
         EXPECT_TRUE(view->afterBattlePending);
         EXPECT_EQ(view->queenRows[0]->healthLabel()->getOpacity(), 0);
     }
-    // The return is processed only in frames shorter than a tenth of a second.
-    const float frame = 1.0f / 30.0f;
+    // The return is processed at any frame rate.
     while (game::menuClock <= WavesFleetAndBattleView::afterBattleMenuClock) {
         step(frame);
     }
@@ -213,9 +213,14 @@ void WavesGlTest::checkBattleReturn(bool retreated) {
     EXPECT_FALSE(view->waveWindow->isVisible());
 }
 
-TEST_F(WavesGlTest, AWonBattlePopsTheWaveNumberInOnceTheMenuClockPassesFourSeconds) { checkBattleReturn(false); }
+// At 8 frames a second.
+TEST_F(WavesGlTest, AWonBattlePopsTheWaveNumberInOnceTheMenuClockPassesFourSeconds) {
+    checkBattleReturn(false, 1.0f / 8.0f);
+}
 
-TEST_F(WavesGlTest, ALostBattleShowsTheQueenListAtOnceWithoutAPopIn) { checkBattleReturn(true); }
+TEST_F(WavesGlTest, ALostBattleShowsTheQueenListAtOnceWithoutAPopIn) {
+    checkBattleReturn(true, 1.0f / 30.0f);
+}
 
 TEST_F(WavesGlTest, TheSystemSelectorStepsWithinTheGalaxyResolvesAtMostEveryQuarterSecondAndColoursTheSize) {
     WavesFleetAndBattleView* view = openWaves();

@@ -33,10 +33,11 @@ TEST(AutomationScriptTest, EveryStepReadsWithItsArguments) {
                              "wait gone PLAYERS/OLD 5\n"
                              "wait value \"SCORE: \" 20 45.5 60\n"
                              "restart\n"
-                             "close\n"))
+                             "close\n"
+                             "tap 30 40 right\n"))
         << script.error;
     const std::vector<AutomationStep>& s = script.steps;
-    ASSERT_EQ(s.size(), 18u);
+    ASSERT_EQ(s.size(), 19u);
     EXPECT_EQ(s[0].kind, Kind::WaitLog);
     EXPECT_EQ(s[0].text, "SHOW MENU: 0");
     EXPECT_FLOAT_EQ(s[0].seconds, 30.0f);
@@ -80,6 +81,10 @@ TEST(AutomationScriptTest, EveryStepReadsWithItsArguments) {
     EXPECT_EQ(s[16].kind, Kind::Restart);
     EXPECT_EQ(s[17].kind, Kind::Close);
     EXPECT_EQ(s[17].line, 21);
+    EXPECT_EQ(s[18].kind, Kind::Tap);
+    EXPECT_FLOAT_EQ(s[18].x, 30.0f);
+    EXPECT_TRUE(s[18].rightButton);
+    EXPECT_EQ(game::describeStep(s[18]), "tap 30 40 right");
     EXPECT_EQ(game::describeStep(s[11]), "drag 10 20 30 40 right");
     EXPECT_EQ(game::describeStep(s[15]), "wait value \"SCORE: \" 20 45.5 60");
 }
@@ -124,6 +129,7 @@ TEST(AutomationScriptTest, AFaultAnywhereRefusesTheWholeScriptAndNamesItsLine) {
         {"type \"\"\n", "line 1: nothing to type"},
         {"click 1 2 middle\n", "line 1: the button is \"left\" or \"right\""},
         {"click 1\n", "line 1: \"click\" takes 2 to 3 arguments"},
+        {"tap 1 2 3 4\n", "line 1: \"tap\" takes 2 to 3 arguments"},
         {"click 1e6 2\n", "line 1: coordinate \"1e6\""},
         {"click x 2\n", "line 1: coordinate \"x\""},
         {"drag 1 2 3\n", "line 1: \"drag\" takes 4 to 5 arguments"},
