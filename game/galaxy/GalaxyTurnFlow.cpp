@@ -71,6 +71,9 @@ bool GalaxyTurnFlow::bind(GalaxyData& galaxy, PlayerProfile& player) {
                    static_cast<double>(queen->position.y));
         queen->eventTimes.fill(-1.0f);
         addMapObject(*queen);
+        // The queens of a loaded galaxy, or of one a battle left, come
+        // without their pictures: those spawned from here on load their own.
+        queen->loadIcon();
     }
     for (GalaxyResourceShip* ship : galaxy.resourceShips) {
         ship->moveStartTime = -1.0f;

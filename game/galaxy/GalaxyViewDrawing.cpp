@@ -199,8 +199,27 @@ void GalaxyViewWindow::drawMapFrame(float dt) {
     for (GalaxyObject* object : flow.mapObjects) {
         object->updateSprite();
     }
+    countQueenIcons();
     drawDamageNumbers();
     mapTexture->endCapture();
+}
+
+void GalaxyViewWindow::countQueenIcons() {
+    int withIcon = 0;
+    int onMap = 0;
+    queensDrawnWithIcon = 0;
+    for (const GalaxyQueen* queen : galaxy()->queens) {
+        if (queen->removed) {
+            continue;
+        }
+        ++onMap;
+        withIcon += queen->icon != nullptr ? 1 : 0;
+        queensDrawnWithIcon += queen->iconDrawn ? 1 : 0;
+    }
+    if (!queenIconsLogged) {
+        queenIconsLogged = true;
+        logMessage("MAP QUEENS WITH ICONS: %d OF %d", withIcon, onMap);
+    }
 }
 
 void GalaxyViewWindow::drawStarMapOverlay() {

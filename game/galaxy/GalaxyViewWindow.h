@@ -171,6 +171,8 @@ public:
     void drawSystemStatus();
     void drawResourceShipMarkers();
     void drawDamageNumbers();
+    // After the map objects' sprites: counts the queens drawn with their icon.
+    void countQueenIcons();
     // The alert ring of an occupied current system; the fleet sprite.
     void drawAlertRing();
     void drawFleetSprite();
@@ -317,6 +319,11 @@ public:
     // This frame's passes go into the map's render targets: renderTargets,
     // and the frame is drawn (scripted runs leave frames undrawn).
     bool capturingFrame = true;
+    // Queens the last drawn frame showed with their icon; the first drawn
+    // frame of the window logs how many of the map's queens have one
+    // ("MAP QUEENS WITH ICONS: n OF m").
+    int queensDrawnWithIcon = 0;
+    bool queenIconsLogged = false;
     float routeLineFactor = 1.0f;
     float fleetMarkerRadius = 15.0f;
     float shockwaveRadius = 0.0f;

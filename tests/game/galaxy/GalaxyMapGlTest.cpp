@@ -10,9 +10,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "engine/platform/DesignSize.h"
+#include "game/galaxy/GalaxyQueen.h"
 #include "game/galaxy_panels/DroneUpgradePanel.h"
 #include "game/galaxy_panels/FleetManagerPanel.h"
 #include "game/galaxy_panels/GalaxyWeaponNode.h"
@@ -382,6 +384,73 @@ TEST_F(GalaxyMapGlTest, EndlessModeGoesOnWhileQueensLiveAndAVictoryCountsOnce) {
     ASSERT_NE(map->endTitle, nullptr);
     EXPECT_EQ(map->endTitle->getOpacity(), 255);
     EXPECT_FLOAT_EQ(map->endTitle->getScale(), 1.0f);
+}
+
+// Every queen the camera sees is drawn with its icon: those the map spawns,
+// those of a saved campaign continued, and those the map finds when it comes
+// back from a battle (the map of before is gone by then).
+TEST_F(GalaxyMapGlTest, QueensOfAContinuedCampaignAndOfABattlesReturnAreDrawnWithTheirIcons) {
+    GalaxyViewWindow* map = openMap();
+    ASSERT_NE(map, nullptr);
+    game::PlayerProfile& profile = *map->player();
+    game::GameState& state = game::GameState::instance();
+    ASSERT_TRUE(map->galaxy()->saveAll(profile));
+    // The queens a map sees: the whole galaxy on the screen.
+    const auto expectQueensDrawn = [this](const char* when) {
+        SCOPED_TRACE(when);
+        GalaxyViewWindow* shown = mapWindow();
+        ASSERT_NE(shown, nullptr);
+        ASSERT_TRUE(shown->bound());
+        run(1.5f);
+        shown->camera.zoom = game::GalaxyCamera::minZoom;
+        shown->camera.offset = engine::Point(shown->camera.screen.width / 2.0f, shown->camera.screen.height / 2.0f);
+        run(0.2f);
+        int seen = 0;
+        for (const game::GalaxyQueen* queen : shown->galaxy()->queens) {
+            seen += queen->visible && !queen->removed ? 1 : 0;
+        }
+        EXPECT_GT(seen, 0);
+        EXPECT_EQ(shown->queensDrawnWithIcon, seen);
+    };
+    expectQueensDrawn("spawned by the map");
+    const std::size_t queens = map->galaxy()->queens.size();
+    const auto leaveScene = [this] {
+        root_->removeAllChildNodesAndCleanup();
+        drainPool();
+        scene_ = nullptr;
+    };
+
+    // Continued: the main menu drops the map; the campaign is loaded from its files.
+    leaveScene();
+    auto* loaded = new game::GalaxyData();
+    ASSERT_TRUE(loaded->load(profile));
+    loaded->loadQueens(profile);
+    loaded->placeQueens();
+    loaded->loadResourceShips(profile);
+    loaded->loadDrones(profile);
+    ASSERT_EQ(loaded->queens.size(), queens);
+    state.setGalaxyObjects(loaded);
+    {
+        testing_support::LogCapture log;
+        ASSERT_TRUE(startGalaxyScene(1.0f / 60.0f));
+        game::showMenuWindow(scene_, game::MenuWindowGalaxyMap, 0.75f);
+        run(1.5f);
+        expectQueensDrawn("continued");
+        EXPECT_TRUE(log.contains("MAP QUEENS WITH ICONS: " + std::to_string(queens) + " OF " + std::to_string(queens)));
+    }
+
+    // Back from a battle: the battle replaced the menu scene; the loading
+    // window of a new one shows the map on the same galaxy.
+    leaveScene();
+    state.returningFromBattle = true;
+    testing_support::LogCapture log;
+    scene_ = startMenuScene(game::MenuWindowGalaxyLoading);
+    ASSERT_NE(scene_, nullptr);
+    runUntilMapShown(10.0f);
+    ASSERT_TRUE(mapShown());
+    run(0.5f);
+    expectQueensDrawn("back from a battle");
+    EXPECT_TRUE(log.contains("MAP QUEENS WITH ICONS: " + std::to_string(queens) + " OF " + std::to_string(queens)));
 }
 
 TEST_F(GalaxyMapScreenshotTest, Loading) {
