@@ -206,10 +206,12 @@ void GalaxyTurnFlow::runPhases() {
     if (playerPhaseStart == 0.0f) {
         playerPhaseStart = now;
         logMessage("PLAYER TURN START: %f", static_cast<double>(now));
+        // Only a queen that was there before this turn's queen phase blocks:
+        // one that walked in just now (its move stamped this turn) does not.
         bool blocked = false;
         if (currentSystem != nullptr) {
             for (const GalaxyQueen* queen : currentSystem->queens) {
-                blocked = blocked || queen->arrivedAtTargetTurn != player_->turnCount;
+                blocked = blocked || queen->arrivalTurn != player_->turnCount;
             }
         }
         if (blocked && warpTarget != nullptr) {
