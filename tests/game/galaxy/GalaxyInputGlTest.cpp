@@ -5,6 +5,7 @@
 // into the battle loading window, the fleet-destroyed notice, the tooltip,
 // the battle prompt's rows, the mission window and endless mode; then
 // screenshots at 1920 x 1080 (galaxy_input_*.png in this build folder).
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -66,6 +67,32 @@ protected:
         step(tick);
     }
     static std::string info(const GalaxyViewWindow& map) { return map.infoLabel->getLabelText(); }
+    // A system exactly `jumps` links from `from` (the nearest such to it), or null.
+    static game::StarSystemData* systemJumpsAway(game::StarSystemData& from, int jumps) {
+        std::vector<game::StarSystemData*> ring{&from};
+        std::vector<game::StarSystemData*> seen{&from};
+        for (int i = 0; i < jumps; ++i) {
+            std::vector<game::StarSystemData*> next;
+            for (game::StarSystemData* system : ring) {
+                for (game::StarSystemData* neighbour : system->neighbours) {
+                    if (std::find(seen.begin(), seen.end(), neighbour) == seen.end()) {
+                        seen.push_back(neighbour);
+                        next.push_back(neighbour);
+                    }
+                }
+            }
+            ring = std::move(next);
+        }
+        game::StarSystemData* nearest = nullptr;
+        for (game::StarSystemData* system : ring) {
+            if (nearest == nullptr ||
+                std::hypot(system->position.x - from.position.x, system->position.y - from.position.y) <
+                    std::hypot(nearest->position.x - from.position.x, nearest->position.y - from.position.y)) {
+                nearest = system;
+            }
+        }
+        return nearest;
+    }
     static void holdSpace(GalaxyViewWindow& map, bool held) {
         map.keyPressTimes[engine::KeySpace] = held ? 1.0f : 0.0f;
     }
@@ -91,6 +118,21 @@ TEST_F(GalaxyInputGlTest, ClicksPrepareWarpsOnlyBetweenTurnsAndTheSpaceDragFollo
     run(1.2f, tick);
     EXPECT_NE(map->player()->fleetMarkerRotation, before);
     EXPECT_NEAR(std::fmod(map->player()->fleetMarkerRotation + 360.0f, 360.0f), map->warp.targetAngle, 1.0f);
+    EXPECT_EQ(map->warpPanel->targetNameLabel->getLabelText(), neighbour->name);
+
+    // A system three jumps away is refused, and the warp panel names no
+    // target any more.
+    game::StarSystemData* threeJumps = systemJumpsAway(*current, 3);
+    ASSERT_NE(threeJumps, nullptr);
+    hover(*map, threeJumps->position);
+    ASSERT_EQ(map->hoveredSystem, threeJumps);
+    pressLeft();
+    releaseLeft();
+    EXPECT_EQ(info(*map), "mothership can warp only TWO systems per turn!");
+    EXPECT_EQ(map->flow.warpTarget, nullptr);
+    EXPECT_EQ(map->warpPanel->targetNameLabel->getLabelText(), "none");
+    step(tick);
+    EXPECT_EQ(map->warpPanel->targetNameLabel->getLabelText(), "none");
 
     // Empty space clears the selection and the cost label.
     hover(*map, Point(1.0e6f, 1.0e6f));
