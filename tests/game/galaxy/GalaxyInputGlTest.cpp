@@ -7,16 +7,19 @@
 // screenshots at 1920 x 1080 (galaxy_input_*.png in this build folder).
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "GalaxyMapGlFixture.h"
 #include "engine/platform/KeyCodes.h"
+#include "engine/render/Image.h"
 #include "engine/render/LabelBMFont.h"
 #include "engine/scene/DrawNode.h"
 #include "game/galaxy/GalaxyMission.h"
 #include "game/galaxy/GalaxyQueen.h"
 #include "game/galaxy_panels/BattlePromptPanel.h"
+#include "game/galaxy_panels/FleetManagerPanel.h"
 #include "game/galaxy_panels/GalaxyEventNotificationPanel.h"
 #include "game/galaxy_panels/GalaxyHoverInfoNode.h"
 #include "game/galaxy_panels/NavigationPanel.h"
@@ -24,8 +27,8 @@
 #include "game/galaxy_panels/TurnPanel.h"
 #include "game/galaxy_panels/WarpContPanel.h"
 #include "game/gui/ColorHelpers.h"
-#include "game/gui/GuiButton.h"
 #include "game/gui/ConfirmDialog.h"
+#include "game/gui/GuiButton.h"
 #include "game/menus/MenuClock.h"
 #include "support/LogCapture.h"
 
@@ -299,6 +302,47 @@ TEST_F(GalaxyInputGlTest, TheEndTurnPanelsRefuseAndShowCostsAndTurns) {
     game::menuClock = 502.0f;
     turns->widgetEvent(game::TurnPanel::endTurnTag, 1003, nullptr);
     EXPECT_FLOAT_EQ(turns->lastEndTurnTime, 502.0f);
+}
+
+// Once there is a mothership the end-turn button shows its warp picture
+// (here an opaque square) in the warp shader's cyan; before, the end-turn symbol.
+TEST_F(GalaxyInputGlTest, TheEndTurnButtonShowsTheMothershipsWarpIconOnceThereIsOne) {
+    GalaxyViewWindow* map = openMap(tick);
+    ASSERT_NE(map, nullptr);
+    ASSERT_NE(map->fleetManagerPanel, nullptr);
+    game::GuiButton* button = map->warpPanel->endTurnButton;
+    ASSERT_NE(button, nullptr);
+    // Cyan pixels in the middle of the button, 30 x 30.
+    const auto cyanInButton = [this, button] {
+        drawFrame();
+        const Point centre =
+            button->toWorldSpace(Point(button->getContentSize().width / 2.0f, button->getContentSize().height / 2.0f));
+        int cyan = 0;
+        for (int y = -15; y < 15; ++y) {
+            for (int x = -15; x < 15; ++x) {
+                const testing_support::Rgba8 p =
+                    window_->pixel(static_cast<int>(centre.x) + x, static_cast<int>(centre.y) + y);
+                cyan += p.b > 150 && p.g > 130 && p.r < 180 ? 1 : 0;
+            }
+        }
+        return cyan;
+    };
+    map->fleetManagerPanel->reloadShipImages();
+    run(0.2f, tick);
+    const int before = cyanInButton();
+    EXPECT_LT(before, 450) << "the end-turn symbol";
+
+    game::PlayerProfile& profile = *map->player();
+    const std::string ships = folder_.path() + "/PLAYERS/" + profile.name + "/SHIPS";
+    std::filesystem::create_directories(ships);
+    std::vector<unsigned char> square(64 * 64 * 4, 255);
+    engine::Image picture;
+    ASSERT_TRUE(picture.initWithRawData(square.data(), 64, 64));
+    ASSERT_TRUE(picture.savePng(ships + "/warp_icon.png"));
+    profile.currentShipName = "MOTHERSHIP";
+    map->fleetManagerPanel->reloadShipImages();
+    run(0.2f, tick);
+    EXPECT_GT(cyanInButton(), 810) << "the warp icon, opaque all over";
 }
 
 TEST_F(GalaxyInputGlTest, DeployingLeavesForTheBattleLoadingWindowAfterOneSecond) {
