@@ -41,6 +41,7 @@
 #include "engine/base/Types.h"
 #include "game/galaxy/GalaxyCamera.h"
 #include "game/galaxy/GalaxyMapHost.h"
+#include "game/galaxy/GalaxyMapRules.h"
 #include "game/galaxy/GalaxyRoute.h"
 #include "game/galaxy/GalaxyTurnFlow.h"
 #include "game/galaxy/PlayerWarp.h"
@@ -171,6 +172,8 @@ public:
     void drawSystemStatus();
     void drawResourceShipMarkers();
     void drawDamageNumbers();
+    // The warp-range display into the route pass (faded by the switch's stamps).
+    void drawWarpRange();
     // After the map objects' sprites: counts the queens drawn with their icon.
     void countQueenIcons();
     // The alert ring of an occupied current system; the fleet sprite.
@@ -239,9 +242,12 @@ public:
     engine::Point inertiaDirection;
     float inertiaSpeed = 0.0f;
     // The warp-range display's stamps (window clock), written by the warp
-    // panel's switch.
+    // panel's switch: the systems the fleet reaches this turn, ringed, with
+    // the links that lead there; found again when the current system changes.
     float warpRangeShowStart = 1.0f;
     float warpRangeHideStart = -1.0f;
+    std::vector<WarpReach> warpRangeSystems;
+    const StarSystemData* warpRangeFrom = nullptr;
     // menuClock of the deploy; -1 none. The battle loading window follows 1 s later.
     float deployTime = -1.0f;
     engine::LabelBMFont* deployLabel = nullptr;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -343,6 +344,64 @@ TEST_F(GalaxyInputGlTest, TheEndTurnButtonShowsTheMothershipsWarpIconOnceThereIs
     map->fleetManagerPanel->reloadShipImages();
     run(0.2f, tick);
     EXPECT_GT(cyanInButton(), 810) << "the warp icon, opaque all over";
+}
+
+// The "warp range" switch (on from the start) rings the systems the fleet
+// reaches this turn, two links away but not three, and fades them out when
+// switched off and in again when switched on.
+TEST_F(GalaxyInputGlTest, TheWarpRangeSwitchRingsTheSystemsTwoJumpsAwayAndFades) {
+    GalaxyViewWindow* map = openPlayableMap();
+    ASSERT_NE(map, nullptr);
+    game::StarSystemData* current = map->flow.currentSystem;
+    ASSERT_NE(current, nullptr);
+    game::StarSystemData* twoJumps = systemJumpsAway(*current, 2);
+    game::StarSystemData* threeJumps = systemJumpsAway(*current, 3);
+    ASSERT_NE(twoJumps, nullptr);
+    ASSERT_NE(threeJumps, nullptr);
+    // Green pixels of the map texture on a circle of the range ring's radius
+    // about the system (36 samples, each the brightest of a 3 x 3 patch).
+    const auto greenOnRing = [map](const game::StarSystemData* system) {
+        std::unique_ptr<engine::Image> image(map->mapTexture->readBackImage(false));
+        if (image == nullptr) {
+            return -1;
+        }
+        const int w = static_cast<int>(image->getWidth());
+        const int h = static_cast<int>(image->getHeight());
+        const unsigned char* data = image->getData();
+        const Point centre = map->worldToScreen(system->position);
+        const float radius = 380.0f * map->camera.zoom;
+        int green = 0;
+        for (int i = 0; i < 36; ++i) {
+            const float a = static_cast<float>(i) * 10.0f * 3.14159265f / 180.0f;
+            bool lit = false;
+            for (int dy = -1; dy <= 1 && !lit; ++dy) {
+                for (int dx = -1; dx <= 1 && !lit; ++dx) {
+                    const int x = static_cast<int>(centre.x + radius * std::cos(a)) + dx;
+                    const int y = static_cast<int>(centre.y + radius * std::sin(a)) + dy;
+                    if (x < 0 || y < 0 || x >= w || y >= h) {
+                        continue;
+                    }
+                    const unsigned char* p =
+                        data +
+                        (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
+                    lit = p[1] > 120 && p[0] < 100 && p[2] < 100 && p[3] > 60;
+                }
+            }
+            green += lit ? 1 : 0;
+        }
+        return green;
+    };
+    const int shown = greenOnRing(twoJumps);
+    EXPECT_GE(shown, 12) << "a dashed ring: about half the circle";
+    EXPECT_LT(greenOnRing(threeJumps), shown / 4);
+
+    map->warpPanel->widgetEvent(game::WarpContPanel::warpRangeTag, 1001, nullptr);
+    EXPECT_LT(map->warpRangeShowStart, 0.0f);
+    run(0.6f, tick);
+    EXPECT_EQ(greenOnRing(twoJumps), 0) << "faded out";
+    map->warpPanel->widgetEvent(game::WarpContPanel::warpRangeTag, 1001, nullptr);
+    run(0.6f, tick);
+    EXPECT_GE(greenOnRing(twoJumps), shown - 2) << "faded in again";
 }
 
 TEST_F(GalaxyInputGlTest, DeployingLeavesForTheBattleLoadingWindowAfterOneSecond) {
