@@ -373,7 +373,9 @@ void GalaxyWeaponNode::released(int tag) {
             } else if (host.turnFinished && !host.turnFinished()) {
                 showMapMessage("wait for the turn to end", 3.0f);
             } else {
+                // The fort is no launch: the next aim starts red.
                 fortifySystem(FortificationDefence);
+                launched_ = false;
                 logMessage("FORTIFY SYSTEM");
             }
             break;
@@ -385,6 +387,7 @@ void GalaxyWeaponNode::released(int tag) {
                 showMapMessage("extractors can only be built on resource systems!", 5.0f);
             } else {
                 fortifySystem(FortificationExtraction);
+                launched_ = false;
                 logMessage("FORTIFY SYSTEM");
             }
             break;

@@ -207,6 +207,14 @@ TEST_F(WeaponPanelGlTest, FortButtons) {
     EXPECT_EQ(messages.back(), "system fortified");
     EXPECT_EQ(fuel_->fortificationType, FortificationDefence);
     EXPECT_FLOAT_EQ(profile().resourceAmount, 0.0f);
+    // A fort is no launch: once the fort's own green mark (3 s) is over, a
+    // drone aimed at a system out of range shows the red crosshair.
+    EXPECT_FALSE(panel_->launched());
+    advance(3.1f);
+    dragDroneTo(far_);
+    EXPECT_FALSE(panel_->hasValidTarget());
+    EXPECT_EQ(panel_->crosshair()->getColor(), (engine::RgbColor{255, 0, 0}));
+    releaseDrone();
 
     GameState::instance().currentStarSystem = near_;
     profile().resourceAmount = 1000.0f;
