@@ -112,6 +112,9 @@ public:
 
 private:
     void takeNextTip();
+    // The mothership tip ("press the turn button and wait") goes, shown or
+    // queued, once the mothership is built.
+    void dropFinishedMothershipTip();
     void runPeriodicChecks();
     void createPreviousTipButton(bool belowHelp);
 };
