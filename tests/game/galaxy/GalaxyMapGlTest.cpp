@@ -21,6 +21,7 @@
 #include "game/galaxy_panels/ResourcePanel.h"
 #include "game/galaxy_panels/StarSystemInfoPanel.h"
 #include "game/gui/GuiButton.h"
+#include "game/gui/ProgressBar.h"
 #include "game/menus/GameTipsSystem.h"
 
 using namespace galaxy_test;
@@ -39,12 +40,27 @@ TEST_F(GalaxyLoadingGlTest, ANewProfileRunsThroughTheStagesIntoALivingMap) {
     GalaxyLoadingWindow* loading = loadingWindow();
     ASSERT_NE(loading, nullptr);
 
+    // The progress bar under the stage names moves all along: never back,
+    // never still for half a second, full when the map shows.
+    ASSERT_NE(loading->progressBar, nullptr);
+    float shown = loading->progressBar->displayedValue;
+    float stillFor = 0.0f;
+    float longestStill = 0.0f;
+    const auto frame = [&] {
+        step(1.0f / 30.0f);
+        const float now = loading->progressBar->displayedValue;
+        EXPECT_GE(now, shown);
+        stillFor = now > shown + 1e-4f ? 0.0f : stillFor + 1.0f / 30.0f;
+        longestStill = std::max(longestStill, stillFor);
+        shown = now;
+    };
+
     // The part stage first: the label counts, the galaxy waits.
     bool sawPercentage = false;
     for (int i = 0; i < 600 && (game::GameState::instance().profile == nullptr ||
                                 game::GameState::instance().profile->techTreeProgress < 100);
          ++i) {
-        step(1.0f / 30.0f);
+        frame();
         const std::string text = loading->stageLabels[0]->getLabelText();
         sawPercentage = sawPercentage || text.rfind("GENERATING PARTS: ", 0) == 0;
         EXPECT_LT(loading->stageTimes[1], 0.0f);
@@ -53,9 +69,15 @@ TEST_F(GalaxyLoadingGlTest, ANewProfileRunsThroughTheStagesIntoALivingMap) {
     ASSERT_NE(profile, nullptr);
     EXPECT_TRUE(sawPercentage);
     EXPECT_EQ(profile->techTreeProgress, 100);
+    EXPECT_GT(shown, 0.3f);
+    EXPECT_LT(shown, 0.5f);
 
-    runUntilMapShown(20.0f);
+    for (int i = 0; i < 600 && !mapShown(); ++i) {
+        frame();
+    }
     ASSERT_TRUE(mapShown());
+    EXPECT_GT(shown, 0.95f);
+    EXPECT_LT(longestStill, 0.5f);
     EXPECT_TRUE(profile->galaxyCreated);
     EXPECT_TRUE(log.contains("CREATING GALAXY WITH SEED"));
     // Galaxy and queens each at least 0.5 s after the stage before, the map
@@ -90,9 +112,14 @@ TEST_F(GalaxyLoadingGlTest, AReturnFromBattleShowsTheMapAfterTwoAndAHalfSecondsA
     const float research = profile->researchPoints;
 
     scene_ = startMenuScene(game::MenuWindowGalaxyLoading);
-    const float seconds = runUntilMapShown(10.0f);
+    run(1.0f, 1.0f / 30.0f);
+    ASSERT_NE(loadingWindow()->progressBar, nullptr);
+    const float halfWay = loadingWindow()->progressBar->displayedValue;
+    EXPECT_GT(halfWay, 0.5f) << "the bar fills over the wait for the map";
+    const float seconds = 1.0f + runUntilMapShown(10.0f);
     EXPECT_TRUE(mapShown());
     EXPECT_NEAR(seconds, 2.5f, 0.1f);
+    EXPECT_GT(loadingWindow()->progressBar->displayedValue, 0.95f);
     // No stage ran: the same model and profile are in use.
     EXPECT_EQ(state.galaxy, galaxy);
     EXPECT_EQ(state.profile, profile);
