@@ -361,6 +361,11 @@ protected:
 TEST_F(ObjectivesTest, MetObjectivesRunInTheirOrderAndFinishWithTheCompletionTip) {
     profile_->motherShipsDesigned = {1};
     profile_->currentShipName = "FALCON";
+    // Still being built: its tip stays queued.
+    game::FleetSlot& mothership = profile_->fleetSlots[game::motherShipSlot];
+    mothership.open = true;
+    mothership.buildStartTurn = 0;
+    mothership.buildDuration = 1;
     extractor_.fortificationType = game::FortificationExtraction;
     defence_.fortificationType = game::FortificationDefence;
     objectives_->checkObjectives();
