@@ -20,6 +20,7 @@
 #include "game/gui/GuiButton.h"
 #include "game/gui/MoveToNonLinear.h"
 #include "game/gui/NodeHelpers.h"
+#include "game/gui/ProgressBar.h"
 #include "game/menus/MainMenuManager.h"
 #include "game/menus/MenuWindowId.h"
 #include "game/menus/WavesFleetAndBattleView.h"
@@ -38,6 +39,8 @@ const engine::RgbColor interfaceCyan{19, 217, 246};
 const engine::RgbColor stageGreen{0, 255, 0};
 const engine::RgbColor white{255, 255, 255};
 const char* const stageNames[3] = {"PARTS", "GALAXY", "QUEENS"};
+// How fast the bar closes on the progress (per second, exponential).
+constexpr float barFollowRate = 8.0f;
 
 }  // namespace
 
@@ -74,8 +77,47 @@ bool GalaxyLoadingWindow::init() {
         stageLabels[i] = createLabel("futurism_24p.fnt", stageNames[i], Point(0.5f, 0.5f),
                                      Point(cx, cy - 30.0f * static_cast<float>(i + 1)), this, 2, 1.0f);
     }
+    progressBar = ProgressBar::create(1);
+    if (progressBar != nullptr) {
+        progressBar->eased = false;
+        // The whole sequence's share: no percentage beside the parts' own.
+        progressBar->removeValueLabel();
+        progressBar->setAnchorPoint(Point(0.5f, 0.5f));
+        progressBar->setPosition(Point(cx, cy - 135.0f));
+        addChildWithZ(progressBar, 2);
+        progressBar->showValueAtOnce(0.0f);
+    }
     resetStageLabels();
     return true;
+}
+
+float GalaxyLoadingWindow::loadingProgress() const {
+    // Each step's share starts at its milestone and creeps on over its
+    // pause, short of the next milestone.
+    const auto creep = [this](float from, float span, float since, float seconds) {
+        return from + span * std::clamp((windowClock - since) / seconds, 0.0f, 1.0f);
+    };
+    if (doneTime > 0.0f) {
+        return creep(0.85f, 0.15f, doneTime, handOverDelay);
+    }
+    const GameState& state = GameState::instance();
+    if (state.returningFromBattle || windowClock <= startDelay) {
+        return creep(0.0f, state.returningFromBattle ? 0.85f : 0.05f, 0.0f, startDelay);
+    }
+    if (stageTimes[2] > 0.0f) {
+        return creep(0.75f, 0.1f, stageTimes[2], stageGap);
+    }
+    if (stageTimes[1] > 0.0f) {
+        return creep(0.6f, 0.15f, stageTimes[1], stageGap);
+    }
+    const PlayerProfile* profile = state.profile;
+    if (stageTimes[0] < 0.0f || profile == nullptr) {
+        return 0.05f;
+    }
+    if (profile->techTreeProgress < 100) {
+        return 0.05f + 0.35f * std::clamp(static_cast<float>(profile->techTreeProgress) / 100.0f, 0.0f, 1.0f);
+    }
+    return creep(0.4f, 0.15f, std::max(stageTimes[0], partsDoneTime), stageGap);
 }
 
 void GalaxyLoadingWindow::resetStageLabels() {
@@ -100,6 +142,13 @@ void GalaxyLoadingWindow::markStageDone(int stage) {
 
 void GalaxyLoadingWindow::updateWindow(float dt) {
     MainMenuWindow::updateWindow(dt);
+    if (isShown && progressBar != nullptr) {
+        // Followed in a fraction of a second (at any frame rate), never back.
+        const float target = loadingProgress();
+        const float shown = progressBar->displayedValue;
+        progressBar->setValue(std::max(shown, target - (target - shown) * std::exp(-barFollowRate * dt)));
+        progressBar->update(dt);
+    }
     if (!isShown || windowClock <= startDelay) {
         return;
     }
@@ -148,9 +197,12 @@ void GalaxyLoadingWindow::runStages() {
             }
             profile->techTreeStageTime = windowClock;
         }
-        if (profile->techTreeProgress >= 100 && stageLabels[0] != nullptr) {
-            stageLabels[0]->setLabelText("GENERATING PARTS");
-            stageLabels[0]->setColor(stageGreen);
+        if (profile->techTreeProgress >= 100) {
+            partsDoneTime = windowClock;
+            if (stageLabels[0] != nullptr) {
+                stageLabels[0]->setLabelText("GENERATING PARTS");
+                stageLabels[0]->setColor(stageGreen);
+            }
         }
         return;
     }

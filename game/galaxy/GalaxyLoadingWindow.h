@@ -8,7 +8,8 @@
 // fresh model that GameState holds), the queens, resource ships and drones.
 // 0.5 s after the last stage the final preparation readies the designer and
 // the fleet panels for the player and drops the title windows; 1.5 s later
-// it hands over to the galaxy map (conquest) or the waves view (waves).
+// it hands over to the galaxy map (conquest) or the waves view (waves). A
+// progress bar under the stage names moves all along.
 //
 // Coming back from a battle no stage runs: the model GameState holds stays in
 // use, the waves research the battle left is credited once, and the map
@@ -30,6 +31,8 @@ class Sprite;
 
 namespace game {
 
+class ProgressBar;
+
 class GalaxyLoadingWindow : public MainMenuWindow {
 public:
     // Seconds: the wait before anything runs, between stages, and from the
@@ -47,6 +50,11 @@ public:
 
     // Back to "PARTS", "GALAXY" and "QUEENS" (before a new game).
     void resetStageLabels();
+    // The share of the sequence done now, 0 to 1: the wait before the first
+    // stage, the parts as they are generated, each stage and the pauses after
+    // it creeping on towards the next, the hand-over; back from a battle the
+    // wait for the map alone. The bar under the stage names follows it.
+    float loadingProgress() const;
     void loadPlayerStage();
     void loadGalaxyStage();
     void loadQueensStage();
@@ -62,7 +70,11 @@ public:
     std::array<float, 3> stageTimes{-1.0f, -1.0f, -1.0f};
     // Window clock of the final preparation; 0 not yet.
     float doneTime = 0.0f;
+    // Window clock when a new profile's parts were all generated; -1 not (or none made).
+    float partsDoneTime = -1.0f;
     std::array<engine::LabelBMFont*, 3> stageLabels{};
+    // Under the stage names: loadingProgress, followed smoothly.
+    ProgressBar* progressBar = nullptr;
 
 private:
     void runStages();

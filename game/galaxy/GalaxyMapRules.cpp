@@ -9,6 +9,7 @@
 #include "game/galaxy/GalaxyData.h"
 #include "game/galaxy/GalaxyObject.h"
 #include "game/galaxy/StarSystemData.h"
+#include "game/gui/Easing.h"
 #include "game/shell/PlayerProfile.h"
 
 namespace game {
@@ -39,6 +40,44 @@ StarSystemData* hoveredSystem(const std::vector<StarSystemData*>& systems, const
         }
     }
     return best;
+}
+
+std::vector<WarpReach> warpReach(StarSystemData& start, int jumps) {
+    std::vector<WarpReach> reach;
+    std::size_t ringStart = 0;
+    const auto known = [&](const StarSystemData* system) {
+        return system == &start || std::any_of(reach.begin(), reach.end(),
+                                               [system](const WarpReach& step) { return step.system == system; });
+    };
+    for (int jump = 0; jump < jumps; ++jump) {
+        const std::size_t ringEnd = reach.size();
+        std::vector<StarSystemData*> ring;
+        if (jump == 0) {
+            ring.push_back(&start);
+        }
+        for (std::size_t i = ringStart; i < ringEnd; ++i) {
+            ring.push_back(reach[i].system);
+        }
+        for (StarSystemData* from : ring) {
+            for (StarSystemData* next : from->neighbours) {
+                if (next != nullptr && !known(next)) {
+                    reach.push_back({next, from});
+                }
+            }
+        }
+        ringStart = ringEnd;
+    }
+    return reach;
+}
+
+float warpRangeOpacity(float showStart, float hideStart, float clock) {
+    if (showStart > 0.0f) {
+        return smootherstep((clock - showStart) / warpRangeFadeSeconds);
+    }
+    if (hideStart > 0.0f) {
+        return 1.0f - smootherstep((clock - hideStart) / warpRangeFadeSeconds);
+    }
+    return 0.0f;
 }
 
 std::optional<PulseRing> systemPulseRing(const StarSystemData& system, bool isHome) {

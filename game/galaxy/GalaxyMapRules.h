@@ -49,6 +49,24 @@ struct PointedObjects {
 };
 PointedObjects pointedObjects(const std::vector<GalaxyObject*>& objects, engine::Point mapPoint, bool revealMap);
 
+// A system a warp of this turn reaches, and the system it is reached from.
+struct WarpReach {
+    StarSystemData* system = nullptr;
+    StarSystemData* from = nullptr;
+};
+// Links a warp crosses in one turn.
+inline constexpr int warpJumpsPerTurn = 2;
+// The systems at most `jumps` links from `start` (start left out), breadth
+// first over the neighbour lists: each once, by its fewest links, reached from
+// the first system that reaches it.
+std::vector<WarpReach> warpReach(StarSystemData& start, int jumps);
+// Seconds the warp-range display takes to fade in or out.
+inline constexpr float warpRangeFadeSeconds = 0.5f;
+// The warp-range display's opacity (0 to 1) at `clock` from the switch's
+// stamps (window clock; -1 or 0 when unset): fading in from the show stamp,
+// out from the hide stamp, eased.
+float warpRangeOpacity(float showStart, float hideStart, float clock);
+
 // The expanding ring a system shows every 2 s, or none.
 struct PulseRing {
     engine::RgbaColorF color;

@@ -190,6 +190,9 @@ public:
     std::string spriteName = "-";
     // Loaded by loadIcon; null until then.
     engine::Sprite* icon = nullptr;
+    // Whether the last map frame drew the icon (culled, removed, dying out or
+    // without an icon: not).
+    bool iconDrawn = false;
     // Made by die when a galaxy map is shown (child of its effect layer).
     engine::Sprite* explosion = nullptr;
 

@@ -76,10 +76,12 @@ bool placeIcon(GalaxyQueen& queen, const GalaxyMapView& view, float pulse) {
 }  // namespace
 
 void GalaxyQueen::updateSprite() {
+    iconDrawn = false;
     GalaxyMapHost* host = galaxyMapHost();
     if (host == nullptr || !placeIcon(*this, host->view(), 1.0f)) {
         return;
     }
+    iconDrawn = true;
     const GalaxyMapView& view = host->view();
     icon->visit();
     if (attackMarker >= 1 && view.attackMarker != nullptr) {

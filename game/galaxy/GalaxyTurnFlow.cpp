@@ -71,6 +71,9 @@ bool GalaxyTurnFlow::bind(GalaxyData& galaxy, PlayerProfile& player) {
                    static_cast<double>(queen->position.y));
         queen->eventTimes.fill(-1.0f);
         addMapObject(*queen);
+        // The queens of a loaded galaxy, or of one a battle left, come
+        // without their pictures: those spawned from here on load their own.
+        queen->loadIcon();
     }
     for (GalaxyResourceShip* ship : galaxy.resourceShips) {
         ship->moveStartTime = -1.0f;
@@ -203,10 +206,12 @@ void GalaxyTurnFlow::runPhases() {
     if (playerPhaseStart == 0.0f) {
         playerPhaseStart = now;
         logMessage("PLAYER TURN START: %f", static_cast<double>(now));
+        // Only a queen that was there before this turn's queen phase blocks:
+        // one that walked in just now (its move stamped this turn) does not.
         bool blocked = false;
         if (currentSystem != nullptr) {
             for (const GalaxyQueen* queen : currentSystem->queens) {
-                blocked = blocked || queen->arrivedAtTargetTurn != player_->turnCount;
+                blocked = blocked || queen->arrivalTurn != player_->turnCount;
             }
         }
         if (blocked && warpTarget != nullptr) {

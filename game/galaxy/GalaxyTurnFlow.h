@@ -59,10 +59,11 @@ public:
     GalaxyTurnFlow& operator=(const GalaxyTurnFlow&) = delete;
 
     // The model half of the window's first activation: binds galaxy and
-    // player, finds home, registers every system, queen, resource ship and
-    // drone on the map, the current system nearest the fleet, and in a new
-    // campaign (no queen, turn at most 1) the first queens. False (logged)
-    // when the galaxy has no systems or no home: no turn will play.
+    // player, finds home, registers every system, queen (loading its icon),
+    // resource ship and drone on the map, the current system nearest the
+    // fleet, and in a new campaign (no queen, turn at most 1) the first
+    // queens. False (logged) when the galaxy has no systems or no home: no
+    // turn will play.
     bool bind(GalaxyData& galaxy, PlayerProfile& player);
     bool isBound() const { return galaxy_ != nullptr; }
 

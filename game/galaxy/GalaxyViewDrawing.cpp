@@ -50,6 +50,9 @@ constexpr float degrees = pi / 180.0f;
 constexpr float linkInset = 240.0f;
 constexpr float rimShare = 1.1f;
 constexpr float rimTickDepth = 160.0f;
+// Map units of the ring about a system the fleet reaches this turn: outside
+// the system's own rings (240, a metal system's 320).
+constexpr float warpRangeRingRadius = 380.0f;
 
 const RgbaColorF routeColour{1.0f, 60.0f / 255.0f, 0.0f, 1.0f};
 const RgbaColorF interfaceColour{19.0f / 255.0f, 217.0f / 255.0f, 246.0f / 255.0f, 1.0f};
@@ -199,8 +202,27 @@ void GalaxyViewWindow::drawMapFrame(float dt) {
     for (GalaxyObject* object : flow.mapObjects) {
         object->updateSprite();
     }
+    countQueenIcons();
     drawDamageNumbers();
     mapTexture->endCapture();
+}
+
+void GalaxyViewWindow::countQueenIcons() {
+    int withIcon = 0;
+    int onMap = 0;
+    queensDrawnWithIcon = 0;
+    for (const GalaxyQueen* queen : galaxy()->queens) {
+        if (queen->removed) {
+            continue;
+        }
+        ++onMap;
+        withIcon += queen->icon != nullptr ? 1 : 0;
+        queensDrawnWithIcon += queen->iconDrawn ? 1 : 0;
+    }
+    if (!queenIconsLogged) {
+        queenIconsLogged = true;
+        logMessage("MAP QUEENS WITH ICONS: %d OF %d", withIcon, onMap);
+    }
 }
 
 void GalaxyViewWindow::drawStarMapOverlay() {
@@ -376,11 +398,40 @@ void GalaxyViewWindow::drawMapOverlay() {
     glowTexture->endCapture();
 }
 
+void GalaxyViewWindow::drawWarpRange() {
+    StarSystemData* from = flow.currentSystem;
+    const float opacity = warpRangeOpacity(warpRangeShowStart, warpRangeHideStart, windowClock);
+    if (from == nullptr || opacity <= 0.0f || warp.flying()) {
+        return;
+    }
+    if (warpRangeFrom != from) {
+        warpRangeSystems = warpReach(*from, warpJumpsPerTurn);
+        warpRangeFrom = from;
+    }
+    DrawNode* main = drawNodes[0];
+    const float z = camera.zoom;
+    const RgbaColorF ring = withAlpha(green, 0.75f * opacity);
+    const RgbaColorF link = withAlpha(green, 0.3f * opacity);
+    for (const WarpReach& step : warpRangeSystems) {
+        if (!step.system->visible && !step.from->visible) {
+            continue;
+        }
+        Point a;
+        Point b;
+        if (shortened(step.from->position, step.system->position, linkInset, a, b)) {
+            main->appendSegment(camera.toScreen(a), camera.toScreen(b), 1.0f, link);
+        }
+        main->appendArc(camera.toScreen(step.system->position), warpRangeRingRadius * z, 48, 0.0f, 1.0f, 1.5f, ring,
+                        true);
+    }
+}
+
 void GalaxyViewWindow::drawRouteOverlay(float dt) {
     GalaxyData* model = galaxy();
     if (model == nullptr || player() == nullptr) {
         return;
     }
+    drawWarpRange();
     DrawNode* main = drawNodes[0];
     DrawNode* second = drawNodes[1];
     const float z = camera.zoom;

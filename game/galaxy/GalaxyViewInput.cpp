@@ -150,10 +150,14 @@ bool GalaxyViewWindow::chooseWarpTarget() {
         showInfoMessage(refusal, 3.0f, infoSoundAutomatic);
         return false;
     }
+    // A refused target (too far, the arrival still turning) is not kept:
+    // the warp panel would name a target the turn does not fly to.
     const bool prepared = warp.selectWarpTarget(hoveredSystem);
-    flow.warpTarget = hoveredSystem;
-    if (prepared && warpPanel != nullptr) {
-        warpPanel->setWarpTarget(warp.moveTargetPoint);
+    if (warpPanel != nullptr) {
+        if (prepared) {
+            warpPanel->setWarpTarget(warp.moveTargetPoint);
+        }
+        warpPanel->update();
     }
     return true;
 }

@@ -93,6 +93,11 @@ void GalaxyViewWindow::createFleetPanel() {
     };
     host.mousePosition = [this] { return getMousePosition(); };
     host.turnRunning = [this] { return flow.turnPlaying(); };
+    host.showWarpIcon = [this](const std::string& picture) {
+        if (warpPanel != nullptr) {
+            warpPanel->showMothershipWarpIcon(picture);
+        }
+    };
     // The builds count down after each turn through the panel, whose labels follow.
     flow.seams.updateShipBuilding = [this] { fleetManagerPanel->updateShipBuilding(); };
     // The ship manager opens here once it is part of the fleet panel.

@@ -101,7 +101,9 @@ GalaxyViewWindow::GalaxyViewWindow() {
 }
 
 GalaxyViewWindow::~GalaxyViewWindow() {
-    if (GalaxyData* model = galaxy(); model != nullptr) {
+    // A newer map (made before this one went, as after a battle) draws the
+    // same queens: their icons stay for it.
+    if (GalaxyData* model = galaxy(); model != nullptr && currentGalaxyView == this) {
         model->releaseQueenIcons();
     }
     if (galaxyMapHost() == this) {

@@ -41,6 +41,7 @@
 #include "engine/base/Types.h"
 #include "game/galaxy/GalaxyCamera.h"
 #include "game/galaxy/GalaxyMapHost.h"
+#include "game/galaxy/GalaxyMapRules.h"
 #include "game/galaxy/GalaxyRoute.h"
 #include "game/galaxy/GalaxyTurnFlow.h"
 #include "game/galaxy/PlayerWarp.h"
@@ -178,6 +179,10 @@ public:
     void drawSystemStatus();
     void drawResourceShipMarkers();
     void drawDamageNumbers();
+    // The warp-range display into the route pass (faded by the switch's stamps).
+    void drawWarpRange();
+    // After the map objects' sprites: counts the queens drawn with their icon.
+    void countQueenIcons();
     // The alert ring of an occupied current system; the fleet sprite.
     void drawAlertRing();
     void drawFleetSprite();
@@ -245,9 +250,12 @@ public:
     engine::Point inertiaDirection;
     float inertiaSpeed = 0.0f;
     // The warp-range display's stamps (window clock), written by the warp
-    // panel's switch.
+    // panel's switch: the systems the fleet reaches this turn, ringed, with
+    // the links that lead there; found again when the current system changes.
     float warpRangeShowStart = 1.0f;
     float warpRangeHideStart = -1.0f;
+    std::vector<WarpReach> warpRangeSystems;
+    const StarSystemData* warpRangeFrom = nullptr;
     // menuClock of the deploy; -1 none. The battle loading window follows 1 s later.
     float deployTime = -1.0f;
     engine::LabelBMFont* deployLabel = nullptr;
@@ -325,6 +333,11 @@ public:
     // This frame's passes go into the map's render targets: renderTargets,
     // and the frame is drawn (scripted runs leave frames undrawn).
     bool capturingFrame = true;
+    // Queens the last drawn frame showed with their icon; the first drawn
+    // frame of the window logs how many of the map's queens have one
+    // ("MAP QUEENS WITH ICONS: n OF m").
+    int queensDrawnWithIcon = 0;
+    bool queenIconsLogged = false;
     float routeLineFactor = 1.0f;
     float fleetMarkerRadius = 15.0f;
     float shockwaveRadius = 0.0f;

@@ -302,6 +302,9 @@ void FleetManagerPanel::updateMothershipIcon() {
         icon_->setAnchorPoint(Point(0.5f, 0.5f));
         icon_->setPosition(Point(width_ / 2.0f, height_ / 2.0f + 10.0f));
         addChildWithZ(icon_, iconZ);
+        if (host.showWarpIcon && isValidPlayerName(player->name)) {
+            host.showWarpIcon(shipsFolder(*player) + "warp_icon.png");
+        }
     } else if (icon_ == nullptr) {
         icon_ = createSprite(emptySymbol, Point(0.5f, 0.5f), Point(width_ / 2.0f, height_ / 2.0f), this, iconZ, 1.0f);
         icon_->setColor(green);

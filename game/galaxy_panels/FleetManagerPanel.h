@@ -54,6 +54,9 @@ struct FleetPanelHost {
     std::function<void(const std::string& text, float seconds)> showMessage;
     // The ship manager was made: the window fills its hosts.
     std::function<void(ShipCollectionPanel& manager)> onShipManagerMade;
+    // The mothership's warp picture (a path) for the end-turn button, given
+    // whenever the icon is rebuilt with a mothership (empty: no such button).
+    std::function<void(const std::string& picture)> showWarpIcon;
 };
 
 class FleetManagerPanel : public engine::Node {

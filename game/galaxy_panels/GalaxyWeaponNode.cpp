@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/render/LabelBMFont.h"
@@ -26,6 +27,7 @@
 #include "game/gui/InterfaceColors.h"
 #include "game/gui/NodeHelpers.h"
 #include "game/gui/PanelParts.h"
+#include "game/gui/PolygonHelpers.h"
 #include "game/menus/MenuClock.h"
 #include "game/shell/GameSettings.h"
 #include "game/shell/GameState.h"
@@ -39,6 +41,11 @@ using engine::Point;
 namespace {
 
 constexpr int buttonSide = 60;
+constexpr float counterPlateWidth = 38.0f;
+constexpr float counterPlateHeight = 18.0f;
+// The counters' plates: near-opaque dark with the interface's outline.
+constexpr engine::RgbaColorF counterPlateFill{0.0f, 0.03f, 0.06f, 0.95f};
+constexpr engine::RgbaColorF counterPlateBorder{19.0f / 255.0f, 217.0f / 255.0f, 246.0f / 255.0f, 1.0f};
 constexpr float crosshairZ = 50.0f;
 constexpr float lastTargetSeconds = 3.0f;
 constexpr float turnDegreesPerSecond = 45.0f;
@@ -200,11 +207,18 @@ bool GalaxyWeaponNode::init() {
     setText(defencePrice_, std::to_string(static_cast<int>(balance.GALAXY_WEAPON_FORTIFY_DEFENSE_PRICE)));
     setText(extractionPrice_, std::to_string(static_cast<int>(balance.GALAXY_WEAPON_FORTIFY_EXTRACTION_PRICE)));
 
-    // Counters on the buttons' top right corners.
-    auto counter = [this](float x) {
-        return createLabel("futurism_16p.fnt", "0/0", Point(1.0f, 1.0f),
-                           Point(x + buttonSide - 3.0f, height_ / 2.0f - 4.0f + buttonSide / 2.0f - 3.0f), this, 3,
-                           0.8f);
+    // Counters on dark plates over the buttons' top right corners: the
+    // coloured count reads against the panel's fill, not the buttons' glow.
+    engine::DrawNode* plates = engine::DrawNode::create();
+    addChildWithZ(plates, 3);
+    auto counter = [this, middle, plates](float x) {
+        const Point at(x + buttonSide - 6.0f, middle + buttonSide / 2.0f);
+        const std::vector<Point> outline =
+            makeRoundedRectPolygon(static_cast<int>(counterPlateWidth), static_cast<int>(counterPlateHeight), 6,
+                                   at - Point(counterPlateWidth / 2.0f, counterPlateHeight / 2.0f));
+        plates->appendPolygon(outline.data(), static_cast<uint32_t>(outline.size()), counterPlateFill, 1.0f,
+                              counterPlateBorder);
+        return createLabel("futurism_16p.fnt", "0/0", Point(0.5f, 0.5f), at, this, 4, 1.0f);
     };
     fortCounters_[0] = counter(20.0f);
     fortCounters_[1] = counter(150.0f);
@@ -377,7 +391,9 @@ void GalaxyWeaponNode::released(int tag) {
             } else if (host.turnFinished && !host.turnFinished()) {
                 showMapMessage("wait for the turn to end", 3.0f);
             } else {
+                // The fort is no launch: the next aim starts red.
                 fortifySystem(FortificationDefence);
+                launched_ = false;
                 logMessage("FORTIFY SYSTEM");
             }
             break;
@@ -389,6 +405,7 @@ void GalaxyWeaponNode::released(int tag) {
                 showMapMessage("extractors can only be built on resource systems!", 5.0f);
             } else {
                 fortifySystem(FortificationExtraction);
+                launched_ = false;
                 logMessage("FORTIFY SYSTEM");
             }
             break;

@@ -97,6 +97,8 @@ public:
     float crosshairAlpha() const { return crosshairAlpha_; }
     GuiButton* button(int tag) const;
     engine::LabelBMFont* droneCounter() const { return droneCounter_; }
+    // 0 the defence fort's, 1 the extractor's.
+    engine::LabelBMFont* fortCounter(int index) const { return fortCounters_[index]; }
     engine::LabelBMFont* dronePriceLabel() const { return dronePrice_; }
     engine::LabelBMFont* droneAttackLabel() const { return droneAttack_; }
     engine::LabelBMFont* levelLabel() const { return levelLabel_; }

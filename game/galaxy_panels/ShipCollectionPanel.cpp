@@ -200,14 +200,20 @@ bool ShipCollectionPanel::init() {
         createLabel("futurism_16p.fnt", text, Point(0.0f, 0.5f), at, this, 1, 1.0f)->setColor(InterfaceColors::cyan);
     };
     auto value = [this](Point at) { return createLabel("futurism_19p.fnt", "-", Point(0.0f, 0.5f), at, this, 1, 1.0f); };
-    small("build price", Point(40.0f, rowY));
-    valueRow_ = value(Point(150.0f, rowY));
-    designPrice_ = value(Point(220.0f, rowY));
-    difference_ = value(Point(290.0f, rowY));
-    small("build speed", Point(40.0f, rowY - 25.0f));
-    buildSpeed_ = value(Point(150.0f, rowY - 25.0f));
-    small("build time", Point(40.0f, rowY - 50.0f));
-    buildTime_ = value(Point(150.0f, rowY - 50.0f));
+    // The captions near the frame's edge and the three numbers of the price
+    // row 62.5 apart after them: five digits each (and a difference of
+    // "+10945") end clear of one another and of design button 5 at x 320.
+    const float captionX = 25.0f;
+    const float firstColumn = 115.0f;
+    const float columnStep = 62.5f;
+    small("build price", Point(captionX, rowY));
+    valueRow_ = value(Point(firstColumn, rowY));
+    designPrice_ = value(Point(firstColumn + columnStep, rowY));
+    difference_ = value(Point(firstColumn + 2.0f * columnStep, rowY));
+    small("build speed", Point(captionX, rowY - 25.0f));
+    buildSpeed_ = value(Point(firstColumn, rowY - 25.0f));
+    small("build time", Point(captionX, rowY - 50.0f));
+    buildTime_ = value(Point(firstColumn, rowY - 50.0f));
     return true;
 }
 

@@ -17,6 +17,7 @@
 #include "game/galaxy_panels/EndTurnRules.h"
 #include "game/galaxy_panels/PanelDecor.h"
 #include "game/gui/ColorHelpers.h"
+#include "game/gui/EffectProgram.h"
 #include "game/gui/GuiButton.h"
 #include "game/gui/GuiMenu.h"
 #include "game/gui/GuiSwitch.h"
@@ -278,6 +279,22 @@ void WarpContPanel::setCostText(const char* text) {
     if (costLabel != nullptr) {
         costLabel->setLabelText(text);
     }
+}
+
+void WarpContPanel::showMothershipWarpIcon(const std::string& picture) {
+    if (endTurnButton == nullptr) {
+        return;
+    }
+    engine::Sprite* icon = engine::Sprite::createFromFile(picture);
+    if (icon == nullptr) {
+        logMessage("NO MOTHERSHIP WARP ICON: THE END TURN BUTTON KEEPS ITS PICTURE");
+        return;
+    }
+    if (engine::GLProgram* program = buildEffectProgram("warp_symbo_shader.fsh"); program != nullptr) {
+        icon->setShaderProgram(program);
+        program->release();
+    }
+    endTurnButton->setImageNode(icon);
 }
 
 void WarpContPanel::blinkTurnNumber() {

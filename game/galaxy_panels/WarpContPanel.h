@@ -13,6 +13,7 @@
 // player picks a target. Main thread only, built inside the GL context.
 
 #include <cstdint>
+#include <string>
 
 #include "engine/base/Geometry.h"
 #include "engine/scene/Node.h"
@@ -51,6 +52,9 @@ public:
     void setWarpTarget(engine::Point mapPoint);
     // The cost label's text ("-" when the selection is cleared).
     void setCostText(const char* text);
+    // The end-turn button shows the mothership's warp picture under the
+    // warp shader; a picture that does not load leaves the button as it is.
+    void showMothershipWarpIcon(const std::string& picture);
     void blinkTurnNumber();
     // Slides the warp-target box to its hidden place.
     void cancelWarp();

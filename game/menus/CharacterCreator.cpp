@@ -338,8 +338,10 @@ void CharacterCreator::openForm() {
         audio->playSound(SoundId::WindowSlideIn, AudioChannel::Hud);
     }
     formOpen = true;
-    for (engine::LabelBMFont* label : {fleetsLabel, countLabel}) {
-        if (label != nullptr) {
+    // The form lies over the row's labels: "- no fleets -" goes with them.
+    for (engine::LabelBMFont* label : {fleetsLabel, countLabel, noFleetsLabel}) {
+        if (label != nullptr && label->getOpacity() != 0) {
+            label->cancelActions();
             label->startAction(engine::FadeOut::create(labelFadeSeconds));
         }
     }
@@ -362,8 +364,14 @@ void CharacterCreator::closeForm() {
     clearForm();
     for (engine::LabelBMFont* label : {fleetsLabel, countLabel}) {
         if (label != nullptr) {
+            label->cancelActions();
             label->startAction(engine::FadeIn::create(labelFadeSeconds));
         }
+    }
+    if (noFleetsLabel != nullptr && fleetEntries.empty()) {
+        noFleetsLabel->setVisible(true);
+        noFleetsLabel->cancelActions();
+        noFleetsLabel->startAction(engine::FadeIn::create(labelFadeSeconds));
     }
     layoutFleetList();
 }

@@ -4,8 +4,10 @@
 #include "engine/platform/DesignSize.h"
 #include "engine/render/LabelBMFont.h"
 #include "engine/scene/ActionTransforms.h"
+#include "engine/scene/DrawNode.h"
 #include "game/galaxy/GalaxyData.h"
 #include "game/galaxy/StarSystemData.h"
+#include "game/gui/BlurBoxes.h"
 #include "game/gui/GuiButton.h"
 #include "game/gui/GuiHoverElement.h"
 #include "game/gui/GuiMenu.h"
@@ -104,12 +106,23 @@ bool GalaxyTutorialPanel::init() {
     const float H = panelHeight;
     const float row = H / 7.0f;
     setContentSize(engine::Size(W, H));
-    createLabel("futurism_19p.fnt", "TUTORIAL", Point(0.5f, 1.0f), Point(W / 2.0f, H), this, noZOrder, 1.0f)
-        ->setColor(InterfaceColors::cyan);
+    engine::LabelBMFont* title =
+        createLabel("futurism_19p.fnt", "TUTORIAL", Point(0.5f, 1.0f), Point(W / 2.0f, H), this, noZOrder, 1.0f);
+    title->setColor(InterfaceColors::cyan);
+    engine::Rect listBox = drawnBox(*title, title->localToParentTransform(), nullptr);
     for (int k = 0; k < objectiveCount; ++k) {
-        objectiveLabels[static_cast<std::size_t>(k)] =
+        engine::LabelBMFont* label =
             createLabel("futurism_19p.fnt", objectives[static_cast<std::size_t>(k)].label, Point(0.5f, 1.0f),
                         Point(W / 2.0f, H - static_cast<float>(k + 1) * row), this, noZOrder, 1.0f);
+        objectiveLabels[static_cast<std::size_t>(k)] = label;
+        listBox = unionBox(listBox, drawnBox(*label, label->localToParentTransform(), nullptr));
+    }
+    // The hover box's dark glass under the list: the objectives read over the
+    // star systems and links of the map behind them.
+    glass = engine::DrawNode::create();
+    if (glass != nullptr) {
+        addChildWithZ(glass, -1);
+        glassBox = drawHoverGlass(glass, listBox);
     }
     setAnchorPoint(Point(0.0f, 1.0f));
     setPosition(shownPosition);

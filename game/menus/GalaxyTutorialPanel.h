@@ -21,8 +21,9 @@
 #include "engine/scene/Node.h"
 
 namespace engine {
+class DrawNode;
 class LabelBMFont;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -52,6 +53,10 @@ public:
     engine::Point shownPosition;
     engine::Point hiddenPosition;
     GuiButton* toggleButton = nullptr;
+    // The dark glass behind the title and the list, and its box in the
+    // panel's space.
+    engine::DrawNode* glass = nullptr;
+    engine::Rect glassBox;
     GameTipsSystem* owner = nullptr;
     bool isShown = false;
     float panelWidth = 200.0f;

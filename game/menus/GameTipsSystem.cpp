@@ -15,6 +15,7 @@
 #include "game/menus/GalaxyTutorialPanel.h"
 #include "game/menus/MenuClock.h"
 #include "game/shell/AudioManager.h"
+#include "game/shell/FleetSlot.h"
 #include "game/shell/GameModes.h"
 #include "game/shell/GameSettings.h"
 #include "game/shell/GameState.h"
@@ -35,6 +36,8 @@ constexpr int32_t rankReminderPoints = 1;
 constexpr int32_t expandFleetWaves = 2;
 constexpr std::size_t previousTipMinimumLength = 10;
 constexpr float previousTipMessageSeconds = 3.0f;
+// A mothership name as long as this or shorter is none (a new profile holds "-").
+constexpr std::size_t shipNameMinimumLength = 3;
 constexpr float galaxyShownX = 10.0f;
 constexpr float galaxyY = 200.0f;
 constexpr float wavesHiddenDrop = 50.0f;
@@ -188,6 +191,7 @@ void GameTipsSystem::update(float) {
     if (overlayDrawNode != nullptr) {
         overlayDrawNode->clearShapes();
     }
+    dropFinishedMothershipTip();
     if (!queue.empty() && menuClock - dismissedAt > pauseBetweenTips && dismissedAt > -1.0f && hostHasRoom()) {
         takeNextTip();
     }
@@ -215,6 +219,19 @@ void GameTipsSystem::takeNextTip() {
     shownAt = menuClock;
     dismissedAt = -1.0f;
     canDismiss = false;
+}
+
+void GameTipsSystem::dropFinishedMothershipTip() {
+    const PlayerProfile* profile = GameState::instance().profile;
+    if (profile == nullptr || profile->currentShipName.size() <= shipNameMinimumLength ||
+        profile->isSlotUnderConstruction(motherShipSlot)) {
+        return;
+    }
+    std::erase_if(queue, [](const GameTip& tip) { return tip.type == TipMothership; });
+    if (currentType == TipMothership) {
+        logMessage("MOTHERSHIP COMPLETE: ITS TIP GOES");
+        dismissTip();
+    }
 }
 
 void GameTipsSystem::runPeriodicChecks() {

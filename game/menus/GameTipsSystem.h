@@ -120,6 +120,9 @@ public:
 private:
     void takeNextTip();
     bool hostHasRoom() const { return !hooks.hasRoom || hooks.hasRoom(); }
+    // The mothership tip ("press the turn button and wait") goes, shown or
+    // queued, once the mothership is built.
+    void dropFinishedMothershipTip();
     void runPeriodicChecks();
     void createPreviousTipButton(bool belowHelp);
 

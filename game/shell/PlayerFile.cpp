@@ -462,7 +462,13 @@ bool PlayerFile::load(PlayerProfile& profile, const std::string& playerName) {
     if (in.present("upgrade_lvl_drone_cap")) {
         const UpgradeTable& droneCaps = difficultyBalance().rankUpgradeTables[UpgradeDroneCap];
         const int32_t level = profile.upgradeLevelDroneCap;
-        if (!droneCaps.empty() && level > 0) {
+        // Level 0 is a profile that bought no drone cap upgrade yet (every new
+        // one): it keeps the starting cap, which is no fault.
+        if (level <= 0) {
+            logMessageToFile("DRONE CAP KEPT AT ITS START: %d  UPGRADE_LVL_DRONE_CAP: %d", profile.droneCap, level);
+        } else if (droneCaps.empty()) {
+            logMessageToFile("ERROR NO DRONE UPGRADE VECTOR!");
+        } else {
             auto row = static_cast<std::size_t>(level) - 1;
             if (row >= droneCaps.size()) {
                 logMessage("DRONE CAP LEVEL %d ABOVE THE TABLE: ITS LAST LEVEL IS USED", level);
@@ -470,8 +476,6 @@ bool PlayerFile::load(PlayerProfile& profile, const std::string& playerName) {
             }
             profile.droneCap = truncateToInt(droneCaps[row].value);
             logMessageToFile("DRONE CAP LOADED AS: %d  UPGRADE_LVL_DRONE_CAP: %d", profile.droneCap, level);
-        } else {
-            logMessageToFile("ERROR NO DRONE UPGRADE VECTOR!");
         }
     }
 

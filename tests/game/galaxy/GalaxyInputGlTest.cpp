@@ -5,17 +5,22 @@
 // into the battle loading window, the fleet-destroyed notice, the tooltip,
 // the battle prompt's rows, the mission window and endless mode; then
 // screenshots at 1920 x 1080 (galaxy_input_*.png in this build folder).
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "GalaxyMapGlFixture.h"
 #include "engine/platform/KeyCodes.h"
+#include "engine/render/Image.h"
 #include "engine/render/LabelBMFont.h"
 #include "engine/scene/DrawNode.h"
 #include "game/galaxy/GalaxyMission.h"
 #include "game/galaxy/GalaxyQueen.h"
 #include "game/galaxy_panels/BattlePromptPanel.h"
+#include "game/galaxy_panels/FleetManagerPanel.h"
 #include "game/galaxy_panels/GalaxyEventNotificationPanel.h"
 #include "game/galaxy_panels/GalaxyHoverInfoNode.h"
 #include "game/galaxy_panels/NavigationPanel.h"
@@ -23,8 +28,8 @@
 #include "game/galaxy_panels/TurnPanel.h"
 #include "game/galaxy_panels/WarpContPanel.h"
 #include "game/gui/ColorHelpers.h"
-#include "game/gui/GuiButton.h"
 #include "game/gui/ConfirmDialog.h"
+#include "game/gui/GuiButton.h"
 #include "game/menus/MenuClock.h"
 #include "support/LogCapture.h"
 
@@ -71,6 +76,32 @@ protected:
         const game::StarSystemData* current = map.flow.currentSystem;
         return current != nullptr && !current->neighbours.empty() ? current->neighbours.front() : nullptr;
     }
+    // A system exactly `jumps` links from `from` (the nearest such to it), or null.
+    static game::StarSystemData* systemJumpsAway(game::StarSystemData& from, int jumps) {
+        std::vector<game::StarSystemData*> ring{&from};
+        std::vector<game::StarSystemData*> seen{&from};
+        for (int i = 0; i < jumps; ++i) {
+            std::vector<game::StarSystemData*> next;
+            for (game::StarSystemData* system : ring) {
+                for (game::StarSystemData* neighbour : system->neighbours) {
+                    if (std::find(seen.begin(), seen.end(), neighbour) == seen.end()) {
+                        seen.push_back(neighbour);
+                        next.push_back(neighbour);
+                    }
+                }
+            }
+            ring = std::move(next);
+        }
+        game::StarSystemData* nearest = nullptr;
+        for (game::StarSystemData* system : ring) {
+            if (nearest == nullptr ||
+                std::hypot(system->position.x - from.position.x, system->position.y - from.position.y) <
+                    std::hypot(nearest->position.x - from.position.x, nearest->position.y - from.position.y)) {
+                nearest = system;
+            }
+        }
+        return nearest;
+    }
     static void holdSpace(GalaxyViewWindow& map, bool held) {
         map.keyPressTimes[engine::KeySpace] = held ? 1.0f : 0.0f;
     }
@@ -94,6 +125,21 @@ TEST_F(GalaxyInputGlTest, ClicksPrepareWarpsOnlyBetweenTurnsAndTheSpaceDragFollo
     run(1.2f, tick);
     EXPECT_NE(map->player()->fleetMarkerRotation, before);
     EXPECT_NEAR(std::fmod(map->player()->fleetMarkerRotation + 360.0f, 360.0f), map->warp.targetAngle, 1.0f);
+    EXPECT_EQ(map->warpPanel->targetNameLabel->getLabelText(), neighbour->name);
+
+    // A system three jumps away is refused, and the warp panel names no
+    // target any more.
+    game::StarSystemData* threeJumps = systemJumpsAway(*current, 3);
+    ASSERT_NE(threeJumps, nullptr);
+    hover(*map, threeJumps->position);
+    ASSERT_EQ(map->hoveredSystem, threeJumps);
+    pressLeft();
+    releaseLeft();
+    EXPECT_EQ(info(*map), "mothership can warp only TWO systems per turn!");
+    EXPECT_EQ(map->flow.warpTarget, nullptr);
+    EXPECT_EQ(map->warpPanel->targetNameLabel->getLabelText(), "none");
+    step(tick);
+    EXPECT_EQ(map->warpPanel->targetNameLabel->getLabelText(), "none");
 
     // Empty space clears the selection and the cost label.
     hover(*map, Point(1.0e6f, 1.0e6f));
@@ -319,6 +365,105 @@ TEST_F(GalaxyInputGlTest, TheEndTurnPanelsRefuseAndShowCostsAndTurns) {
     game::menuClock = 502.0f;
     turns->widgetEvent(game::TurnPanel::endTurnTag, 1003, nullptr);
     EXPECT_FLOAT_EQ(turns->lastEndTurnTime, 502.0f);
+}
+
+// Once there is a mothership the end-turn button shows its warp picture
+// (here an opaque square) in the warp shader's cyan; before, the end-turn symbol.
+TEST_F(GalaxyInputGlTest, TheEndTurnButtonShowsTheMothershipsWarpIconOnceThereIsOne) {
+    GalaxyViewWindow* map = openMap(tick);
+    ASSERT_NE(map, nullptr);
+    ASSERT_NE(map->fleetManagerPanel, nullptr);
+    game::GuiButton* button = map->warpPanel->endTurnButton;
+    ASSERT_NE(button, nullptr);
+    // Cyan pixels in the middle of the button, 30 x 30.
+    const auto cyanInButton = [this, button] {
+        drawFrame();
+        const Point centre =
+            button->toWorldSpace(Point(button->getContentSize().width / 2.0f, button->getContentSize().height / 2.0f));
+        int cyan = 0;
+        for (int y = -15; y < 15; ++y) {
+            for (int x = -15; x < 15; ++x) {
+                const testing_support::Rgba8 p =
+                    window_->pixel(static_cast<int>(centre.x) + x, static_cast<int>(centre.y) + y);
+                cyan += p.b > 150 && p.g > 130 && p.r < 180 ? 1 : 0;
+            }
+        }
+        return cyan;
+    };
+    map->fleetManagerPanel->reloadShipImages();
+    run(0.2f, tick);
+    const int before = cyanInButton();
+    EXPECT_LT(before, 450) << "the end-turn symbol";
+
+    game::PlayerProfile& profile = *map->player();
+    const std::string ships = folder_.path() + "/PLAYERS/" + profile.name + "/SHIPS";
+    std::filesystem::create_directories(ships);
+    std::vector<unsigned char> square(64 * 64 * 4, 255);
+    engine::Image picture;
+    ASSERT_TRUE(picture.initWithRawData(square.data(), 64, 64));
+    ASSERT_TRUE(picture.savePng(ships + "/warp_icon.png"));
+    profile.currentShipName = "MOTHERSHIP";
+    map->fleetManagerPanel->reloadShipImages();
+    run(0.2f, tick);
+    EXPECT_GT(cyanInButton(), 810) << "the warp icon, opaque all over";
+}
+
+// The "warp range" switch (on from the start) rings the systems the fleet
+// reaches this turn, two links away but not three, and fades them out when
+// switched off and in again when switched on.
+TEST_F(GalaxyInputGlTest, TheWarpRangeSwitchRingsTheSystemsTwoJumpsAwayAndFades) {
+    GalaxyViewWindow* map = openPlayableMap();
+    ASSERT_NE(map, nullptr);
+    game::StarSystemData* current = map->flow.currentSystem;
+    ASSERT_NE(current, nullptr);
+    game::StarSystemData* twoJumps = systemJumpsAway(*current, 2);
+    game::StarSystemData* threeJumps = systemJumpsAway(*current, 3);
+    ASSERT_NE(twoJumps, nullptr);
+    ASSERT_NE(threeJumps, nullptr);
+    // Green pixels of the map texture on a circle of the range ring's radius
+    // about the system (36 samples, each the brightest of a 3 x 3 patch).
+    const auto greenOnRing = [map](const game::StarSystemData* system) {
+        std::unique_ptr<engine::Image> image(map->mapTexture->readBackImage(false));
+        if (image == nullptr) {
+            return -1;
+        }
+        const int w = static_cast<int>(image->getWidth());
+        const int h = static_cast<int>(image->getHeight());
+        const unsigned char* data = image->getData();
+        const Point centre = map->worldToScreen(system->position);
+        const float radius = 380.0f * map->camera.zoom;
+        int green = 0;
+        for (int i = 0; i < 36; ++i) {
+            const float a = static_cast<float>(i) * 10.0f * 3.14159265f / 180.0f;
+            bool lit = false;
+            for (int dy = -1; dy <= 1 && !lit; ++dy) {
+                for (int dx = -1; dx <= 1 && !lit; ++dx) {
+                    const int x = static_cast<int>(centre.x + radius * std::cos(a)) + dx;
+                    const int y = static_cast<int>(centre.y + radius * std::sin(a)) + dy;
+                    if (x < 0 || y < 0 || x >= w || y >= h) {
+                        continue;
+                    }
+                    const unsigned char* p =
+                        data +
+                        (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
+                    lit = p[1] > 120 && p[0] < 100 && p[2] < 100 && p[3] > 60;
+                }
+            }
+            green += lit ? 1 : 0;
+        }
+        return green;
+    };
+    const int shown = greenOnRing(twoJumps);
+    EXPECT_GE(shown, 12) << "a dashed ring: about half the circle";
+    EXPECT_LT(greenOnRing(threeJumps), shown / 4);
+
+    map->warpPanel->widgetEvent(game::WarpContPanel::warpRangeTag, 1001, nullptr);
+    EXPECT_LT(map->warpRangeShowStart, 0.0f);
+    run(0.6f, tick);
+    EXPECT_EQ(greenOnRing(twoJumps), 0) << "faded out";
+    map->warpPanel->widgetEvent(game::WarpContPanel::warpRangeTag, 1001, nullptr);
+    run(0.6f, tick);
+    EXPECT_GE(greenOnRing(twoJumps), shown - 2) << "faded in again";
 }
 
 TEST_F(GalaxyInputGlTest, DeployingLeavesForTheBattleLoadingWindowAfterOneSecond) {

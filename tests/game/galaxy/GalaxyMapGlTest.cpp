@@ -10,15 +10,18 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "engine/platform/DesignSize.h"
+#include "game/galaxy/GalaxyQueen.h"
 #include "game/galaxy_panels/DroneUpgradePanel.h"
 #include "game/galaxy_panels/FleetManagerPanel.h"
 #include "game/galaxy_panels/GalaxyWeaponNode.h"
 #include "game/galaxy_panels/ResourcePanel.h"
 #include "game/galaxy_panels/StarSystemInfoPanel.h"
 #include "game/gui/GuiButton.h"
+#include "game/gui/ProgressBar.h"
 #include "game/menus/GameTipsSystem.h"
 
 using namespace galaxy_test;
@@ -37,12 +40,27 @@ TEST_F(GalaxyLoadingGlTest, ANewProfileRunsThroughTheStagesIntoALivingMap) {
     GalaxyLoadingWindow* loading = loadingWindow();
     ASSERT_NE(loading, nullptr);
 
+    // The progress bar under the stage names moves all along: never back,
+    // never still for half a second, full when the map shows.
+    ASSERT_NE(loading->progressBar, nullptr);
+    float shown = loading->progressBar->displayedValue;
+    float stillFor = 0.0f;
+    float longestStill = 0.0f;
+    const auto frame = [&] {
+        step(1.0f / 30.0f);
+        const float now = loading->progressBar->displayedValue;
+        EXPECT_GE(now, shown);
+        stillFor = now > shown + 1e-4f ? 0.0f : stillFor + 1.0f / 30.0f;
+        longestStill = std::max(longestStill, stillFor);
+        shown = now;
+    };
+
     // The part stage first: the label counts, the galaxy waits.
     bool sawPercentage = false;
     for (int i = 0; i < 600 && (game::GameState::instance().profile == nullptr ||
                                 game::GameState::instance().profile->techTreeProgress < 100);
          ++i) {
-        step(1.0f / 30.0f);
+        frame();
         const std::string text = loading->stageLabels[0]->getLabelText();
         sawPercentage = sawPercentage || text.rfind("GENERATING PARTS: ", 0) == 0;
         EXPECT_LT(loading->stageTimes[1], 0.0f);
@@ -51,9 +69,15 @@ TEST_F(GalaxyLoadingGlTest, ANewProfileRunsThroughTheStagesIntoALivingMap) {
     ASSERT_NE(profile, nullptr);
     EXPECT_TRUE(sawPercentage);
     EXPECT_EQ(profile->techTreeProgress, 100);
+    EXPECT_GT(shown, 0.3f);
+    EXPECT_LT(shown, 0.5f);
 
-    runUntilMapShown(20.0f);
+    for (int i = 0; i < 600 && !mapShown(); ++i) {
+        frame();
+    }
     ASSERT_TRUE(mapShown());
+    EXPECT_GT(shown, 0.95f);
+    EXPECT_LT(longestStill, 0.5f);
     EXPECT_TRUE(profile->galaxyCreated);
     EXPECT_TRUE(log.contains("CREATING GALAXY WITH SEED"));
     // Galaxy and queens each at least 0.5 s after the stage before, the map
@@ -88,9 +112,14 @@ TEST_F(GalaxyLoadingGlTest, AReturnFromBattleShowsTheMapAfterTwoAndAHalfSecondsA
     const float research = profile->researchPoints;
 
     scene_ = startMenuScene(game::MenuWindowGalaxyLoading);
-    const float seconds = runUntilMapShown(10.0f);
+    run(1.0f, 1.0f / 30.0f);
+    ASSERT_NE(loadingWindow()->progressBar, nullptr);
+    const float halfWay = loadingWindow()->progressBar->displayedValue;
+    EXPECT_GT(halfWay, 0.5f) << "the bar fills over the wait for the map";
+    const float seconds = 1.0f + runUntilMapShown(10.0f);
     EXPECT_TRUE(mapShown());
     EXPECT_NEAR(seconds, 2.5f, 0.1f);
+    EXPECT_GT(loadingWindow()->progressBar->displayedValue, 0.95f);
     // No stage ran: the same model and profile are in use.
     EXPECT_EQ(state.galaxy, galaxy);
     EXPECT_EQ(state.profile, profile);
@@ -382,6 +411,73 @@ TEST_F(GalaxyMapGlTest, EndlessModeGoesOnWhileQueensLiveAndAVictoryCountsOnce) {
     ASSERT_NE(map->endTitle, nullptr);
     EXPECT_EQ(map->endTitle->getOpacity(), 255);
     EXPECT_FLOAT_EQ(map->endTitle->getScale(), 1.0f);
+}
+
+// Every queen the camera sees is drawn with its icon: those the map spawns,
+// those of a saved campaign continued, and those the map finds when it comes
+// back from a battle (the map of before is gone by then).
+TEST_F(GalaxyMapGlTest, QueensOfAContinuedCampaignAndOfABattlesReturnAreDrawnWithTheirIcons) {
+    GalaxyViewWindow* map = openMap();
+    ASSERT_NE(map, nullptr);
+    game::PlayerProfile& profile = *map->player();
+    game::GameState& state = game::GameState::instance();
+    ASSERT_TRUE(map->galaxy()->saveAll(profile));
+    // The queens a map sees: the whole galaxy on the screen.
+    const auto expectQueensDrawn = [this](const char* when) {
+        SCOPED_TRACE(when);
+        GalaxyViewWindow* shown = mapWindow();
+        ASSERT_NE(shown, nullptr);
+        ASSERT_TRUE(shown->bound());
+        run(1.5f);
+        shown->camera.zoom = game::GalaxyCamera::minZoom;
+        shown->camera.offset = engine::Point(shown->camera.screen.width / 2.0f, shown->camera.screen.height / 2.0f);
+        run(0.2f);
+        int seen = 0;
+        for (const game::GalaxyQueen* queen : shown->galaxy()->queens) {
+            seen += queen->visible && !queen->removed ? 1 : 0;
+        }
+        EXPECT_GT(seen, 0);
+        EXPECT_EQ(shown->queensDrawnWithIcon, seen);
+    };
+    expectQueensDrawn("spawned by the map");
+    const std::size_t queens = map->galaxy()->queens.size();
+    const auto leaveScene = [this] {
+        root_->removeAllChildNodesAndCleanup();
+        drainPool();
+        scene_ = nullptr;
+    };
+
+    // Continued: the main menu drops the map; the campaign is loaded from its files.
+    leaveScene();
+    auto* loaded = new game::GalaxyData();
+    ASSERT_TRUE(loaded->load(profile));
+    loaded->loadQueens(profile);
+    loaded->placeQueens();
+    loaded->loadResourceShips(profile);
+    loaded->loadDrones(profile);
+    ASSERT_EQ(loaded->queens.size(), queens);
+    state.setGalaxyObjects(loaded);
+    {
+        testing_support::LogCapture log;
+        ASSERT_TRUE(startGalaxyScene(1.0f / 60.0f));
+        game::showMenuWindow(scene_, game::MenuWindowGalaxyMap, 0.75f);
+        run(1.5f);
+        expectQueensDrawn("continued");
+        EXPECT_TRUE(log.contains("MAP QUEENS WITH ICONS: " + std::to_string(queens) + " OF " + std::to_string(queens)));
+    }
+
+    // Back from a battle: the battle replaced the menu scene; the loading
+    // window of a new one shows the map on the same galaxy.
+    leaveScene();
+    state.returningFromBattle = true;
+    testing_support::LogCapture log;
+    scene_ = startMenuScene(game::MenuWindowGalaxyLoading);
+    ASSERT_NE(scene_, nullptr);
+    runUntilMapShown(10.0f);
+    ASSERT_TRUE(mapShown());
+    run(0.5f);
+    expectQueensDrawn("back from a battle");
+    EXPECT_TRUE(log.contains("MAP QUEENS WITH ICONS: " + std::to_string(queens) + " OF " + std::to_string(queens)));
 }
 
 TEST_F(GalaxyMapScreenshotTest, Loading) {

@@ -203,6 +203,51 @@ TEST_F(GalaxyMapRulesTest, PulseRingsFollowTheirOrderOfRules) {
     EXPECT_FLOAT_EQ(ring->radius, 700.0f);
 }
 
+// A chain with a loop: start - a - b - c - d, and start - e - b. Two jumps
+// reach a, e (one link) and b (two links, through a, the first to reach it);
+// c is three links away.
+TEST_F(GalaxyMapRulesTest, TheWarpReachesTwoLinksEachSystemOnceByItsFewestLinks) {
+    game::GalaxyData galaxy;
+    game::StarSystemData* start = galaxy_test::addSystem(galaxy, 0.0f, 0.0f);
+    game::StarSystemData* a = galaxy_test::addSystem(galaxy, 1000.0f, 0.0f);
+    game::StarSystemData* b = galaxy_test::addSystem(galaxy, 2000.0f, 0.0f);
+    game::StarSystemData* c = galaxy_test::addSystem(galaxy, 3000.0f, 0.0f);
+    game::StarSystemData* d = galaxy_test::addSystem(galaxy, 4000.0f, 0.0f);
+    game::StarSystemData* e = galaxy_test::addSystem(galaxy, 1000.0f, 1000.0f);
+    galaxy_test::link(start, a);
+    galaxy_test::link(a, b);
+    galaxy_test::link(b, c);
+    galaxy_test::link(c, d);
+    galaxy_test::link(start, e);
+    galaxy_test::link(e, b);
+    const std::vector<game::WarpReach> reach = game::warpReach(*start, game::warpJumpsPerTurn);
+    ASSERT_EQ(reach.size(), 3u);
+    EXPECT_EQ(reach[0].system, a);
+    EXPECT_EQ(reach[0].from, start);
+    EXPECT_EQ(reach[1].system, e);
+    EXPECT_EQ(reach[1].from, start);
+    EXPECT_EQ(reach[2].system, b);
+    EXPECT_EQ(reach[2].from, a);
+    EXPECT_EQ(game::warpReach(*start, 3).size(), 4u) << "c at three links";
+    EXPECT_TRUE(game::warpReach(*start, 0).empty());
+    EXPECT_EQ(game::warpReach(*d, game::warpJumpsPerTurn).size(), 2u) << "c and b from the chain's end";
+}
+
+TEST(GalaxyMapTextsTest, TheWarpRangeFadesInFromItsShowStampAndOutFromItsHideStamp) {
+    struct Case {
+        float show;
+        float hide;
+        float clock;
+        float opacity;
+    };
+    for (const Case& c : {Case{1.0f, -1.0f, 0.5f, 0.0f}, Case{1.0f, -1.0f, 1.25f, 0.5f}, Case{1.0f, -1.0f, 9.0f, 1.0f},
+                          Case{-1.0f, 4.0f, 4.0f, 1.0f}, Case{-1.0f, 4.0f, 4.25f, 0.5f}, Case{-1.0f, 4.0f, 4.5f, 0.0f},
+                          Case{-1.0f, -1.0f, 3.0f, 0.0f}}) {
+        EXPECT_NEAR(game::warpRangeOpacity(c.show, c.hide, c.clock), c.opacity, 1e-5f)
+            << c.show << " " << c.hide << " " << c.clock;
+    }
+}
+
 TEST(GalaxyMapTextsTest, HomeHueRatioAndTurnTimer) {
     EXPECT_EQ(game::homeStockHue(1234.7f, 5000), 29);
     EXPECT_EQ(game::homeStockHue(5000.0f, 5000), 120);

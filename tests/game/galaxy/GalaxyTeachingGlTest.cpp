@@ -13,8 +13,9 @@
 #include "engine/platform/DesignSize.h"
 #include "engine/platform/KeyCodes.h"
 #include "game/galaxy_panels/FleetManagerPanel.h"
-#include "game/galaxy_panels/WarpContPanel.h"
 #include "game/galaxy_panels/ShipCollectionPanel.h"
+#include "game/galaxy_panels/WarpContPanel.h"
+#include "game/gui/BlurBoxes.h"
 #include "game/gui/GuiWidget.h"
 #include "game/gui/GuiWindow.h"
 #include "game/menus/GalaxyTutorialPanel.h"
@@ -266,7 +267,16 @@ TEST_P(GalaxyPanelsLayoutGlTest, TheObjectivesClearTheTurnLabelsAndTheWarpTarget
 
     std::vector<engine::Node*> checklist{objectives};
     checklist.insert(checklist.end(), objectives->objectiveLabels.begin(), objectives->objectiveLabels.end());
-    const engine::Rect objectivesBox = unionOf(checklist);
+    // The list stands on its dark glass, which holds every label.
+    ASSERT_NE(objectives->glass, nullptr);
+    const engine::Rect glassBox =
+        engine::rectApplyAffineTransform(objectives->glassBox, objectives->localToWorldTransform());
+    for (engine::Node* label : objectives->objectiveLabels) {
+        const engine::Rect own = box(label);
+        EXPECT_TRUE(glassBox.containsPoint(own.origin) && glassBox.containsPoint(Point(own.getMaxX(), own.getMaxY())))
+            << static_cast<engine::LabelBMFont*>(label)->getLabelText();
+    }
+    const engine::Rect objectivesBox = game::unionBox(unionOf(checklist), glassBox);
     const engine::Rect turnBox = unionOf(
         {warp->progressBackground, warp->progressCaption, warp->progressTurnLabel, warp->progressTimeLabel});
     EXPECT_FALSE(objectivesBox.intersectsRect(turnBox))

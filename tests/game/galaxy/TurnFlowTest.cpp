@@ -123,12 +123,15 @@ TEST_F(TurnFlowTest, ATurnWithoutWarpOrShipsPlaysOneSecondOfQueensAndTwoOfPlayer
 }
 
 TEST_F(TurnFlowTest, OnlyAQueenThereBeforeThisTurnBlocksTheWarp) {
+    // A queen that walks into the fleet's system in this turn's queen phase,
+    // and one that stood there since an earlier turn (and had arrived at its
+    // target there then).
     struct Case {
-        bool arrivedThisTurn;
+        bool walksInThisTurn;
         bool blocked;
     };
     for (const Case& c : {Case{true, false}, Case{false, true}}) {
-        SCOPED_TRACE(c.arrivedThisTurn ? "arrived this turn" : "there before");
+        SCOPED_TRACE(c.walksInThisTurn ? "walks in this turn" : "there before");
         host.reset();
         flow = std::make_unique<GalaxyTurnFlow>();
         flow->seams.startWarp = [this] { ++warpsStarted; };
@@ -139,19 +142,29 @@ TEST_F(TurnFlowTest, OnlyAQueenThereBeforeThisTurnBlocksTheWarp) {
             delete queen;
         }
         bind();
-        GalaxyQueen* queen = queenAt(east);
-        queen->arrivedAtTargetTurn = c.arrivedThisTurn ? player->turnCount + 1 : player->turnCount;
+        GalaxyQueen* queen = queenAt(c.walksInThisTurn ? home : east);
+        flow->addMapObject(*queen);
+        queen->arrivalTurn = player->turnCount - 1;
+        queen->arrivedAtTargetTurn = player->turnCount - 1;
+        flow->seams.runQueenStrategy = [queen, this, c] {
+            if (c.walksInThisTurn) {
+                queen->moveTo(east);
+            }
+        };
         flow->warpTarget = home;
         flow->warpFuelCost = 3.0f;
         const float fuel = player->fuelAmount;
         warpsStarted = 0;
         ASSERT_TRUE(flow->endTurn());
         playTurn();
+        ASSERT_EQ(east->queens.size(), 1u);
         EXPECT_EQ(warpsStarted, c.blocked ? 0 : 1);
         EXPECT_EQ(host->messages.size(), c.blocked ? 1u : 0u);
         if (c.blocked) {
             EXPECT_EQ(host->messages[0].first, "warp is blocked by occupying queen");
             EXPECT_NEAR(playerEnd, queenEnd, 1.5f * frame) << "a blocked player phase ends at once";
+        } else {
+            EXPECT_NEAR(playerEnd - queenEnd, 2.0f, 2.5f * frame) << "the player phase runs its time";
         }
         EXPECT_EQ(flow->warpTarget, nullptr);
         EXPECT_FLOAT_EQ(player->fuelAmount, fuel);

@@ -309,6 +309,42 @@ TEST_F(ShipCollectionPanelGlTest, RepairPriceUnderThePointerAndRepair) {
     expectRow(buildRow(), "-", "-", "-", "-");
 }
 
+// Four- and five-digit amounts stay readable in the build rows: no label
+// runs into another or into the design buttons beside them.
+TEST_F(ShipCollectionPanelGlTest, LargeAmountsInTheBuildRowsStayClearOfTheDesignButtons) {
+    struct Case {
+        int32_t value;
+        int32_t price;
+        const char* difference;
+        const char* time;
+    };
+    for (const Case& c : {Case{12345, 11400, "+945", "1 turns"}, Case{12345, 1400, "+10945", "1 turns"},
+                          Case{1000, 11400, "10400", "104 turns"}}) {
+        SCOPED_TRACE(c.difference);
+        prices["players_ship"] = c.value;
+        const int32_t price = c.price;
+        manager_->yard().host.designOffer = [price](int32_t kind, int32_t slot) -> std::optional<FleetDesignOffer> {
+            return kind == 0 && slot == 2 ? std::optional<FleetDesignOffer>(FleetDesignOffer{"M-2", price, true})
+                                          : std::nullopt;
+        };
+        advance(1.1f);
+        openSlot(-1);
+        pointAt(manager_->designButton(0, 2));
+        expectRow(buildRow(), std::to_string(c.price).c_str(), std::to_string(c.value).c_str(), c.difference, c.time);
+        drawFrame();
+        saveScreenshot("ship_manager_large_amounts");
+        EXPECT_EQ(layoutProblems(visibleLabels(manager_), worldBox(manager_)), std::vector<std::string>{});
+        const engine::Rect difference = worldBox(manager_->differenceLabel());
+        for (int slot = 1; slot <= ShipCollectionPanel::designSlots; ++slot) {
+            const engine::Rect button = worldBox(manager_->designButton(0, slot));
+            const bool apart = difference.origin.x + difference.size.width + 6.0f < button.origin.x ||
+                               difference.origin.y > button.origin.y + button.size.height ||
+                               difference.origin.y + difference.size.height < button.origin.y;
+            EXPECT_TRUE(apart) << "design " << slot;
+        }
+    }
+}
+
 TEST_F(ShipCollectionPanelGlTest, ScuttlingAShipStillBeingBuilt) {
     openSlot(0);
     prices["slot_ship_1"] = 450;

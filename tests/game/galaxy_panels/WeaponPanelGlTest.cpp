@@ -157,6 +157,25 @@ TEST_F(WeaponPanelGlTest, ADroneReachesTheRangeAndTwoHundredFortyMore) {
     panel_->drawTargeting(draw);
     drawFrame();
     saveScreenshot("weapon_panel_aiming");
+    // The counters read on dark plates, not on the buttons' cyan glow: hardly
+    // a glow pixel within their text (a plate's outline at most).
+    const std::vector<testing_support::Rgba8> pixels = window_->pixels();
+    for (engine::LabelBMFont* counter : {panel_->fortCounter(0), panel_->fortCounter(1), panel_->droneCounter()}) {
+        const engine::Rect box = worldBox(counter);
+        int glow = 0;
+        int all = 0;
+        for (int y = static_cast<int>(box.origin.y) + 4; y < static_cast<int>(box.origin.y + box.size.height) - 4;
+             ++y) {
+            for (int x = static_cast<int>(box.origin.x); x < static_cast<int>(box.origin.x + box.size.width); ++x) {
+                const testing_support::Rgba8 p =
+                    pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(window_->width()) +
+                           static_cast<std::size_t>(x)];
+                glow += p.b > 180 && p.g > 160 && p.r < 120 ? 1 : 0;
+                ++all;
+            }
+        }
+        EXPECT_LT(glow * 10, all) << counter->getLabelText();
+    }
     const std::size_t before = messages.size();
     releaseDrone();
     EXPECT_EQ(messages.size(), before) << "a launch says nothing";
@@ -207,6 +226,14 @@ TEST_F(WeaponPanelGlTest, FortButtons) {
     EXPECT_EQ(messages.back(), "system fortified");
     EXPECT_EQ(fuel_->fortificationType, FortificationDefence);
     EXPECT_FLOAT_EQ(profile().resourceAmount, 0.0f);
+    // A fort is no launch: once the fort's own green mark (3 s) is over, a
+    // drone aimed at a system out of range shows the red crosshair.
+    EXPECT_FALSE(panel_->launched());
+    advance(3.1f);
+    dragDroneTo(far_);
+    EXPECT_FALSE(panel_->hasValidTarget());
+    EXPECT_EQ(panel_->crosshair()->getColor(), (engine::RgbColor{255, 0, 0}));
+    releaseDrone();
 
     GameState::instance().currentStarSystem = near_;
     profile().resourceAmount = 1000.0f;

@@ -159,6 +159,19 @@ TEST_F(FleetScreenFullTest, ATypedFleetIsCreatedListedAndPickedAsThatProfile) {
     CharacterCreator* creator = openScreen();
     ASSERT_NE(creator, nullptr);
     EXPECT_TRUE(creator->fleetEntries.empty());
+    ASSERT_NE(creator->noFleetsLabel, nullptr);
+    EXPECT_EQ(creator->noFleetsLabel->getOpacity(), 255);
+
+    // "- no fleets -" goes with the row's labels under the open form, and
+    // comes back when the form closes on no fleet.
+    click(creator->createNewButton);
+    settle();
+    ASSERT_TRUE(creator->formOpen);
+    EXPECT_EQ(creator->noFleetsLabel->getOpacity(), 0);
+    creator->closeForm();
+    settle();
+    EXPECT_TRUE(creator->noFleetsLabel->isVisible());
+    EXPECT_EQ(creator->noFleetsLabel->getOpacity(), 255);
 
     click(creator->createNewButton);
     settle();
@@ -174,6 +187,7 @@ TEST_F(FleetScreenFullTest, ATypedFleetIsCreatedListedAndPickedAsThatProfile) {
     click(create);
     settle();
     EXPECT_FALSE(creator->formOpen) << "a finished creation closes the form";
+    EXPECT_EQ(creator->noFleetsLabel->getOpacity(), 0) << "a fleet is listed";
 
     ASSERT_TRUE(fs::exists(folder_.file("PLAYERS/ALPHA1/ALPHA1.plr")));
     const Json::Value player = readPlayer("ALPHA1");

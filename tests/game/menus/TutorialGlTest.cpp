@@ -143,6 +143,37 @@ TEST_F(TutorialTest, TipsQueuedTogetherShowOneAtATimeASecondAfterEachDismissal) 
     EXPECT_TRUE(tips->queue.empty());
 }
 
+// "Now press the turn button and wait for the mothership to be complete"
+// stays while it is built and goes, shown or queued, once it is.
+TEST_F(TutorialTest, TheMothershipTipGoesOnceTheMothershipIsBuilt) {
+    GameTipsSystem* tips = makeTips(game::TipsHostGalaxyMap);
+    profile_->currentShipName = "players_ship";
+    game::FleetSlot& mothership = profile_->fleetSlots[game::motherShipSlot];
+    mothership.open = true;
+    mothership.buildStartTurn = 1;
+    mothership.buildDuration = 2;
+    tips->pushTip(game::TipMothership);
+    tickAt(tips, 2.0f);
+    ASSERT_EQ(tips->currentType, game::TipMothership);
+    tickAt(tips, 10.0f);
+    EXPECT_EQ(tips->currentType, game::TipMothership) << "still being built";
+
+    mothership.buildStartTurn = -1;
+    mothership.buildDuration = -1;
+    mothership.healthRatio = 1.0f;
+    tickAt(tips, 10.1f);
+    EXPECT_EQ(tips->currentType, -1) << "built: the tip goes";
+    steps(80, 1.0f / 60.0f);
+    EXPECT_NEAR(tips->getPosition().y, tips->hiddenPosition.y, 2.0f);
+
+    // One still waiting in the queue behind another tip goes too.
+    tips->pushTip(game::TipDesigns);
+    tips->pushTip(game::TipMothership);
+    tickAt(tips, 20.0f);
+    EXPECT_EQ(tips->currentType, game::TipDesigns);
+    EXPECT_TRUE(tips->queue.empty());
+}
+
 TEST_F(TutorialTest, PreviousTipBeforeAnyTipSaysSoAndAfterADismissalSlidesTheTextBack) {
     std::vector<std::string> messages;
     game::GameTipsHooks hooks;
@@ -330,6 +361,11 @@ protected:
 TEST_F(ObjectivesTest, MetObjectivesRunInTheirOrderAndFinishWithTheCompletionTip) {
     profile_->motherShipsDesigned = {1};
     profile_->currentShipName = "FALCON";
+    // Still being built: its tip stays queued.
+    game::FleetSlot& mothership = profile_->fleetSlots[game::motherShipSlot];
+    mothership.open = true;
+    mothership.buildStartTurn = 0;
+    mothership.buildDuration = 1;
     extractor_.fortificationType = game::FortificationExtraction;
     defence_.fortificationType = game::FortificationDefence;
     objectives_->checkObjectives();

@@ -247,9 +247,20 @@ TEST_F(PlayerFileTest, DroneCapComesFromTheLevelTable) {
         LogCapture capture;
         PlayerProfile profile("Ada", scheme());
         EXPECT_EQ(profile.droneCap, cap);
-        EXPECT_EQ(capture.contains("ERROR NO DRONE UPGRADE VECTOR!"), level <= 0);
+        // No upgrade bought is the usual state of a profile, not an error.
+        EXPECT_FALSE(capture.contains("ERROR NO DRONE UPGRADE VECTOR!"));
+        EXPECT_EQ(capture.contains("DRONE CAP KEPT AT ITS START: 1"), level <= 0);
         EXPECT_EQ(capture.contains("ABOVE THE TABLE"), level > 3);
     }
+    // A bought level without a table to read it from is one.
+    game::difficultyBalance().rankUpgradeTables[game::UpgradeDroneCap].clear();
+    Json::Value root = newProfileDocument();
+    root["player"]["upgrade_lvl_drone_cap"] = 2;
+    writePlayerFile("Ada", writeJsonString(root));
+    LogCapture capture;
+    PlayerProfile profile("Ada", scheme());
+    EXPECT_EQ(profile.droneCap, 1);
+    EXPECT_TRUE(capture.contains("ERROR NO DRONE UPGRADE VECTOR!"));
 }
 
 TEST_F(PlayerFileTest, CorruptFileIsKeptAsideAndTheProfileStartsFresh) {
