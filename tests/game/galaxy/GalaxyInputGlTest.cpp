@@ -129,7 +129,7 @@ TEST_F(GalaxyInputGlTest, ClicksPrepareWarpsOnlyBetweenTurnsAndTheSpaceDragFollo
 
     // A system three jumps away is refused, and the warp panel names no
     // target any more.
-    game::StarSystemData* threeJumps = systemJumpsAway(*current, 3);
+    game::StarSystemData* threeJumps = systemJumpsAway(*map->flow.currentSystem, 3);
     ASSERT_NE(threeJumps, nullptr);
     hover(*map, threeJumps->position);
     ASSERT_EQ(map->hoveredSystem, threeJumps);
