@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
 # The battle's threads under ThreadSanitizer: a second, small build (its own
 # folder, build/tsan) of the battle test program, the libraries it links, the
-# game and the asset tools, then one run of the battle tests. Any race report fails the run. tools/test.sh calls this
-# after the main suite; TESSARY_JOBS caps the build's parallelism.
+# game and the asset tools, then one run of the battle tests. Any race report
+# fails the run. tools/test.sh calls this after the main suite; TESSARY_JOBS
+# caps the build's parallelism.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build/tsan"
 start=$(date +%s)
 # Optimised as the play build (-O3), so it also fails on the warnings only the
-# optimiser finds; for that it compiles the game and the asset tools too (not
-# run here).
+# optimiser finds (line tables only, -g1, enough for the race reports); for
+# that it compiles the game and the asset tools too (not run here).
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O3 -g -DNDEBUG" -DTESSARY_WERROR=ON \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O3 -g1 -DNDEBUG" -DTESSARY_WERROR=ON \
   -DTESSARY_TSAN=ON -DTESSARY_BUILD_TESTS=ON -DTESSARY_BUILD_BENCH=OFF > "$build.configure.log" 2>&1 || {
   cat "$build.configure.log"; exit 1; }
 cmake --build "$build" --parallel "${TESSARY_JOBS:-$(nproc)}" --target test_game_battle \

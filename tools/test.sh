@@ -12,8 +12,12 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/tools/check-docs.sh" "$root"
 
 build="$root/build/test"
-# A warning in our own code fails this build (TESSARY_WERROR).
+# A warning in our own code fails this build (TESSARY_WERROR). Debug
+# information is line tables only (-g1): the sanitizers' reports and a
+# debugger's breakpoints keep file and line, and the build takes a quarter
+# less disk (about 10 GB) and links faster.
 cmake -S "$root" -B "$build" -G Ninja --log-level=NOTICE -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
   -DTESSARY_SANITIZE=ON -DTESSARY_BUILD_TESTS=ON -DTESSARY_BUILD_BENCH=ON -DTESSARY_WERROR=ON
 cmake --build "$build" --parallel "${TESSARY_JOBS:-$(nproc)}"
 
