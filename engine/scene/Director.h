@@ -97,6 +97,10 @@ public:
     // the interval 1). Work that only feeds the picture, such as passes into
     // render targets, may be left out of frames nobody sees.
     bool isFrameShown() const { return lastFrameDrawn_; }
+    // For code that runs the scheduler by hand instead of drawScene (the
+    // display tests run many frames between two pictures): whether the
+    // coming update belongs to a frame that will be drawn.
+    void setFrameShown(bool shown) { lastFrameDrawn_ = shown; }
     // The hash of the run-time type name (see typeNameHash).
     uint32_t getTypeHash();
 

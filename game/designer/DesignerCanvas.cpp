@@ -13,6 +13,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/DrawNode.h"
 #include "game/battle/ShipDesignPart.h"
 #include "game/designer/BuildGrid.h"
@@ -207,6 +208,11 @@ void DesignerCanvas::render(const Frame& frame) {
     drawHoverRing(frame);
     drawValidationPulses(frame);
 
+    // The passes only feed the picture: a frame that is not shown keeps the
+    // last one's.
+    if (!engine::Director::instance()->isFrameShown()) {
+        return;
+    }
     mask_->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
     maskShape_->visit();
     mask_->endCapture();

@@ -12,6 +12,7 @@
 #include "engine/platform/Headless.h"
 #include "engine/render/Image.h"
 #include "engine/render/LabelBMFont.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "game/catalogue/PartIconFiles.h"
 #include "game/catalogue/TechTree.h"
@@ -168,6 +169,7 @@ void CataloguePanelGlTest::advance(float seconds, const std::function<void()>& e
     const int frames = std::max(1, static_cast<int>(std::lround(seconds / frame)));
     for (int i = 0; i < frames; ++i) {
         game::menuClock += frame;
+        director_->setFrameShown(i + 1 == frames);
         step(frame);
         if (onFrame) {
             onFrame(frame);
@@ -177,6 +179,7 @@ void CataloguePanelGlTest::advance(float seconds, const std::function<void()>& e
         }
         drainPool();
     }
+    director_->setFrameShown(true);
 }
 
 void CataloguePanelGlTest::click(game::GuiWidget* widget) {

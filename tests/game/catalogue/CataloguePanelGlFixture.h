@@ -41,7 +41,8 @@ protected:
     void TearDown() override;
 
     // Runs the frames of `seconds` (menu clock, scheduler, onFrame), calling
-    // `each` after every frame.
+    // `each` after every frame; only the last counts as shown (see
+    // GuiGlTest::steps).
     void advance(float seconds, const std::function<void()>& each = {});
     // The pointer to the widget's centre, a press and a release, as the
     // player does it (a frame between each).

@@ -104,9 +104,14 @@ void GuiGlTest::TearDown() {
 void GuiGlTest::step(float dt) { scheduler_->update(dt); }
 
 void GuiGlTest::steps(int count, float dt) {
+    // Only the last of the frames can be seen: the ones before it leave out
+    // the passes that only feed the picture, as a game frame that is not
+    // drawn does.
     for (int i = 0; i < count; ++i) {
+        director_->setFrameShown(i + 1 == count);
         step(dt);
     }
+    director_->setFrameShown(true);
 }
 
 void GuiGlTest::drainPool() {

@@ -42,6 +42,8 @@ protected:
 
     // One frame of the director's scheduler with the time step.
     void step(float dt);
+    // `count` frames; only the last counts as shown (Director::isFrameShown),
+    // so the ones before it skip the passes that only feed the picture.
     void steps(int count, float dt);
     // What the director does after each frame: the pool lets go of what was
     // created during it.
