@@ -1,4 +1,4 @@
-#include "game/shell/DataCheck.h"
+#include "game/app/DataCheck.h"
 
 #include <json/value.h>
 
@@ -16,12 +16,12 @@
 #include "engine/render/BMFontConfiguration.h"
 #include "engine/render/Image.h"
 #include "game/battle/ShipDesign.h"
-#include "game/catalogue/DifficultyBalance.h"
 #include "game/catalogue/PartBalance.h"
-#include "game/graphics/PartShapeLibrary.h"
+#include "game/catalogue/PartShapeLibrary.h"
+#include "game/graphics/EnemyShapeLibrary.h"
 #include "game/graphics/UnitShape.h"
 #include "game/gui/PolygonHelpers.h"
-#include "game/units/EnemyShapeLibrary.h"
+#include "game/shell/DifficultyBalance.h"
 #include "game/shell/JsonIo.h"
 #include "game/shell/UnitType.h"
 

@@ -1,4 +1,4 @@
-#include "game/designer/DesignSlotTable.h"
+#include "game/battle/DesignSlotTable.h"
 
 #include "engine/base/Log.h"
 #include "game/battle/ShipDesign.h"

@@ -1,4 +1,4 @@
-#include "game/units/EnemyStrain.h"
+#include "game/battle/EnemyStrain.h"
 
 #include <json/value.h>
 

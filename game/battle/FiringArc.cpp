@@ -1,4 +1,4 @@
-#include "game/units/FiringArc.h"
+#include "game/battle/FiringArc.h"
 
 #include <algorithm>
 #include <cmath>

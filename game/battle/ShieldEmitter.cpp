@@ -1,4 +1,4 @@
-#include "game/units/ShieldEmitter.h"
+#include "game/battle/ShieldEmitter.h"
 
 #include <algorithm>
 

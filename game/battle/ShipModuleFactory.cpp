@@ -1,10 +1,10 @@
-#include "game/units/ShipModuleFactory.h"
+#include "game/battle/ShipModuleFactory.h"
 
 #include <map>
 
 #include "game/battle/ShipDesignPart.h"
+#include "game/battle/ShipPart.h"
 #include "game/shell/UnitType.h"
-#include "game/units/ShipPart.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/units/ShipPart.h"
+#include "game/battle/ShipPart.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,9 +13,9 @@
 #include "game/battle/SpaceShip.h"
 #include "game/battle/SteeringMath.h"
 #include "game/battle/UnitTypePredicates.h"
-#include "game/catalogue/DifficultyBalance.h"
 #include "game/catalogue/PartSpec.h"
 #include "game/gui/PolylineGeometry.h"
+#include "game/shell/DifficultyBalance.h"
 #include "game/shell/GameState.h"
 #include "game/shell/PlayerProfile.h"
 #include "game/shell/UnitType.h"

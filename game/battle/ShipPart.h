@@ -33,7 +33,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/Types.h"
 #include "game/battle/GameObject.h"
-#include "game/units/WeaponCommand.h"
+#include "game/battle/WeaponCommand.h"
 
 namespace game {
 

@@ -9,11 +9,11 @@
 #include "engine/base/Log.h"
 #include "game/battle/BattleGlobals.h"
 #include "game/battle/BattleHud.h"
+#include "game/battle/ChargeDisplay.h"
+#include "game/battle/ShipPart.h"
 #include "game/battle/SpaceShip.h"
 #include "game/battle/SwarmWalk.h"
 #include "game/shell/UnitType.h"
-#include "game/units/ChargeDisplay.h"
-#include "game/units/ShipPart.h"
 
 namespace game {
 

@@ -10,15 +10,15 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/DrawNode.h"
 #include "game/battle/BattleGlobals.h"
+#include "game/battle/FiringArc.h"
 #include "game/battle/GameLayer.h"
 #include "game/battle/ShipDesignPart.h"
+#include "game/battle/ShipPart.h"
 #include "game/battle/SpaceShip.h"
 #include "game/battle/SteeringMath.h"
 #include "game/battle/UnitTypePredicates.h"
 #include "game/catalogue/PartSize.h"
 #include "game/shell/UnitType.h"
-#include "game/units/FiringArc.h"
-#include "game/units/ShipPart.h"
 
 namespace game {
 

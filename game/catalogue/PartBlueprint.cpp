@@ -1,4 +1,4 @@
-#include "game/graphics/PartBlueprint.h"
+#include "game/catalogue/PartBlueprint.h"
 
 #include <cmath>
 

@@ -26,8 +26,8 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Random.h"
-#include "game/graphics/LineRecord.h"
-#include "game/graphics/PartShapeLibrary.h"
+#include "game/catalogue/PartShapeLibrary.h"
+#include "game/gui/LineRecord.h"
 #include "game/gui/Triangulation.h"
 
 namespace game {

@@ -1,6 +1,6 @@
-#include "game/graphics/PartGeometryShift.h"
+#include "game/catalogue/PartGeometryShift.h"
 
-#include "game/graphics/PolygonTools.h"
+#include "game/gui/PolygonTools.h"
 
 namespace game {
 

@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "game/graphics/LineRecord.h"
-#include "game/graphics/PartBlueprint.h"
+#include "game/catalogue/PartBlueprint.h"
+#include "game/gui/LineRecord.h"
 #include "game/gui/Triangulation.h"
 
 namespace game {

@@ -1,4 +1,4 @@
-#include "game/graphics/PartShapeLibrary.h"
+#include "game/catalogue/PartShapeLibrary.h"
 
 #include <json/value.h>
 

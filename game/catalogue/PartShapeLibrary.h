@@ -11,7 +11,7 @@
 #include <array>
 #include <string>
 
-#include "game/graphics/ShapeList.h"
+#include "game/catalogue/ShapeList.h"
 
 namespace Json {
 class Value;

@@ -1,4 +1,4 @@
-#include "game/graphics/ShapeList.h"
+#include "game/catalogue/ShapeList.h"
 
 #include <json/value.h>
 

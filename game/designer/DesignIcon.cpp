@@ -1,4 +1,4 @@
-#include "game/gui/DesignIcon.h"
+#include "game/designer/DesignIcon.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "game/menus/ShipDesignTipsPanel.h"
+#include "game/designer/ShipDesignTipsPanel.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -17,10 +17,10 @@
 #include "game/gui/GuiButton.h"
 #include "game/gui/GuiMenu.h"
 #include "game/gui/GuiWidget.h"
+#include "game/gui/MenuClock.h"
 #include "game/gui/NodeHelpers.h"
 #include "game/gui/PanelParts.h"
 #include "game/menus/MainMenuWindow.h"
-#include "game/menus/MenuClock.h"
 #include "game/shell/UnitType.h"
 
 namespace game {

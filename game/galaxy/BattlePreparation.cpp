@@ -1,4 +1,4 @@
-#include "game/menus/BattlePreparation.h"
+#include "game/galaxy/BattlePreparation.h"
 
 #include "engine/base/Log.h"
 #include "game/galaxy/GalaxyData.h"

@@ -1,4 +1,4 @@
-#include "game/units/QueenGeneration.h"
+#include "game/galaxy/QueenGeneration.h"
 
 #include <algorithm>
 #include <chrono>
@@ -8,18 +8,18 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "game/battle/EnemyStrain.h"
 #include "game/galaxy/GalaxyQueen.h"
+#include "game/galaxy/QueenIcon.h"
+#include "game/graphics/HullOutlines.h"
+#include "game/graphics/MountPoints.h"
 #include "game/gui/ColorHelpers.h"
 #include "game/shell/BalanceReader.h"
+#include "game/shell/EnemyBalance.h"
 #include "game/shell/FileValueRanges.h"
 #include "game/shell/GameState.h"
 #include "game/shell/PlayerProfile.h"
 #include "game/shell/UnitType.h"
-#include "game/units/EnemyBalance.h"
-#include "game/units/EnemyStrain.h"
-#include "game/units/HullOutlines.h"
-#include "game/units/MountPoints.h"
-#include "game/units/QueenIcon.h"
 
 namespace game {
 

@@ -17,7 +17,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Random.h"
-#include "game/units/EnemyShapeLibrary.h"
+#include "game/graphics/EnemyShapeLibrary.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/units/QueenIcon.h"
+#include "game/galaxy/QueenIcon.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,15 +11,15 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/DrawNode.h"
+#include "game/battle/EnemyStrain.h"
 #include "game/galaxy/GalaxyQueen.h"
 #include "game/galaxy/GalaxySprites.h"
-#include "game/graphics/PolygonCentroid.h"
-#include "game/graphics/PolygonTools.h"
 #include "game/gui/ColorHelpers.h"
+#include "game/gui/PolygonCentroid.h"
 #include "game/gui/PolygonHelpers.h"
+#include "game/gui/PolygonTools.h"
 #include "game/gui/Triangulation.h"
-#include "game/units/EnemyBalance.h"
-#include "game/units/EnemyStrain.h"
+#include "game/shell/EnemyBalance.h"
 
 namespace game {
 

@@ -14,12 +14,12 @@
 #include "game/galaxy/GalaxyGeometry.h"
 #include "game/galaxy/GalaxyMapHost.h"
 #include "game/galaxy/GalaxyMapRules.h"
-#include "game/galaxy/GalaxyViewWindow.h"
 #include "game/galaxy/StarSystemData.h"
+#include "game/galaxy_map/GalaxyViewWindow.h"
 #include "game/gui/ColorHelpers.h"
 #include "game/gui/Easing.h"
+#include "game/gui/MenuClock.h"
 #include "game/gui/NodeHelpers.h"
-#include "game/menus/MenuClock.h"
 #include "game/shell/PlayerProfile.h"
 
 namespace game {

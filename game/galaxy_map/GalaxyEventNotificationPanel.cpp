@@ -1,23 +1,23 @@
-#include "game/galaxy_panels/GalaxyEventNotificationPanel.h"
+#include "game/galaxy_map/GalaxyEventNotificationPanel.h"
 
 #include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/render/LabelBMFont.h"
 #include "engine/scene/ActionTransforms.h"
-#include "game/galaxy/GalaxyMission.h"
-#include "game/galaxy/GalaxyViewWindow.h"
+#include "game/galaxy_map/GalaxyViewWindow.h"
+#include "game/galaxy_map/WarpContPanel.h"
 #include "game/galaxy_panels/MissionRules.h"
 #include "game/galaxy_panels/NavigationPanel.h"
-#include "game/galaxy_panels/WarpContPanel.h"
 #include "game/gui/GuiButton.h"
 #include "game/gui/GuiMenu.h"
 #include "game/gui/GuiWindow.h"
 #include "game/gui/InterfaceColors.h"
+#include "game/gui/MenuClock.h"
 #include "game/gui/MoveToNonLinear.h"
 #include "game/gui/NodeHelpers.h"
 #include "game/gui/PanelParts.h"
-#include "game/menus/MenuClock.h"
+#include "game/shell/GalaxyMission.h"
 #include "game/shell/GameState.h"
 #include "game/shell/PlayerProfile.h"
 

@@ -1,4 +1,4 @@
-#include "game/galaxy/GalaxyLoadingWindow.h"
+#include "game/galaxy_map/GalaxyLoadingWindow.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +14,7 @@
 #include "game/designer/ShipClassSelector.h"
 #include "game/galaxy/GalaxyData.h"
 #include "game/galaxy/GalaxyGeneration.h"
-#include "game/galaxy/GalaxyViewWindow.h"
+#include "game/galaxy_map/GalaxyViewWindow.h"
 #include "game/galaxy_panels/FleetManagerPanel.h"
 #include "game/galaxy_panels/ShipCollectionPanel.h"
 #include "game/gui/GuiButton.h"
@@ -23,7 +23,7 @@
 #include "game/gui/ProgressBar.h"
 #include "game/menus/MainMenuManager.h"
 #include "game/menus/MenuWindowId.h"
-#include "game/menus/WavesFleetAndBattleView.h"
+#include "game/screens/WavesFleetAndBattleView.h"
 #include "game/shell/GameModes.h"
 #include "game/shell/GameState.h"
 #include "game/shell/PlayerProfile.h"

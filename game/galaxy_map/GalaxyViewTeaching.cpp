@@ -2,7 +2,7 @@
 // profile on the first activation and by the help button), the game tips
 // with the tutorial objectives, and the in-game options panel (OptionsPanelHost
 // 0), wired to the map's help arrows and panels.
-#include "game/galaxy/GalaxyViewWindow.h"
+#include "game/galaxy_map/GalaxyViewWindow.h"
 
 #include "engine/base/Log.h"
 #include "engine/platform/DesignSize.h"
@@ -10,6 +10,7 @@
 #include "game/catalogue/PlayerRankNode.h"
 #include "game/designer/DesignerTeaching.h"
 #include "game/designer/ShipBuilder.h"
+#include "game/designer/ShipDesignTipsPanel.h"
 #include "game/galaxy_panels/FleetManagerPanel.h"
 #include "game/gui/GuiButton.h"
 #include "game/gui/GuiWidget.h"
@@ -17,7 +18,6 @@
 #include "game/menus/GameOptionsPanel.h"
 #include "game/menus/GameTip.h"
 #include "game/menus/GameTipsSystem.h"
-#include "game/menus/ShipDesignTipsPanel.h"
 #include "game/menus/TutorialPanel.h"
 #include "game/shell/GameModes.h"
 #include "game/shell/GameSettings.h"

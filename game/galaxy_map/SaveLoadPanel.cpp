@@ -1,4 +1,4 @@
-#include "game/shell/SaveLoadPanel.h"
+#include "game/galaxy_map/SaveLoadPanel.h"
 
 #include <cstdio>
 #include <utility>

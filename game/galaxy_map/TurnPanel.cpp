@@ -1,18 +1,18 @@
-#include "game/galaxy_panels/TurnPanel.h"
+#include "game/galaxy_map/TurnPanel.h"
 
 #include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/render/LabelBMFont.h"
-#include "game/galaxy/GalaxyViewWindow.h"
+#include "game/galaxy_map/GalaxyViewWindow.h"
 #include "game/galaxy_panels/EndTurnRules.h"
 #include "game/galaxy_panels/PanelDecor.h"
 #include "game/gui/GuiButton.h"
 #include "game/gui/GuiMenu.h"
 #include "game/gui/InterfaceColors.h"
+#include "game/gui/MenuClock.h"
 #include "game/gui/NodeHelpers.h"
 #include "game/gui/PanelParts.h"
-#include "game/menus/MenuClock.h"
 #include "game/shell/PlayerProfile.h"
 
 namespace game {

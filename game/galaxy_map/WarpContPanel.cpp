@@ -1,4 +1,4 @@
-#include "game/galaxy_panels/WarpContPanel.h"
+#include "game/galaxy_map/WarpContPanel.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -12,8 +12,8 @@
 #include "engine/scene/ActionColors.h"
 #include "engine/scene/ActionComposites.h"
 #include "game/galaxy/GalaxyData.h"
-#include "game/galaxy/GalaxyViewWindow.h"
 #include "game/galaxy/StarSystemData.h"
+#include "game/galaxy_map/GalaxyViewWindow.h"
 #include "game/galaxy_panels/EndTurnRules.h"
 #include "game/galaxy_panels/PanelDecor.h"
 #include "game/gui/ColorHelpers.h"
@@ -24,11 +24,11 @@
 #include "game/gui/GuiWindow.h"
 #include "game/gui/InterfaceColors.h"
 #include "game/gui/InterfaceSound.h"
+#include "game/gui/LabelCounter.h"
+#include "game/gui/MenuClock.h"
 #include "game/gui/MoveToNonLinear.h"
 #include "game/gui/NodeHelpers.h"
 #include "game/gui/PanelParts.h"
-#include "game/menus/LabelCounter.h"
-#include "game/menus/MenuClock.h"
 #include "game/shell/AudioManager.h"
 #include "game/shell/PlayerProfile.h"
 

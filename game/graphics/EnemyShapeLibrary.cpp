@@ -1,4 +1,4 @@
-#include "game/units/EnemyShapeLibrary.h"
+#include "game/graphics/EnemyShapeLibrary.h"
 
 #include <json/value.h>
 

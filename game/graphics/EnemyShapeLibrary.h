@@ -9,7 +9,7 @@
 #include <array>
 #include <string>
 
-#include "game/graphics/ShapeList.h"
+#include "game/catalogue/ShapeList.h"
 
 namespace game {
 

@@ -1,13 +1,13 @@
-#include "game/units/HullOutlines.h"
+#include "game/graphics/HullOutlines.h"
 
 #include <cmath>
 
 #include "engine/base/Log.h"
-#include "game/graphics/PolygonCentroid.h"
-#include "game/graphics/PolygonTools.h"
+#include "game/battle/EnemyStrain.h"
+#include "game/gui/PolygonCentroid.h"
 #include "game/gui/PolygonHelpers.h"
+#include "game/gui/PolygonTools.h"
 #include "game/shell/FileValueRanges.h"
-#include "game/units/EnemyStrain.h"
 
 namespace game {
 

@@ -1,12 +1,12 @@
-#include "game/units/MountPoints.h"
+#include "game/graphics/MountPoints.h"
 
 #include <cmath>
 
 #include "engine/base/Log.h"
-#include "game/graphics/PolygonCentroid.h"
-#include "game/graphics/PolygonTools.h"
+#include "game/battle/EnemyStrain.h"
+#include "game/gui/PolygonCentroid.h"
+#include "game/gui/PolygonTools.h"
 #include "game/gui/PolylineGeometry.h"
-#include "game/units/EnemyStrain.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/menus/LabelCounter.h"
+#include "game/gui/LabelCounter.h"
 
 #include <algorithm>
 #include <cmath>

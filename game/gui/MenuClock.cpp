@@ -1,4 +1,4 @@
-#include "game/menus/MenuClock.h"
+#include "game/gui/MenuClock.h"
 
 namespace game {
 

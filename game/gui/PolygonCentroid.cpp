@@ -1,4 +1,4 @@
-#include "game/graphics/PolygonCentroid.h"
+#include "game/gui/PolygonCentroid.h"
 
 #include <cmath>
 

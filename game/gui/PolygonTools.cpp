@@ -1,10 +1,10 @@
-#include "game/graphics/PolygonTools.h"
+#include "game/gui/PolygonTools.h"
 
 #include <algorithm>
 #include <cfloat>
 
 #include "engine/base/Log.h"
-#include "game/graphics/PolygonCentroid.h"
+#include "game/gui/PolygonCentroid.h"
 #include "game/gui/PolygonClipping.h"
 #include "game/gui/PolygonHelpers.h"
 

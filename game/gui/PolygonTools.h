@@ -15,7 +15,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Random.h"
-#include "game/graphics/LineRecord.h"
+#include "game/gui/LineRecord.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/galaxy_panels/WarpControlsPanel.h"
+#include "game/hud/WarpControlsPanel.h"
 
 #include <string>
 #include <vector>

@@ -19,7 +19,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/scene/Node.h"
-#include "game/galaxy_panels/WarpOutSequence.h"
+#include "game/hud/WarpOutSequence.h"
 
 namespace engine {
 class GLProgram;

@@ -1,4 +1,4 @@
-#include "game/galaxy_panels/WarpOutSequence.h"
+#include "game/hud/WarpOutSequence.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,12 +11,12 @@
 #include "game/battle/BattleHud.h"
 #include "game/battle/CollisionWorld.h"
 #include "game/battle/GameLayer.h"
+#include "game/battle/ShipPart.h"
 #include "game/battle/SpaceShip.h"
 #include "game/gui/ColorHelpers.h"
 #include "game/shell/GameState.h"
 #include "game/shell/UnitType.h"
 #include "game/units/MotherShip.h"
-#include "game/units/ShipPart.h"
 
 namespace game {
 

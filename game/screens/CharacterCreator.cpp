@@ -1,4 +1,4 @@
-#include "game/menus/CharacterCreator.h"
+#include "game/screens/CharacterCreator.h"
 
 #include <algorithm>
 #include <cctype>
@@ -10,8 +10,7 @@
 #include "engine/render/LabelBMFont.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/ActionColors.h"
-#include "game/catalogue/DifficultyBalance.h"
-#include "game/galaxy/GalaxyLoadingWindow.h"
+#include "game/galaxy_map/GalaxyLoadingWindow.h"
 #include "game/gui/ColorHelpers.h"
 #include "game/gui/ConfirmDialog.h"
 #include "game/gui/GuiMenu.h"
@@ -23,11 +22,12 @@
 #include "game/gui/PanelParts.h"
 #include "game/gui/ProgressBar.h"
 #include "game/gui/TextInputLabel.h"
-#include "game/menus/ColorPicker.h"
-#include "game/menus/FleetRecord.h"
 #include "game/menus/MainMenuManager.h"
 #include "game/menus/MenuWindowId.h"
+#include "game/screens/ColorPicker.h"
+#include "game/screens/FleetRecord.h"
 #include "game/shell/AudioManager.h"
+#include "game/shell/DifficultyBalance.h"
 #include "game/shell/GameModes.h"
 #include "game/shell/GameSettings.h"
 #include "game/shell/PlayerName.h"

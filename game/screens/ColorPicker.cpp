@@ -1,4 +1,4 @@
-#include "game/menus/ColorPicker.h"
+#include "game/screens/ColorPicker.h"
 
 #include <cmath>
 

@@ -1,13 +1,13 @@
-#include "game/menus/CreditsMenu.h"
+#include "game/screens/CreditsMenu.h"
 
 #include "engine/platform/DesignSize.h"
 #include "engine/render/LabelBMFont.h"
 #include "game/gui/GuiWidget.h"
 #include "game/gui/InterfaceColors.h"
 #include "game/gui/NodeHelpers.h"
-#include "game/menus/CreditsText.h"
 #include "game/menus/MainMenuManager.h"
 #include "game/menus/MenuWindowId.h"
+#include "game/screens/CreditsText.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/menus/CreditsText.h"
+#include "game/screens/CreditsText.h"
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"

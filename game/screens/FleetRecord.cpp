@@ -1,4 +1,4 @@
-#include "game/menus/FleetRecord.h"
+#include "game/screens/FleetRecord.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,4 +1,4 @@
-#include "game/menus/GameBeginsScene.h"
+#include "game/screens/GameBeginsScene.h"
 
 #include <algorithm>
 #include <cctype>

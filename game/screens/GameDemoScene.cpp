@@ -1,4 +1,4 @@
-#include "game/menus/GameDemoScene.h"
+#include "game/screens/GameDemoScene.h"
 
 #include "engine/base/Log.h"
 #include "engine/platform/DesignSize.h"

@@ -1,4 +1,4 @@
-#include "game/menus/GameEndScene.h"
+#include "game/screens/GameEndScene.h"
 
 #include "engine/base/Log.h"
 #include "engine/platform/DesignSize.h"

@@ -1,4 +1,4 @@
-#include "game/menus/GameEndWindow.h"
+#include "game/screens/GameEndWindow.h"
 
 #include "engine/base/Log.h"
 #include "engine/platform/DesignSize.h"
@@ -14,7 +14,7 @@
 #include "game/gui/NodeHelpers.h"
 #include "game/gui/PanelParts.h"
 #include "game/menus/MainMenuManagerLoader.h"
-#include "game/menus/StatsNode.h"
+#include "game/screens/StatsNode.h"
 #include "game/shell/GameSettings.h"
 #include "game/shell/GameState.h"
 #include "game/shell/PlayerProfile.h"

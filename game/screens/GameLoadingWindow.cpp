@@ -1,14 +1,14 @@
-#include "game/menus/GameLoadingWindow.h"
+#include "game/screens/GameLoadingWindow.h"
 
 #include "engine/base/Log.h"
 #include "engine/render/LabelBMFont.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/TransitionFade.h"
+#include "game/galaxy/BattlePreparation.h"
 #include "game/gui/GuiButton.h"
-#include "game/menus/BattlePreparation.h"
-#include "game/menus/GameToGalaxyTransitionScene.h"
 #include "game/menus/MainMenuManager.h"
 #include "game/menus/MenuWindowId.h"
+#include "game/screens/GameToGalaxyTransitionScene.h"
 #include "game/shell/GameModes.h"
 #include "game/shell/GameState.h"
 

@@ -1,4 +1,4 @@
-#include "game/menus/GameToGalaxyTransitionScene.h"
+#include "game/screens/GameToGalaxyTransitionScene.h"
 
 #include <utility>
 

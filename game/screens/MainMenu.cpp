@@ -1,4 +1,4 @@
-#include "game/menus/MainMenu.h"
+#include "game/screens/MainMenu.h"
 
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -15,11 +15,11 @@
 #include "game/gui/GuiButton.h"
 #include "game/gui/GuiMenu.h"
 #include "game/gui/InterfaceColors.h"
+#include "game/gui/MenuClock.h"
 #include "game/gui/NodeHelpers.h"
-#include "game/menus/GameBeginsScene.h"
 #include "game/menus/MainMenuManager.h"
-#include "game/menus/MenuClock.h"
 #include "game/menus/MenuWindowId.h"
+#include "game/screens/GameBeginsScene.h"
 #include "game/shell/GameSettings.h"
 
 namespace game {

@@ -1,4 +1,4 @@
-#include "game/menus/OptionsMenu.h"
+#include "game/screens/OptionsMenu.h"
 
 #include <cmath>
 

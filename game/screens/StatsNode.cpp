@@ -1,4 +1,4 @@
-#include "game/menus/StatsNode.h"
+#include "game/screens/StatsNode.h"
 
 #include <algorithm>
 #include <cstdio>

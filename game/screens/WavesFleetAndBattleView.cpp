@@ -2,7 +2,7 @@
 // the in-game menu, the per-frame update and the return from a battle. The
 // queens window is in WavesQueensWindow.cpp, the star-system window and the
 // sliding of the side panels in WavesSystemWindow.cpp.
-#include "game/menus/WavesFleetAndBattleView.h"
+#include "game/screens/WavesFleetAndBattleView.h"
 
 #include <algorithm>
 #include <string>
@@ -17,6 +17,10 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/DrawNode.h"
 #include "engine/scene/TransitionFade.h"
+#include "game/designer/DesignerTeaching.h"
+#include "game/designer/ShipBuilder.h"
+#include "game/designer/ShipDesignTipsPanel.h"
+#include "game/galaxy/FleetBuilding.h"
 #include "game/galaxy/GalaxyData.h"
 #include "game/galaxy_panels/FleetManagerPanel.h"
 #include "game/galaxy_panels/QueenHoverData.h"
@@ -30,6 +34,7 @@
 #include "game/gui/GuiWindow.h"
 #include "game/gui/InterfaceColors.h"
 #include "game/gui/InterfaceSound.h"
+#include "game/gui/MenuClock.h"
 #include "game/gui/MoveToNonLinear.h"
 #include "game/gui/NodeHelpers.h"
 #include "game/gui/PanelParts.h"
@@ -37,14 +42,9 @@
 #include "game/menus/GameTipsSystem.h"
 #include "game/menus/MainMenuManager.h"
 #include "game/menus/MainMenuManagerLoader.h"
-#include "game/menus/MenuClock.h"
 #include "game/menus/MenuWindowId.h"
 #include "game/menus/MenuWindowMakers.h"
-#include "game/menus/ShipDesignTipsPanel.h"
 #include "game/menus/TutorialPanel.h"
-#include "game/designer/DesignerTeaching.h"
-#include "game/designer/ShipBuilder.h"
-#include "game/galaxy/FleetBuilding.h"
 #include "game/shell/AudioManager.h"
 #include "game/shell/GameModes.h"
 #include "game/shell/GameSettings.h"

@@ -1,4 +1,4 @@
-#include "game/catalogue/DifficultyBalance.h"
+#include "game/shell/DifficultyBalance.h"
 
 #include <json/value.h>
 
@@ -10,8 +10,8 @@
 #include "engine/base/Log.h"
 #include "engine/platform/GamePath.h"
 #include "game/shell/BalanceReader.h"
+#include "game/shell/EnemyBalance.h"
 #include "game/shell/JsonIo.h"
-#include "game/units/EnemyBalance.h"
 
 namespace game {
 

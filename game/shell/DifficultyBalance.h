@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "game/catalogue/UpgradeLevel.h"
 #include "game/shell/BalanceLoadReport.h"
+#include "game/shell/UpgradeLevel.h"
 
 namespace game {
 

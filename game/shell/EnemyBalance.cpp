@@ -1,4 +1,4 @@
-#include "game/units/EnemyBalance.h"
+#include "game/shell/EnemyBalance.h"
 
 #include <json/value.h>
 

@@ -1,4 +1,4 @@
-#include "game/galaxy/GalaxyLimits.h"
+#include "game/shell/GalaxyLimits.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/designer/ShipDesignerValueRanges.h"
+#include "game/shell/ShipDesignerValueRanges.h"
 
 namespace game {
 

@@ -1,14 +1,14 @@
-#include "game/galaxy/QueenFactories.h"
+#include "game/units/QueenFactories.h"
 
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "game/battle/EnemyStrain.h"
 #include "game/galaxy/GalaxyData.h"
 #include "game/galaxy/GalaxyQueen.h"
+#include "game/galaxy/QueenGeneration.h"
 #include "game/galaxy/StarSystemData.h"
+#include "game/graphics/EnemyShapeLibrary.h"
 #include "game/shell/PlayerProfile.h"
-#include "game/units/EnemyShapeLibrary.h"
-#include "game/units/EnemyStrain.h"
-#include "game/units/QueenGeneration.h"
 
 namespace game {
 

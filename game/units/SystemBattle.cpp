@@ -1,19 +1,19 @@
-#include "game/galaxy/SystemBattle.h"
+#include "game/units/SystemBattle.h"
 
 #include <cmath>
 
 #include "engine/base/Log.h"
 #include "game/battle/BattleServices.h"
 #include "game/battle/BattleSystem.h"
+#include "game/battle/EnemyStrain.h"
 #include "game/battle/GameLayer.h"
+#include "game/galaxy/BattlePreparation.h"
 #include "game/galaxy/GalaxyQueen.h"
 #include "game/galaxy/StarSystemData.h"
 #include "game/graphics/TextureBankServices.h"
-#include "game/menus/BattlePreparation.h"
 #include "game/shell/BalanceReader.h"
 #include "game/shell/GameState.h"
 #include "game/shell/PlayerProfile.h"
-#include "game/units/EnemyStrain.h"
 #include "game/units/Planet.h"
 #include "game/units/Sun.h"
 

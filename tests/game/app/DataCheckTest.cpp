@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "engine/platform/GamePath.h"
-#include "game/shell/DataCheck.h"
+#include "game/app/DataCheck.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 

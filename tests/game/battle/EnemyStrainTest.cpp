@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "game/battle/EnemyStrain.h"
 #include "game/battle/ShipDesignPart.h"
 #include "game/shell/JsonIo.h"
-#include "game/units/EnemyStrain.h"
 #include "support/LogCapture.h"
 
 using engine::Point;

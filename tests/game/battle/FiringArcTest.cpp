@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "game/units/FiringArc.h"
+#include "game/battle/FiringArc.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "game/graphics/PartShapeLibrary.h"
-#include "game/graphics/PolygonCentroid.h"
-#include "game/graphics/ShapeList.h"
+#include "game/catalogue/PartShapeLibrary.h"
+#include "game/catalogue/ShapeList.h"
 #include "game/graphics/UnitShape.h"
+#include "game/gui/PolygonCentroid.h"
 #include "game/gui/PolygonHelpers.h"
 #include "game/shell/JsonIo.h"
 #include "support/LogCapture.h"

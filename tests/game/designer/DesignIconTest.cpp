@@ -9,7 +9,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/Sprite.h"
 #include "game/catalogue/PartSize.h"
-#include "game/gui/DesignIcon.h"
+#include "game/designer/DesignIcon.h"
 #include "game/gui/PolylineGeometry.h"
 #include "game/shell/GameState.h"
 #include "game/shell/PlayerProfile.h"

@@ -9,15 +9,15 @@
 #include <vector>
 
 #include "ProfileTestSupport.h"
+#include "game/battle/EnemyStrain.h"
 #include "game/galaxy/GalaxyQueen.h"
+#include "game/galaxy/QueenGeneration.h"
+#include "game/galaxy/QueenIcon.h"
+#include "game/graphics/EnemyShapeLibrary.h"
 #include "game/gui/ColorHelpers.h"
+#include "game/shell/EnemyBalance.h"
 #include "game/shell/FileValueRanges.h"
 #include "game/shell/JsonIo.h"
-#include "game/units/EnemyBalance.h"
-#include "game/units/EnemyShapeLibrary.h"
-#include "game/units/EnemyStrain.h"
-#include "game/units/QueenGeneration.h"
-#include "game/units/QueenIcon.h"
 #include "support/LogCapture.h"
 
 using engine::Point;

@@ -6,13 +6,13 @@
 #include <string>
 
 #include "ProfileTestSupport.h"
+#include "game/battle/EnemyStrain.h"
 #include "game/galaxy/GalaxyQueen.h"
-#include "game/graphics/PolygonCentroid.h"
-#include "game/units/EnemyBalance.h"
-#include "game/units/EnemyShapeLibrary.h"
-#include "game/units/EnemyStrain.h"
-#include "game/units/QueenGeneration.h"
-#include "game/units/QueenIcon.h"
+#include "game/galaxy/QueenGeneration.h"
+#include "game/galaxy/QueenIcon.h"
+#include "game/graphics/EnemyShapeLibrary.h"
+#include "game/gui/PolygonCentroid.h"
+#include "game/shell/EnemyBalance.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 

@@ -12,6 +12,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
+#include "game/galaxy_map/SaveLoadPanel.h"
 #include "game/gui/GuiButton.h"
 #include "game/gui/GuiMenu.h"
 #include "game/gui/GuiWindow.h"
@@ -19,7 +20,6 @@
 #include "game/shell/PlayerFile.h"
 #include "game/shell/PlayerProfile.h"
 #include "game/shell/ProfileServices.h"
-#include "game/shell/SaveLoadPanel.h"
 #include "game/shell/SaveSlots.h"
 
 using engine::Point;

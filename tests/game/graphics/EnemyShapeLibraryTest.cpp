@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/platform/GamePath.h"
-#include "game/units/EnemyShapeLibrary.h"
+#include "game/graphics/EnemyShapeLibrary.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "game/graphics/PolygonCentroid.h"
+#include "game/battle/EnemyStrain.h"
+#include "game/graphics/EnemyShapeLibrary.h"
+#include "game/graphics/HullOutlines.h"
+#include "game/graphics/MountPoints.h"
+#include "game/gui/PolygonCentroid.h"
 #include "game/gui/PolygonHelpers.h"
 #include "game/gui/PolylineGeometry.h"
-#include "game/units/EnemyShapeLibrary.h"
-#include "game/units/EnemyStrain.h"
-#include "game/units/HullOutlines.h"
-#include "game/units/MountPoints.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 

@@ -4,7 +4,7 @@
 #include "GuiGlFixture.h"
 #include "engine/render/LabelBMFont.h"
 #include "game/gui/ColorHelpers.h"
-#include "game/menus/LabelCounter.h"
+#include "game/gui/LabelCounter.h"
 
 using game::LabelCounter;
 using gui_test::GuiGlTest;

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "game/graphics/PolygonCentroid.h"
+#include "game/gui/PolygonCentroid.h"
 
 using engine::Point;
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "game/graphics/PolygonCentroid.h"
-#include "game/graphics/PolygonTools.h"
+#include "game/gui/PolygonCentroid.h"
+#include "game/gui/PolygonTools.h"
 #include "game/gui/PolylineGeometry.h"
 #include "support/LogCapture.h"
 

@@ -13,10 +13,10 @@
 #include "engine/render/LabelBMFont.h"
 #include "engine/scene/Node.h"
 #include "game/battle/BattleGlobals.h"
-#include "game/galaxy_panels/WarpControlsPanel.h"
 #include "game/gui/GuiButton.h"
 #include "game/gui/GuiWindow.h"
 #include "game/gui/MouseCursor.h"
+#include "game/hud/WarpControlsPanel.h"
 #include "game/shell/GameState.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "game/battle/CollisionWorld.h"
 #include "game/battle/GameLayer.h"
 #include "game/battle/SpaceShip.h"
-#include "game/galaxy_panels/WarpOutSequence.h"
+#include "game/hud/WarpOutSequence.h"
 #include "game/shell/GameState.h"
 #include "game/shell/UnitType.h"
 #include "game/units/MotherShip.h"

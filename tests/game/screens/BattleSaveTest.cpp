@@ -10,8 +10,8 @@
 #include <set>
 
 #include "GalaxyTestSupport.h"
+#include "game/galaxy/BattlePreparation.h"
 #include "game/galaxy/GalaxyQueen.h"
-#include "game/menus/BattlePreparation.h"
 #include "game/shell/SaveSlots.h"
 #include "support/FileStepInjector.h"
 #include "support/LogCapture.h"

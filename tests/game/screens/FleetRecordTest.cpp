@@ -8,7 +8,7 @@
 #include <ctime>
 
 #include "game/gui/ColorHelpers.h"
-#include "game/menus/FleetRecord.h"
+#include "game/screens/FleetRecord.h"
 #include "support/TempDir.h"
 
 using game::FleetRecord;

@@ -21,10 +21,10 @@
 #include "game/gui/ConfirmDialog.h"
 #include "game/gui/GuiSlider.h"
 #include "game/gui/GuiWindow.h"
+#include "game/gui/MenuClock.h"
 #include "game/menus/GameOptionsPanel.h"
-#include "game/menus/MenuClock.h"
 #include "game/menus/TutorialPanel.h"
-#include "game/menus/WavesFleetAndBattleView.h"
+#include "game/screens/WavesFleetAndBattleView.h"
 #include "support/LogCapture.h"
 
 using namespace galaxy_test;

@@ -4,9 +4,9 @@
 #include <set>
 
 #include "engine/platform/GamePath.h"
+#include "game/shell/EnemyBalance.h"
 #include "game/shell/FileValueRanges.h"
 #include "game/shell/JsonIo.h"
-#include "game/units/EnemyBalance.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
