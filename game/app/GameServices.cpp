@@ -19,6 +19,7 @@
 #include "game/screens/MenuServices.h"
 #include "game/screens/WavesFleetAndBattleView.h"
 #include "game/shell/FleetMarker.h"
+#include "game/units/BattleUnitServices.h"
 #include "game/units/EnemyQueen.h"
 #include "game/units/QueenFactories.h"
 #include "game/units/ShipModules.h"
@@ -34,6 +35,7 @@ void registerGameServices() {
     registerBattleNoise();
     registerShipModules();
     registerBattleQueens();
+    registerBattleUnits();
     registerWorldObjectServices();
     registerBattleEffects();
     registerPartGraphics();

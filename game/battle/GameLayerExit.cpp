@@ -23,13 +23,13 @@
 #include "game/shell/PlayerProfile.h"
 #include "game/shell/ProfileProgression.h"
 #include "game/shell/UnitType.h"
-#include "game/units/MotherShip.h"
 #include "game/battle/BattleGlobals.h"
 #include "game/battle/BattleServices.h"
 #include "game/battle/BattleWorkers.h"
 #include "game/battle/GameLayer.h"
 #include "game/shell/GameState.h"
 #include "game/battle/GameScene.h"
+#include "game/battle/SpaceShip.h"
 
 namespace game {
 
@@ -49,8 +49,8 @@ using engine::Point;
 }  // namespace
 
 bool motherShipRetreating() {
-    const auto* mother = dynamic_cast<const MotherShip*>(getMotherShip());
-    return mother != nullptr && mother->retreating;
+    const auto* mother = dynamic_cast<const SpaceShip*>(getMotherShip());
+    return mother != nullptr && mother->isRetreating();
 }
 
 float GameLayer::remainingBattleSeconds() const {

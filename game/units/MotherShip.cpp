@@ -230,6 +230,13 @@ bool MotherShip::executeCoreCommand(int kind) {
     return true;
 }
 
+void MotherShip::restartOutlineRing() {
+    outlineRingCounter = 0;
+    if (outlineRing_ != nullptr) {
+        outlineRing_->setOpacity(0);
+    }
+}
+
 void MotherShip::setRepairMode(bool on) {
     if (on != repairMode) {
         switchRepairMode(on);

@@ -23,6 +23,7 @@
 #include "game/shell/PlayerProfile.h"
 #include "game/shell/ProfileServices.h"
 #include "game/shell/UnitType.h"
+#include "game/units/BattleUnitServices.h"
 #include "game/units/EnemyQueen.h"
 #include "game/units/QueenFactories.h"
 #include "support/DesignFixture.h"
@@ -184,6 +185,7 @@ void registerSetupSystem(int queens, std::vector<std::unique_ptr<game::GalaxyQue
         return system;
     };
     game::registerBattleQueens();
+    game::registerBattleUnits();
     game::profileServices().queenRewardFacts = game::queenRewardFacts;
 }
 
