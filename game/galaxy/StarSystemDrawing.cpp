@@ -15,7 +15,6 @@
 #include "game/galaxy/GalaxyMapHost.h"
 #include "game/galaxy/GalaxyMapRules.h"
 #include "game/galaxy/StarSystemData.h"
-#include "game/galaxy_map/GalaxyViewWindow.h"
 #include "game/gui/ColorHelpers.h"
 #include "game/gui/Easing.h"
 #include "game/gui/MenuClock.h"
@@ -107,8 +106,7 @@ void StarSystemData::drawMap(engine::DrawNode* rings, engine::DrawNode* lines) {
     if (!view.developerView && mapAlpha <= 0.0f) {
         return;
     }
-    engine::DrawNode* orbits = currentGalaxyView != nullptr ? currentGalaxyView->drawNodes[2] : nullptr;
-    drawSchematic(*this, view, lines, orbits);
+    drawSchematic(*this, view, lines, view.orbitLines);
 }
 
 void StarSystemData::drawOverlay(engine::DrawNode* overlay) {

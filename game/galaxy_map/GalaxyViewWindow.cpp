@@ -239,6 +239,8 @@ bool GalaxyViewWindow::createMapTargets() {
             }
         }
     }
+    // The star systems draw their planets' orbits into the third node.
+    mapView.orbitLines = drawNodes[2];
     return true;
 }
 
