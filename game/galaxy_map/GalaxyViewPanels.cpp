@@ -12,6 +12,8 @@
 #include "engine/platform/DesignSize.h"
 #include "engine/render/LabelBMFont.h"
 #include "engine/render/Sprite.h"
+#include "game/catalogue/PlayerRankNode.h"
+#include "game/galaxy/FleetBuilding.h"
 #include "game/galaxy/GalaxyData.h"
 #include "game/galaxy/GalaxyObject.h"
 #include "game/galaxy/StarSystemData.h"
@@ -97,6 +99,31 @@ void GalaxyViewWindow::createFleetPanel() {
         if (warpPanel != nullptr) {
             warpPanel->showMothershipWarpIcon(picture);
         }
+    };
+    // The map's side of the ship manager: the end of the game, the panels it
+    // closes, the planned warp a finished build cancels.
+    host.onShipManagerMade = [](ShipCollectionPanel& manager) {
+        manager.host.gameEnded = [] {
+            return currentGalaxyView != nullptr &&
+                   (currentGalaxyView->flow.gameEnded || currentGalaxyView->flow.gameEndState != -1);
+        };
+        manager.host.closeOtherPanels = [] {
+            if (currentGalaxyView == nullptr) {
+                return;
+            }
+            if (currentGalaxyView->starSystemPanel != nullptr) {
+                currentGalaxyView->starSystemPanel->hide();
+            }
+            if (currentGalaxyView->rankNode != nullptr) {
+                currentGalaxyView->rankNode->hideUpgradeMenu();
+            }
+        };
+        manager.yard().host.cancelPlannedWarp = [] {
+            if (currentGalaxyView != nullptr) {
+                currentGalaxyView->flow.warpTarget = nullptr;
+                currentGalaxyView->flow.turnToTargetStart = -1.0f;
+            }
+        };
     };
     // The builds count down after each turn through the panel, whose labels follow.
     flow.seams.updateShipBuilding = [this] { fleetManagerPanel->updateShipBuilding(); };
