@@ -14,10 +14,7 @@
 // Coming back from a battle no stage runs: the model GameState holds stays in
 // use, the waves research the battle left is credited once, and the map
 // shows 2.5 s after the window opened. The window runs its sequence once.
-//
-// GalaxySizeSelector is the profile creation window's choice of galaxy size:
-// three markers, of which only the smallest can be chosen ("galaxy size is
-// locked!" for the others). Main thread only, inside the GL context.
+// Main thread only, inside the GL context.
 
 #include <array>
 #include <cstdint>
@@ -81,29 +78,6 @@ private:
     void finalPreparation();
     void handOver();
     void markStageDone(int stage);
-};
-
-class GalaxySizeSelector : public engine::Layer {
-public:
-    static constexpr int sizeCount = 3;
-    static constexpr float lockedMessageSeconds = 2.0f;
-
-    // The galaxy radius of a size index (15000, 20000, 25000); 15000 outside.
-    static int radiusOfSize(int index);
-
-    static GalaxySizeSelector* create(MainMenuWindow* owner);
-    bool init() override;
-    void onLeftMouseUp() override;
-    // The marker nearest a point in the selector's space (first of equals).
-    int markerNearest(engine::Point local) const;
-
-    MainMenuWindow* owner = nullptr;
-    bool disabled = false;
-    int selected = 0;
-    std::array<engine::Sprite*, sizeCount> markers{};
-    engine::Sprite* indicator = nullptr;
-    float frameWidth = 240.0f;
-    float frameHeight = 40.0f;
 };
 
 }  // namespace game

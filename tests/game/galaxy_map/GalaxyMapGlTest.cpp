@@ -23,6 +23,7 @@
 #include "game/gui/GuiButton.h"
 #include "game/gui/ProgressBar.h"
 #include "game/menus/GameTipsSystem.h"
+#include "game/screens/GalaxySizeSelector.h"
 
 using namespace galaxy_test;
 
