@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The game's folders are floors: a folder may include the folders below it,
-# never one above it (docs/ARCHITECTURE.md, "Floors"). This counts the
+# never one above it (docs/ARCHITECTURE.md, "Folders as floors"). This counts the
 # `#include "game/<folder>/..."` lines between the folders of game/ and holds
 # them to that order.
 #
@@ -33,13 +33,13 @@ done
 if [ -z "$order" ]; then
   doc="$root/docs/ARCHITECTURE.md"
   [ -f "$doc" ] || { echo "include-floors: $doc is missing" >&2; exit 2; }
-  # The floors are the numbered lines of the "Floors" section that start with
-  # a folder: "1. `game/shell`: ...".
+  # The floors are the numbered lines that start with a folder ("1. `game/shell`:
+  # ...") in the section whose heading names the floors.
   order="$(awk '
-    /^## / { inFloors = ($0 ~ /^## Floors/) ; next }
+    /^## / { inFloors = (tolower($0) ~ /floors/) ; next }
     inFloors && /^[0-9]+\. `game\/[a-z_]+`/ {
       s = $0; sub(/^[0-9]+\. `game\//, "", s); sub(/`.*/, "", s); print s }' "$doc" | paste -sd, -)"
-  [ -n "$order" ] || { echo "include-floors: no floors listed under \"## Floors\" in $doc" >&2; exit 2; }
+  [ -n "$order" ] || { echo "include-floors: no floors listed under a \"## ... floors\" heading in $doc" >&2; exit 2; }
 fi
 
 cd "$root"

@@ -7,6 +7,9 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/tools/install-deps.sh" --test
+# What README.md and docs/ name (keys, conf.cfg keys, switches, paths) is
+# in the code: checked in a second, before anything is built.
+"$root/tools/check-docs.sh" "$root"
 
 build="$root/build/test"
 # A warning in our own code fails this build (TESSARY_WERROR).
