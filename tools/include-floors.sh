@@ -64,9 +64,9 @@ find game -mindepth 2 -type f \( -name '*.h' -o -name '*.cpp' \) | LC_ALL=C sort
       count[from "," to]++
       folders[from] = 1; folders[to] = 1
       if (!(from in floorOf) || !(to in floorOf)) {
+        # Reported once, as a folder on no floor.
         if (!(from in floorOf)) unplaced[from] = 1
         if (!(to in floorOf)) unplaced[to] = 1
-        up[++ups] = file ":" line ": " text
       } else if (floorOf[to] > floorOf[from]) {
         up[++ups] = file ":" line ": " from " (floor " floorOf[from] ") includes " to " (floor " floorOf[to] ")"
       }
