@@ -2,10 +2,11 @@
 // What the battle asks of subsystems built on top of it: the HUD, the effect
 // layers, the texture bank and its run-time sprite sheets, the flicker noise,
 // the scenes a battle leaves to, the units it deploys, pools and groups, and
-// the hooks tests and the benchmark watch a battle through. Each owner registers its entries once at start-up; an entry
-// left empty means the service is not there, and the battle then does the
-// documented least (a bare HUD, no effects, no sheets to build, steady
-// flicker, a fresh battle for a restart). Main thread only.
+// the hooks tests and the benchmark watch a battle through. Each owner
+// registers its entries once at start-up; an entry left empty means the
+// service is not there, and the battle then does the documented least (a bare
+// HUD, no effects, no sheets to build, steady flicker, a fresh battle for a
+// restart). Main thread only.
 
 #include <cstdint>
 #include <functional>

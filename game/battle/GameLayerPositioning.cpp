@@ -3,11 +3,11 @@
 // The HUD's labels, prompt and positioning nodes, the tutorial and the star
 // field are reached through their seams; each may be missing.
 #include "engine/base/Log.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/ActionColors.h"
 #include "engine/scene/ActionComposites.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/RGBAProtocol.h"
-#include "engine/render/Sprite.h"
 #include "game/battle/BattleEffects.h"
 #include "game/battle/BattleGlobals.h"
 #include "game/battle/BattleHud.h"
