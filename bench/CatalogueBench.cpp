@@ -17,9 +17,9 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Random.h"
 #include "engine/platform/GamePath.h"
+#include "game/catalogue/PartShapeLibrary.h"
 #include "game/catalogue/TechTree.h"
 #include "game/graphics/PartGraphicsServices.h"
-#include "game/graphics/PartShapeLibrary.h"
 #include "game/shell/GameState.h"
 #include "game/shell/PlayerProfile.h"
 

@@ -14,14 +14,14 @@
 #include <string>
 
 #include "GlBenchStage.h"
-#include "game/catalogue/DifficultyBalance.h"
 #include "game/galaxy/GalaxyData.h"
 #include "game/galaxy/GalaxyGeneration.h"
 #include "game/galaxy/GalaxyServices.h"
-#include "game/galaxy/GalaxyViewWindow.h"
 #include "game/galaxy/StarSystemData.h"
-#include "game/menus/MenuClock.h"
+#include "game/galaxy_map/GalaxyViewWindow.h"
+#include "game/gui/MenuClock.h"
 #include "game/shell/ColorScheme.h"
+#include "game/shell/DifficultyBalance.h"
 #include "game/shell/GameState.h"
 #include "game/shell/PlayerProfile.h"
 

@@ -36,7 +36,7 @@
 #include "game/galaxy/FleetBuilding.h"
 #include "game/galaxy_panels/FleetManagerPanel.h"
 #include "game/galaxy_panels/ShipCollectionPanel.h"
-#include "game/menus/MenuClock.h"
+#include "game/gui/MenuClock.h"
 #include "game/shell/GameState.h"
 #include "game/shell/PlayerProfile.h"
 

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "game/battle/EnemyStrain.h"
+#include "game/graphics/EnemyShapeLibrary.h"
+#include "game/graphics/HullOutlines.h"
 #include "game/graphics/PerlinNoise.h"
 #include "game/graphics/RectPacker.h"
-#include "game/units/EnemyShapeLibrary.h"
-#include "game/units/EnemyStrain.h"
-#include "game/units/HullOutlines.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "GlBenchStage.h"
 #include "game/menus/BackgroundLayer.h"
 #include "game/menus/MainMenuManager.h"
-#include "game/menus/MenuServices.h"
 #include "game/menus/MenuWindowId.h"
+#include "game/screens/MenuServices.h"
 #include "game/shell/GameSettings.h"
 
 namespace {

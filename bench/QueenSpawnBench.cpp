@@ -16,18 +16,18 @@
 
 #include "GlBenchStage.h"
 #include "engine/base/Random.h"
+#include "game/battle/EnemyStrain.h"
 #include "game/galaxy/GalaxyData.h"
 #include "game/galaxy/GalaxyQueen.h"
 #include "game/galaxy/GalaxySprites.h"
-#include "game/galaxy/QueenFactories.h"
+#include "game/galaxy/QueenIcon.h"
 #include "game/galaxy/StarSystemData.h"
 #include "game/shell/ColorScheme.h"
+#include "game/shell/EnemyBalance.h"
 #include "game/shell/GameModes.h"
 #include "game/shell/GameState.h"
 #include "game/shell/PlayerProfile.h"
-#include "game/units/EnemyBalance.h"
-#include "game/units/EnemyStrain.h"
-#include "game/units/QueenIcon.h"
+#include "game/units/QueenFactories.h"
 
 namespace {
 

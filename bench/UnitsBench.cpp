@@ -7,11 +7,11 @@
 #include <string>
 
 #include "engine/base/Log.h"
+#include "game/battle/EnemyStrain.h"
 #include "game/galaxy/GalaxyQueen.h"
-#include "game/units/EnemyBalance.h"
-#include "game/units/EnemyShapeLibrary.h"
-#include "game/units/EnemyStrain.h"
-#include "game/units/QueenGeneration.h"
+#include "game/galaxy/QueenGeneration.h"
+#include "game/graphics/EnemyShapeLibrary.h"
+#include "game/shell/EnemyBalance.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "engine/platform/MemoryTuning.h"
-#include "game/shell/DataCheck.h"
+#include "game/app/DataCheck.h"
 #include "game/app/ProgramEntry.h"
 
 // Hybrid-graphics drivers on other platforms look for these to prefer the

@@ -6,23 +6,24 @@
 #include "game/catalogue/TechTree.h"
 #include "game/designer/ShipBuilder.h"
 #include "game/galaxy/GalaxyServices.h"
-#include "game/galaxy/GalaxyViewWindow.h"
-#include "game/galaxy/QueenFactories.h"
+#include "game/galaxy/QueenIcon.h"
+#include "game/galaxy_map/GalaxyViewWindow.h"
 #include "game/galaxy_panels/GalaxyPanelServices.h"
-#include "game/galaxy/SystemBattle.h"
 #include "game/graphics/PartGraphicsServices.h"
 #include "game/graphics/PerlinBattleNoise.h"
 #include "game/graphics/TextureBankBattle.h"
 #include "game/hud/BattleEffectLayers.h"
 #include "game/hud/GameHUDLayer.h"
 #include "game/hud/ScoreScene.h"
-#include "game/menus/GameDemoScene.h"
-#include "game/menus/MenuServices.h"
-#include "game/menus/WavesFleetAndBattleView.h"
+#include "game/screens/GameDemoScene.h"
+#include "game/screens/MenuServices.h"
+#include "game/screens/WavesFleetAndBattleView.h"
 #include "game/shell/FleetMarker.h"
+#include "game/units/BattleUnitServices.h"
 #include "game/units/EnemyQueen.h"
-#include "game/units/QueenIcon.h"
+#include "game/units/QueenFactories.h"
 #include "game/units/ShipModules.h"
+#include "game/units/SystemBattle.h"
 #include "game/units/WorldObjectServices.h"
 
 namespace game {
@@ -34,6 +35,7 @@ void registerGameServices() {
     registerBattleNoise();
     registerShipModules();
     registerBattleQueens();
+    registerBattleUnits();
     registerWorldObjectServices();
     registerBattleEffects();
     registerPartGraphics();

@@ -9,12 +9,12 @@
 #include "game/designer/ExampleDesigns.h"
 #include "game/galaxy/GalaxyData.h"
 #include "game/galaxy/GalaxyGeneration.h"
-#include "game/galaxy/QueenFactories.h"
 #include "game/galaxy/StarSystemData.h"
 #include "game/shell/ColorScheme.h"
 #include "game/shell/GameSettings.h"
 #include "game/shell/GameState.h"
 #include "game/shell/PlayerProfile.h"
+#include "game/units/QueenFactories.h"
 
 namespace game {
 

@@ -9,13 +9,13 @@
 #include "engine/base/Types.h"
 #include "engine/scene/DrawNode.h"
 #include "game/battle/BattleGlobals.h"
+#include "game/battle/EnemyStrain.h"
 #include "game/battle/MotionBody.h"
 #include "game/battle/PathPlanner.h"
 #include "game/battle/PhysicsMoment.h"
 #include "game/battle/StateHasher.h"
 #include "game/gui/ColorHelpers.h"
 #include "game/gui/InterfaceColors.h"
-#include "game/units/EnemyStrain.h"
 
 namespace game {
 

@@ -1,11 +1,12 @@
 #pragma once
 // What the battle asks of subsystems built on top of it: the HUD, the effect
 // layers, the texture bank and its run-time sprite sheets, the flicker noise,
-// the scenes a battle leaves to, and the hooks tests and the benchmark watch a
-// battle through. Each owner registers its entries once at start-up; an entry
-// left empty means the service is not there, and the battle then does the
-// documented least (a bare HUD, no effects, no sheets to build, steady
-// flicker, a fresh battle for a restart). Main thread only.
+// the scenes a battle leaves to, the units it deploys, pools and groups, and
+// the hooks tests and the benchmark watch a battle through. Each owner
+// registers its entries once at start-up; an entry left empty means the
+// service is not there, and the battle then does the documented least (a bare
+// HUD, no effects, no sheets to build, steady flicker, a fresh battle for a
+// restart). Main thread only.
 
 #include <cstdint>
 #include <functional>
@@ -24,6 +25,7 @@ class Sprite;
 
 namespace game {
 
+class AIObject;
 class BattleEffects;
 class BattleQueen;
 class GalaxyQueen;
@@ -31,6 +33,8 @@ class GameObject;
 class BattleHud;
 class GameLayer;
 class GameScene;
+class ShipDesign;
+class SpaceShip;
 struct UnitLook;
 
 // A seeded noise source: improved noise of a point, about -1..1.
@@ -112,6 +116,23 @@ struct BattleServices {
     std::function<GameObject*(engine::Point at)> createEscapePoint;
     // A queen died in battle: its galaxy record is marked.
     std::function<void(GalaxyQueen* record)> markQueenDestroyed;
+
+    // The kinds the object pool keeps (bullets, swarm ships) give the pool of
+    // the layer being made (objectPool) their makers. Empty: the pool makes
+    // no new objects.
+    std::function<void()> stockObjectPool;
+    // The player's fleet the set-up deploys from the profile's designs: the
+    // flagship, and the destroyer of a fleet slot at its place on the ring
+    // (its fleetSlot set). Empty or null: the set-up logs it and goes on
+    // without that ship.
+    std::function<SpaceShip*(ShipDesign* design)> createFlagship;
+    std::function<SpaceShip*(ShipDesign* design, engine::Point at, int32_t slot)> createDestroyer;
+    // Once a second: the queens' guard ships and strain centres from the
+    // layer's objects and swarm ships, and the swarms the ships form. Empty:
+    // queens and swarms keep what they had.
+    std::function<std::vector<std::vector<AIObject*>>(const std::vector<GameObject*>& objects,
+                                                      const std::vector<AIObject*>& ships)>
+        groupSwarms;
 
     // Called at the end of every full tick, before the hand-off, while no
     // worker runs: the determinism checks hash the state here.

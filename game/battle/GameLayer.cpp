@@ -23,8 +23,6 @@
 #include "game/battle/StateHasher.h"
 #include "game/shell/AudioManager.h"
 #include "game/shell/GameState.h"
-#include "game/units/Bullet.h"
-#include "game/units/EnemyShip.h"
 
 namespace game {
 
@@ -75,8 +73,9 @@ bool GameLayer::init() {
     pool = std::make_unique<ObjectPool>();
     objectPool = pool.get();
     // The pooled kinds of the units make their new objects.
-    registerBulletMaker();
-    registerEnemyShipMaker();
+    if (battleServices().stockObjectPool) {
+        battleServices().stockObjectPool();
+    }
     players.clear();
     if (PlayerProfile* profile = GameState::instance().profile) {
         players.push_back(profile);

@@ -6,30 +6,30 @@
 #include <vector>
 
 #include "engine/base/Log.h"
-#include "engine/scene/Director.h"
-#include "engine/scene/Layer.h"
-#include "engine/scene/Scene.h"
 #include "engine/render/LabelBMFont.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/ActionColors.h"
 #include "engine/scene/ActionComposites.h"
 #include "engine/scene/ActionInterval.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/TransitionFade.h"
+#include "game/battle/BattleGlobals.h"
 #include "game/battle/BattleHud.h"
 #include "game/battle/BattlePlanet.h"
 #include "game/battle/BattleQueen.h"
-#include "game/shell/AudioManager.h"
-#include "game/shell/GameModes.h"
-#include "game/shell/PlayerProfile.h"
-#include "game/shell/ProfileProgression.h"
-#include "game/shell/UnitType.h"
-#include "game/units/MotherShip.h"
-#include "game/battle/BattleGlobals.h"
 #include "game/battle/BattleServices.h"
 #include "game/battle/BattleWorkers.h"
 #include "game/battle/GameLayer.h"
-#include "game/shell/GameState.h"
 #include "game/battle/GameScene.h"
+#include "game/battle/SpaceShip.h"
+#include "game/shell/AudioManager.h"
+#include "game/shell/GameModes.h"
+#include "game/shell/GameState.h"
+#include "game/shell/PlayerProfile.h"
+#include "game/shell/ProfileProgression.h"
+#include "game/shell/UnitType.h"
 
 namespace game {
 
@@ -49,8 +49,8 @@ using engine::Point;
 }  // namespace
 
 bool motherShipRetreating() {
-    const auto* mother = dynamic_cast<const MotherShip*>(getMotherShip());
-    return mother != nullptr && mother->retreating;
+    const auto* mother = dynamic_cast<const SpaceShip*>(getMotherShip());
+    return mother != nullptr && mother->isRetreating();
 }
 
 float GameLayer::remainingBattleSeconds() const {

@@ -3,21 +3,21 @@
 // The HUD's labels, prompt and positioning nodes, the tutorial and the star
 // field are reached through their seams; each may be missing.
 #include "engine/base/Log.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/ActionColors.h"
 #include "engine/scene/ActionComposites.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/RGBAProtocol.h"
-#include "engine/render/Sprite.h"
 #include "game/battle/BattleEffects.h"
 #include "game/battle/BattleGlobals.h"
 #include "game/battle/BattleHud.h"
 #include "game/battle/BattleServices.h"
 #include "game/battle/GameLayer.h"
 #include "game/battle/GameObject.h"
+#include "game/battle/SpaceShip.h"
 #include "game/shell/AudioManager.h"
 #include "game/shell/GameModes.h"
 #include "game/shell/PlayerProfile.h"
-#include "game/units/MotherShip.h"
 
 namespace game {
 
@@ -54,14 +54,11 @@ void freezeParticlesAndSounds(bool frozen) {
 void GameLayer::beginFleetPositioning() {
     loadingFadeStart = gameTime;
     battleStartGameTime = gameTime;
-    auto* flagship = dynamic_cast<MotherShip*>(getMotherShip());
+    auto* flagship = dynamic_cast<SpaceShip*>(getMotherShip());
     if (victoryTime <= 0.0f && defeatTime <= 0.0f) {
         BattleState = battleStateFrozen;
         if (flagship != nullptr) {
-            flagship->outlineRingCounter = 0;
-            if (engine::Sprite* ring = flagship->outlineRing()) {
-                ring->setOpacity(0);
-            }
+            flagship->restartOutlineRing();
         }
         startPausedBlink();
         freezeParticlesAndSounds(true);
@@ -123,11 +120,8 @@ void GameLayer::startBattle() {
 void GameLayer::pauseBattle() {
     engine::logMessage("BATTLE PAUSED: %f", static_cast<double>(gameTime));
     BattleState = battleStateFrozen;
-    if (auto* flagship = dynamic_cast<MotherShip*>(getMotherShip())) {
-        flagship->outlineRingCounter = 0;
-        if (engine::Sprite* ring = flagship->outlineRing()) {
-            ring->setOpacity(0);
-        }
+    if (auto* flagship = dynamic_cast<SpaceShip*>(getMotherShip())) {
+        flagship->restartOutlineRing();
     }
     startPausedBlink();
     freezeParticlesAndSounds(true);

@@ -21,27 +21,25 @@
 #include "game/battle/BattlePlanet.h"
 #include "game/battle/BattleQueen.h"
 #include "game/battle/BattleServices.h"
-#include "game/battle/ShipDesign.h"
-#include "game/battle/SpaceShip.h"
-#include "game/battle/SteeringMath.h"
-#include "game/battle/UnitSetup.h"
-#include "game/battle/UnitTypePredicates.h"
-#include "game/shell/FleetSlot.h"
-#include "game/shell/GameSettings.h"
-#include "game/shell/GameState.h"
-#include "game/shell/PlayerProfile.h"
-#include "game/shell/UnitType.h"
-#include "game/units/FrigateShip.h"
-#include "game/units/MotherShip.h"
 #include "game/battle/BattleWorkers.h"
 #include "game/battle/CollisionWorld.h"
 #include "game/battle/GameLayer.h"
 #include "game/battle/GameObject.h"
 #include "game/battle/GameScene.h"
 #include "game/battle/PathFinder.h"
+#include "game/battle/ShipDesign.h"
+#include "game/battle/SpaceShip.h"
+#include "game/battle/SteeringMath.h"
+#include "game/battle/UnitSetup.h"
+#include "game/battle/UnitTypePredicates.h"
 #include "game/gui/Easing.h"
 #include "game/gui/NodeHelpers.h"
 #include "game/shell/AudioManager.h"
+#include "game/shell/FleetSlot.h"
+#include "game/shell/GameSettings.h"
+#include "game/shell/GameState.h"
+#include "game/shell/PlayerProfile.h"
+#include "game/shell/UnitType.h"
 
 namespace game {
 
@@ -161,10 +159,13 @@ void GameLayer::deployFleet() {
                                                                                : nullptr;
     // Without a mothership design the destroyers still fly: they stand on
     // their ring around the fleet position all the same.
+    const BattleServices& services = battleServices();
     if (motherDesign == nullptr || motherDesign->parts.empty()) {
         logMessage("GAME LAYER SHIP DATA IS NULL");
+    } else if (SpaceShip* mother = services.createFlagship ? services.createFlagship(motherDesign) : nullptr;
+               mother == nullptr) {
+        logMessage("NO MOTHERSHIP MADE: THE FLEET FIGHTS WITHOUT IT");
     } else {
-        auto* mother = new MotherShip(motherDesign);
         addPlayerShip(mother);
         mother->playerShipIndex = static_cast<int32_t>(playerShips.size());
         mother->homePosition = system.fleetPosition;
@@ -187,9 +188,11 @@ void GameLayer::deployFleet() {
             logMessage("GAME LAYER SHIP DATA IS NULL");
             continue;
         }
-        auto* frigate = new FrigateShip(design, at.x, at.y);
-        frigate->fleetSlot = k;
-        frigate->fleetIndex = k;
+        SpaceShip* frigate = services.createDestroyer ? services.createDestroyer(design, at, k) : nullptr;
+        if (frigate == nullptr) {
+            logMessage("NO DESTROYER MADE FOR SLOT: %d", k);
+            continue;
+        }
         logMessage("CREATING FRIGATE: %d  SLOT: %d  FRIGATE_BUILD_RATIO: %f FRIGATE_HEALTH: %f", frigate->objectId, k,
                    static_cast<double>(slot.healthRatio), static_cast<double>(frigate->maxHealth * slot.healthRatio));
         addPlayerShip(frigate);

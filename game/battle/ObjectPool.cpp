@@ -7,11 +7,11 @@
 #include "engine/render/Sprite.h"
 #include "game/battle/AIObject.h"
 #include "game/battle/BattleGlobals.h"
+#include "game/battle/EnemyStrain.h"
 #include "game/battle/GameObject.h"
 #include "game/battle/MotionBody.h"
 #include "game/battle/SpaceShip.h"
 #include "game/battle/SteeringMath.h"
-#include "game/units/EnemyStrain.h"
 
 namespace game {
 

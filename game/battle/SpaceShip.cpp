@@ -13,6 +13,8 @@
 #include "game/battle/MotionBody.h"
 #include "game/battle/ShipDesign.h"
 #include "game/battle/ShipDesignPart.h"
+#include "game/battle/ShipModuleFactory.h"
+#include "game/battle/ShipPart.h"
 #include "game/battle/StateHasher.h"
 #include "game/battle/SteeringMath.h"
 #include "game/battle/UnitTypePredicates.h"
@@ -21,8 +23,6 @@
 #include "game/shell/AudioManager.h"
 #include "game/shell/SoundObject.h"
 #include "game/shell/UnitType.h"
-#include "game/units/ShipModuleFactory.h"
-#include "game/units/ShipPart.h"
 
 namespace game {
 

@@ -81,6 +81,10 @@ public:
     void updateHealthFromAbsorbers();
 
     virtual void moveWithMotherShip(float x, float y);
+    // The flagship's slots (nothing for other ships): it is leaving the
+    // battle, and its outline ring starts over transparent.
+    virtual bool isRetreating() const { return false; }
+    virtual void restartOutlineRing() {}
     void startEngineSound();
     void stopEngineSound();
     void updateEngineSoundPitch();

@@ -14,6 +14,18 @@ namespace game {
 inline constexpr float pi = 3.14159265f;
 inline constexpr float degreesPerRadian = 57.29577951f;
 
+// The mean of the positions added to it.
+struct PositionMean {
+    engine::Point total;
+    int count = 0;
+
+    void add(engine::Point p) {
+        total = total + p;
+        ++count;
+    }
+    engine::Point mean() const { return total * (1.0f / static_cast<float>(count)); }
+};
+
 // Distances for the per-tick loops (a plain square root, not hypot).
 inline float squaredDistance(engine::Point a, engine::Point b) {
     const float dx = a.x - b.x;

@@ -14,7 +14,7 @@
 #include "game/battle/MotionBody.h"
 #include "game/battle/ShipDesign.h"
 #include "game/battle/UnitTypePredicates.h"
-#include "game/graphics/PolygonCentroid.h"
+#include "game/gui/PolygonCentroid.h"
 #include "game/shell/UnitType.h"
 
 namespace game {

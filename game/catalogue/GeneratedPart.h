@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "game/graphics/PartBlueprint.h"
+#include "game/catalogue/PartBlueprint.h"
 
 namespace engine {
 class Object;

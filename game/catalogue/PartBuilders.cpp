@@ -5,10 +5,10 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "game/catalogue/PartBlueprint.h"
 #include "game/catalogue/PartLayerKeys.h"
 #include "game/catalogue/PartSpriteFiles.h"
 #include "game/catalogue/TechTree.h"
-#include "game/graphics/PartBlueprint.h"
 #include "game/shell/PlayerProfile.h"
 #include "game/shell/UnitType.h"
 

@@ -23,9 +23,9 @@
 #include "game/gui/GuiWidget.h"
 #include "game/gui/GuiWindow.h"
 #include "game/gui/InterfaceSound.h"
+#include "game/gui/MenuClock.h"
 #include "game/gui/PolylineGeometry.h"
 #include "game/gui/ProgressBar.h"
-#include "game/menus/MenuClock.h"
 #include "game/shell/GameState.h"
 #include "game/shell/PlayerProfile.h"
 

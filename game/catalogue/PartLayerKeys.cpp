@@ -1,6 +1,6 @@
 #include "game/catalogue/PartLayerKeys.h"
 
-#include "game/graphics/PartBlueprint.h"
+#include "game/catalogue/PartBlueprint.h"
 #include "game/shell/UnitType.h"
 
 namespace game {

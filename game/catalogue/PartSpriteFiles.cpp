@@ -1,7 +1,7 @@
 #include "game/catalogue/PartSpriteFiles.h"
 
-#include "game/graphics/PartBlueprint.h"
-#include "game/graphics/PartGeometryShift.h"
+#include "game/catalogue/PartBlueprint.h"
+#include "game/catalogue/PartGeometryShift.h"
 
 namespace game {
 

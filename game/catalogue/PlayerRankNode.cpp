@@ -17,10 +17,10 @@
 #include "game/gui/GuiWidget.h"
 #include "game/gui/GuiWindow.h"
 #include "game/gui/InterfaceColors.h"
+#include "game/gui/MenuClock.h"
 #include "game/gui/NodeHelpers.h"
 #include "game/gui/PanelParts.h"
 #include "game/gui/ProgressBar.h"
-#include "game/menus/MenuClock.h"
 #include "game/shell/GameState.h"
 #include "game/shell/PlayerProfile.h"
 

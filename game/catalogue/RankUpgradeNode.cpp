@@ -6,7 +6,6 @@
 #include "engine/base/Log.h"
 #include "engine/render/LabelBMFont.h"
 #include "engine/render/Sprite.h"
-#include "game/catalogue/DifficultyBalance.h"
 #include "game/catalogue/RankUpgrades.h"
 #include "game/gui/GuiButton.h"
 #include "game/gui/GuiMenu.h"
@@ -14,6 +13,7 @@
 #include "game/gui/NodeHelpers.h"
 #include "game/gui/PanelParts.h"
 #include "game/gui/ProgressBar.h"
+#include "game/shell/DifficultyBalance.h"
 #include "game/shell/GameState.h"
 #include "game/shell/PlayerProfile.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
-#include "game/catalogue/DifficultyBalance.h"
+#include "game/shell/DifficultyBalance.h"
 #include "game/shell/FleetSlot.h"
 #include "game/shell/PlayerProfile.h"
 

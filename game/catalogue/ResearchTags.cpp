@@ -1,7 +1,7 @@
 #include "game/catalogue/ResearchTags.h"
 
-#include "game/catalogue/DifficultyBalance.h"
 #include "game/catalogue/PartSize.h"
+#include "game/shell/DifficultyBalance.h"
 #include "game/shell/UnitType.h"
 
 namespace game {

@@ -6,12 +6,12 @@
 
 #include "engine/base/Log.h"
 #include "game/battle/AbsorberGroup.h"
+#include "game/battle/DesignSlotTable.h"
 #include "game/battle/ShipDesign.h"
 #include "game/battle/ShipDesignPart.h"
 #include "game/designer/ArmourGroupSet.h"
 #include "game/designer/BuildGrid.h"
 #include "game/designer/DesignModel.h"
-#include "game/designer/DesignSlotTable.h"
 #include "game/gui/PolygonHelpers.h"
 #include "game/shell/UnitType.h"
 

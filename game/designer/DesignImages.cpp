@@ -7,7 +7,7 @@
 #include "game/battle/ShipDesign.h"
 #include "game/battle/ShipDesignPart.h"
 #include "game/designer/DesignConversion.h"
-#include "game/gui/DesignIcon.h"
+#include "game/designer/DesignIcon.h"
 #include "game/shell/PlayerName.h"
 #include "game/shell/PlayerProfile.h"
 #include "game/shell/UnitType.h"

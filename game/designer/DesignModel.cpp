@@ -4,15 +4,15 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "game/battle/DesignSlotTable.h"
 #include "game/battle/ShipDesign.h"
 #include "game/battle/ShipDesignPart.h"
-#include "game/catalogue/DifficultyBalance.h"
 #include "game/catalogue/TechTree.h"
 #include "game/designer/ArmourGroupSet.h"
 #include "game/designer/BuildGrid.h"
-#include "game/designer/DesignSlotTable.h"
 #include "game/designer/PartFootprints.h"
 #include "game/designer/PowerLineRouter.h"
+#include "game/shell/DifficultyBalance.h"
 #include "game/shell/PlayerProfile.h"
 #include "game/shell/UnitType.h"
 

@@ -10,10 +10,10 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/KeyCodes.h"
+#include "game/battle/DesignSlotTable.h"
 #include "game/battle/ShipDesignPart.h"
 #include "game/catalogue/PartSize.h"
 #include "game/designer/DesignModel.h"
-#include "game/designer/DesignSlotTable.h"
 #include "game/designer/OutlineGeometry.h"
 #include "game/designer/ShieldCoverage.h"
 #include "game/designer/ShipBuilderHost.h"

@@ -13,9 +13,9 @@
 #include "game/gui/GuiMenu.h"
 #include "game/gui/GuiSwitch.h"
 #include "game/gui/InterfaceColors.h"
+#include "game/gui/LabelCounter.h"
 #include "game/gui/NodeHelpers.h"
 #include "game/gui/PanelParts.h"
-#include "game/menus/LabelCounter.h"
 
 namespace game {
 

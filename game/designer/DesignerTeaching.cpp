@@ -13,12 +13,12 @@
 #include "game/designer/DesignerPanels.h"
 #include "game/designer/ShipBuilder.h"
 #include "game/designer/ShipBuilderHost.h"
+#include "game/designer/ShipDesignTipsPanel.h"
 #include "game/gui/GuiButton.h"
 #include "game/gui/GuiSwitch.h"
 #include "game/gui/GuiWidget.h"
+#include "game/gui/MenuClock.h"
 #include "game/menus/GameTipsSystem.h"
-#include "game/menus/MenuClock.h"
-#include "game/menus/ShipDesignTipsPanel.h"
 #include "game/menus/TutorialPanel.h"
 
 namespace game {

@@ -1,6 +1,6 @@
 #include "game/designer/HullOutline.h"
 
-#include "game/graphics/PolygonCentroid.h"
+#include "game/gui/PolygonCentroid.h"
 #include "game/gui/PolygonHelpers.h"
 
 namespace game {

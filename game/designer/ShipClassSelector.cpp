@@ -10,10 +10,10 @@
 #include "game/designer/ShipBuilder.h"
 #include "game/gui/GuiButton.h"
 #include "game/gui/GuiMenu.h"
+#include "game/gui/MenuClock.h"
 #include "game/gui/MoveToNonLinear.h"
 #include "game/gui/NodeHelpers.h"
 #include "game/gui/PanelParts.h"
-#include "game/menus/MenuClock.h"
 #include "game/shell/GameState.h"
 
 namespace game {

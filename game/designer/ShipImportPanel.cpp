@@ -19,7 +19,6 @@
 #include "game/designer/ImportCandidates.h"
 #include "game/designer/ShipBuilder.h"
 #include "game/graphics/PartIconRenderer.h"
-#include "game/graphics/PolygonCentroid.h"
 #include "game/gui/ColorHelpers.h"
 #include "game/gui/GuiButton.h"
 #include "game/gui/GuiMenu.h"
@@ -28,6 +27,7 @@
 #include "game/gui/MoveToNonLinear.h"
 #include "game/gui/NodeHelpers.h"
 #include "game/gui/PanelParts.h"
+#include "game/gui/PolygonCentroid.h"
 #include "game/gui/Triangulation.h"
 #include "game/shell/PlayerProfile.h"
 

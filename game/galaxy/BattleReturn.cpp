@@ -6,12 +6,12 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
-#include "game/catalogue/DifficultyBalance.h"
 #include "game/galaxy/GalaxyData.h"
 #include "game/galaxy/GalaxyQueen.h"
 #include "game/galaxy/GalaxyTurnFlow.h"
 #include "game/galaxy/PlayerWarp.h"
 #include "game/galaxy/StarSystemData.h"
+#include "game/shell/DifficultyBalance.h"
 #include "game/shell/PlayerProfile.h"
 
 namespace game {

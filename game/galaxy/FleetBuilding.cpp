@@ -5,13 +5,13 @@
 #include <cstdio>
 
 #include "engine/base/Log.h"
+#include "game/battle/DesignSlotTable.h"
 #include "game/battle/ShipDesign.h"
 #include "game/battle/ShipSlotFiles.h"
-#include "game/catalogue/DifficultyBalance.h"
-#include "game/designer/DesignSlotTable.h"
-#include "game/menus/MenuClock.h"
+#include "game/gui/MenuClock.h"
 #include "game/shell/AchievementStore.h"
 #include "game/shell/AudioManager.h"
+#include "game/shell/DifficultyBalance.h"
 #include "game/shell/GameModes.h"
 #include "game/shell/GameState.h"
 #include "game/shell/PlayerProfile.h"

@@ -5,10 +5,10 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
-#include "game/catalogue/DifficultyBalance.h"
 #include "game/galaxy/GalaxyData.h"
 #include "game/galaxy/GalaxyGeometry.h"
 #include "game/galaxy/StarSystemData.h"
+#include "game/shell/DifficultyBalance.h"
 #include "game/shell/PlayerProfile.h"
 
 namespace game {

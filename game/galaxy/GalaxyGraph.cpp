@@ -6,12 +6,12 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
-#include "game/catalogue/DifficultyBalance.h"
 #include "game/galaxy/GalaxyData.h"
 #include "game/galaxy/GalaxyGeometry.h"
 #include "game/galaxy/GalaxyShuffle.h"
 #include "game/galaxy/StarSystemData.h"
 #include "game/gui/Triangulation.h"
+#include "game/shell/DifficultyBalance.h"
 #include "game/shell/PlayerProfile.h"
 
 namespace game {

@@ -21,6 +21,7 @@
 #include "game/galaxy/GalaxyWeapon.h"
 
 namespace engine {
+class DrawNode;
 class Node;
 class Sprite;
 }  // namespace engine
@@ -44,6 +45,9 @@ struct GalaxyMapView {
     std::array<float, 4> jitter{};
     // Where sprites of passing effects (a dying queen's explosion) are added.
     engine::Node* effectLayer = nullptr;
+    // The map's draw node for the planets' orbits of a star system's
+    // schematic; null without a map window.
+    engine::DrawNode* orbitLines = nullptr;
     // Shared pictures of the map: the weapon panel's nuke blast and the marker
     // beside a queen struck by an EMP.
     engine::Sprite* nukeBlast = nullptr;

@@ -3,13 +3,13 @@
 #include "engine/base/Log.h"
 #include "engine/platform/GamePath.h"
 #include "engine/render/Sprite.h"
+#include "game/battle/EnemyStrain.h"
 #include "game/galaxy/GalaxySprites.h"
 #include "game/galaxy/StarSystemData.h"
 #include "game/shell/FleetSlot.h"
 #include "game/shell/GameState.h"
 #include "game/shell/PlayerName.h"
 #include "game/shell/PlayerProfile.h"
-#include "game/units/EnemyStrain.h"
 
 namespace game {
 

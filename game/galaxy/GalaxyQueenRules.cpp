@@ -7,7 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/render/Sprite.h"
-#include "game/catalogue/DifficultyBalance.h"
+#include "game/battle/EnemyStrain.h"
 #include "game/galaxy/GalaxyData.h"
 #include "game/galaxy/GalaxyGeometry.h"
 #include "game/galaxy/GalaxyMapHost.h"
@@ -18,10 +18,10 @@
 #include "game/galaxy/GalaxyTurnPhases.h"
 #include "game/galaxy/StarSystemData.h"
 #include "game/gui/Easing.h"
-#include "game/menus/MenuClock.h"
+#include "game/gui/MenuClock.h"
+#include "game/shell/DifficultyBalance.h"
 #include "game/shell/GameModes.h"
 #include "game/shell/PlayerProfile.h"
-#include "game/units/EnemyStrain.h"
 
 namespace game {
 

@@ -9,8 +9,8 @@
 #include "game/galaxy/GalaxyTurnPhases.h"
 #include "game/galaxy/StarSystemData.h"
 #include "game/gui/Easing.h"
+#include "game/gui/MenuClock.h"
 #include "game/gui/PolylineGeometry.h"
-#include "game/menus/MenuClock.h"
 #include "game/shell/PlayerProfile.h"
 
 namespace game {

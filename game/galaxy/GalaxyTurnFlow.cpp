@@ -5,7 +5,7 @@
 #include <map>
 
 #include "engine/base/Log.h"
-#include "game/catalogue/DifficultyBalance.h"
+#include "game/battle/EnemyStrain.h"
 #include "game/galaxy/FleetBuilding.h"
 #include "game/galaxy/GalaxyData.h"
 #include "game/galaxy/GalaxyMapHost.h"
@@ -15,10 +15,10 @@
 #include "game/galaxy/GalaxyTurnPhases.h"
 #include "game/galaxy/GalaxyWeapon.h"
 #include "game/galaxy/StarSystemData.h"
-#include "game/menus/MenuClock.h"
+#include "game/gui/MenuClock.h"
+#include "game/shell/DifficultyBalance.h"
 #include "game/shell/GameModes.h"
 #include "game/shell/PlayerProfile.h"
-#include "game/units/EnemyStrain.h"
 
 namespace game {
 

@@ -14,7 +14,7 @@
 #include "game/galaxy/StarSystemData.h"
 #include "game/gui/Easing.h"
 #include "game/gui/InterfaceSound.h"
-#include "game/menus/MenuClock.h"
+#include "game/gui/MenuClock.h"
 #include "game/shell/PlayerProfile.h"
 
 namespace game {

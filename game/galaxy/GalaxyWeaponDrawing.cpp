@@ -9,7 +9,7 @@
 #include "game/galaxy/GalaxyMapHost.h"
 #include "game/galaxy/GalaxyWeapon.h"
 #include "game/gui/Easing.h"
-#include "game/menus/MenuClock.h"
+#include "game/gui/MenuClock.h"
 
 namespace game {
 

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "engine/base/Log.h"
-#include "game/catalogue/DifficultyBalance.h"
 #include "game/galaxy/GalaxyData.h"
 #include "game/galaxy/GalaxyGeneration.h"
 #include "game/galaxy/GalaxyMapHost.h"
@@ -11,7 +10,8 @@
 #include "game/galaxy/GalaxyResourceShip.h"
 #include "game/galaxy/QueenStrategy.h"
 #include "game/galaxy/StarSystemData.h"
-#include "game/menus/MenuClock.h"
+#include "game/gui/MenuClock.h"
+#include "game/shell/DifficultyBalance.h"
 #include "game/shell/GameModes.h"
 #include "game/shell/GameState.h"
 #include "game/shell/JsonIo.h"

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "engine/base/Log.h"
-#include "game/galaxy/GalaxyLimits.h"
+#include "game/shell/GalaxyLimits.h"
 #include "game/shell/JsonIo.h"
 #include "game/shell/JsonMemberReader.h"
 

@@ -6,15 +6,15 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
-#include "game/catalogue/DifficultyBalance.h"
 #include "game/galaxy/GalaxyData.h"
 #include "game/galaxy/GalaxyMapHost.h"
 #include "game/galaxy/GalaxyRoute.h"
 #include "game/galaxy/GalaxyTurnFlow.h"
 #include "game/galaxy/GalaxyTurnPhases.h"
 #include "game/galaxy/StarSystemData.h"
+#include "game/gui/MenuClock.h"
 #include "game/gui/PolylineGeometry.h"
-#include "game/menus/MenuClock.h"
+#include "game/shell/DifficultyBalance.h"
 #include "game/shell/GameModes.h"
 #include "game/shell/PlayerProfile.h"
 

@@ -9,12 +9,12 @@
 #include "game/galaxy/GalaxyData.h"
 #include "game/galaxy/GalaxyMapHost.h"
 #include "game/galaxy/GalaxyQueen.h"
+#include "game/galaxy/QueenGeneration.h"
 #include "game/galaxy/StarSystemData.h"
-#include "game/menus/MenuClock.h"
+#include "game/graphics/EnemyShapeLibrary.h"
+#include "game/gui/MenuClock.h"
 #include "game/shell/GameModes.h"
 #include "game/shell/PlayerProfile.h"
-#include "game/units/EnemyShapeLibrary.h"
-#include "game/units/QueenGeneration.h"
 
 namespace game {
 

@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "game/battle/EnemyStrain.h"
 #include "game/galaxy/GalaxyData.h"
-#include "game/galaxy/GalaxyLimits.h"
 #include "game/galaxy/GalaxyQueen.h"
 #include "game/shell/BalanceReader.h"
+#include "game/shell/GalaxyLimits.h"
 #include "game/shell/JsonIo.h"
 #include "game/shell/JsonMemberReader.h"
 #include "game/shell/PlayerProfile.h"
-#include "game/units/EnemyStrain.h"
 
 namespace game {
 

@@ -6,12 +6,12 @@
 #include <string>
 
 #include "engine/base/Log.h"
-#include "game/catalogue/DifficultyBalance.h"
 #include "game/galaxy/GalaxyData.h"
-#include "game/galaxy/GalaxyLimits.h"
 #include "game/galaxy/GalaxyResourceShip.h"
 #include "game/galaxy/GalaxyWeapon.h"
 #include "game/galaxy/StarSystemData.h"
+#include "game/shell/DifficultyBalance.h"
+#include "game/shell/GalaxyLimits.h"
 #include "game/shell/JsonIo.h"
 #include "game/shell/JsonMemberReader.h"
 #include "game/shell/PlayerProfile.h"

@@ -5,11 +5,11 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/scene/Node.h"
-#include "game/catalogue/DifficultyBalance.h"
 #include "game/galaxy/GalaxyData.h"
-#include "game/galaxy/GalaxyLimits.h"
 #include "game/galaxy/GalaxyQueen.h"
 #include "game/galaxy/GalaxyWeapon.h"
+#include "game/shell/DifficultyBalance.h"
+#include "game/shell/GalaxyLimits.h"
 #include "game/shell/PlayerProfile.h"
 
 namespace game {

@@ -14,12 +14,11 @@
 #include "game/galaxy/GalaxyGeometry.h"
 #include "game/galaxy/GalaxyMapHost.h"
 #include "game/galaxy/GalaxyMapRules.h"
-#include "game/galaxy/GalaxyViewWindow.h"
 #include "game/galaxy/StarSystemData.h"
 #include "game/gui/ColorHelpers.h"
 #include "game/gui/Easing.h"
+#include "game/gui/MenuClock.h"
 #include "game/gui/NodeHelpers.h"
-#include "game/menus/MenuClock.h"
 #include "game/shell/PlayerProfile.h"
 
 namespace game {
@@ -107,8 +106,7 @@ void StarSystemData::drawMap(engine::DrawNode* rings, engine::DrawNode* lines) {
     if (!view.developerView && mapAlpha <= 0.0f) {
         return;
     }
-    engine::DrawNode* orbits = currentGalaxyView != nullptr ? currentGalaxyView->drawNodes[2] : nullptr;
-    drawSchematic(*this, view, lines, orbits);
+    drawSchematic(*this, view, lines, view.orbitLines);
 }
 
 void StarSystemData::drawOverlay(engine::DrawNode* overlay) {

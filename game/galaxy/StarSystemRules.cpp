@@ -7,17 +7,17 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
-#include "game/catalogue/DifficultyBalance.h"
 #include "game/galaxy/GalaxyData.h"
 #include "game/galaxy/GalaxyGeometry.h"
 #include "game/galaxy/GalaxyMapHost.h"
 #include "game/galaxy/GalaxyQueen.h"
 #include "game/galaxy/GalaxyWeapon.h"
 #include "game/galaxy/StarSystemData.h"
-#include "game/menus/MenuClock.h"
+#include "game/gui/MenuClock.h"
+#include "game/shell/DifficultyBalance.h"
+#include "game/shell/EnemyBalance.h"
 #include "game/shell/GameModes.h"
 #include "game/shell/PlayerProfile.h"
-#include "game/units/EnemyBalance.h"
 
 namespace game {
 

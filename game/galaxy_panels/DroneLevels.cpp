@@ -1,8 +1,8 @@
 #include "game/galaxy_panels/DroneLevels.h"
 
-#include "game/catalogue/DifficultyBalance.h"
-#include "game/catalogue/UpgradeLevel.h"
+#include "game/shell/DifficultyBalance.h"
 #include "game/shell/PlayerProfile.h"
+#include "game/shell/UpgradeLevel.h"
 
 namespace game {
 

@@ -6,7 +6,6 @@
 
 #include "engine/render/LabelBMFont.h"
 #include "engine/render/Sprite.h"
-#include "game/catalogue/DifficultyBalance.h"
 #include "game/galaxy_panels/DroneLevels.h"
 #include "game/galaxy_panels/GalaxyPanelSupport.h"
 #include "game/gui/GuiButton.h"
@@ -16,6 +15,7 @@
 #include "game/gui/InterfaceColors.h"
 #include "game/gui/NodeHelpers.h"
 #include "game/gui/PanelParts.h"
+#include "game/shell/DifficultyBalance.h"
 #include "game/shell/GameState.h"
 #include "game/shell/PlayerProfile.h"
 

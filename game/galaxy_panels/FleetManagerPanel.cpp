@@ -17,23 +17,20 @@
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
-#include "game/catalogue/PlayerRankNode.h"
 #include "game/galaxy/FleetBuilding.h"
-#include "game/galaxy/GalaxyViewWindow.h"
 #include "game/galaxy_panels/FleetSlotDisplay.h"
 #include "game/galaxy_panels/GalaxyPanelSupport.h"
 #include "game/galaxy_panels/ShipCollectionPanel.h"
-#include "game/galaxy_panels/StarSystemInfoPanel.h"
 #include "game/gui/EffectProgram.h"
 #include "game/gui/GuiButton.h"
 #include "game/gui/GuiMenu.h"
 #include "game/gui/GuiWidget.h"
 #include "game/gui/GuiWindow.h"
 #include "game/gui/InterfaceColors.h"
+#include "game/gui/MenuClock.h"
 #include "game/gui/MoveToNonLinear.h"
 #include "game/gui/NodeHelpers.h"
 #include "game/gui/PanelParts.h"
-#include "game/menus/MenuClock.h"
 #include "game/shell/GameModes.h"
 #include "game/shell/GameState.h"
 #include "game/shell/PlayerName.h"
@@ -100,31 +97,6 @@ engine::Sprite* shipPicture(const PlayerProfile& player, const std::string& file
 std::vector<FleetManagerPanel*>& livePanels() {
     static std::vector<FleetManagerPanel*> panels;
     return panels;
-}
-
-// The galaxy map's side of the ship manager.
-void plugIntoGalaxyMap(ShipCollectionPanel& manager) {
-    manager.host.gameEnded = [] {
-        return currentGalaxyView != nullptr &&
-               (currentGalaxyView->flow.gameEnded || currentGalaxyView->flow.gameEndState != -1);
-    };
-    manager.host.closeOtherPanels = [] {
-        if (currentGalaxyView == nullptr) {
-            return;
-        }
-        if (currentGalaxyView->starSystemPanel != nullptr) {
-            currentGalaxyView->starSystemPanel->hide();
-        }
-        if (currentGalaxyView->rankNode != nullptr) {
-            currentGalaxyView->rankNode->hideUpgradeMenu();
-        }
-    };
-    manager.yard().host.cancelPlannedWarp = [] {
-        if (currentGalaxyView != nullptr) {
-            currentGalaxyView->flow.warpTarget = nullptr;
-            currentGalaxyView->flow.turnToTargetStart = -1.0f;
-        }
-    };
 }
 
 }  // namespace
@@ -252,9 +224,6 @@ void FleetManagerPanel::createShipCollectionPanel() {
     shipManager_->shownPosition = Point(screen.width / 2.0f, screen.height / 2.0f);
     shipManager_->setPosition(shipManager_->hiddenPosition);
     shipManager_->fleetPanel = this;
-    if (gameMode_ != gameModeWaves) {
-        plugIntoGalaxyMap(*shipManager_);
-    }
     if (host.onShipManagerMade) {
         host.onShipManagerMade(*shipManager_);
     }

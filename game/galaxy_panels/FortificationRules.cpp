@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
-#include "game/catalogue/DifficultyBalance.h"
 #include "game/galaxy/GalaxyData.h"
 #include "game/galaxy/GalaxyMapHost.h"
 #include "game/galaxy/GalaxyResourceShip.h"
 #include "game/galaxy/StarSystemData.h"
 #include "game/shell/AchievementStore.h"
+#include "game/shell/DifficultyBalance.h"
 #include "game/shell/GameModes.h"
 #include "game/shell/GameState.h"
 #include "game/shell/PlayerProfile.h"

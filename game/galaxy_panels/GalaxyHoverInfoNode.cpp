@@ -6,7 +6,6 @@
 #include "engine/render/LabelBMFont.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/DrawNode.h"
-#include "game/catalogue/DifficultyBalance.h"
 #include "game/galaxy/GalaxyQueen.h"
 #include "game/galaxy/GalaxyResourceShip.h"
 #include "game/galaxy/GalaxyWeapon.h"
@@ -15,9 +14,10 @@
 #include "game/galaxy_panels/QueenHoverData.h"
 #include "game/gui/BlurBoxes.h"
 #include "game/gui/InterfaceColors.h"
+#include "game/gui/MenuClock.h"
 #include "game/gui/NodeHelpers.h"
 #include "game/gui/PanelParts.h"
-#include "game/menus/MenuClock.h"
+#include "game/shell/DifficultyBalance.h"
 #include "game/shell/GameSettings.h"
 
 namespace game {

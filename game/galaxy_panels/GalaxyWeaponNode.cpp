@@ -11,8 +11,6 @@
 #include "engine/render/ParticleSystemQuad.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/DrawNode.h"
-#include "game/catalogue/DifficultyBalance.h"
-#include "game/catalogue/UpgradeLevel.h"
 #include "game/galaxy/GalaxyData.h"
 #include "game/galaxy/GalaxyMapHost.h"
 #include "game/galaxy/StarSystemData.h"
@@ -25,13 +23,15 @@
 #include "game/gui/GuiMenu.h"
 #include "game/gui/GuiWidget.h"
 #include "game/gui/InterfaceColors.h"
+#include "game/gui/MenuClock.h"
 #include "game/gui/NodeHelpers.h"
 #include "game/gui/PanelParts.h"
 #include "game/gui/PolygonHelpers.h"
-#include "game/menus/MenuClock.h"
+#include "game/shell/DifficultyBalance.h"
 #include "game/shell/GameSettings.h"
 #include "game/shell/GameState.h"
 #include "game/shell/PlayerProfile.h"
+#include "game/shell/UpgradeLevel.h"
 
 namespace game {
 

@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "engine/base/Log.h"
-#include "game/galaxy/GalaxyMission.h"
 #include "game/galaxy/GalaxyQueen.h"
 #include "game/galaxy/StarSystemData.h"
+#include "game/shell/GalaxyMission.h"
 #include "game/shell/PlayerProfile.h"
 
 namespace game {

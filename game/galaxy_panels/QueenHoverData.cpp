@@ -3,13 +3,13 @@
 #include "engine/render/LabelBMFont.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
+#include "game/battle/EnemyStrain.h"
 #include "game/galaxy/GalaxyQueen.h"
 #include "game/galaxy_panels/HoverInfoRules.h"
 #include "game/gui/ColorHelpers.h"
 #include "game/gui/NodeHelpers.h"
 #include "game/gui/PanelParts.h"
-#include "game/units/EnemyBalance.h"
-#include "game/units/EnemyStrain.h"
+#include "game/shell/EnemyBalance.h"
 
 namespace game {
 

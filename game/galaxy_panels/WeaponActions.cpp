@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "game/catalogue/DifficultyBalance.h"
-#include "game/catalogue/UpgradeLevel.h"
 #include "game/galaxy/GalaxyData.h"
 #include "game/galaxy/GalaxyMapHost.h"
 #include "game/galaxy/GalaxyObject.h"
@@ -11,7 +9,9 @@
 #include "game/galaxy/StarSystemData.h"
 #include "game/galaxy_panels/DroneLevels.h"
 #include "game/galaxy_panels/GalaxyPanelSupport.h"
+#include "game/shell/DifficultyBalance.h"
 #include "game/shell/PlayerProfile.h"
+#include "game/shell/UpgradeLevel.h"
 
 namespace game {
 

@@ -11,9 +11,11 @@
 #include "engine/render/SpriteBatchNode.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
+#include "game/battle/EnemyStrain.h"
 #include "game/battle/UnitTypePredicates.h"
 #include "game/catalogue/PartSpec.h"
 #include "game/catalogue/TechTree.h"
+#include "game/graphics/EnemyShapeLibrary.h"
 #include "game/graphics/TextureBank.h"
 #include "game/graphics/TextureBankServices.h"
 #include "game/graphics/UnitData.h"
@@ -21,8 +23,6 @@
 #include "game/shell/GameState.h"
 #include "game/shell/PlayerName.h"
 #include "game/shell/PlayerProfile.h"
-#include "game/units/EnemyShapeLibrary.h"
-#include "game/units/EnemyStrain.h"
 
 namespace game {
 

@@ -13,11 +13,11 @@
 #include "game/battle/ShipDesignPart.h"
 #include "game/battle/UnitSetup.h"
 #include "game/catalogue/PartSize.h"
-#include "game/graphics/PolygonCentroid.h"
 #include "game/graphics/ShapeRendering.h"
 #include "game/graphics/TextureBank.h"
 #include "game/graphics/TextureBankServices.h"
 #include "game/graphics/UnitData.h"
+#include "game/gui/PolygonCentroid.h"
 #include "game/gui/Triangulation.h"
 #include "game/shell/UnitType.h"
 

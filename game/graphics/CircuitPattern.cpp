@@ -12,8 +12,8 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/DrawNode.h"
-#include "game/graphics/PolygonCentroid.h"
 #include "game/graphics/TextureTools.h"
+#include "game/gui/PolygonCentroid.h"
 #include "game/gui/PolylineGeometry.h"
 #include "game/shell/UnitType.h"
 

@@ -11,7 +11,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Types.h"
-#include "game/graphics/LineRecord.h"
+#include "game/gui/LineRecord.h"
 
 namespace engine {
 class DrawNode;

@@ -1,12 +1,12 @@
 // PartBlueprint: the base outline every part kind but the engine stands on.
 
 #include "engine/base/Log.h"
-#include "game/graphics/PartBlueprint.h"
-#include "game/graphics/PartShapeLibrary.h"
-#include "game/graphics/PolygonCentroid.h"
-#include "game/graphics/PolygonTools.h"
+#include "game/catalogue/PartBlueprint.h"
+#include "game/catalogue/PartShapeLibrary.h"
+#include "game/gui/PolygonCentroid.h"
 #include "game/gui/PolygonClipping.h"
 #include "game/gui/PolygonHelpers.h"
+#include "game/gui/PolygonTools.h"
 #include "game/shell/UnitType.h"
 
 namespace game {

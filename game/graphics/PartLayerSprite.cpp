@@ -3,7 +3,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GamePath.h"
 #include "engine/render/Sprite.h"
-#include "game/graphics/PartBlueprint.h"
+#include "game/catalogue/PartBlueprint.h"
 #include "game/shell/ColorScheme.h"
 #include "game/shell/GameState.h"
 

@@ -10,15 +10,15 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/DrawNode.h"
+#include "game/catalogue/PartBlueprint.h"
+#include "game/catalogue/PartGeometryShift.h"
 #include "game/graphics/CircuitPattern.h"
 #include "game/graphics/GradientRendering.h"
 #include "game/graphics/LineRendering.h"
-#include "game/graphics/PartBlueprint.h"
-#include "game/graphics/PartGeometryShift.h"
 #include "game/graphics/PartSpriteName.h"
 #include "game/graphics/PartSpriteStyle.h"
-#include "game/graphics/PolygonTools.h"
 #include "game/graphics/TextureTools.h"
+#include "game/gui/PolygonTools.h"
 #include "game/shell/UnitType.h"
 
 namespace game {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
-#include "game/graphics/LineRecord.h"
+#include "game/gui/LineRecord.h"
 
 namespace engine {
 class Sprite;

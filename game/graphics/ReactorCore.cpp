@@ -6,12 +6,12 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
-#include "game/graphics/PartBlueprint.h"
-#include "game/graphics/PartGeometryShift.h"
-#include "game/graphics/PolygonCentroid.h"
-#include "game/graphics/PolygonTools.h"
+#include "game/catalogue/PartBlueprint.h"
+#include "game/catalogue/PartGeometryShift.h"
+#include "game/gui/PolygonCentroid.h"
 #include "game/gui/PolygonClipping.h"
 #include "game/gui/PolygonHelpers.h"
+#include "game/gui/PolygonTools.h"
 
 namespace game {
 

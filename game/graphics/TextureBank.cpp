@@ -8,6 +8,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteBatchNode.h"
+#include "game/battle/EnemyStrain.h"
 #include "game/graphics/ShapeRendering.h"
 #include "game/graphics/TextureBankServices.h"
 #include "game/graphics/UnitData.h"
@@ -17,7 +18,6 @@
 #include "game/shell/GameState.h"
 #include "game/shell/JsonIo.h"
 #include "game/shell/UnitType.h"
-#include "game/units/EnemyStrain.h"
 
 namespace game {
 

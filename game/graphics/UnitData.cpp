@@ -5,8 +5,8 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/Sprite.h"
-#include "game/graphics/PolygonCentroid.h"
 #include "game/graphics/TextureBank.h"
+#include "game/gui/PolygonCentroid.h"
 
 namespace game {
 

@@ -13,6 +13,7 @@
 #include "game/battle/BattleGlobals.h"
 #include "game/battle/BattleQueen.h"
 #include "game/battle/GameLayer.h"
+#include "game/battle/ShipPart.h"
 #include "game/battle/SpaceShip.h"
 #include "game/battle/UnitTypePredicates.h"
 #include "game/gui/MouseCursor.h"
@@ -22,7 +23,6 @@
 #include "game/shell/GameSettings.h"
 #include "game/shell/UnitType.h"
 #include "game/units/MotherShip.h"
-#include "game/units/ShipPart.h"
 
 namespace game {
 

@@ -10,6 +10,7 @@
 #include "game/battle/BattleGlobals.h"
 #include "game/battle/BattlePlanet.h"
 #include "game/battle/GameLayer.h"
+#include "game/battle/ShipPart.h"
 #include "game/battle/SpaceShip.h"
 #include "game/battle/UnitTypePredicates.h"
 #include "game/gui/InterfaceColors.h"
@@ -20,7 +21,6 @@
 #include "game/hud/WeaponSystemPanel.h"
 #include "game/shell/UnitType.h"
 #include "game/units/Planet.h"
-#include "game/units/ShipPart.h"
 
 namespace game {
 

@@ -13,7 +13,6 @@
 #include "game/battle/BattleGlobals.h"
 #include "game/battle/GameLayer.h"
 #include "game/battle/SpaceShip.h"
-#include "game/galaxy_panels/WarpControlsPanel.h"
 #include "game/gui/GuiButton.h"
 #include "game/gui/MoveToNonLinear.h"
 #include "game/hud/GameHUDLayer.h"
@@ -23,6 +22,7 @@
 #include "game/hud/ShipPowerPanel.h"
 #include "game/hud/ShipStatePanel.h"
 #include "game/hud/UnitCommandPanel.h"
+#include "game/hud/WarpControlsPanel.h"
 #include "game/hud/WeaponSystemPanel.h"
 
 namespace game {

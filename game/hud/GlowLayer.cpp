@@ -13,8 +13,9 @@
 #include "game/battle/BattleGlobals.h"
 #include "game/battle/GameLayer.h"
 #include "game/battle/GameObject.h"
-#include "game/battle/OutlineCrawler.h"
 #include "game/battle/MotionBody.h"
+#include "game/battle/OutlineCrawler.h"
+#include "game/battle/ShipPart.h"
 #include "game/graphics/PerlinNoise.h"
 #include "game/gui/ColorHelpers.h"
 #include "game/hud/EffectTargets.h"
@@ -24,7 +25,6 @@
 #include "game/units/Planet.h"
 #include "game/units/QueenReactor.h"
 #include "game/units/QueenShipSpawner.h"
-#include "game/units/ShipPart.h"
 
 namespace game {
 

@@ -18,6 +18,8 @@
 #include "game/battle/GameLayer.h"
 #include "game/battle/GameObject.h"
 #include "game/battle/MotionBody.h"
+#include "game/battle/ShieldEmitter.h"
+#include "game/battle/ShipPart.h"
 #include "game/battle/SpaceShip.h"
 #include "game/battle/UnitTypePredicates.h"
 #include "game/gui/ColorHelpers.h"
@@ -29,8 +31,6 @@
 #include "game/units/EnemyShip.h"
 #include "game/units/Missile.h"
 #include "game/units/Planet.h"
-#include "game/units/ShieldEmitter.h"
-#include "game/units/ShipPart.h"
 
 namespace game {
 

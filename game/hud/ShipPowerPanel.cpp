@@ -10,6 +10,8 @@
 #include "engine/scene/DrawNode.h"
 #include "game/battle/BattleGlobals.h"
 #include "game/battle/GameLayer.h"
+#include "game/battle/ShieldEmitter.h"
+#include "game/battle/ShipPart.h"
 #include "game/battle/SpaceShip.h"
 #include "game/catalogue/PartSize.h"
 #include "game/gui/Easing.h"
@@ -24,8 +26,6 @@
 #include "game/hud/GameNotificationSystemPanel.h"
 #include "game/hud/WeaponSystemPanel.h"
 #include "game/units/MotherShip.h"
-#include "game/units/ShieldEmitter.h"
-#include "game/units/ShipPart.h"
 
 namespace game {
 

@@ -10,8 +10,10 @@
 #include "game/battle/AbsorberGroup.h"
 #include "game/battle/BattleGlobals.h"
 #include "game/battle/GameLayer.h"
+#include "game/battle/ShieldEmitter.h"
 #include "game/battle/ShipDesign.h"
 #include "game/battle/ShipDesignPart.h"
+#include "game/battle/ShipPart.h"
 #include "game/battle/SpaceShip.h"
 #include "game/gui/ColorHelpers.h"
 #include "game/gui/GuiMenu.h"
@@ -23,8 +25,6 @@
 #include "game/gui/PolygonHelpers.h"
 #include "game/gui/ProgressBar.h"
 #include "game/hud/GameHUDLayer.h"
-#include "game/units/ShieldEmitter.h"
-#include "game/units/ShipPart.h"
 
 namespace game {
 

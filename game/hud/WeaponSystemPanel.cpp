@@ -13,6 +13,7 @@
 #include "game/battle/BattleHud.h"
 #include "game/battle/GameLayer.h"
 #include "game/battle/ObjectPool.h"
+#include "game/battle/ShipPart.h"
 #include "game/battle/SpaceShip.h"
 #include "game/gui/CircleProgressBar.h"
 #include "game/gui/GuiHoverElement.h"
@@ -24,7 +25,6 @@
 #include "game/shell/GameSettings.h"
 #include "game/shell/UnitType.h"
 #include "game/units/EnemyShip.h"
-#include "game/units/ShipPart.h"
 
 namespace game {
 

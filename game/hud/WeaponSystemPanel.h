@@ -24,8 +24,8 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/scene/Node.h"
+#include "game/battle/ChargeDisplay.h"
 #include "game/hud/HintArrow.h"
-#include "game/units/ChargeDisplay.h"
 
 namespace engine {
 class DrawNode;

@@ -8,9 +8,9 @@
 #include "game/gui/GuiSwitch.h"
 #include "game/gui/GuiWidget.h"
 #include "game/gui/InterfaceColors.h"
+#include "game/gui/MenuClock.h"
 #include "game/gui/MoveToNonLinear.h"
 #include "game/gui/PanelParts.h"
-#include "game/menus/MenuClock.h"
 #include "game/menus/VolumeAdjustDialog.h"
 #include "game/shell/GameSettings.h"
 

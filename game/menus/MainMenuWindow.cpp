@@ -19,9 +19,9 @@
 #include "game/gui/GuiMenu.h"
 #include "game/gui/InterfaceColors.h"
 #include "game/gui/InterfaceSound.h"
+#include "game/gui/MenuClock.h"
 #include "game/gui/NodeHelpers.h"
 #include "game/menus/MainMenuManager.h"
-#include "game/menus/MenuClock.h"
 #include "game/menus/MenuWindowId.h"
 #include "game/shell/GameSettings.h"
 

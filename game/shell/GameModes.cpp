@@ -5,7 +5,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
-#include "game/catalogue/DifficultyBalance.h"
+#include "game/shell/DifficultyBalance.h"
 #include "game/shell/PlayerProfile.h"
 #include "game/shell/ProfileServices.h"
 

@@ -8,10 +8,9 @@
 #include "engine/platform/GamePath.h"
 #include "engine/platform/SafeFile.h"
 #include "engine/scene/Node.h"
-#include "game/catalogue/DifficultyBalance.h"
-#include "game/designer/ShipDesignerValueRanges.h"
-#include "game/galaxy/GalaxyLimits.h"
 #include "game/shell/BalanceReader.h"
+#include "game/shell/DifficultyBalance.h"
+#include "game/shell/GalaxyLimits.h"
 #include "game/shell/GameModes.h"
 #include "game/shell/GameSettings.h"
 #include "game/shell/GameState.h"
@@ -20,6 +19,7 @@
 #include "game/shell/ProfileFolders.h"
 #include "game/shell/ProfileServices.h"
 #include "game/shell/SaveSlots.h"
+#include "game/shell/ShipDesignerValueRanges.h"
 
 namespace game {
 

@@ -23,9 +23,9 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
-#include "game/galaxy/GalaxyMission.h"
 #include "game/shell/ColorScheme.h"
 #include "game/shell/FleetSlot.h"
+#include "game/shell/GalaxyMission.h"
 
 namespace engine {
 class Node;

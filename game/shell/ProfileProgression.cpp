@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
-#include "game/catalogue/DifficultyBalance.h"
 #include "game/shell/AudioManager.h"
 #include "game/shell/BalanceReader.h"
+#include "game/shell/DifficultyBalance.h"
 #include "game/shell/GameModes.h"
 #include "game/shell/PlayerProfile.h"
 

@@ -11,10 +11,12 @@
 #include "game/battle/BattleEffects.h"
 #include "game/battle/BattleGlobals.h"
 #include "game/battle/BattleServices.h"
+#include "game/battle/EnemyStrain.h"
 #include "game/battle/GameLayer.h"
 #include "game/battle/MotionBody.h"
 #include "game/battle/ObjectPool.h"
 #include "game/battle/PhysicsMoment.h"
+#include "game/battle/ShieldEmitter.h"
 #include "game/battle/SpaceShip.h"
 #include "game/battle/StateHasher.h"
 #include "game/battle/SteeringMath.h"
@@ -23,8 +25,6 @@
 #include "game/catalogue/PartBalance.h"
 #include "game/gui/ColorHelpers.h"
 #include "game/shell/AudioManager.h"
-#include "game/units/EnemyStrain.h"
-#include "game/units/ShieldEmitter.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "game/units/ShipPart.h"
+#include "game/battle/ShipPart.h"
 
 namespace game {
 

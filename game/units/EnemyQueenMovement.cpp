@@ -15,8 +15,8 @@
 #include "game/battle/SteeringMath.h"
 #include "game/battle/UnitTypePredicates.h"
 #include "game/galaxy/GalaxyQueen.h"
+#include "game/shell/EnemyBalance.h"
 #include "game/shell/UnitType.h"
-#include "game/units/EnemyBalance.h"
 #include "game/units/EnemyQueen.h"
 #include "game/units/TurretBasic.h"
 

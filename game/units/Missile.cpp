@@ -13,7 +13,7 @@
 #include "game/battle/SteeringMath.h"
 #include "game/battle/UnitSetup.h"
 #include "game/battle/UnitTypePredicates.h"
-#include "game/units/EnemyBalance.h"
+#include "game/shell/EnemyBalance.h"
 
 namespace game {
 

@@ -15,17 +15,17 @@
 #include "game/battle/GameLayer.h"
 #include "game/battle/MotionBody.h"
 #include "game/battle/PowerLinePulse.h"
+#include "game/battle/ShieldEmitter.h"
 #include "game/battle/ShipDesign.h"
 #include "game/battle/ShipDesignPart.h"
+#include "game/battle/ShipPart.h"
 #include "game/battle/SteeringMath.h"
-#include "game/catalogue/DifficultyBalance.h"
 #include "game/shell/AudioManager.h"
+#include "game/shell/DifficultyBalance.h"
 #include "game/shell/FleetSlot.h"
 #include "game/shell/GameState.h"
 #include "game/shell/PlayerProfile.h"
 #include "game/shell/UnitType.h"
-#include "game/units/ShieldEmitter.h"
-#include "game/units/ShipPart.h"
 
 namespace game {
 
@@ -228,6 +228,13 @@ bool MotherShip::executeCoreCommand(int kind) {
         audio->playSound(SoundId::ElectricitySpark, AudioChannel::Hud);
     }
     return true;
+}
+
+void MotherShip::restartOutlineRing() {
+    outlineRingCounter = 0;
+    if (outlineRing_ != nullptr) {
+        outlineRing_->setOpacity(0);
+    }
 }
 
 void MotherShip::setRepairMode(bool on) {

@@ -56,6 +56,9 @@ public:
     void onMoveOrder() override;
     void drawHudPass2(engine::DrawNode* first, engine::DrawNode* second) override;
 
+    bool isRetreating() const override { return retreating; }
+    void restartOutlineRing() override;
+
     // Spends a full core: 0 engines, 1 shield, 2 weapons. False, and nothing
     // spent, without a full charge or (shield) without shield bubbles.
     bool executeCoreCommand(int kind);

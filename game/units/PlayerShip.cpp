@@ -13,14 +13,14 @@
 #include "game/battle/BattlePlanet.h"
 #include "game/battle/GameLayer.h"
 #include "game/battle/MotionBody.h"
+#include "game/battle/ShieldEmitter.h"
 #include "game/battle/ShipDesign.h"
 #include "game/battle/ShipDesignPart.h"
+#include "game/battle/ShipPart.h"
 #include "game/battle/UnitSetup.h"
 #include "game/catalogue/PartSpec.h"
 #include "game/gui/ColorHelpers.h"
 #include "game/shell/UnitType.h"
-#include "game/units/ShieldEmitter.h"
-#include "game/units/ShipPart.h"
 
 namespace game {
 

@@ -7,13 +7,13 @@
 #include "engine/base/Log.h"
 #include "engine/render/Sprite.h"
 #include "game/battle/BattleGlobals.h"
+#include "game/battle/EnemyStrain.h"
+#include "game/battle/ShipPart.h"
 #include "game/battle/StateHasher.h"
 #include "game/battle/SteeringMath.h"
 #include "game/galaxy/GalaxyQueen.h"
 #include "game/shell/UnitType.h"
 #include "game/units/EnemyQueen.h"
-#include "game/units/EnemyStrain.h"
-#include "game/units/ShipPart.h"
 
 namespace game {
 

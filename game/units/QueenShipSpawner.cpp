@@ -10,13 +10,13 @@
 #include "engine/scene/ActionTransforms.h"
 #include "game/battle/AIObject.h"
 #include "game/battle/BattleGlobals.h"
+#include "game/battle/EnemyStrain.h"
 #include "game/battle/MotionBody.h"
 #include "game/battle/ObjectPool.h"
 #include "game/battle/SteeringMath.h"
 #include "game/gui/MoveToNonLinear.h"
-#include "game/units/EnemyBalance.h"
+#include "game/shell/EnemyBalance.h"
 #include "game/units/EnemyQueen.h"
-#include "game/units/EnemyStrain.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 // A radar module (UNIT_TYPE 27): its dish turns half a turn a second, also
 // while the module is disabled.
 
-#include "game/units/ShipPart.h"
+#include "game/battle/ShipPart.h"
 
 namespace game {
 

@@ -2,9 +2,9 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/Sprite.h"
+#include "game/battle/ShieldEmitter.h"
 #include "game/catalogue/PartSpec.h"
 #include "game/shell/UnitType.h"
-#include "game/units/ShieldEmitter.h"
 
 namespace game {
 

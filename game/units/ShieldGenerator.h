@@ -3,7 +3,7 @@
 // rate its ship gives its shield bubble (SpaceShip::createShields), and spins
 // while that bubble has strength, also while disabled.
 
-#include "game/units/ShipPart.h"
+#include "game/battle/ShipPart.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 // 20; the last engine built decides). The ship's thrust comes from the
 // design, not from this module's update.
 
-#include "game/units/ShipPart.h"
+#include "game/battle/ShipPart.h"
 
 namespace game {
 

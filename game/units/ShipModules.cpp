@@ -1,11 +1,11 @@
 #include "game/units/ShipModules.h"
 
+#include "game/battle/ShipModuleFactory.h"
 #include "game/shell/UnitType.h"
 #include "game/units/DamageAbsorber.h"
 #include "game/units/Radar.h"
 #include "game/units/ShieldGenerator.h"
 #include "game/units/ShipEngine.h"
-#include "game/units/ShipModuleFactory.h"
 #include "game/units/ShipReactor.h"
 #include "game/units/TurretBasic.h"
 #include "game/units/TurretLaser.h"

@@ -3,7 +3,7 @@
 // while it works (half a degree a tick each way); a four-by-four reactor has
 // no second spinner. The ship's power comes from the design.
 
-#include "game/units/ShipPart.h"
+#include "game/battle/ShipPart.h"
 
 namespace game {
 

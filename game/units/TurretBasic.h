@@ -15,7 +15,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Types.h"
-#include "game/units/ShipPart.h"
+#include "game/battle/ShipPart.h"
 
 namespace game {
 

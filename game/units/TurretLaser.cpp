@@ -10,6 +10,7 @@
 #include "game/battle/BattleGlobals.h"
 #include "game/battle/CollisionWorld.h"
 #include "game/battle/GameLayer.h"
+#include "game/battle/ShieldEmitter.h"
 #include "game/battle/SpaceShip.h"
 #include "game/battle/StateHasher.h"
 #include "game/battle/SteeringMath.h"
@@ -17,7 +18,6 @@
 #include "game/catalogue/PartSpec.h"
 #include "game/shell/AudioManager.h"
 #include "game/shell/SoundObject.h"
-#include "game/units/ShieldEmitter.h"
 
 namespace game {
 

@@ -20,8 +20,8 @@
 #include <memory>
 
 #include "engine/base/Geometry.h"
+#include "game/battle/ShipPart.h"
 #include "game/units/LaserBeamView.h"
-#include "game/units/ShipPart.h"
 
 namespace game {
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
-#include "game/units/ShipPart.h"
+#include "game/battle/ShipPart.h"
 
 namespace game {
 

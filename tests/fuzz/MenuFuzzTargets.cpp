@@ -5,8 +5,8 @@
 
 #include "FuzzSupport.h"
 #include "FuzzTargets.h"
-#include "game/menus/CreditsText.h"
-#include "game/menus/FleetRecord.h"
+#include "game/screens/CreditsText.h"
+#include "game/screens/FleetRecord.h"
 
 namespace fuzz {
 

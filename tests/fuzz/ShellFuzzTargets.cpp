@@ -9,18 +9,18 @@
 #include "FuzzSupport.h"
 #include "FuzzTargets.h"
 #include "game/battle/ShipDesign.h"
-#include "game/catalogue/DifficultyBalance.h"
 #include "game/catalogue/PartBalance.h"
 #include "game/catalogue/TechTree.h"
 #include "game/designer/DesignConversion.h"
 #include "game/designer/DesignModel.h"
 #include "game/shell/AchievementStore.h"
 #include "game/shell/AutomationScript.h"
+#include "game/shell/DifficultyBalance.h"
+#include "game/shell/EnemyBalance.h"
 #include "game/shell/GameSettings.h"
 #include "game/shell/PlayerProfile.h"
 #include "game/shell/SaveSlots.h"
 #include "game/shell/UnitType.h"
-#include "game/units/EnemyBalance.h"
 
 namespace fuzz {
 

@@ -7,12 +7,12 @@
 
 #include "FuzzSupport.h"
 #include "FuzzTargets.h"
-#include "game/graphics/PartShapeLibrary.h"
+#include "game/battle/EnemyStrain.h"
+#include "game/catalogue/PartShapeLibrary.h"
+#include "game/graphics/EnemyShapeLibrary.h"
 #include "game/graphics/UnitShape.h"
 #include "game/gui/PolygonHelpers.h"
 #include "game/shell/JsonIo.h"
-#include "game/units/EnemyShapeLibrary.h"
-#include "game/units/EnemyStrain.h"
 
 namespace fuzz {
 

@@ -18,8 +18,8 @@
 
 #include "engine/base/Geometry.h"
 #include "game/battle/AIObject.h"
+#include "game/battle/EnemyStrain.h"
 #include "game/battle/ShieldSource.h"
-#include "game/units/EnemyStrain.h"
 
 namespace game {
 class GameLayer;

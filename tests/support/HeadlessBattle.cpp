@@ -11,6 +11,7 @@
 #include "game/battle/CollisionWorld.h"
 #include "game/battle/GameLayer.h"
 #include "game/shell/GameSettings.h"
+#include "game/units/BattleUnitServices.h"
 
 namespace battle_test {
 
@@ -44,6 +45,7 @@ HeadlessBattle::~HeadlessBattle() {
 game::GameLayer* HeadlessBattle::startLayer(std::unique_ptr<game::CollisionWorld> world) {
     endLayer();
     game::batchBuildStep = game::batchBuildDone;
+    game::registerBattleUnits();
     layer_ = game::GameLayer::create();
     if (layer_ == nullptr) {
         return nullptr;

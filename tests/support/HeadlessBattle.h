@@ -28,7 +28,9 @@ public:
     HeadlessBattle& operator=(const HeadlessBattle&) = delete;
 
     // A fresh, retained battle layer that owns `world` (a layer made before
-    // is released first). Null when the layer cannot be made.
+    // is released first), with the fleet and swarm services the game
+    // registers at start-up (registerBattleUnits). Null when the layer cannot
+    // be made.
     game::GameLayer* startLayer(std::unique_ptr<game::CollisionWorld> world);
     // Releases the layer, if any, and drains the autorelease pool.
     void endLayer();

@@ -7,24 +7,25 @@
 #include "game/battle/BattleServices.h"
 #include "game/battle/BattleWorkers.h"
 #include "game/battle/CollisionQuadGrid.h"
+#include "game/battle/EnemyStrain.h"
 #include "game/battle/GameLayer.h"
 #include "game/battle/MotionBody.h"
-#include "game/battle/ShipDesignPart.h"
 #include "game/battle/ShipDesign.h"
+#include "game/battle/ShipDesignPart.h"
 #include "game/battle/UnitSetup.h"
-#include "game/catalogue/DifficultyBalance.h"
 #include "game/catalogue/PartSpec.h"
 #include "game/catalogue/TechTree.h"
-#include "game/galaxy/QueenFactories.h"
+#include "game/galaxy/QueenGeneration.h"
+#include "game/graphics/EnemyShapeLibrary.h"
+#include "game/shell/DifficultyBalance.h"
+#include "game/shell/EnemyBalance.h"
 #include "game/shell/GameState.h"
 #include "game/shell/PlayerProfile.h"
 #include "game/shell/ProfileServices.h"
 #include "game/shell/UnitType.h"
-#include "game/units/EnemyBalance.h"
+#include "game/units/BattleUnitServices.h"
 #include "game/units/EnemyQueen.h"
-#include "game/units/EnemyShapeLibrary.h"
-#include "game/units/EnemyStrain.h"
-#include "game/units/QueenGeneration.h"
+#include "game/units/QueenFactories.h"
 #include "support/DesignFixture.h"
 #include "support/HeadlessBattle.h"
 
@@ -184,6 +185,7 @@ void registerSetupSystem(int queens, std::vector<std::unique_ptr<game::GalaxyQue
         return system;
     };
     game::registerBattleQueens();
+    game::registerBattleUnits();
     game::profileServices().queenRewardFacts = game::queenRewardFacts;
 }
 

@@ -113,8 +113,8 @@ void addQueenGun(design_fixture::DesignProfile& player);
 // their generated turrets, numbered queenGunPart.
 std::vector<std::unique_ptr<game::GalaxyQueen>> generateSetupQueens(int queens, bool armed = false);
 // Registers the set-up's star system with `queens` generated queens (kept in
-// `records`), the queen maker and the reward reader with the battle and
-// profile services.
+// `records`), the queen maker, the fleet and swarm services and the reward
+// reader with the battle and profile services.
 void registerSetupSystem(int queens, std::vector<std::unique_ptr<game::GalaxyQueen>>& records,
                          bool armedQueens = false);
 

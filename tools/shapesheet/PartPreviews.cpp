@@ -1,8 +1,8 @@
 #include "PartPreviews.h"
 
-#include "game/graphics/PartBlueprint.h"
-#include "game/graphics/PolygonTools.h"
+#include "game/catalogue/PartBlueprint.h"
 #include "game/gui/PolygonHelpers.h"
+#include "game/gui/PolygonTools.h"
 #include "game/shell/UnitType.h"
 
 namespace shapesheet {

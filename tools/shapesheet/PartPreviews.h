@@ -10,7 +10,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Random.h"
-#include "game/graphics/PartShapeLibrary.h"
+#include "game/catalogue/PartShapeLibrary.h"
 
 namespace shapesheet {
 

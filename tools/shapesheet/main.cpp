@@ -13,16 +13,16 @@
 #include "PartPreviews.h"
 #include "SheetLayout.h"
 #include "engine/base/Log.h"
-#include "engine/platform/GamePath.h"
 #include "engine/base/Random.h"
-#include "game/graphics/PartShapeLibrary.h"
+#include "engine/platform/GamePath.h"
+#include "game/battle/EnemyStrain.h"
+#include "game/catalogue/PartShapeLibrary.h"
+#include "game/graphics/EnemyShapeLibrary.h"
+#include "game/graphics/HullOutlines.h"
+#include "game/graphics/MountPoints.h"
 #include "game/graphics/UnitShape.h"
 #include "game/gui/PolygonHelpers.h"
 #include "game/shell/JsonIo.h"
-#include "game/units/EnemyShapeLibrary.h"
-#include "game/units/EnemyStrain.h"
-#include "game/units/HullOutlines.h"
-#include "game/units/MountPoints.h"
 
 using engine::Point;
 using shapesheet::Drawing;

@@ -11,12 +11,12 @@
 #include "game/battle/AttackPosition.h"
 #include "game/battle/BattleGlobals.h"
 #include "game/battle/BattleWorkers.h"
+#include "game/battle/EnemyStrain.h"
 #include "game/battle/GameLayer.h"
 #include "game/battle/MotionBody.h"
 #include "game/battle/ObjectPool.h"
 #include "game/battle/PhysicsMoment.h"
 #include "game/battle/SteeringMath.h"
-#include "game/units/EnemyStrain.h"
 #include "support/BattleTestSupport.h"
 
 using battle_test::BattleTest;

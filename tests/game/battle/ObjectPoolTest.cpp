@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "game/battle/AIObject.h"
+#include "game/battle/EnemyStrain.h"
 #include "game/battle/MotionBody.h"
 #include "game/battle/ObjectPool.h"
 #include "game/shell/UnitType.h"
-#include "game/units/EnemyStrain.h"
 #include "support/LogCapture.h"
 
 namespace {

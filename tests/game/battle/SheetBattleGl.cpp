@@ -6,6 +6,7 @@
 
 #include "engine/platform/GamePath.h"
 #include "engine/render/Image.h"
+#include "game/battle/EnemyStrain.h"
 #include "game/battle/GameScene.h"
 #include "game/catalogue/PartSpec.h"
 #include "game/catalogue/TechTree.h"
@@ -16,7 +17,6 @@
 #include "game/shell/ColorSchemeTable.h"
 #include "game/shell/GameState.h"
 #include "game/shell/PlayerProfile.h"
-#include "game/units/EnemyStrain.h"
 #include "game/units/ShipModules.h"
 #include "support/DesignFixture.h"
 

@@ -4,9 +4,9 @@
 #include <sstream>
 
 #include "engine/platform/GamePath.h"
-#include "game/catalogue/DifficultyBalance.h"
+#include "game/shell/DifficultyBalance.h"
+#include "game/shell/EnemyBalance.h"
 #include "game/shell/JsonIo.h"
-#include "game/units/EnemyBalance.h"
 #include "support/LogCapture.h"
 
 // Checks the difficulty balance file the game ships (assets/BALANCE) against

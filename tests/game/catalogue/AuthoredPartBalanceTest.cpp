@@ -8,12 +8,12 @@
 
 #include "CatalogueTestSupport.h"
 #include "engine/platform/GamePath.h"
-#include "game/catalogue/DifficultyBalance.h"
 #include "game/catalogue/PartRanges.h"
 #include "game/catalogue/PartSize.h"
+#include "game/shell/DifficultyBalance.h"
+#include "game/shell/EnemyBalance.h"
 #include "game/shell/JsonIo.h"
 #include "game/shell/UnitType.h"
-#include "game/units/EnemyBalance.h"
 #include "support/LogCapture.h"
 
 // Checks the part balance file the game ships (assets/BALANCE) against the

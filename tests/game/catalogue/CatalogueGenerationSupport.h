@@ -14,9 +14,9 @@
 #include "ProfileTestSupport.h"
 #include "engine/platform/GamePath.h"
 #include "game/catalogue/PartBalance.h"
+#include "game/catalogue/PartShapeLibrary.h"
 #include "game/catalogue/PartSpriteFiles.h"
 #include "game/catalogue/TechTree.h"
-#include "game/graphics/PartShapeLibrary.h"
 
 namespace catalogue_test {
 

@@ -16,9 +16,9 @@
 
 #include "GuiGlFixture.h"
 #include "engine/base/Geometry.h"
-#include "game/catalogue/DifficultyBalance.h"
 #include "game/catalogue/PartBalance.h"
 #include "game/shell/AudioManager.h"
+#include "game/shell/DifficultyBalance.h"
 #include "game/shell/PlayerProfile.h"
 #include "support/TempDir.h"
 

@@ -7,11 +7,11 @@
 #include "engine/platform/DesignSize.h"
 #include "engine/render/LabelBMFont.h"
 #include "engine/render/Sprite.h"
-#include "game/catalogue/DifficultyBalance.h"
 #include "game/catalogue/PlayerRankNode.h"
 #include "game/catalogue/RankUpgradeNode.h"
 #include "game/gui/GuiButton.h"
 #include "game/gui/ProgressBar.h"
+#include "game/shell/DifficultyBalance.h"
 #include "game/shell/JsonIo.h"
 
 using namespace game;

@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "CatalogueTestSupport.h"
-#include "game/catalogue/DifficultyBalance.h"
 #include "game/catalogue/PartBalance.h"
 #include "game/catalogue/PartResearch.h"
 #include "game/catalogue/PartSize.h"
 #include "game/catalogue/PartSpecValueNode.h"
 #include "game/catalogue/ResearchTags.h"
+#include "game/shell/DifficultyBalance.h"
 #include "game/shell/UnitType.h"
 
 using namespace game;

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "CatalogueGenerationSupport.h"
+#include "game/catalogue/PartBlueprint.h"
 #include "game/catalogue/PartSize.h"
-#include "game/graphics/PartBlueprint.h"
 #include "game/shell/JsonIo.h"
 #include "game/shell/UnitType.h"
 #include "support/LogCapture.h"

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "DesignerFixture.h"
+#include "game/battle/DesignSlotTable.h"
 #include "game/battle/ShipDesign.h"
 #include "game/designer/ArmourGroupSet.h"
-#include "game/designer/DesignSlotTable.h"
 #include "game/shell/PlayerProfile.h"
 #include "game/shell/UnitType.h"
 #include "support/LogCapture.h"

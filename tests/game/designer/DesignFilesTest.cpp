@@ -9,12 +9,12 @@
 
 #include "DesignerFixture.h"
 #include "game/battle/AbsorberGroup.h"
+#include "game/battle/DesignSlotTable.h"
 #include "game/battle/ShipDesign.h"
 #include "game/battle/ShipDesignPart.h"
 #include "game/designer/ArmourGroupSet.h"
 #include "game/designer/DesignConversion.h"
 #include "game/designer/DesignFiles.h"
-#include "game/designer/DesignSlotTable.h"
 #include "game/designer/PartFootprints.h"
 #include "game/shell/AchievementStore.h"
 #include "game/shell/PlayerProfile.h"

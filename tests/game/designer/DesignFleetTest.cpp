@@ -10,6 +10,7 @@
 #include "game/battle/GameLayer.h"
 #include "game/battle/ShipDesign.h"
 #include "game/battle/ShipDesignPart.h"
+#include "game/battle/ShipPart.h"
 #include "game/battle/ShipSlotFiles.h"
 #include "game/catalogue/TechTree.h"
 #include "game/designer/BuildGrid.h"
@@ -20,7 +21,6 @@
 #include "game/designer/PartPlacement.h"
 #include "game/shell/PlayerProfile.h"
 #include "game/units/MotherShip.h"
-#include "game/units/ShipPart.h"
 #include "support/DesignFixture.h"
 #include "support/SetupBattle.h"
 

@@ -20,7 +20,7 @@
 #include "game/designer/DesignerController.h"
 #include "game/designer/ShipBuilderHost.h"
 #include "game/designer/ShipDesignValidator.h"
-#include "game/menus/MenuClock.h"
+#include "game/gui/MenuClock.h"
 #include "game/shell/ColorSchemeTable.h"
 #include "game/shell/PlayerProfile.h"
 #include "game/shell/UnitType.h"

@@ -7,11 +7,11 @@
 
 #include "DesignerFixture.h"
 #include "game/battle/AbsorberGroup.h"
+#include "game/battle/DesignSlotTable.h"
 #include "game/battle/ShipDesign.h"
 #include "game/battle/ShipDesignPart.h"
 #include "game/designer/ArmourGroupSet.h"
 #include "game/designer/BuildGrid.h"
-#include "game/designer/DesignSlotTable.h"
 #include "game/shell/UnitType.h"
 
 namespace designer_test {

@@ -10,7 +10,7 @@
 #include "game/designer/ShipClassSelector.h"
 #include "game/gui/ConfirmDialog.h"
 #include "game/gui/GuiButton.h"
-#include "game/menus/MenuClock.h"
+#include "game/gui/MenuClock.h"
 
 namespace {
 

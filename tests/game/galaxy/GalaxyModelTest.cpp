@@ -5,10 +5,10 @@
 #include <memory>
 
 #include "GalaxyTestSupport.h"
-#include "game/galaxy/GalaxyLimits.h"
 #include "game/galaxy/GalaxyQueen.h"
 #include "game/galaxy/GalaxyResourceShip.h"
 #include "game/galaxy/GalaxyWeapon.h"
+#include "game/shell/GalaxyLimits.h"
 #include "support/LogCapture.h"
 
 using game::GalaxyData;

@@ -8,18 +8,18 @@
 #include <string>
 
 #include "ProfileTestSupport.h"
+#include "game/battle/EnemyStrain.h"
 #include "game/galaxy/GalaxyData.h"
 #include "game/galaxy/GalaxyQueen.h"
 #include "game/galaxy/GalaxyServices.h"
 #include "game/galaxy/GalaxySprites.h"
+#include "game/galaxy/QueenGeneration.h"
+#include "game/galaxy/QueenIcon.h"
 #include "game/galaxy/StarSystemData.h"
-#include "game/menus/MenuClock.h"
+#include "game/graphics/EnemyShapeLibrary.h"
+#include "game/gui/MenuClock.h"
+#include "game/shell/EnemyBalance.h"
 #include "game/shell/WindowClose.h"
-#include "game/units/EnemyBalance.h"
-#include "game/units/EnemyShapeLibrary.h"
-#include "game/units/EnemyStrain.h"
-#include "game/units/QueenGeneration.h"
-#include "game/units/QueenIcon.h"
 
 namespace galaxy_test {
 

@@ -4,11 +4,11 @@
 
 #include <memory>
 
-#include "game/catalogue/DifficultyBalance.h"
-#include "game/catalogue/UpgradeLevel.h"
-#include "game/galaxy_panels/DroneLevels.h"
-#include "game/shell/PlayerProfile.h"
 #include "ProfileFolder.h"
+#include "game/galaxy_panels/DroneLevels.h"
+#include "game/shell/DifficultyBalance.h"
+#include "game/shell/PlayerProfile.h"
+#include "game/shell/UpgradeLevel.h"
 
 namespace {
 

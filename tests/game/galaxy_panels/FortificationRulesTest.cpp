@@ -7,17 +7,17 @@
 #include <memory>
 #include <string>
 
-#include "game/catalogue/DifficultyBalance.h"
+#include "ProfileFolder.h"
+#include "RecordingMapHost.h"
 #include "game/galaxy/GalaxyData.h"
 #include "game/galaxy/GalaxyQueen.h"
 #include "game/galaxy/GalaxyResourceShip.h"
 #include "game/galaxy/StarSystemData.h"
 #include "game/galaxy_panels/FortificationRules.h"
 #include "game/shell/AchievementStore.h"
+#include "game/shell/DifficultyBalance.h"
 #include "game/shell/GameModes.h"
 #include "game/shell/PlayerProfile.h"
-#include "ProfileFolder.h"
-#include "RecordingMapHost.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "ProfileFolder.h"
 #include "game/galaxy/GalaxyMapRules.h"
-#include "game/galaxy/GalaxyMission.h"
 #include "game/galaxy/GalaxyQueen.h"
 #include "game/galaxy/GalaxyResourceShip.h"
 #include "game/galaxy/StarSystemData.h"
@@ -21,7 +21,7 @@
 #include "game/galaxy_panels/MissionRules.h"
 #include "game/galaxy_panels/NavigationPanel.h"
 #include "game/gui/ColorHelpers.h"
-#include "ProfileFolder.h"
+#include "game/shell/GalaxyMission.h"
 
 namespace {
 

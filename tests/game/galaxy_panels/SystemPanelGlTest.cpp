@@ -11,12 +11,12 @@
 
 #include "CataloguePanelGlFixture.h"
 #include "engine/render/LabelBMFont.h"
-#include "game/catalogue/DifficultyBalance.h"
 #include "game/galaxy/StarSystemData.h"
 #include "game/galaxy_panels/StarSystemInfoPanel.h"
 #include "game/gui/GuiSlider.h"
 #include "game/gui/GuiWidget.h"
 #include "game/gui/ProgressBar.h"
+#include "game/shell/DifficultyBalance.h"
 #include "game/shell/GameState.h"
 #include "game/shell/PlayerProfile.h"
 #include "game/shell/ProfileServices.h"

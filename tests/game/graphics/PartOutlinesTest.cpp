@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "game/graphics/PartBlueprint.h"
-#include "game/graphics/PartGeometryShift.h"
-#include "game/graphics/PartShapeLibrary.h"
-#include "game/graphics/PolygonCentroid.h"
-#include "game/graphics/PolygonTools.h"
+#include "game/catalogue/PartBlueprint.h"
+#include "game/catalogue/PartGeometryShift.h"
+#include "game/catalogue/PartShapeLibrary.h"
+#include "game/gui/PolygonCentroid.h"
 #include "game/gui/PolygonHelpers.h"
+#include "game/gui/PolygonTools.h"
 #include "game/gui/PolylineGeometry.h"
 #include "game/shell/UnitType.h"
 #include "support/LogCapture.h"

@@ -7,17 +7,17 @@
 #include "engine/base/Random.h"
 #include "engine/platform/GamePath.h"
 #include "engine/render/Image.h"
+#include "game/battle/EnemyStrain.h"
 #include "game/catalogue/PartSpec.h"
 #include "game/catalogue/TechTree.h"
+#include "game/graphics/HullOutlines.h"
+#include "game/graphics/MountPoints.h"
 #include "game/graphics/TextureBank.h"
 #include "game/shell/ColorSchemeTable.h"
 #include "game/shell/FleetSlot.h"
 #include "game/shell/GameState.h"
 #include "game/shell/PlayerProfile.h"
 #include "game/shell/UnitType.h"
-#include "game/units/EnemyStrain.h"
-#include "game/units/HullOutlines.h"
-#include "game/units/MountPoints.h"
 
 namespace graphics_test {
 

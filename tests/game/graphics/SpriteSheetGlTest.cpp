@@ -13,6 +13,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/DrawNode.h"
+#include "game/battle/EnemyStrain.h"
 #include "game/catalogue/PartSpec.h"
 #include "game/catalogue/TechTree.h"
 #include "game/graphics/TextureBank.h"
@@ -22,7 +23,6 @@
 #include "game/shell/GameState.h"
 #include "game/shell/PlayerProfile.h"
 #include "game/shell/UnitType.h"
-#include "game/units/EnemyStrain.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 

@@ -13,10 +13,10 @@
 #include "engine/scene/Director.h"
 #include "game/battle/GameLayer.h"
 #include "game/battle/SpaceShip.h"
-#include "game/galaxy_panels/WarpControlsPanel.h"
 #include "game/gui/GuiButton.h"
 #include "game/hud/GameHUDLayer.h"
 #include "game/hud/GameNotificationSystemPanel.h"
+#include "game/hud/WarpControlsPanel.h"
 
 namespace {
 

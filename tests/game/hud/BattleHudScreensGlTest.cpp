@@ -14,6 +14,7 @@
 #include "engine/scene/DrawNode.h"
 #include "game/battle/BattleGlobals.h"
 #include "game/battle/BattlePlanet.h"
+#include "game/battle/EnemyStrain.h"
 #include "game/battle/GameLayer.h"
 #include "game/battle/GameScene.h"
 #include "game/battle/ObjectPool.h"
@@ -22,7 +23,6 @@
 #include "game/gui/MouseCursor.h"
 #include "game/hud/GameHUDLayer.h"
 #include "game/hud/HoverInfoNode.h"
-#include "game/units/EnemyStrain.h"
 #include "support/SetupBattle.h"
 
 using gui_test::Rgba8;

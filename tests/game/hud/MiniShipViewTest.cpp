@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "game/graphics/PolygonCentroid.h"
+#include "game/gui/PolygonCentroid.h"
 #include "game/hud/MiniShipView.h"
 #include "game/hud/MissionInfoNode.h"
 #include "support/LogCapture.h"

@@ -5,7 +5,7 @@
 #include "MenuGlFixture.h"
 #include "engine/platform/DesignSize.h"
 #include "engine/render/LabelBMFont.h"
-#include "game/menus/MenuClock.h"
+#include "game/gui/MenuClock.h"
 #include "game/shell/GameSettings.h"
 
 using game::menuClock;

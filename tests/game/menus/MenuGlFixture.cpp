@@ -6,11 +6,11 @@
 #include "engine/platform/Headless.h"
 #include "engine/scene/Director.h"
 #include "game/gui/LineSprites.h"
+#include "game/gui/MenuClock.h"
 #include "game/menus/BackgroundLayer.h"
 #include "game/menus/MainMenuManager.h"
-#include "game/menus/MenuClock.h"
-#include "game/menus/MenuServices.h"
 #include "game/menus/MenuWindowMakers.h"
+#include "game/screens/MenuServices.h"
 #include "game/shell/GameSettings.h"
 #include "game/shell/GameState.h"
 

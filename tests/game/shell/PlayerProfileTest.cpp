@@ -7,8 +7,8 @@
 
 #include "ProfileTestSupport.h"
 #include "engine/scene/Node.h"
-#include "game/designer/ShipDesignerValueRanges.h"
-#include "game/galaxy/GalaxyLimits.h"
+#include "game/shell/GalaxyLimits.h"
+#include "game/shell/ShipDesignerValueRanges.h"
 #include "support/LogCapture.h"
 
 using namespace game;

@@ -17,7 +17,7 @@
 #include "engine/base/Random.h"
 #include "engine/platform/GamePath.h"
 #include "engine/platform/Headless.h"
-#include "game/catalogue/DifficultyBalance.h"
+#include "game/shell/DifficultyBalance.h"
 #include "game/shell/GameModes.h"
 #include "game/shell/GameSettings.h"
 #include "game/shell/GameState.h"

@@ -2,7 +2,7 @@
 
 #include "game/battle/BattleGlobals.h"
 #include "game/battle/GameLayer.h"
-#include "game/catalogue/DifficultyBalance.h"
+#include "game/shell/DifficultyBalance.h"
 #include "game/units/FrigateShip.h"
 #include "game/units/MotherShip.h"
 

@@ -14,15 +14,15 @@
 #include "game/battle/CollisionWorld.h"
 #include "game/battle/GameLayer.h"
 #include "game/battle/MotionBody.h"
+#include "game/battle/ShieldEmitter.h"
 #include "game/battle/ShipDesign.h"
 #include "game/battle/ShipDesignPart.h"
+#include "game/battle/ShipPart.h"
 #include "game/shell/FleetSlot.h"
 #include "game/shell/PlayerProfile.h"
 #include "game/shell/UnitType.h"
 #include "game/units/FrigateShip.h"
 #include "game/units/MotherShip.h"
-#include "game/units/ShieldEmitter.h"
-#include "game/units/ShipPart.h"
 #include "support/DesignFixture.h"
 
 namespace {

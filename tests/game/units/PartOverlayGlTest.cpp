@@ -13,11 +13,11 @@
 #include "game/battle/BattleGlobals.h"
 #include "game/battle/MotionBody.h"
 #include "game/battle/ShipDesignPart.h"
+#include "game/battle/ShipPart.h"
 #include "game/battle/SpaceShip.h"
 #include "game/catalogue/PartSize.h"
 #include "game/catalogue/PartSpec.h"
 #include "game/shell/UnitType.h"
-#include "game/units/ShipPart.h"
 
 namespace {
 

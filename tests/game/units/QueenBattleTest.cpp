@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/battle/BattleGlobals.h"
+#include "game/battle/EnemyStrain.h"
 #include "game/battle/GameLayer.h"
 #include "game/battle/ObjectPool.h"
 #include "game/catalogue/PartSpec.h"
@@ -18,7 +19,6 @@
 #include "game/shell/FleetSlot.h"
 #include "game/shell/PlayerProfile.h"
 #include "game/shell/UnitType.h"
-#include "game/units/EnemyStrain.h"
 #include "game/units/ShipModules.h"
 #include "support/DesignFixture.h"
 #include "support/SetupBattle.h"

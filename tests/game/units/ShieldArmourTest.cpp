@@ -13,11 +13,11 @@
 #include "game/battle/BattleQueen.h"
 #include "game/battle/GameLayer.h"
 #include "game/battle/ObjectPool.h"
+#include "game/battle/ShieldEmitter.h"
 #include "game/battle/ShipDesignPart.h"
 #include "game/shell/UnitType.h"
 #include "game/units/Bullet.h"
 #include "game/units/ShieldGenerator.h"
-#include "game/units/ShieldEmitter.h"
 #include "support/BattleTestSupport.h"
 #include "support/FixtureUnits.h"
 

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "ProfileTestSupport.h"
+#include "game/battle/EnemyStrain.h"
 #include "game/battle/ShipDesignPart.h"
 #include "game/catalogue/PartBalance.h"
 #include "game/catalogue/PartSpec.h"
 #include "game/catalogue/TechTree.h"
-#include "game/units/EnemyStrain.h"
 #include "support/LogCapture.h"
 
 namespace {

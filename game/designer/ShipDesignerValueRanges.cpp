@@ -1,7 +1,0 @@
-#include "game/designer/ShipDesignerValueRanges.h"
-
-namespace game {
-
-ShipDesignerValueRanges shipDesignerValueRanges;
-
-}  // namespace game

@@ -1,0 +1,383 @@
+#include "game/galaxy_map/GalaxyLoadingWindow.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/base/Log.h"
+#include "engine/platform/DesignSize.h"
+#include "engine/render/LabelBMFont.h"
+#include "engine/render/Sprite.h"
+#include "game/catalogue/TechTree.h"
+#include "game/designer/DesignerPanels.h"
+#include "game/designer/ShipBuilder.h"
+#include "game/designer/ShipClassSelector.h"
+#include "game/galaxy/GalaxyData.h"
+#include "game/galaxy/GalaxyGeneration.h"
+#include "game/galaxy_map/GalaxyViewWindow.h"
+#include "game/galaxy_panels/FleetManagerPanel.h"
+#include "game/galaxy_panels/ShipCollectionPanel.h"
+#include "game/gui/GuiButton.h"
+#include "game/gui/NodeHelpers.h"
+#include "game/gui/ProgressBar.h"
+#include "game/menus/MainMenuManager.h"
+#include "game/menus/MenuWindowId.h"
+#include "game/screens/GalaxySizeSelector.h"
+#include "game/screens/WavesFleetAndBattleView.h"
+#include "game/shell/GameModes.h"
+#include "game/shell/GameState.h"
+#include "game/shell/PlayerProfile.h"
+
+namespace game {
+
+using engine::logMessage;
+using engine::Point;
+
+namespace {
+
+const engine::RgbColor interfaceCyan{19, 217, 246};
+const engine::RgbColor stageGreen{0, 255, 0};
+const engine::RgbColor white{255, 255, 255};
+const char* const stageNames[3] = {"PARTS", "GALAXY", "QUEENS"};
+// How fast the bar closes on the progress (per second, exponential).
+constexpr float barFollowRate = 8.0f;
+
+}  // namespace
+
+GalaxyLoadingWindow* GalaxyLoadingWindow::create() {
+    auto* window = new GalaxyLoadingWindow();
+    if (!window->init()) {
+        window->release();
+        return nullptr;
+    }
+    return engine::autoreleased(window);
+}
+
+bool GalaxyLoadingWindow::init() {
+    if (!MainMenuWindow::init()) {
+        return false;
+    }
+    windowId = MenuWindowGalaxyLoading;
+    titleLabel->setLabelText("");
+    if (backButton != nullptr) {
+        backButton->setDisabled(true);
+        backButton->setVisible(false);
+        backButton->setPosition(Point(-1000.0f, -1000.0f));
+    }
+    const float cx = static_cast<float>(engine::designWidth) / 2.0f;
+    const float cy = static_cast<float>(engine::designHeight) / 2.0f;
+    createLabel("loading_font.fnt", "loading", Point(0.5f, 0.5f), Point(cx, cy + 40.0f), this, 2, 1.0f);
+    createSprite("loading_decor_stripes.png", Point(1.0f, 0.5f), Point(cx - 150.0f, cy + 40.0f), this, 1, 0.55f);
+    if (engine::Sprite* right = createSprite("loading_decor_stripes.png", Point(0.0f, 0.5f),
+                                             Point(cx + 150.0f, cy + 40.0f), this, 1, 0.55f);
+        right != nullptr) {
+        right->setHorizontalFlip(true);
+    }
+    for (std::size_t i = 0; i < stageLabels.size(); ++i) {
+        stageLabels[i] = createLabel("futurism_24p.fnt", stageNames[i], Point(0.5f, 0.5f),
+                                     Point(cx, cy - 30.0f * static_cast<float>(i + 1)), this, 2, 1.0f);
+    }
+    progressBar = ProgressBar::create(1);
+    if (progressBar != nullptr) {
+        progressBar->eased = false;
+        // The whole sequence's share: no percentage beside the parts' own.
+        progressBar->removeValueLabel();
+        progressBar->setAnchorPoint(Point(0.5f, 0.5f));
+        progressBar->setPosition(Point(cx, cy - 135.0f));
+        addChildWithZ(progressBar, 2);
+        progressBar->showValueAtOnce(0.0f);
+    }
+    resetStageLabels();
+    return true;
+}
+
+float GalaxyLoadingWindow::loadingProgress() const {
+    // Each step's share starts at its milestone and creeps on over its
+    // pause, short of the next milestone.
+    const auto creep = [this](float from, float span, float since, float seconds) {
+        return from + span * std::clamp((windowClock - since) / seconds, 0.0f, 1.0f);
+    };
+    if (doneTime > 0.0f) {
+        return creep(0.85f, 0.15f, doneTime, handOverDelay);
+    }
+    const GameState& state = GameState::instance();
+    if (state.returningFromBattle || windowClock <= startDelay) {
+        return creep(0.0f, state.returningFromBattle ? 0.85f : 0.05f, 0.0f, startDelay);
+    }
+    if (stageTimes[2] > 0.0f) {
+        return creep(0.75f, 0.1f, stageTimes[2], stageGap);
+    }
+    if (stageTimes[1] > 0.0f) {
+        return creep(0.6f, 0.15f, stageTimes[1], stageGap);
+    }
+    const PlayerProfile* profile = state.profile;
+    if (stageTimes[0] < 0.0f || profile == nullptr) {
+        return 0.05f;
+    }
+    if (profile->techTreeProgress < 100) {
+        return 0.05f + 0.35f * std::clamp(static_cast<float>(profile->techTreeProgress) / 100.0f, 0.0f, 1.0f);
+    }
+    return creep(0.4f, 0.15f, std::max(stageTimes[0], partsDoneTime), stageGap);
+}
+
+void GalaxyLoadingWindow::resetStageLabels() {
+    for (std::size_t i = 0; i < stageLabels.size(); ++i) {
+        if (stageLabels[i] != nullptr) {
+            stageLabels[i]->setLabelText(stageNames[i]);
+            stageLabels[i]->setColor(interfaceCyan);
+        }
+    }
+}
+
+void GalaxyLoadingWindow::showWindow() {
+    MainMenuWindow::showWindow();
+    windowClock = 0.0f;
+}
+
+void GalaxyLoadingWindow::markStageDone(int stage) {
+    if (stageLabels[static_cast<std::size_t>(stage)] != nullptr) {
+        stageLabels[static_cast<std::size_t>(stage)]->setColor(stageGreen);
+    }
+}
+
+void GalaxyLoadingWindow::updateWindow(float dt) {
+    MainMenuWindow::updateWindow(dt);
+    if (isShown && progressBar != nullptr) {
+        // Followed in a fraction of a second (at any frame rate), never back.
+        const float target = loadingProgress();
+        const float shown = progressBar->displayedValue;
+        progressBar->setValue(std::max(shown, target - (target - shown) * std::exp(-barFollowRate * dt)));
+        progressBar->update(dt);
+    }
+    if (!isShown || windowClock <= startDelay) {
+        return;
+    }
+    GameState& state = GameState::instance();
+    if (menuManager != nullptr && menuManager->getWindow(MenuWindowGalaxyMap) == nullptr) {
+        menuManager->createGalaxyWindows();
+    }
+    if (!state.returningFromBattle) {
+        runStages();
+    }
+    const bool stagesDone = stageTimes[2] > 0.0f && windowClock - stageTimes[2] > stageGap;
+    if (pending && (stagesDone || state.returningFromBattle)) {
+        finalPreparation();
+    }
+    if (showPending && doneTime > 0.0f && windowClock - doneTime > handOverDelay) {
+        handOver();
+    }
+}
+
+void GalaxyLoadingWindow::runStages() {
+    GameState& state = GameState::instance();
+    if (stageTimes[0] < 0.0f) {
+        loadPlayerStage();
+    }
+    PlayerProfile* profile = state.profile;
+    if (profile == nullptr || stageTimes[0] < 0.0f) {
+        return;
+    }
+    if (profile->techTreeProgress < 100) {
+        char text[64];
+        const float share = std::min(static_cast<float>(profile->techTreeProgress) / 85.0f, 1.0f);
+        std::snprintf(text, sizeof text, "GENERATING PARTS: %d%%", static_cast<int>(share * 100.0f));
+        const char* texts[3] = {text, "GENERATING GALAXY", "GENERATING QUEENS"};
+        for (std::size_t i = 0; i < stageLabels.size(); ++i) {
+            if (stageLabels[i] != nullptr) {
+                stageLabels[i]->setLabelText(texts[i]);
+                stageLabels[i]->setColor(i == 0 ? white : interfaceCyan);
+            }
+        }
+        if (windowClock - profile->techTreeStageTime > partStepGap || profile->techTreeStageTime < 0.0f) {
+            if (!profile->advanceTechTreeGeneration(windowClock)) {
+                // A catalogue that cannot be generated must not hold the
+                // player on this screen for ever.
+                logMessage("PART GENERATION FAILED: THE GALAXY LOADS WITH THE CATALOGUE AS IT IS");
+                profile->techTreeProgress = 100;
+            }
+            profile->techTreeStageTime = windowClock;
+        }
+        if (profile->techTreeProgress >= 100) {
+            partsDoneTime = windowClock;
+            if (stageLabels[0] != nullptr) {
+                stageLabels[0]->setLabelText("GENERATING PARTS");
+                stageLabels[0]->setColor(stageGreen);
+            }
+        }
+        return;
+    }
+    if (stageTimes[1] < 0.0f && windowClock - stageTimes[0] > stageGap) {
+        loadGalaxyStage();
+    } else if (stageTimes[1] > 0.0f && stageTimes[2] < 0.0f && windowClock - stageTimes[1] > stageGap) {
+        loadQueensStage();
+    }
+}
+
+void GalaxyLoadingWindow::loadPlayerStage() {
+    GameState& state = GameState::instance();
+    state.setGalaxyObjects(nullptr);
+    if (state.profile != nullptr) {
+        if (currentPlayer == state.profile) {
+            currentPlayer = nullptr;
+        }
+        delete state.profile;
+        state.profile = nullptr;
+    }
+    const std::string name = state.playerNameToLoad;
+    if (name.size() < 2) {
+        logMessage("NO PLAYER NAME TO LOAD");
+        return;
+    }
+    auto* profile = new PlayerProfile(name, ColorScheme{});
+    setGameMode(profile->gameMode, profile);
+    difficultyCeiling = profile->difficultyFactor;
+    logMessage("DIFFICULTY SET TO: %f", static_cast<double>(difficultyCeiling));
+    state.profile = profile;
+    currentPlayer = profile;
+    logMessage("NAME: %s", profile->name.c_str());
+    logMessage("SEED: %d", profile->seed);
+    profile->ensureTechTree();
+    profile->loadShips();
+    if (profile->techTreeProgress >= 100) {
+        markStageDone(0);
+    }
+    stageTimes[0] = windowClock;
+}
+
+void GalaxyLoadingWindow::loadGalaxyStage() {
+    GameState& state = GameState::instance();
+    PlayerProfile& profile = *state.profile;
+    if (!profile.galaxyCreated) {
+        const int radius = GalaxySizeSelector::radiusOfSize(state.selectedGalaxySize);
+        logMessage("CREATING GALAXY WITH SEED: %d  SIZE: %d", profile.seed, radius);
+        if (!createGalaxy(radius, profile.seed, profile)) {
+            logMessage("THE GALAXY COULD NOT BE CREATED");
+        }
+    }
+    auto* model = new GalaxyData();
+    if (!model->load(profile)) {
+        logMessage("THE GALAXY COULD NOT BE LOADED: THE MAP OPENS EMPTY");
+    }
+    state.setGalaxyObjects(model);
+    markStageDone(1);
+    stageTimes[1] = windowClock;
+}
+
+void GalaxyLoadingWindow::loadQueensStage() {
+    GameState& state = GameState::instance();
+    if (state.galaxy != nullptr && state.profile != nullptr) {
+        PlayerProfile& profile = *state.profile;
+        state.galaxy->loadQueens(profile);
+        state.galaxy->placeQueens();
+        state.galaxy->loadResourceShips(profile);
+        state.galaxy->loadDrones(profile);
+        profile.findMissionTarget();
+    }
+    markStageDone(2);
+    stageTimes[2] = windowClock;
+}
+
+void GalaxyLoadingWindow::finalPreparation() {
+    GameState& state = GameState::instance();
+    pending = false;
+    PlayerProfile* profile = state.profile;
+    if (profile == nullptr) {
+        logMessage("PLAYER LOAD ERROR AFTER BATTLE!");
+        return;
+    }
+    logMessage("PLAYER NAME: %s", profile->name.c_str());
+    if (!state.returningFromBattle) {
+        if (profile->techTree != nullptr) {
+            profile->techTree->loadPartSpecs();
+        }
+    } else {
+        logMessage("NO NEED TO CREATE TECH TREE AGAIN AS PLAYER IS RETURNING FROM BATTLE");
+        // The research a won wave left is credited here, once.
+        if (profile->pendingResearch > 0.0f) {
+            profile->addResearchPoints(profile->pendingResearch);
+            profile->pendingResearch = 0.0f;
+            profile->save();
+        }
+    }
+    if (currentShipBuilder != nullptr) {
+        currentShipBuilder->updateWindow(0.0f);
+    }
+    prepareDesigner();
+    prepareFleetPanels();
+    state.galaxyLoaded = true;
+    if (currentShipBuilder != nullptr && currentShipBuilder->classSelector() != nullptr) {
+        currentShipBuilder->classSelector()->refreshDesignSlots();
+    }
+    logMessage("xp_to_add_when_galaxy_loaded: %f", static_cast<double>(profile->pendingXp));
+    if (menuManager != nullptr) {
+        for (const int id : {MenuWindowMainMenu, MenuWindowOptions, MenuWindowCredits}) {
+            menuManager->removeMenuWindow(id);
+        }
+    }
+    doneTime = std::max(windowClock, 1e-3f);
+}
+
+void GalaxyLoadingWindow::prepareDesigner() {
+    PlayerProfile* profile = GameState::instance().profile;
+    if (currentShipBuilder != nullptr && profile != nullptr) {
+        currentShipBuilder->openForPlayer(*profile);
+    }
+    if (GameMode == gameModeConquest && currentGalaxyView != nullptr &&
+        currentGalaxyView->fleetManagerPanel != nullptr) {
+        currentGalaxyView->fleetManagerPanel->reloadShipImages();
+    }
+    if (GameMode == gameModeWaves && currentWavesView != nullptr && currentWavesView->fleetPanel != nullptr) {
+        currentWavesView->fleetPanel->reloadShipImages();
+    }
+}
+
+void GalaxyLoadingWindow::prepareFleetPanels() {
+    // The designer's part palette follows the catalogue just built; the
+    // ship collection's design buttons join here once that panel exists.
+    if (currentShipBuilder != nullptr) {
+        if (DesignerPanels* panels = DesignerPanels::of(*currentShipBuilder); panels != nullptr) {
+            panels->rebuildPartList();
+        }
+    }
+    if (GameMode == gameModeWaves && currentWavesView != nullptr && currentWavesView->fleetPanel != nullptr) {
+        if (ShipCollectionPanel* manager = currentWavesView->fleetPanel->shipCollectionPanel()) {
+            manager->createDesignButtons();
+        }
+    }
+}
+
+void GalaxyLoadingWindow::handOver() {
+    GameState& state = GameState::instance();
+    showPending = false;
+    state.galaxyLoaded = true;
+    if (GameMode == gameModeConquest) {
+        if (currentGalaxyView != nullptr) {
+            currentGalaxyView->createHelpArrows();
+        }
+        showMenuWindow(menuManager, MenuWindowGalaxyMap, 3.5f);
+        return;
+    }
+    if (GameMode == gameModeWaves) {
+        if (!state.returningFromBattle) {
+            logMessage("PLAYER IS NOT RETURNING FROM BATTLE SO INIT WAVEFLEET VIEW DATA");
+            prepareFirstWave();
+        }
+        showMenuWindow(menuManager, MenuWindowWavesMode, 3.5f);
+    }
+}
+
+void GalaxyLoadingWindow::prepareFirstWave() {
+    PlayerProfile* profile = GameState::instance().profile;
+    createSandboxQueens(profile, 1, 0.1f, 0.05f);
+    if (currentWavesView == nullptr) {
+        return;
+    }
+    currentWavesView->refreshWaveCounter(false);
+    currentWavesView->rebuildQueenList();
+    currentWavesView->drawHomeSystemState();
+    if (currentWavesView->fleetPanel != nullptr) {
+        currentWavesView->fleetPanel->refreshSlotButtons();
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,83 @@
+#pragma once
+// GalaxyLoadingWindow is menu window 5, the screen between the menus (or a
+// battle) and the galaxy map. Shown after a profile was chosen or created,
+// it runs its stages once the window clock passes 1 s, at least 0.5 s
+// apart: the player (the profile loaded, its designs), the part catalogue
+// generated a step a frame for a new profile ("GENERATING PARTS: 45%"), the
+// galaxy (generated and saved when the profile has none, then loaded into a
+// fresh model that GameState holds), the queens, resource ships and drones.
+// 0.5 s after the last stage the final preparation readies the designer and
+// the fleet panels for the player and drops the title windows; 1.5 s later
+// it hands over to the galaxy map (conquest) or the waves view (waves). A
+// progress bar under the stage names moves all along.
+//
+// Coming back from a battle no stage runs: the model GameState holds stays in
+// use, the waves research the battle left is credited once, and the map
+// shows 2.5 s after the window opened. The window runs its sequence once.
+// Main thread only, inside the GL context.
+
+#include <array>
+#include <cstdint>
+
+#include "game/menus/MainMenuWindow.h"
+
+namespace engine {
+class LabelBMFont;
+class Sprite;
+}  // namespace engine
+
+namespace game {
+
+class ProgressBar;
+
+class GalaxyLoadingWindow : public MainMenuWindow {
+public:
+    // Seconds: the wait before anything runs, between stages, and from the
+    // final preparation to the hand-over.
+    static constexpr float startDelay = 1.0f;
+    static constexpr float stageGap = 0.5f;
+    static constexpr float handOverDelay = 1.5f;
+    // Game clock between two steps of the part generation.
+    static constexpr float partStepGap = 0.05f;
+
+    static GalaxyLoadingWindow* create();
+    bool init() override;
+    void showWindow() override;
+    void updateWindow(float dt) override;
+
+    // Back to "PARTS", "GALAXY" and "QUEENS" (before a new game).
+    void resetStageLabels();
+    // The share of the sequence done now, 0 to 1: the wait before the first
+    // stage, the parts as they are generated, each stage and the pauses after
+    // it creeping on towards the next, the hand-over; back from a battle the
+    // wait for the map alone. The bar under the stage names follows it.
+    float loadingProgress() const;
+    void loadPlayerStage();
+    void loadGalaxyStage();
+    void loadQueensStage();
+    void prepareDesigner();
+    void prepareFleetPanels();
+    // Waves mode, not back from a battle: the starting queen, shown on the
+    // waves window.
+    void prepareFirstWave();
+
+    bool pending = true;
+    bool showPending = true;
+    // Window clock when the player, galaxy and queens stages were done; -1 not yet.
+    std::array<float, 3> stageTimes{-1.0f, -1.0f, -1.0f};
+    // Window clock of the final preparation; 0 not yet.
+    float doneTime = 0.0f;
+    // Window clock when a new profile's parts were all generated; -1 not (or none made).
+    float partsDoneTime = -1.0f;
+    std::array<engine::LabelBMFont*, 3> stageLabels{};
+    // Under the stage names: loadingProgress, followed smoothly.
+    ProgressBar* progressBar = nullptr;
+
+private:
+    void runStages();
+    void finalPreparation();
+    void handOver();
+    void markStageDone(int stage);
+};
+
+}  // namespace game

@@ -1,0 +1,7 @@
+#include "game/shell/ShipDesignerValueRanges.h"
+
+namespace game {
+
+ShipDesignerValueRanges shipDesignerValueRanges;
+
+}  // namespace game

@@ -1,0 +1,385 @@
+// The waves window on the test display, over a generated galaxy in waves
+// mode: deploying (refused without a mothership design), generating waves
+// (rows, scores from the difficulty range, the numbered wave repeating for
+// a seed), the return from a won or lost battle, the system selector and its
+// size label, Escape and "I" only while the window is shown, the in-game menu
+// and the save before quitting; then a screenshot at 1920 x 1080
+// (waves_window.png in this build folder).
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "GalaxyMapGlFixture.h"
+#include "engine/platform/KeyCodes.h"
+#include "engine/scene/Director.h"
+#include "game/galaxy/GalaxyQueen.h"
+#include "game/galaxy_panels/FleetManagerPanel.h"
+#include "game/galaxy_panels/QueenHoverData.h"
+#include "game/gui/ConfirmDialog.h"
+#include "game/gui/GuiSlider.h"
+#include "game/gui/GuiWindow.h"
+#include "game/gui/MenuClock.h"
+#include "game/menus/GameOptionsPanel.h"
+#include "game/menus/TutorialPanel.h"
+#include "game/screens/WavesFleetAndBattleView.h"
+#include "support/LogCapture.h"
+
+using namespace galaxy_test;
+using engine::Point;
+using game::WavesFleetAndBattleView;
+
+namespace {
+
+constexpr float tick = 0.1f;
+
+class WavesGlTest : public GalaxyMapGlTest {
+protected:
+    WavesGlTest() {
+        windowWidth = 960;
+        windowHeight = 540;
+    }
+    bool shown(int id) const {
+        return scene_->getCurrentWindow() != nullptr && scene_->getCurrentWindow()->windowId == id;
+    }
+    static std::string info(const WavesFleetAndBattleView& view) { return view.infoLabel->getLabelText(); }
+    static game::PlayerProfile& profile() { return *game::GameState::instance().profile; }
+    static void release(WavesFleetAndBattleView& view, int tag) { view.widgetEvent(tag, 1003, nullptr); }
+    static void setDifficulty(WavesFleetAndBattleView& view, float maximum, float minimum) {
+        view.difficultyMaxSlider->setValueAtOnce(maximum);
+        view.difficultyMinSlider->setValueAtOnce(minimum);
+    }
+    // Type and score of every queen of the wave.
+    static std::vector<std::pair<int, float>> waveFacts() {
+        std::vector<std::pair<int, float>> facts;
+        for (const game::GalaxyQueen* queen : profile().waveQueens) {
+            facts.emplace_back(queen->queenType, queen->queenScore);
+        }
+        return facts;
+    }
+    // Frames of `frame` seconds once the window is open.
+    void checkBattleReturn(bool retreated, float frame);
+};
+
+TEST_F(WavesGlTest, DeployNeedsAMothershipDesignAndThenOpensTheBattleWithADestroyMission) {
+    testing_support::LogCapture log;
+    WavesFleetAndBattleView* view = openWaves();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(log.contains("WAVES VIEW SHOWN"));
+    game::GameState& state = game::GameState::instance();
+
+    release(*view, WavesFleetAndBattleView::deployTag);
+    run(0.3f, tick);
+    EXPECT_EQ(info(*view), "build ship first");
+    EXPECT_TRUE(shown(game::MenuWindowWavesMode));
+
+    profile().currentShipName = "MOTHERSHIP";
+    profile().retreated = true;
+    state.returningFromBattle = true;
+    release(*view, WavesFleetAndBattleView::deployTag);
+    EXPECT_TRUE(shown(game::MenuWindowBattleLoading));
+    EXPECT_EQ(profile().currentMissionType, 4);
+    EXPECT_FALSE(profile().retreated);
+    EXPECT_FALSE(state.returningFromBattle);
+}
+
+TEST_F(WavesGlTest, GeneratedWavesListTheirQueensAndTakeTheirScoresFromTheDifficultyRange) {
+    testing_support::LogCapture log;
+    WavesFleetAndBattleView* view = openWaves();
+    ASSERT_NE(view, nullptr);
+    // The starting defaults of the sliders.
+    EXPECT_FLOAT_EQ(view->difficultyMaxSlider->getValue(), 0.5f);
+    EXPECT_FLOAT_EQ(view->difficultyMinSlider->getValue(), 0.2f);
+
+    // Five queens: five rows, 50 apart from the top of the window.
+    for (int i = 0; i < 6; ++i) {
+        release(*view, WavesFleetAndBattleView::countUpTag);
+    }
+    EXPECT_EQ(view->queenCount, 5);
+    setDifficulty(*view, 1.0f, 1.0f);
+    step(tick);
+    const auto started = std::chrono::steady_clock::now();
+    release(*view, WavesFleetAndBattleView::generateTag);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
+    std::printf("WAVES GENERATE OF 5 QUEENS AT DIFFICULTY 1.0 TOOK %f S\n", took.count());
+    RecordProperty("generate_five_queens_seconds", std::to_string(took.count()));
+    EXPECT_TRUE(log.contains("WAVE QUEENS GENERATED: 5"));
+    ASSERT_EQ(view->queenRows.size(), 5u);
+    for (std::size_t k = 1; k < view->queenRows.size(); ++k) {
+        EXPECT_FLOAT_EQ(view->queenRows[k - 1]->getPosition().y - view->queenRows[k]->getPosition().y, 50.0f);
+        EXPECT_EQ(view->queenRows[k]->queen(), profile().waveQueens[k]);
+        EXPECT_NE(view->queenRows[k]->queen()->icon, nullptr);
+    }
+    // The list fades in over a second after a generation.
+    step(tick);
+    EXPECT_LT(view->queenRows[0]->healthLabel()->getOpacity(), 255);
+    run(1.0f, tick);
+    EXPECT_EQ(view->queenRows[0]->healthLabel()->getOpacity(), 255);
+    EXPECT_EQ(profile().shipSlotsOpen, 6);
+
+    // Score bounds: a minimum above the maximum is lowered to it, and
+    // nothing falls below one.
+    struct Range {
+        float maximum, minimum, low, high;
+    };
+    for (const Range& range : {Range{0.5f, 0.8f, 50.0f, 50.0f}, Range{1.0f, 0.01f, 1.0f, 100.0f},
+                               Range{0.0f, 0.0f, 1.0f, 1.0f}}) {
+        setDifficulty(*view, range.maximum, range.minimum);
+        step(tick);
+        release(*view, WavesFleetAndBattleView::generateTag);
+        ASSERT_EQ(profile().waveQueens.size(), 5u);
+        for (const auto& [type, score] : waveFacts()) {
+            EXPECT_GE(score, range.low) << range.maximum << " " << range.minimum;
+            EXPECT_LE(score, range.high) << range.maximum << " " << range.minimum;
+        }
+    }
+
+    // One queen again leaves one row; the count stops at one.
+    for (int i = 0; i < 6; ++i) {
+        release(*view, WavesFleetAndBattleView::countDownTag);
+    }
+    release(*view, WavesFleetAndBattleView::generateTag);
+    EXPECT_EQ(view->queenCount, 1);
+    EXPECT_EQ(view->queenRows.size(), 1u);
+    step(tick);
+    EXPECT_EQ(view->queenCountLabel->getLabelText(), "1/5");
+}
+
+TEST_F(WavesGlTest, TheKeyIAdvancesTheWaveTheSameWayForASeedButOnlyWhileTheWindowIsShown) {
+    WavesFleetAndBattleView* view = openWaves();
+    ASSERT_NE(view, nullptr);
+    profile().waveCount = 6;
+    view->onKeyUp('I');
+    EXPECT_EQ(profile().waveCount, 7);
+    const auto first = waveFacts();
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(view->queenRows.size(), first.size());
+
+    profile().waveCount = 6;
+    view->onKeyUp('I');
+    EXPECT_EQ(waveFacts(), first);
+
+    // Another window in front: neither "I" nor Escape reach this one.
+    game::showMenuWindow(scene_, game::MenuWindowGameEnd, 0.75f);
+    run(1.5f, tick);
+    view->onKeyUp('I');
+    view->onKeyUp(engine::KeyEscape);
+    EXPECT_EQ(profile().waveCount, 7);
+    EXPECT_FALSE(view->gameMenuOpen);
+}
+
+// A battle comes back: won (the return is processed once the menu clock
+// passes 4 s, the wave number pops in) or lost (the list shows at once).
+void WavesGlTest::checkBattleReturn(bool retreated, float frame) {
+    testing_support::LogCapture log;
+    WavesFleetAndBattleView* view = openWaves([retreated](game::PlayerProfile& player) {
+        player.retreated = retreated;
+        player.waveCount = 3;
+        game::createSandboxQueens(&player, 2, 0.2f, 0.1f);
+        game::GameState::instance().returningFromBattle = true;
+    });
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->queenRows.size(), 2u);
+    ASSERT_LT(game::menuClock, WavesFleetAndBattleView::afterBattleMenuClock);
+    if (retreated) {
+        EXPECT_FALSE(view->afterBattlePending);
+        EXPECT_EQ(view->queenRows[0]->healthLabel()->getOpacity(), 255);
+    } else {
+        EXPECT_TRUE(view->afterBattlePending);
+        EXPECT_EQ(view->queenRows[0]->healthLabel()->getOpacity(), 0);
+    }
+    // The return is processed at any frame rate.
+    while (game::menuClock <= WavesFleetAndBattleView::afterBattleMenuClock) {
+        step(frame);
+    }
+    step(frame);
+    if (retreated) {
+        EXPECT_FALSE(log.contains("AFTER BATTLE WAVES GAME MODE"));
+        EXPECT_FALSE(view->afterBattleDone);
+    } else {
+        EXPECT_EQ(log.count("AFTER BATTLE WAVES GAME MODE"), 1);
+        EXPECT_FALSE(game::GameState::instance().returningFromBattle);
+        EXPECT_EQ(view->waveNumberLabel->getLabelText(), "3");
+        EXPECT_GT(view->waveNumberLabel->getScale(), 1.5f);
+        EXPECT_EQ(view->queenRows[0]->healthLabel()->getOpacity(), 255);
+        run(1.2f, tick);
+        EXPECT_FLOAT_EQ(view->waveNumberLabel->getScale(), 1.0f);
+        EXPECT_EQ(view->waveNumberLabel->getOpacity(), 255);
+        EXPECT_EQ(log.count("AFTER BATTLE WAVES GAME MODE"), 1);
+    }
+    // The counter's window stays invisible in this mode.
+    EXPECT_FALSE(view->waveWindow->isVisible());
+}
+
+// At 8 frames a second.
+TEST_F(WavesGlTest, AWonBattlePopsTheWaveNumberInOnceTheMenuClockPassesFourSeconds) {
+    checkBattleReturn(false, 1.0f / 8.0f);
+}
+
+TEST_F(WavesGlTest, ALostBattleShowsTheQueenListAtOnceWithoutAPopIn) {
+    checkBattleReturn(true, 1.0f / 30.0f);
+}
+
+TEST_F(WavesGlTest, TheSystemSelectorStepsWithinTheGalaxyResolvesAtMostEveryQuarterSecondAndColoursTheSize) {
+    WavesFleetAndBattleView* view = openWaves();
+    ASSERT_NE(view, nullptr);
+    const auto& systems = game::GameState::instance().galaxy->systems;
+    ASSERT_GE(systems.size(), 3u);
+    EXPECT_EQ(view->selectedSystem, systems[0]);
+
+    // Down from the first stays there; two quick presses up move the number
+    // twice but resolve the system of the first only.
+    release(*view, WavesFleetAndBattleView::systemDownTag);
+    EXPECT_EQ(view->selectedSystemNumber, 1);
+    run(0.3f, tick);
+    release(*view, WavesFleetAndBattleView::systemUpTag);
+    step(tick);
+    release(*view, WavesFleetAndBattleView::systemUpTag);
+    step(tick);
+    EXPECT_EQ(view->selectedSystemNumber, 3);
+    EXPECT_EQ(view->selectedSystem, systems[1]);
+    EXPECT_EQ(profile().selectedSystemIndex, 1);
+    EXPECT_EQ(view->systemNumberLabel->getLabelText(), "3/" + std::to_string(systems.size()));
+    // The number never passes the last system.
+    for (std::size_t i = 0; i < systems.size() + 2; ++i) {
+        release(*view, WavesFleetAndBattleView::systemUpTag);
+    }
+    EXPECT_EQ(view->selectedSystemNumber, static_cast<int>(systems.size()));
+
+    // The size: the smallest sun green, the largest red.
+    struct Size {
+        float diameter;
+        const char* text;
+        engine::RgbColor colour;
+    };
+    for (const Size& size : {Size{24000.0f, "0%", {0, 255, 0}}, Size{80000.0f, "100%", {255, 0, 0}},
+                             Size{52000.0f, "50%", {255, 255, 0}}}) {
+        game::StarSystemData* system = view->selectedSystem;
+        const float kept = system->sunRadius;
+        system->sunRadius = size.diameter;
+        view->drawHomeSystemState();
+        EXPECT_EQ(view->systemSizeLabel->getLabelText(), size.text);
+        const engine::RgbColor shownColour = view->systemSizeLabel->getColor();
+        EXPECT_NEAR(shownColour.r, size.colour.r, 2) << size.text;
+        EXPECT_NEAR(shownColour.g, size.colour.g, 2) << size.text;
+        EXPECT_NEAR(shownColour.b, size.colour.b, 2) << size.text;
+        system->sunRadius = kept;
+    }
+}
+
+TEST_F(WavesGlTest, EscapeOpensTheMenuAfterASecondTheSidePanelsGiveWayAndQuitSavesFirst) {
+    WavesFleetAndBattleView* view = openWaves();
+    ASSERT_NE(view, nullptr);
+    // Escape within a second of the opening is ignored.
+    view->openedAt = game::menuClock - 0.5f;
+    view->onKeyUp(engine::KeyEscape);
+    EXPECT_FALSE(view->gameMenuOpen);
+    view->openedAt = game::menuClock - 1.5f;
+    view->onKeyUp(engine::KeyEscape);
+    EXPECT_TRUE(view->gameMenuOpen);
+    run(1.0f, tick);
+    EXPECT_LT(view->queensWindow->getPosition().x, 0.0f);
+    EXPECT_GT(view->systemWindow->getPosition().x, static_cast<float>(windowWidth));
+    EXPECT_LT(view->fleetPanel->getPosition().y, 0.0f);
+
+    // "options" closes the menu and brings the options panel; its dismissal
+    // brings the panels back.
+    release(*view, WavesFleetAndBattleView::optionsTag);
+    EXPECT_FALSE(view->gameMenuOpen);
+    run(1.0f, tick);
+    EXPECT_LT(view->queensWindow->getPosition().x, 0.0f);
+    EXPECT_TRUE(view->optionsPanel->isVisible());
+    release(*view, game::GameOptionsPanel::dismissTag);
+    run(1.2f, tick);
+    EXPECT_NEAR(view->queensWindow->getPosition().x, view->queensShownPos.x, 3.0f);
+    EXPECT_NEAR(view->fleetPanel->getPosition().y, view->fleetPanelShownPos.y, 3.0f);
+
+    // Quit: "yes" writes the profile and the galaxy before the program ends.
+    const std::filesystem::path galaxyFile = std::filesystem::path(folder_.path()) / "PLAYERS" / "Ada" / "GALAXY.glx";
+    ASSERT_TRUE(std::filesystem::exists(galaxyFile));
+    std::filesystem::remove(galaxyFile);
+    profile().waveCount = 77;
+    view->onKeyUp(engine::KeyEscape);
+    release(*view, WavesFleetAndBattleView::quitTag);
+    EXPECT_FALSE(engine::Director::instance()->isPurgeRequested());
+    release(*view, game::ConfirmDialog::yesTag);
+    EXPECT_TRUE(view->lastLeaveSaved);
+    EXPECT_TRUE(engine::Director::instance()->isPurgeRequested());
+    EXPECT_TRUE(std::filesystem::exists(galaxyFile));
+    game::PlayerProfile reread("Ada", game::ColorScheme{});
+    EXPECT_EQ(reread.waveCount, 77);
+}
+
+TEST_F(WavesGlTest, TheLoadingWindowStartsANewWaveGameWithOneEasyQueen) {
+    WavesFleetAndBattleView* view = openWaves();
+    ASSERT_NE(view, nullptr);
+    // Not back from a battle: one queen between scores 5 and 10, every slot open.
+    game::createSandboxQueens(&profile(), 3, 1.0f, 1.0f);
+    loadingWindow()->prepareFirstWave();
+    ASSERT_EQ(profile().waveQueens.size(), 1u);
+    EXPECT_GE(profile().waveQueens[0]->queenScore, 5.0f);
+    EXPECT_LE(profile().waveQueens[0]->queenScore, 10.0f);
+    EXPECT_EQ(view->queenRows.size(), 1u);
+    EXPECT_EQ(profile().shipSlotsOpen, 6);
+}
+
+TEST_F(WavesGlTest, ABattleReturnGoesThroughTheLoadingWindowToTheWavesWindowWithItsResearch) {
+    game::GameState& state = game::GameState::instance();
+    auto* player = new game::PlayerProfile("Ada", game::ColorScheme{});
+    state.profile = player;
+    game::currentPlayer = player;
+    player->techTreeProgress = 100;
+    player->helpSlidesShown[game::HelpSlidesWaves] = true;
+    game::setGameMode(game::gameModeWaves, player);
+    state.setGalaxyObjects(new game::GalaxyData());
+    state.returningFromBattle = true;
+    player->pendingResearch = 30.0f;
+    const float research = player->researchPoints;
+
+    scene_ = startMenuScene(game::MenuWindowGalaxyLoading);
+    float seconds = 0.0f;
+    while (!shown(game::MenuWindowWavesMode) && seconds < 10.0f) {
+        step(tick);
+        seconds += tick;
+    }
+    ASSERT_TRUE(shown(game::MenuWindowWavesMode));
+    EXPECT_NEAR(seconds, 2.5f, 0.15f);
+    EXPECT_GE(player->researchPoints, research + 30.0f);
+    EXPECT_FLOAT_EQ(player->pendingResearch, 0.0f);
+    auto* view = dynamic_cast<WavesFleetAndBattleView*>(scene_->getCurrentWindow());
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->afterBattlePending);
+    // The starting queen is made only for a new game.
+    EXPECT_TRUE(player->waveQueens.empty());
+}
+
+class WavesScreenshotTest : public WavesGlTest {
+protected:
+    WavesScreenshotTest() {
+        windowWidth = 1920;
+        windowHeight = 1080;
+    }
+};
+
+TEST_F(WavesScreenshotTest, TheWavesWindow) {
+    WavesFleetAndBattleView* view = openWaves([](game::PlayerProfile& player) {
+        player.currentShipName = "MOTHERSHIP";
+    });
+    ASSERT_NE(view, nullptr);
+    for (int i = 0; i < 4; ++i) {
+        release(*view, WavesFleetAndBattleView::countUpTag);
+    }
+    release(*view, WavesFleetAndBattleView::generateTag);
+    release(*view, WavesFleetAndBattleView::systemUpTag);
+    run(1.5f, tick);
+    // The generate button's tooltip under the pointer.
+    const Point generate = view->queensWindow->toWorldSpace(Point(156.0f, 51.0f));
+    moveMouse(generate);
+    run(1.5f, tick);
+    drawFrame();
+    EXPECT_TRUE(std::filesystem::exists(saveScreenshot("waves_window")));
+}
+
+}  // namespace
