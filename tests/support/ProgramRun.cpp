@@ -3,6 +3,9 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
+
+#include "support/TempDir.h"
 
 namespace testing_support {
 
@@ -29,12 +32,26 @@ bool leakCheckerBrokeDown(const ProgramRun& run) {
                                  run.output.find("LeakSanitizer has encountered a fatal error") != std::string::npos);
 }
 
+// Copies what `from` holds into `to`, links as links.
+void copyContents(const std::filesystem::path& from, const std::filesystem::path& to) {
+    for (const auto& entry : std::filesystem::directory_iterator(from)) {
+        std::filesystem::copy(entry.path(), to / entry.path().filename(),
+                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::copy_symlinks);
+    }
+}
+
 }  // namespace
 
-ProgramRun runProgram(const std::string& command) {
+ProgramRun runProgram(const std::string& command, const std::string& folder) {
+    const TempDir before;
+    copyContents(folder, before.path());
     ProgramRun result = runProgramOnce(command);
     if (leakCheckerBrokeDown(result)) {
         std::fprintf(stderr, "the leak checker failed at the child's exit; running it once more\n");
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            std::filesystem::remove_all(entry.path());
+        }
+        copyContents(before.path(), folder);
         result = runProgramOnce(command);
     }
     return result;

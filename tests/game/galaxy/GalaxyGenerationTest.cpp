@@ -316,7 +316,8 @@ TEST_F(GalaxyGenerationTest, TwoProcessesWriteTheSameFiles) {
         std::filesystem::create_directories(folder.file(child));
         const testing_support::ProgramRun run = testing_support::runProgram(
             "TESSARY_GALAXY_CHILD_OUT='" + folder.file(child) + "' '" + self +
-            "' --gtest_filter=GalaxyGenerationTest.ChildProcessWritesTheGalaxyOfASeed");
+            "' --gtest_filter=GalaxyGenerationTest.ChildProcessWritesTheGalaxyOfASeed",
+            folder.file(child));
         ASSERT_EQ(run.exitCode, 0) << run.output;
     }
     ASSERT_TRUE(game::createGalaxy(15000, 20, *player));
