@@ -74,11 +74,12 @@ public:
     bool pushMouseMove(int x, int y, bool leftHeld, bool rightHeld);
     bool pushMouseButton(int x, int y, MouseButton button, bool down, int clicks = 1);
     bool pushWheel(int notches);
-    // While on, pollEvent drops pointer events that were not pushed above: a
-    // scripted run hears only its own mouse. On a display shared with other
-    // windows (the test display), another window opening or closing moves the
-    // display's real pointer across this one, and SDL reports that as motion.
-    void setScriptedMouseOnly(bool only);
+    // While on, pollEvent drops pointer events that were not pushed above and
+    // the focus moving to or from another window: a scripted run hears only
+    // its own input. On a display shared with other windows (the test
+    // display), another window opening or closing moves the display's real
+    // pointer across this one and takes or gives back the focus.
+    void setScriptedInputOnly(bool only);
     // The colour of a pixel of the frame being drawn (x from the left, y from
     // the bottom), read back from the back buffer.
     bool readBackBufferPixel(int x, int y, uint8_t rgba[4]) const;

@@ -192,7 +192,7 @@ void AutomationRunner::beginPass(engine::EGLView* view) {
     if (view != nullptr) {
         view->setBeforeSwapCallback([this] { captureFrame(); });
         if (engine::PlatformWindow* window = view->platformWindow()) {
-            window->setScriptedMouseOnly(true);
+            window->setScriptedInputOnly(true);
         }
     }
 }

@@ -4,7 +4,7 @@
 // TESSARY_SCRIPT_OUTPUT the folder for its shots ("AUTOMATION_SHOTS" in the
 // game folder when unset). Input goes into the window's event queue, so it
 // takes the player's own path; the display's real pointer is not heard
-// (PlatformWindow::setScriptedMouseOnly). Waits read the log through a log
+// (PlatformWindow::setScriptedInputOnly). Waits read the log through a log
 // sink (which still prints every line) and look for files in the game
 // folder. With a script the frame time is fixed at 1/60 s, so game clocks do
 // not depend on the machine's speed.

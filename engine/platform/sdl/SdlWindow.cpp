@@ -85,7 +85,7 @@ void setCursorVisible(bool visible) {
 struct PlatformWindow::Impl {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
-    bool scriptedMouseOnly = false;
+    bool scriptedInputOnly = false;
 };
 
 namespace {
@@ -93,12 +93,17 @@ namespace {
 // touch is SDL_TOUCH_MOUSEID).
 constexpr Uint32 scriptedMouseId = 0x5C41F7u;
 
-bool isRealPointerEvent(const SDL_Event& event) {
+// What the display sends that a script cannot have: its real pointer, and the
+// focus moving between its windows.
+bool isDisplayInputEvent(const SDL_Event& event) {
     switch (event.type) {
         case SDL_MOUSEMOTION: return event.motion.which != scriptedMouseId;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: return event.button.which != scriptedMouseId;
         case SDL_MOUSEWHEEL: return event.wheel.which != scriptedMouseId;
+        case SDL_WINDOWEVENT:
+            return event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                   event.window.event == SDL_WINDOWEVENT_FOCUS_LOST;
         default: return false;
     }
 }
@@ -232,7 +237,7 @@ void PlatformWindow::captureMouse(bool capture) { SDL_CaptureMouse(capture ? SDL
 bool PlatformWindow::pollEvent(PlatformEvent& event) {
     SDL_Event raw;
     while (SDL_PollEvent(&raw) != 0) {
-        if (impl_->scriptedMouseOnly && isRealPointerEvent(raw)) {
+        if (impl_->scriptedInputOnly && isDisplayInputEvent(raw)) {
             continue;
         }
         int width = 0;
@@ -247,7 +252,7 @@ bool PlatformWindow::pollEvent(PlatformEvent& event) {
     return false;
 }
 
-void PlatformWindow::setScriptedMouseOnly(bool only) { impl_->scriptedMouseOnly = only; }
+void PlatformWindow::setScriptedInputOnly(bool only) { impl_->scriptedInputOnly = only; }
 
 void PlatformWindow::pushCloseRequest() {
     SDL_Event event{};

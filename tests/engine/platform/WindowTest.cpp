@@ -87,25 +87,31 @@ TEST(WindowTest, PushedInputComesBackThroughTheEventPumpAndTheFrameReadsBackTopR
     }
     EXPECT_EQ(index, std::size(expected));
 
-    // A scripted run hears only its own mouse: the display's real pointer
-    // (pushed here as SDL delivers it, mouse 0) is dropped, its keys are not.
-    window.setScriptedMouseOnly(true);
+    // A scripted run hears only its own input: the display's real pointer
+    // (pushed here as SDL delivers it, mouse 0) and the focus going to
+    // another window are dropped, its keys are not.
+    window.setScriptedInputOnly(true);
     SDL_Event real{};
     real.type = SDL_MOUSEMOTION;
     real.motion.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
     real.motion.x = 40;
     real.motion.y = 5;
     ASSERT_EQ(SDL_PushEvent(&real), 1);
+    SDL_Event focusLost{};
+    focusLost.type = SDL_WINDOWEVENT;
+    focusLost.window.windowID = real.motion.windowID;
+    focusLost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    ASSERT_EQ(SDL_PushEvent(&focusLost), 1);
     ASSERT_TRUE(window.pushMouseMove(30, 15, false, false));
     ASSERT_TRUE(window.pushKey(vk::Enter, true));
     std::vector<std::pair<Type, int>> heard;
     while (window.pollEvent(event)) {
-        if (event.type != Type::ActivateApp && event.type != Type::Restored) {
+        if (event.type != Type::Restored) {
             heard.emplace_back(event.type, event.x);
         }
     }
     EXPECT_EQ(heard, (std::vector<std::pair<Type, int>>{{Type::MouseMove, 30}, {Type::KeyDown, 0}}));
-    window.setScriptedMouseOnly(false);
+    window.setScriptedInputOnly(false);
 
     // Top half red, bottom half blue: the first row read is red.
     glDisable(GL_SCISSOR_TEST);
