@@ -30,7 +30,7 @@
 //
 //   TESSARY_BENCH_COUNT=600/60 valgrind --tool=callgrind --instr-atstart=no
 //     --collect-atstart=no build/release/bench/bench_game_battle
-//     --benchmark_filter='BM_Battle/1000$'
+//     --benchmark_filter='BM_Battle/1000/iterations:1$'
 //
 // (one command line), and the totals divided by counted_ticks are instructions per tick
 // (callgrind_annotate --inclusive=yes tells where they go).

@@ -15,118 +15,22 @@
 // there as <benchmark>.png, to look at what the figures were taken of.
 #include <benchmark/benchmark.h>
 
-#include <GL/glew.h>
-
 #include <cstdlib>
-#include <memory>
 #include <string>
 
-#include "EffectsBattleGl.h"
+#include "BenchBattle.h"
 #include "PassTimes.h"
 #include "engine/base/Log.h"
-#include "game/battle/BattleGlobals.h"
-#include "game/battle/GameLayer.h"
-#include "game/battle/GameScene.h"
-#include "game/battle/ObjectPool.h"
-#include "support/GlTestContext.h"
-#include "support/OffscreenTarget.h"
 
 namespace {
 
-using engine::Point;
+using bench_battle::BenchBattle;
 using hud_test::EffectSwitches;
-
-constexpr int swarmShips = 1000;
-constexpr int warmUpFrames = 10;
-
-// The display tests' effects battle, driven by hand.
-class BenchBattle : public hud_test::EffectsBattleGlTest {
-public:
-    BenchBattle() {
-        windowWidth = 1920;
-        windowHeight = 1080;
-    }
-    void TestBody() override {}
-
-    // The fleet beside the planet, the swarm ahead of it and out of its
-    // fade-in; false when the battle could not be made.
-    bool begin(const EffectSwitches& switches) {
-        std::string why;
-        if (testing_support::GlTestContext::acquire(why) != testing_support::GlTestContext::Status::Ready) {
-            return false;
-        }
-        SetUp();
-        began_ = true;
-        useSwitches(switches);
-        layer_ = startBattle();
-        if (layer_ == nullptr) {
-            return false;
-        }
-        const Point fleet = planetAt + Point(-9000.0f, -5000.0f);
-        placeFleet(*layer_, fleet);
-        spawnSwarm(swarmShips, fleet + Point(9000.0f, 2500.0f), 6000.0f);
-        for (game::AIObject* ship : game::objectPool->enemyShips) {
-            ship->aliveTime = 1.5f;
-        }
-        startFighting(*layer_);
-        runTicks(*layer_, 30);
-        // The fight close enough that the ships and their trails show.
-        layer_->setScale(0.06f);
-        layer_->centerViewOn(fleet + Point(4000.0f, 1000.0f));
-        target_ = std::make_unique<testing_support::OffscreenTarget>(width, height);
-        // Untimed frames first: llvmpipe compiles each program and state
-        // variant the first time it draws with it.
-        for (int i = 0; i < warmUpFrames; ++i) {
-            frame();
-        }
-        return true;
-    }
-
-    void frame() {
-        runTicks(*layer_, 1);
-        target_->bind();
-        testing_support::usePixelProjection(width, height);
-        scene_->visit();
-        glFinish();
-        target_->unbind();
-    }
-
-    // A frame as frame() draws it, its tick and each node's drawing timed.
-    void profiledFrame(bench_passes::PassTimes& times, int depth) {
-        times.begin();
-        runTicks(*layer_, 1);
-        times.end("battle tick (rules and the effects' off-screen passes)");
-        target_->bind();
-        testing_support::usePixelProjection(width, height);
-        times.visitScene(*scene_, depth);
-        glFinish();
-        target_->unbind();
-    }
-
-    // The last frame as a PNG (shown over black).
-    void saveFrame(const std::string& path) const {
-        if (target_) {
-            savePng(target_->pixels(), path);
-        }
-    }
-
-    void end() {
-        target_.reset();
-        if (began_) {
-            TearDown();
-        }
-    }
-
-private:
-    bool began_ = false;
-    game::GameLayer* layer_ = nullptr;
-    std::unique_ptr<testing_support::OffscreenTarget> target_;
-};
 
 void timeFrames(benchmark::State& state, const char* name, const EffectSwitches& switches) {
     engine::setLogMuted(true);
     BenchBattle battle;
-    if (!battle.begin(switches)) {
+    if (!battle.begin(switches, false)) {
         state.SkipWithError("no battle (is there an X display?)");
         battle.end();
         return;

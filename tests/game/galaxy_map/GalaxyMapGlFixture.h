@@ -58,8 +58,11 @@ protected:
         game::loadDifficultyValues();
         game::initPartBalance();
         game::registerGameServices();
-        // The designer's window is tested on its own; the map runs without it.
-        game::setMenuWindowMaker(game::MenuWindowShipDesigner, nullptr);
+        // The designer's window is tested on its own; the map runs without it
+        // unless the fixture keeps it.
+        if (!designerWindow) {
+            game::setMenuWindowMaker(game::MenuWindowShipDesigner, nullptr);
+        }
         useTitleWindows();
         game::registerGalaxyWindows();
         game::GameState& state = game::GameState::instance();
@@ -87,6 +90,9 @@ protected:
         state.playerNameToLoad.clear();
         MenuGlTest::TearDown();
     }
+
+    // Set before SetUp: the menu scene makes the game's designer window.
+    bool designerWindow = false;
 
     GalaxyLoadingWindow* loadingWindow() const {
         return dynamic_cast<GalaxyLoadingWindow*>(scene_->getWindow(game::MenuWindowGalaxyLoading));

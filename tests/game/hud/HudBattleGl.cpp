@@ -22,6 +22,27 @@
 
 namespace hud_test {
 
+void panelsAtRest(game::GameHUDLayer& hud) {
+    const std::pair<engine::Node*, const game::PanelSlide*> slides[] = {
+        {hud.shipStatePanel, &hud.shipStateSlide}, {hud.powerPanel, &hud.powerSlide},
+        {hud.weaponPanel, &hud.weaponSlide},       {hud.fleetPanel, &hud.fleetSlide},
+        {hud.missionPanel, &hud.missionSlide},     {hud.unitCommandPanel, &hud.unitCommandSlide}};
+    for (const auto& [panel, slide] : slides) {
+        if (panel != nullptr) {
+            panel->cancelActions();
+            panel->setPosition(slide->shownPosition());
+        }
+    }
+    for (game::HintArrow* hint : {&hud.powerPanel->reminder, &hud.weaponPanel->hint}) {
+        if (hint->isShown()) {
+            hint->arrow()->cancelActions();
+            hint->text()->cancelActions();
+            hint->arrow()->setOpacity(255);
+            hint->text()->setOpacity(255);
+        }
+    }
+}
+
 void HudBattleGlTest::SetUp() {
     SheetBattleGlTest::SetUp();
     if (IsSkipped()) {
@@ -58,27 +79,6 @@ void HudBattleGlTest::pressEnter() {
 
 game::SpaceShip* HudBattleGlTest::ship(std::size_t index) const {
     return dynamic_cast<game::SpaceShip*>(layer_->playerShips.at(index));
-}
-
-void HudBattleGlTest::panelsShown() {
-    const std::pair<engine::Node*, const game::PanelSlide*> slides[] = {
-        {hud_->shipStatePanel, &hud_->shipStateSlide}, {hud_->powerPanel, &hud_->powerSlide},
-        {hud_->weaponPanel, &hud_->weaponSlide},       {hud_->fleetPanel, &hud_->fleetSlide},
-        {hud_->missionPanel, &hud_->missionSlide},     {hud_->unitCommandPanel, &hud_->unitCommandSlide}};
-    for (const auto& [panel, slide] : slides) {
-        if (panel != nullptr) {
-            panel->cancelActions();
-            panel->setPosition(slide->shownPosition());
-        }
-    }
-    for (game::HintArrow* hint : {&hud_->powerPanel->reminder, &hud_->weaponPanel->hint}) {
-        if (hint->isShown()) {
-            hint->arrow()->cancelActions();
-            hint->text()->cancelActions();
-            hint->arrow()->setOpacity(255);
-            hint->text()->setOpacity(255);
-        }
-    }
 }
 
 // A whole HudBattleGlTest kept alive past the case that made it: its set-up

@@ -21,6 +21,11 @@ class SpaceShip;
 
 namespace hud_test {
 
+// The HUD's panels where their slides end and the shown help arrows at full
+// opacity: what the scheduler (not stepped by the battle ticks) would have
+// made of them, for a screenshot or a timed frame.
+void panelsAtRest(game::GameHUDLayer& hud);
+
 class HudBattleGlTest : public battle_gl_test::SheetBattleGlTest {
 protected:
     void SetUp() override;
@@ -36,10 +41,8 @@ protected:
     // Enter as the player presses it, replayed by the next tick.
     void pressEnter();
     game::SpaceShip* ship(std::size_t index) const;
-    // The HUD's panels where their slides end and the shown help arrows at
-    // full opacity: what the scheduler (not stepped by the battle ticks)
-    // would have made of them, for a screenshot.
-    void panelsShown();
+    // panelsAtRest on the battle's HUD.
+    void panelsShown() { panelsAtRest(*hud_); }
 
     game::GameLayer* layer_ = nullptr;
     game::GameHUDLayer* hud_ = nullptr;

@@ -1,0 +1,116 @@
+#include "BenchBattle.h"
+
+#include <GL/glew.h>
+
+#include "HudBattleGl.h"
+#include "PassTimes.h"
+#include "engine/platform/KeyCodes.h"
+#include "game/battle/BattleGlobals.h"
+#include "game/battle/GameLayer.h"
+#include "game/battle/GameScene.h"
+#include "game/battle/ObjectPool.h"
+#include "game/hud/GameHUDLayer.h"
+#include "support/GlTestContext.h"
+#include "support/OffscreenTarget.h"
+
+namespace bench_battle {
+
+using engine::Point;
+
+namespace {
+
+// Untimed frames first: llvmpipe compiles each program and state variant the
+// first time it draws with it.
+constexpr int warmUpFrames = 10;
+
+}  // namespace
+
+BenchBattle::BenchBattle() {
+    windowWidth = 1920;
+    windowHeight = 1080;
+}
+
+BenchBattle::~BenchBattle() = default;
+
+bool BenchBattle::begin(const hud_test::EffectSwitches& switches, bool withHud) {
+    std::string why;
+    if (testing_support::GlTestContext::acquire(why) != testing_support::GlTestContext::Status::Ready) {
+        return false;
+    }
+    SetUp();
+    began_ = true;
+    useSwitches(switches);
+    if (withHud) {
+        game::registerBattleHud();
+    }
+    layer_ = startBattle();
+    if (layer_ == nullptr) {
+        return false;
+    }
+    const Point fleet = planetAt + Point(-9000.0f, -5000.0f);
+    placeFleet(*layer_, fleet);
+    spawnSwarm(swarmShips, fleet + Point(9000.0f, 2500.0f), 6000.0f);
+    for (game::AIObject* ship : game::objectPool->enemyShips) {
+        ship->aliveTime = 1.5f;
+    }
+    auto* hud = dynamic_cast<game::GameHUDLayer*>(layer_->hud);
+    if (withHud && hud == nullptr) {
+        return false;
+    }
+    if (hud != nullptr) {
+        // As the player starts it: the HUD shows with the battle.
+        layer_->onKeyDown(engine::KeyEnter);
+        runTicks(*layer_, 1);
+        layer_->onKeyUp(engine::KeyEnter);
+    } else {
+        startFighting(*layer_);
+    }
+    runTicks(*layer_, 30);
+    if (hud != nullptr) {
+        hud_test::panelsAtRest(*hud);
+    }
+    // The fight close enough that the ships and their trails show.
+    layer_->setScale(0.06f);
+    layer_->centerViewOn(fleet + Point(4000.0f, 1000.0f));
+    target_ = std::make_unique<testing_support::OffscreenTarget>(width, height);
+    for (int i = 0; i < warmUpFrames; ++i) {
+        frame();
+    }
+    return true;
+}
+
+void BenchBattle::frame() {
+    runTicks(*layer_, 1);
+    target_->bind();
+    testing_support::usePixelProjection(width, height);
+    scene_->visit();
+    glFinish();
+    target_->unbind();
+}
+
+void BenchBattle::profiledFrame(bench_passes::PassTimes& times, int depth) {
+    times.begin();
+    runTicks(*layer_, 1);
+    times.end("battle tick (rules and the effects' off-screen passes)");
+    target_->bind();
+    testing_support::usePixelProjection(width, height);
+    times.visitScene(*scene_, depth);
+    glFinish();
+    target_->unbind();
+}
+
+void BenchBattle::saveFrame(const std::string& path) const {
+    if (target_) {
+        savePng(target_->pixels(), path);
+    }
+}
+
+void BenchBattle::end() {
+    target_.reset();
+    if (began_) {
+        TearDown();
+        began_ = false;
+    }
+}
+
+}  // namespace bench_battle

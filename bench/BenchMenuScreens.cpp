@@ -1,0 +1,174 @@
+#include "BenchMenuScreens.h"
+
+#include <GL/glew.h>
+
+#include "PassTimes.h"
+#include "engine/render/GLStateCache.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "game/battle/BattleGlobals.h"
+#include "game/designer/DesignerPanels.h"
+#include "game/designer/ShipBuilder.h"
+#include "game/designer/ShipPartsPanel.h"
+#include "game/menus/BackgroundLayer.h"
+#include "game/hud/ScoreScene.h"
+#include "support/DesignerScenario.h"
+#include "support/GlTestContext.h"
+
+namespace bench_menus {
+
+namespace {
+
+constexpr float frameSeconds = 1.0f / 60.0f;
+
+}  // namespace
+
+BenchMenuScreens::BenchMenuScreens() {
+    designerWindow = true;
+}
+
+BenchMenuScreens::~BenchMenuScreens() = default;
+
+bool BenchMenuScreens::begin() {
+    std::string why;
+    if (testing_support::GlTestContext::acquire(why) != testing_support::GlTestContext::Status::Ready) {
+        return false;
+    }
+    SetUp();
+    began_ = !IsSkipped() && !HasFailure();
+    // The catalogue, the designer and the score screen keep pictures and
+    // programs for the process, as in the game.
+    skipLeakCheck_ = true;
+    if (began_) {
+        game::GameSettings& settings = game::GameSettings::instance();
+        tipsWereOff_ = settings.disableGameTips;
+        settings.disableGameTips = true;
+    }
+    return began_;
+}
+
+bool BenchMenuScreens::showMainMenu() {
+    scene_ = startMenuScene(game::MenuWindowMainMenu, true);
+    if (scene_ == nullptr) {
+        return false;
+    }
+    // Past the fade-in, with the stars made.
+    run(2.0f);
+    return true;
+}
+
+bool BenchMenuScreens::showGalaxyMap(float zoom) {
+    // The designer's room and parts, for the designer shown over this map.
+    const auto designerParts = [](game::PlayerProfile& profile, game::GalaxyData&) {
+        profile.ensureTechTree();
+        design_fixture::addScenarioParts(*profile.techTree);
+        profile.motherShipMaxWidth = 20;
+        profile.motherShipMaxHeight = 26;
+        profile.partCountLimitMother = 80;
+    };
+    game::GalaxyViewWindow* map = openMap(frameSeconds, designerParts);
+    if (map == nullptr) {
+        return false;
+    }
+    scene_->getBackgroundLayer()->cloudsEnabled = true;
+    map->camera.zoom = zoom;
+    const engine::Point fleet = map->player()->galaxyPosition;
+    map->zoomAtPoint(0.3f, fleet.x, fleet.y);
+    // Past the glide, the panels in their places.
+    run(1.5f);
+    return true;
+}
+
+bool BenchMenuScreens::showDesigner(bool paletteShown) {
+    if (!showGalaxyMap(0.1f)) {
+        return false;
+    }
+    auto* designer = dynamic_cast<game::ShipBuilder*>(scene_->getWindow(game::MenuWindowShipDesigner));
+    game::DesignerPanels* panels = designer != nullptr ? game::DesignerPanels::of(*designer) : nullptr;
+    if (panels == nullptr || panels->palette() == nullptr) {
+        return false;
+    }
+    game::showMenuWindow(scene_, game::MenuWindowShipDesigner, 0.5f);
+    run(1.0f);
+    game::PlayerProfile& profile = *game::GameState::instance().profile;
+    design_fixture::buildSampleMothership(designer->model(), *profile.techTree);
+    panels->palette()->setVisible(paletteShown);
+    run(1.0f);
+    return true;
+}
+
+bool BenchMenuScreens::showScoreScreen() {
+    newProfile();
+    game::battleOutcome = game::battleOutcomeVictory;
+    engine::Scene* score = game::createScoreScene();
+    if (score == nullptr) {
+        return false;
+    }
+    root_->addChild(score);
+    step(0.0f);
+    // The count-ups ended.
+    run(10.0f);
+    return true;
+}
+
+void BenchMenuScreens::frame() {
+    director_->setFrameShown(true);
+    step(frameSeconds);
+    drawFrame();
+    glFinish();
+    drainPool();
+}
+
+bool BenchMenuScreens::profiledFrame(bench_passes::PassTimes& times, int depth) {
+    if (scene_ == nullptr) {
+        return false;
+    }
+    director_->setFrameShown(true);
+    times.begin();
+    step(frameSeconds);
+    times.end("menu tick (clouds, canvas, window updates, GUI blur passes)");
+    window_->bind();
+    glClear(GL_COLOR_BUFFER_BIT);
+    engine::invalidateGLStateCache();
+    director_->setProjectionMode(engine::Projection2D);
+    times.visitScene(*scene_, depth);
+    glFinish();
+    drainPool();
+    return true;
+}
+
+void BenchMenuScreens::unitPass() {
+    if (unitQuad_ == nullptr) {
+        unitQuad_ = engine::RenderTexture::createWithSize(windowWidth, windowHeight);
+        if (unitQuad_ == nullptr) {
+            return;
+        }
+        unitQuad_->retain();
+        unitQuad_->setPosition(engine::Point(static_cast<float>(windowWidth) / 2.0f,
+                                             static_cast<float>(windowHeight) / 2.0f));
+        // Half-covering grey: every pixel is read, blended and written.
+        unitQuad_->beginCaptureWithClear(0.25f, 0.25f, 0.25f, 0.5f);
+        unitQuad_->endCapture();
+    }
+    window_->bind();
+    engine::invalidateGLStateCache();
+    director_->setProjectionMode(engine::Projection2D);
+    unitQuad_->visit();
+    glFinish();
+}
+
+void BenchMenuScreens::end() {
+    if (unitQuad_ != nullptr) {
+        unitQuad_->release();
+        unitQuad_ = nullptr;
+    }
+    if (began_) {
+        game::battleOutcome = game::battleOutcomeNone;
+        game::GameSettings::instance().disableGameTips = tipsWereOff_;
+        TearDown();
+        began_ = false;
+    }
+}
+
+}  // namespace bench_menus

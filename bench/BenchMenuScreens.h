@@ -1,0 +1,57 @@
+#pragma once
+// The menu scene's screens at 1920 x 1080 for the frame benchmarks, set up as
+// the galaxy map's display tests set them up (their fixture, run outside a
+// test, with the game's designer window kept): the main menu over its gas
+// clouds, the map of the smallest generated galaxy (clouds on, as in the
+// game) at a zoom, the designer over it with a 56-part mothership (the
+// designer tests' scenario) and its parts palette shown or hidden, and the
+// score screen of a won battle with its count-ups ended. Tips are off, the
+// GUI blur is on.
+//
+// A frame is what the director does: the scheduler's tick of 1/60 s (the
+// menu's clouds, canvas and blur passes), then the root drawn into the
+// window target, ended by glFinish and the pool drained. unitPass draws the
+// unit of fill instead: one design-size texture over the window, blended.
+
+#include "GalaxyMapGlFixture.h"
+
+namespace bench_passes {
+class PassTimes;
+}
+namespace engine {
+class RenderTexture;
+}
+
+namespace bench_menus {
+
+class BenchMenuScreens : public galaxy_test::GalaxyMapScreenshotTest {
+public:
+    BenchMenuScreens();
+    ~BenchMenuScreens() override;
+    void TestBody() override {}
+
+    // The frame set up; false without a GL context (no X display).
+    bool begin();
+    // Each shows its screen and runs it past its opening animations; false
+    // when the screen could not be made.
+    bool showMainMenu();
+    bool showGalaxyMap(float zoom);
+    bool showDesigner(bool paletteShown);
+    bool showScoreScreen();
+
+    void frame();
+    // A frame as frame() draws it, its tick and each node's drawing timed;
+    // false for the score screen, which is no menu scene.
+    bool profiledFrame(bench_passes::PassTimes& times, int depth);
+    void unitPass();
+    // The window target as a PNG (path without ".png").
+    void saveFrame(const std::string& path) { saveScreenshot(path); }
+    void end();
+
+private:
+    bool began_ = false;
+    bool tipsWereOff_ = false;
+    engine::RenderTexture* unitQuad_ = nullptr;
+};
+
+}  // namespace bench_menus

@@ -1,0 +1,238 @@
+// What each screen's steady frame costs the software rasteriser, in passes:
+// one run draws the unit pass (one design-size texture blended over the
+// whole 1920 x 1080 window) and then each screen's frame, and reports each
+// frame's wall time and that time over the unit pass's (its cost in passes).
+// The screens: the main menu over its gas clouds, the galaxy map at its
+// opening zoom, zoomed in and zoomed out, the designer with a 56-part
+// mothership with its parts palette shown and hidden, the score screen, and
+// a battle of 1,000 swarm ships with the battle HUD, every effect off and
+// every effect on. The unit pass is drawn again at the end, to show how far
+// the machine's load moved during the run. The set-ups are the display
+// tests' (their fixtures, run outside a test: BenchMenuScreens.h,
+// BenchBattle.h); only the frames are timed.
+//
+// Meant for llvmpipe on one thread, where a frame's wall time is the main
+// thread's work plus every pixel it draws; needs an X display of 1920 x 1080
+// (Xvfb will do) and a Release build with the tests:
+//
+//   DISPLAY=:NN LP_NUM_THREADS=0 build/release/bench/bench_game_fill
+//
+// The table at the end gives every screen's milliseconds and passes. With
+// TESSARY_BENCH_PASSES=<depth> each menu-scene and battle screen then prints
+// where 20 more frames spent their time, node by node (PassTimes.h); with
+// TESSARY_BENCH_SHOTS=<folder> each screen's last frame is written there as
+// <benchmark>.png.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "BenchBattle.h"
+#include "BenchMenuScreens.h"
+#include "PassTimes.h"
+#include "engine/base/Log.h"
+
+namespace {
+
+using bench_battle::BenchBattle;
+using bench_menus::BenchMenuScreens;
+using hud_test::EffectSwitches;
+
+constexpr int warmUpFrames = 5;
+constexpr int profiledFrames = 20;
+
+struct Row {
+    std::string screen;
+    double ms;
+};
+
+std::vector<Row>& rows() {
+    static std::vector<Row> table;
+    return table;
+}
+
+// The first unit pass of the run; 0 until it is drawn.
+double unitPassMs = 0.0;
+
+// Milliseconds of wall time per call of `draw` over the benchmark's
+// iterations.
+template <typename Draw>
+double msPerCall(benchmark::State& state, Draw&& draw) {
+    const auto start = std::chrono::steady_clock::now();
+    int64_t calls = 0;
+    for (auto _ : state) {
+        draw();
+        ++calls;
+    }
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return calls > 0 ? ms / static_cast<double>(calls) : 0.0;
+}
+
+void report(benchmark::State& state, const char* screen, double ms) {
+    state.counters["frame_ms"] = ms;
+    state.counters["pass_ms"] = unitPassMs;
+    if (unitPassMs > 0.0) {
+        state.counters["passes"] = ms / unitPassMs;
+    }
+    rows().push_back({screen, ms});
+}
+
+const char* shotsFolder() { return std::getenv("TESSARY_BENCH_SHOTS"); }
+const char* passesDepth() { return std::getenv("TESSARY_BENCH_PASSES"); }
+
+void unitPass(benchmark::State& state, const char* screen, bool first) {
+    engine::setLogMuted(true);
+    BenchMenuScreens screens;
+    if (!screens.begin()) {
+        state.SkipWithError("no GL 4.1 compatibility context (needs an X display)");
+        screens.end();
+        return;
+    }
+    for (int i = 0; i < warmUpFrames; ++i) {
+        screens.unitPass();
+    }
+    const double ms = msPerCall(state, [&] { screens.unitPass(); });
+    if (first) {
+        unitPassMs = ms;
+    }
+    report(state, screen, ms);
+    if (const char* folder = shotsFolder(); folder != nullptr && first) {
+        screens.saveFrame(std::string(folder) + "/BM_UnitPass");
+    }
+    screens.end();
+}
+
+// A screen's name in the table and the file name of its shot.
+struct Screen {
+    const char* title;
+    const char* shot;
+};
+
+template <typename Show>
+void menuScreen(benchmark::State& state, const Screen& screen, Show&& show) {
+    engine::setLogMuted(true);
+    BenchMenuScreens screens;
+    if (!screens.begin() || !show(screens)) {
+        state.SkipWithError("the screen could not be made (is there an X display?)");
+        screens.end();
+        return;
+    }
+    for (int i = 0; i < warmUpFrames; ++i) {
+        screens.frame();
+    }
+    report(state, screen.title, msPerCall(state, [&] { screens.frame(); }));
+    if (const char* depth = passesDepth()) {
+        bench_passes::PassTimes times;
+        int drawn = 0;
+        while (drawn < profiledFrames && screens.profiledFrame(times, std::atoi(depth))) {
+            ++drawn;
+        }
+        if (drawn > 0) {
+            times.print(screen.title, drawn);
+        }
+    }
+    if (const char* folder = shotsFolder()) {
+        screens.frame();
+        screens.saveFrame(std::string(folder) + "/" + screen.shot);
+    }
+    screens.end();
+}
+
+void battle(benchmark::State& state, const Screen& screen, const EffectSwitches& switches) {
+    engine::setLogMuted(true);
+    BenchBattle battle;
+    if (!battle.begin(switches, true)) {
+        state.SkipWithError("no battle (is there an X display?)");
+        battle.end();
+        return;
+    }
+    report(state, screen.title, msPerCall(state, [&] { battle.frame(); }));
+    if (const char* depth = passesDepth()) {
+        bench_passes::PassTimes times;
+        for (int i = 0; i < profiledFrames; ++i) {
+            battle.profiledFrame(times, std::atoi(depth));
+        }
+        times.print(screen.title, profiledFrames);
+    }
+    if (const char* folder = shotsFolder()) {
+        battle.saveFrame(std::string(folder) + "/" + screen.shot + ".png");
+    }
+    battle.end();
+}
+
+void BM_UnitPass(benchmark::State& state) { unitPass(state, "unit pass (one blended full-screen quad)", true); }
+void BM_MainMenu(benchmark::State& state) {
+    menuScreen(state, {"main menu", "BM_MainMenu"}, [](BenchMenuScreens& s) { return s.showMainMenu(); });
+}
+void BM_GalaxyMap(benchmark::State& state) {
+    menuScreen(state, {"galaxy map, opening zoom", "BM_GalaxyMap"},
+               [](BenchMenuScreens& s) { return s.showGalaxyMap(0.1f); });
+}
+void BM_GalaxyMapZoomedIn(benchmark::State& state) {
+    menuScreen(state, {"galaxy map, zoomed in", "BM_GalaxyMapZoomedIn"},
+               [](BenchMenuScreens& s) { return s.showGalaxyMap(0.6f); });
+}
+void BM_GalaxyMapZoomedOut(benchmark::State& state) {
+    menuScreen(state, {"galaxy map, zoomed out", "BM_GalaxyMapZoomedOut"},
+               [](BenchMenuScreens& s) { return s.showGalaxyMap(0.03f); });
+}
+void BM_DesignerPalette(benchmark::State& state) {
+    menuScreen(state, {"designer, palette shown", "BM_DesignerPalette"},
+               [](BenchMenuScreens& s) { return s.showDesigner(true); });
+}
+void BM_DesignerNoPalette(benchmark::State& state) {
+    menuScreen(state, {"designer, palette hidden", "BM_DesignerNoPalette"},
+               [](BenchMenuScreens& s) { return s.showDesigner(false); });
+}
+void BM_ScoreScreen(benchmark::State& state) {
+    menuScreen(state, {"score screen", "BM_ScoreScreen"}, [](BenchMenuScreens& s) { return s.showScoreScreen(); });
+}
+void BM_BattleEffectsOff(benchmark::State& state) {
+    battle(state, {"battle, 1,000 ships, HUD, effects off", "BM_BattleEffectsOff"}, EffectSwitches{});
+}
+void BM_BattleAllOn(benchmark::State& state) {
+    battle(state, {"battle, 1,000 ships, HUD, all effects on", "BM_BattleAllOn"}, EffectSwitches::allOn());
+}
+void BM_UnitPassAgain(benchmark::State& state) { unitPass(state, "unit pass again, at the end", false); }
+
+// The run's table: every screen's milliseconds and passes.
+void printTable() {
+    const char* threads = std::getenv("LP_NUM_THREADS");
+    std::printf("\n== frame cost in passes at 1920 x 1080 (LP_NUM_THREADS=%s)\n", threads != nullptr ? threads : "unset");
+    std::printf("%-44s %9s %8s\n", "screen", "ms", "passes");
+    for (const Row& row : rows()) {
+        if (unitPassMs > 0.0) {
+            std::printf("%-44s %9.1f %8.1f\n", row.screen.c_str(), row.ms, row.ms / unitPassMs);
+        } else {
+            std::printf("%-44s %9.1f %8s\n", row.screen.c_str(), row.ms, "-");
+        }
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_UnitPass)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
+BENCHMARK(BM_MainMenu)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
+BENCHMARK(BM_GalaxyMap)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
+BENCHMARK(BM_GalaxyMapZoomedIn)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
+BENCHMARK(BM_GalaxyMapZoomedOut)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
+BENCHMARK(BM_DesignerPalette)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
+BENCHMARK(BM_DesignerNoPalette)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
+BENCHMARK(BM_ScoreScreen)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
+BENCHMARK(BM_BattleEffectsOff)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
+BENCHMARK(BM_BattleAllOn)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
+BENCHMARK(BM_UnitPassAgain)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    printTable();
+    return 0;
+}
