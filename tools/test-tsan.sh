@@ -2,7 +2,7 @@
 # The battle's threads under ThreadSanitizer: a second, small build (its own
 # folder, build/tsan) of the battle test program, the libraries it links, the
 # game and the asset tools, then one run of the battle tests. Any race report
-# fails the run. tools/test.sh calls this after the main suite; TESSARY_JOBS
+# fails the run. tools/test.sh runs this beside the main suite; TESSARY_JOBS
 # caps the build's parallelism.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"

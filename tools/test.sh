@@ -55,18 +55,32 @@ export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 grep "DATA CHECK PASSED" "$build/data-check.log"
 
 cd "$build"
-# A failing test does not stop the run here: the race check below runs
-# whatever ctest found, and the run fails at the end if either failed.
+# The race check (the battle's worker threads under ThreadSanitizer, in a
+# build of their own; full runs only: arguments select a part of the suite)
+# runs beside the suite at a lower priority, its output kept in
+# build/tsan.log and its verdict printed at the end: a parallel run's last
+# minutes are one long playthrough on one core.
+tsan_log="$root/build/tsan.log"
+tsan_pid=""
+if [ $# -eq 0 ]; then
+  nice -n 10 "$root/tools/test-tsan.sh" > "$tsan_log" 2>&1 &
+  tsan_pid=$!
+fi
+# A failing test does not stop the run here: the run fails at the end if the
+# suite or the race check failed.
 ctest_status=0
 ctest --output-on-failure --parallel "${TESSARY_JOBS:-$(nproc)}" "$@" || ctest_status=$?
-# The battle's worker threads under ThreadSanitizer, in a build of their own
-# (full runs only: arguments select a part of the suite).
 tsan_status=0
-if [ $# -eq 0 ]; then
-  "$root/tools/test-tsan.sh" || tsan_status=$?
+if [ -n "$tsan_pid" ]; then
+  wait "$tsan_pid" || tsan_status=$?
+  if [ "$tsan_status" -eq 0 ]; then
+    tail -n 1 "$tsan_log"
+  else
+    tail -n 60 "$tsan_log"
+  fi
 fi
 if [ "$ctest_status" -ne 0 ] || [ "$tsan_status" -ne 0 ]; then
   [ "$ctest_status" -eq 0 ] || echo "test: ctest failed (exit $ctest_status)"
-  [ "$tsan_status" -eq 0 ] || echo "test: the ThreadSanitizer battle tests failed (exit $tsan_status)"
+  [ "$tsan_status" -eq 0 ] || echo "test: the ThreadSanitizer battle tests failed (exit $tsan_status; log: $tsan_log)"
   exit 1
 fi
