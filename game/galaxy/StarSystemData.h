@@ -144,6 +144,9 @@ public:
     BodyColour sunColour;
     // Where the map last drew the system on screen.
     engine::Point screenPosition;
+    // The map clock its planets last turned at (GalaxyMapView::clock); -1:
+    // not drawn yet.
+    float planetsTurnedAt = -1.0f;
     bool queenHeadingHere = false;
     // Above 0 marks a point of interest.
     int32_t poiPriority = -1;

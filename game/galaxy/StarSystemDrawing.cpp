@@ -36,12 +36,20 @@ const PlayerProfile* ownerOf(const StarSystemData& system) {
     return system.owningGalaxy != nullptr ? system.owningGalaxy->owningPlayer : nullptr;
 }
 
-// The schematic: sun, orbit, planet and moons; the planets turn once a frame.
+// Degrees a planet turns per second of map time for each unit of its
+// rotation speed (1.5: the turn it took per frame at 60 frames a second).
+constexpr float planetTurnPerSecond = 1.5f;
+
+// The schematic: sun, orbit, planet and moons; the planets turn by the map
+// time since they last did, so they orbit alike at any frame rate.
 void drawSchematic(StarSystemData& system, const GalaxyMapView& view, engine::DrawNode* main,
                    engine::DrawNode* orbits) {
     const float a = system.mapAlpha;
     const float z = view.zoom;
     const Point at = view.toScreen(system.position);
+    const float turnedSeconds =
+        system.planetsTurnedAt < 0.0f ? 0.0f : std::max(0.0f, view.clock - system.planetsTurnedAt);
+    system.planetsTurnedAt = view.clock;
     main->appendDot(at, a * std::max(3.0f, system.sunRadius * mapUnitsPerBattleUnit * z * 2.0f),
                     bodyColour(system.sunColour));
     if (system.poiRewardMetal > 0 || system.isMissionTarget >= 0) {
@@ -54,7 +62,7 @@ void drawSchematic(StarSystemData& system, const GalaxyMapView& view, engine::Dr
         }
         main->appendDot(at + v, planet.radius * mapUnitsPerBattleUnit * z * 4.0f * 1.2f * a,
                         bodyColour(planet.planetColour));
-        planet.mapAngle += planet.rotationSpeed * 0.025f;
+        planet.mapAngle += planet.rotationSpeed * planetTurnPerSecond * turnedSeconds;
         system.screenPosition = at + v;
         for (const PlanetData& moon : planet.moons) {
             const Point m = rotatedDegrees(moon.position * (mapUnitsPerBattleUnit * z * 1.5f * 1.35f), planet.mapAngle);
