@@ -72,6 +72,9 @@ public:
     // Builds the blur on the scene's target; nothing with the setting off,
     // refused (logged) when already built.
     void initGuiBlur(engine::RenderTexture* source);
+    // The picture the blur reads from now on (not owned; null: none).
+    void setBlurSource(engine::RenderTexture* source) { blurSource_ = source; }
+    engine::RenderTexture* getBlurSource() const { return blurSource_; }
     // Refreshes the mask and the blurred picture for the coming frame.
     void renderGuiBlur();
     // Appends an entry (no duplicate check); the node is not retained.

@@ -8,8 +8,11 @@
 #include "MenuGlFixture.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
+#include "engine/scene/Director.h"
+#include "game/menus/BackgroundLayer.h"
 #include "game/menus/MainMenuManager.h"
 #include "game/menus/MainMenuWindow.h"
+#include "game/menus/MenuStarField.h"
 #include "game/menus/MenuWindowId.h"
 #include "support/PixelDifference.h"
 
@@ -24,6 +27,7 @@ class MenuFrameCutsTest : public MenuGlTest {
 protected:
     void TearDown() override {
         game::plainProgramAtRest = true;
+        game::menuBackdropCanvas = false;
         MenuGlTest::TearDown();
     }
 
@@ -65,6 +69,39 @@ TEST_F(MenuFrameCutsTest, AWindowAtRestLooksTheSameThroughThePlainProgram) {
     EXPECT_TRUE(showsTransitionProgram(scene->getWindow(game::MenuWindowOptions)));
     run(1.0f, 0.1f);
     EXPECT_FALSE(showsTransitionProgram(scene->getWindow(game::MenuWindowOptions)));
+}
+
+TEST_F(MenuFrameCutsTest, TheBackdropDrawnStraightIntoTheSceneLooksAsThroughItsCanvas) {
+    useTitleWindows();
+    MainMenuManager* scene = startMenuScene(game::MenuWindowMainMenu, true);
+    ASSERT_NE(scene, nullptr);
+    run(1.0f, 0.1f);
+    game::BackgroundLayer* backdrop = scene->getBackgroundLayer();
+    MainMenuWindow* menu = scene->getWindow(game::MenuWindowMainMenu);
+    ASSERT_NE(menu->getCaptureTexture(), nullptr) << "the GUI blur is on";
+    director_->setFrameShown(true);
+    // The backdrop of this instant (no time passes) and the panels' blur of it.
+    const auto blurredFrame = [&] {
+        menu->setBlurSource(backdrop->blurSource());
+        menu->renderGuiBlur();
+        drawFrame();
+        return window_->pixels();
+    };
+
+    game::menuBackdropCanvas = true;
+    backdrop->renderBackground(0.0f, scene->getStarField()->getBatch(), menu, nullptr);
+    const std::vector<testing_support::Rgba8> canvas = blurredFrame();
+    EXPECT_EQ(backdrop->blurSource(), backdrop->getCanvas());
+
+    game::menuBackdropCanvas = false;
+    backdrop->renderBackground(0.0f, scene->getStarField()->getBatch(), menu, nullptr);
+    drawFrame();  // the scene's target now holds the backdrop the blur reads
+    const std::vector<testing_support::Rgba8> straight = blurredFrame();
+    EXPECT_EQ(backdrop->blurSource(), scene->getSceneTarget());
+
+    EXPECT_GT(std::count_if(straight.begin(), straight.end(), [](const auto& p) { return p.r + p.g + p.b > 60; }),
+              1000);
+    EXPECT_LE(largestChannelDifference(canvas, straight), 1);
 }
 
 }  // namespace
