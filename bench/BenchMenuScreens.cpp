@@ -13,6 +13,7 @@
 #include "game/designer/ShipPartsPanel.h"
 #include "game/menus/BackgroundLayer.h"
 #include "game/hud/ScoreScene.h"
+#include "game/screens/CharacterCreator.h"
 #include "support/DesignerScenario.h"
 #include "support/GlTestContext.h"
 
@@ -50,11 +51,39 @@ bool BenchMenuScreens::begin() {
 
 bool BenchMenuScreens::showMainMenu() {
     scene_ = startMenuScene(game::MenuWindowMainMenu, true);
+    shown_ = scene_;
     if (scene_ == nullptr) {
         return false;
     }
     // Past the fade-in, with the stars made.
     run(2.0f);
+    return true;
+}
+
+bool BenchMenuScreens::showFleetScreen() {
+    game::setMenuWindowMaker(game::MenuWindowFleetCreation, [] { return game::CharacterCreator::create(); });
+    for (const char* name : {"ALPHA1", "NOVA", "BRAVO7"}) {
+        folder_.write(std::string("PLAYERS/") + name + "/" + name + ".plr",
+                      "{\"player\":{\"seed\":1234,\"turn_count\":12,\"game_complete\":false,"
+                      "\"game_failed\":false,\"game_mode\":0,\"difficulty_factor\":1.0}}");
+    }
+    scene_ = startMenuScene(game::MenuWindowFleetCreation, true);
+    shown_ = scene_;
+    if (scene_ == nullptr) {
+        return false;
+    }
+    run(2.0f);
+    return true;
+}
+
+bool BenchMenuScreens::showGalaxyLoading() {
+    scene_ = startMenuScene(game::MenuWindowGalaxyLoading, true);
+    shown_ = scene_;
+    if (scene_ == nullptr || loadingWindow() == nullptr) {
+        return false;
+    }
+    // Past the fade-in, into the part stage.
+    run(1.0f);
     return true;
 }
 
@@ -71,6 +100,7 @@ bool BenchMenuScreens::showGalaxyMap(float zoom) {
     if (map == nullptr) {
         return false;
     }
+    shown_ = scene_;
     scene_->getBackgroundLayer()->cloudsEnabled = true;
     map->camera.zoom = zoom;
     const engine::Point fleet = map->player()->galaxyPosition;
@@ -102,6 +132,7 @@ bool BenchMenuScreens::showScoreScreen() {
     newProfile();
     game::battleOutcome = game::battleOutcomeVictory;
     engine::Scene* score = game::createScoreScene();
+    shown_ = dynamic_cast<game::AAScene*>(score);
     if (score == nullptr) {
         return false;
     }
@@ -121,18 +152,18 @@ void BenchMenuScreens::frame() {
 }
 
 bool BenchMenuScreens::profiledFrame(bench_passes::PassTimes& times, int depth) {
-    if (scene_ == nullptr) {
+    if (shown_ == nullptr) {
         return false;
     }
     director_->setFrameShown(true);
     times.begin();
     step(frameSeconds);
-    times.end("menu tick (clouds, canvas, window updates, GUI blur passes)");
+    times.end("tick (clouds, stars, window updates, GUI blur passes)");
     window_->bind();
     glClear(GL_COLOR_BUFFER_BIT);
     engine::invalidateGLStateCache();
     director_->setProjectionMode(engine::Projection2D);
-    times.visitScene(*scene_, depth);
+    times.visitScene(*shown_, depth);
     glFinish();
     drainPool();
     return true;

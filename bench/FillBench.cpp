@@ -2,7 +2,8 @@
 // one run draws the unit pass (one design-size texture blended over the
 // whole 1920 x 1080 window) and then each screen's frame, and reports each
 // frame's wall time and that time over the unit pass's (its cost in passes).
-// The screens: the main menu over its gas clouds, the galaxy map at its
+// The screens: the main menu over its gas clouds, the fleet screen, the
+// galaxy loading window making a new profile's parts, the galaxy map at its
 // opening zoom, zoomed in and zoomed out, the designer with a 56-part
 // mothership with its parts palette shown and hidden, the score screen, and
 // a battle of 1,000 swarm ships with the battle HUD, every effect off and
@@ -187,6 +188,13 @@ void BM_DesignerNoPalette(benchmark::State& state) {
     menuScreen(state, {"designer, palette hidden", "BM_DesignerNoPalette"},
                [](BenchMenuScreens& s) { return s.showDesigner(false); });
 }
+void BM_FleetScreen(benchmark::State& state) {
+    menuScreen(state, {"fleet screen", "BM_FleetScreen"}, [](BenchMenuScreens& s) { return s.showFleetScreen(); });
+}
+void BM_GalaxyLoading(benchmark::State& state) {
+    menuScreen(state, {"galaxy loading (making the parts)", "BM_GalaxyLoading"},
+               [](BenchMenuScreens& s) { return s.showGalaxyLoading(); });
+}
 void BM_ScoreScreen(benchmark::State& state) {
     menuScreen(state, {"score screen", "BM_ScoreScreen"}, [](BenchMenuScreens& s) { return s.showScoreScreen(); });
 }
@@ -216,6 +224,8 @@ void printTable() {
 
 BENCHMARK(BM_UnitPass)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_MainMenu)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
+BENCHMARK(BM_FleetScreen)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
+BENCHMARK(BM_GalaxyLoading)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_GalaxyMap)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_GalaxyMapZoomedIn)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_GalaxyMapZoomedOut)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
