@@ -294,7 +294,7 @@ void MainMenuWindow::updateWindow(float dt) {
     inTransition = fadingOut || fadingIn;
 
     if (isVisible()) {
-        renderGuiBlur();
+        renderGuiBlur(dt);
         updateTransitionShader();
         // Without a transition shader (or for a window opened at the scene's
         // first instant) the fade-in still ends after its time.
