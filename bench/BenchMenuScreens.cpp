@@ -2,6 +2,9 @@
 
 #include <GL/glew.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "PassTimes.h"
 #include "engine/render/GLStateCache.h"
 #include "engine/render/RenderTexture.h"
@@ -11,7 +14,9 @@
 #include "game/designer/DesignerPanels.h"
 #include "game/designer/ShipBuilder.h"
 #include "game/designer/ShipPartsPanel.h"
+#include "game/gui/TexturedLayer.h"
 #include "game/menus/BackgroundLayer.h"
+#include "game/menus/MainMenuWindow.h"
 #include "game/hud/ScoreScene.h"
 #include "game/screens/CharacterCreator.h"
 #include "support/DesignerScenario.h"
@@ -22,6 +27,14 @@ namespace bench_menus {
 namespace {
 
 constexpr float frameSeconds = 1.0f / 60.0f;
+
+// The switches of the menu-family cuts: on = cut (the game's defaults).
+void useCuts(bool on) {
+    static const float cutRefresh = game::guiBlurRefreshSeconds;
+    game::plainProgramAtRest = on;
+    game::menuBackdropCanvas = !on;
+    game::guiBlurRefreshSeconds = on ? cutRefresh : 0.0f;
+}
 
 }  // namespace
 
@@ -42,6 +55,9 @@ bool BenchMenuScreens::begin() {
     // programs for the process, as in the game.
     skipLeakCheck_ = true;
     if (began_) {
+        const char* uncut = std::getenv("TESSARY_BENCH_UNCUT");
+        uncut_ = uncut != nullptr && std::string(uncut) == "1";
+        useCuts(!uncut_);
         game::GameSettings& settings = game::GameSettings::instance();
         tipsWereOff_ = settings.disableGameTips;
         settings.disableGameTips = true;
@@ -197,6 +213,7 @@ void BenchMenuScreens::end() {
     if (began_) {
         game::battleOutcome = game::battleOutcomeNone;
         game::GameSettings::instance().disableGameTips = tipsWereOff_;
+        useCuts(true);
         TearDown();
         began_ = false;
     }

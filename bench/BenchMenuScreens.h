@@ -59,6 +59,7 @@ private:
     game::AAScene* shown_ = nullptr;
     bool began_ = false;
     bool tipsWereOff_ = false;
+    bool uncut_ = false;
     engine::RenderTexture* unitQuad_ = nullptr;
 };
 
