@@ -2,6 +2,9 @@
 
 #include <GL/glew.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "PassTimes.h"
 #include "engine/render/GLStateCache.h"
 #include "engine/render/RenderTexture.h"
@@ -11,8 +14,11 @@
 #include "game/designer/DesignerPanels.h"
 #include "game/designer/ShipBuilder.h"
 #include "game/designer/ShipPartsPanel.h"
+#include "game/gui/TexturedLayer.h"
 #include "game/menus/BackgroundLayer.h"
+#include "game/menus/MainMenuWindow.h"
 #include "game/hud/ScoreScene.h"
+#include "game/screens/CharacterCreator.h"
 #include "support/DesignerScenario.h"
 #include "support/GlTestContext.h"
 
@@ -21,6 +27,14 @@ namespace bench_menus {
 namespace {
 
 constexpr float frameSeconds = 1.0f / 60.0f;
+
+// The switches of the menu-family cuts: on = cut (the game's defaults).
+void useCuts(bool on) {
+    static const float cutRefresh = game::guiBlurRefreshSeconds;
+    game::plainProgramAtRest = on;
+    game::menuBackdropCanvas = !on;
+    game::guiBlurRefreshSeconds = on ? cutRefresh : 0.0f;
+}
 
 }  // namespace
 
@@ -41,6 +55,9 @@ bool BenchMenuScreens::begin() {
     // programs for the process, as in the game.
     skipLeakCheck_ = true;
     if (began_) {
+        const char* uncut = std::getenv("TESSARY_BENCH_UNCUT");
+        uncut_ = uncut != nullptr && std::string(uncut) == "1";
+        useCuts(!uncut_);
         game::GameSettings& settings = game::GameSettings::instance();
         tipsWereOff_ = settings.disableGameTips;
         settings.disableGameTips = true;
@@ -50,11 +67,39 @@ bool BenchMenuScreens::begin() {
 
 bool BenchMenuScreens::showMainMenu() {
     scene_ = startMenuScene(game::MenuWindowMainMenu, true);
+    shown_ = scene_;
     if (scene_ == nullptr) {
         return false;
     }
     // Past the fade-in, with the stars made.
     run(2.0f);
+    return true;
+}
+
+bool BenchMenuScreens::showFleetScreen() {
+    game::setMenuWindowMaker(game::MenuWindowFleetCreation, [] { return game::CharacterCreator::create(); });
+    for (const char* name : {"ALPHA1", "NOVA", "BRAVO7"}) {
+        folder_.write(std::string("PLAYERS/") + name + "/" + name + ".plr",
+                      "{\"player\":{\"seed\":1234,\"turn_count\":12,\"game_complete\":false,"
+                      "\"game_failed\":false,\"game_mode\":0,\"difficulty_factor\":1.0}}");
+    }
+    scene_ = startMenuScene(game::MenuWindowFleetCreation, true);
+    shown_ = scene_;
+    if (scene_ == nullptr) {
+        return false;
+    }
+    run(2.0f);
+    return true;
+}
+
+bool BenchMenuScreens::showGalaxyLoading() {
+    scene_ = startMenuScene(game::MenuWindowGalaxyLoading, true);
+    shown_ = scene_;
+    if (scene_ == nullptr || loadingWindow() == nullptr) {
+        return false;
+    }
+    // Past the fade-in, into the part stage.
+    run(1.0f);
     return true;
 }
 
@@ -71,6 +116,7 @@ bool BenchMenuScreens::showGalaxyMap(float zoom) {
     if (map == nullptr) {
         return false;
     }
+    shown_ = scene_;
     scene_->getBackgroundLayer()->cloudsEnabled = true;
     map->camera.zoom = zoom;
     const engine::Point fleet = map->player()->galaxyPosition;
@@ -102,6 +148,7 @@ bool BenchMenuScreens::showScoreScreen() {
     newProfile();
     game::battleOutcome = game::battleOutcomeVictory;
     engine::Scene* score = game::createScoreScene();
+    shown_ = dynamic_cast<game::AAScene*>(score);
     if (score == nullptr) {
         return false;
     }
@@ -121,18 +168,18 @@ void BenchMenuScreens::frame() {
 }
 
 bool BenchMenuScreens::profiledFrame(bench_passes::PassTimes& times, int depth) {
-    if (scene_ == nullptr) {
+    if (shown_ == nullptr) {
         return false;
     }
     director_->setFrameShown(true);
     times.begin();
     step(frameSeconds);
-    times.end("menu tick (clouds, canvas, window updates, GUI blur passes)");
+    times.end("tick (clouds, stars, window updates, GUI blur passes)");
     window_->bind();
     glClear(GL_COLOR_BUFFER_BIT);
     engine::invalidateGLStateCache();
     director_->setProjectionMode(engine::Projection2D);
-    times.visitScene(*scene_, depth);
+    times.visitScene(*shown_, depth);
     glFinish();
     drainPool();
     return true;
@@ -166,6 +213,7 @@ void BenchMenuScreens::end() {
     if (began_) {
         game::battleOutcome = game::battleOutcomeNone;
         game::GameSettings::instance().disableGameTips = tipsWereOff_;
+        useCuts(true);
         TearDown();
         began_ = false;
     }

@@ -5,8 +5,10 @@
 // clouds, the map of the smallest generated galaxy (clouds on, as in the
 // game) at a zoom, the designer over it with a 56-part mothership (the
 // designer tests' scenario) and its parts palette shown or hidden, and the
-// score screen of a won battle with its count-ups ended. Tips are off, the
-// GUI blur is on.
+// score screen of a won battle with its count-ups ended, the fleet screen
+// with three saved fleets in its rows, and the galaxy loading window of a new
+// profile at its start (its frames make the profile's parts, a slice each).
+// Tips are off, the GUI blur is on.
 //
 // A frame is what the director does: the scheduler's tick of 1/60 s (the
 // menu's clouds, canvas and blur passes), then the root drawn into the
@@ -20,6 +22,9 @@ class PassTimes;
 }
 namespace engine {
 class RenderTexture;
+}
+namespace game {
+class AAScene;
 }
 
 namespace bench_menus {
@@ -38,10 +43,11 @@ public:
     bool showGalaxyMap(float zoom);
     bool showDesigner(bool paletteShown);
     bool showScoreScreen();
+    bool showFleetScreen();
+    bool showGalaxyLoading();
 
     void frame();
-    // A frame as frame() draws it, its tick and each node's drawing timed;
-    // false for the score screen, which is no menu scene.
+    // A frame as frame() draws it, its tick and each node's drawing timed.
     bool profiledFrame(bench_passes::PassTimes& times, int depth);
     void unitPass();
     // The window target as a PNG (path without ".png").
@@ -49,8 +55,11 @@ public:
     void end();
 
 private:
+    // The scene on screen: the menu scene or the score scene.
+    game::AAScene* shown_ = nullptr;
     bool began_ = false;
     bool tipsWereOff_ = false;
+    bool uncut_ = false;
     engine::RenderTexture* unitQuad_ = nullptr;
 };
 

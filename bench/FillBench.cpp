@@ -2,7 +2,8 @@
 // one run draws the unit pass (one design-size texture blended over the
 // whole 1920 x 1080 window) and then each screen's frame, and reports each
 // frame's wall time and that time over the unit pass's (its cost in passes).
-// The screens: the main menu over its gas clouds, the galaxy map at its
+// The screens: the main menu over its gas clouds, the fleet screen, the
+// galaxy loading window making a new profile's parts, the galaxy map at its
 // opening zoom, zoomed in and zoomed out, the designer with a 56-part
 // mothership with its parts palette shown and hidden, the score screen, and
 // a battle of 1,000 swarm ships with the battle HUD, every effect off and
@@ -21,7 +22,9 @@
 // TESSARY_BENCH_PASSES=<depth> each menu-scene and battle screen then prints
 // where 20 more frames spent their time, node by node (PassTimes.h); with
 // TESSARY_BENCH_SHOTS=<folder> each screen's last frame is written there as
-// <benchmark>.png.
+// <benchmark>.png. With TESSARY_BENCH_UNCUT=1 the menu scene and the score
+// screen draw as they did before their cuts (every cut's switch back), for
+// a before-and-after of one build.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -187,6 +190,13 @@ void BM_DesignerNoPalette(benchmark::State& state) {
     menuScreen(state, {"designer, palette hidden", "BM_DesignerNoPalette"},
                [](BenchMenuScreens& s) { return s.showDesigner(false); });
 }
+void BM_FleetScreen(benchmark::State& state) {
+    menuScreen(state, {"fleet screen", "BM_FleetScreen"}, [](BenchMenuScreens& s) { return s.showFleetScreen(); });
+}
+void BM_GalaxyLoading(benchmark::State& state) {
+    menuScreen(state, {"galaxy loading (making the parts)", "BM_GalaxyLoading"},
+               [](BenchMenuScreens& s) { return s.showGalaxyLoading(); });
+}
 void BM_ScoreScreen(benchmark::State& state) {
     menuScreen(state, {"score screen", "BM_ScoreScreen"}, [](BenchMenuScreens& s) { return s.showScoreScreen(); });
 }
@@ -216,6 +226,8 @@ void printTable() {
 
 BENCHMARK(BM_UnitPass)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_MainMenu)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
+BENCHMARK(BM_FleetScreen)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
+BENCHMARK(BM_GalaxyLoading)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_GalaxyMap)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_GalaxyMapZoomedIn)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_GalaxyMapZoomedOut)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();

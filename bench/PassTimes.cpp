@@ -19,6 +19,7 @@
 #include "engine/render/SpriteBatchNode.h"
 #include "game/gui/AAScene.h"
 #include "game/gui/TexturedLayer.h"
+#include "game/menus/BackgroundLayer.h"
 
 namespace bench_passes {
 
@@ -48,7 +49,8 @@ bool drawsItsOwnWay(engine::Node& node) {
     return dynamic_cast<engine::RenderTexture*>(&node) != nullptr ||
            dynamic_cast<engine::SpriteBatchNode*>(&node) != nullptr ||
            dynamic_cast<engine::ParticleBatchNode*>(&node) != nullptr ||
-           dynamic_cast<game::TexturedLayer*>(&node) != nullptr;
+           dynamic_cast<game::TexturedLayer*>(&node) != nullptr ||
+           dynamic_cast<game::BackgroundLayer*>(&node) != nullptr;
 }
 
 engine::Node* childAt(engine::Array* children, uint32_t i) { return static_cast<engine::Node*>(children->objectAt(i)); }

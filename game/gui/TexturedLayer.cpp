@@ -25,6 +25,8 @@ namespace game {
 
 using engine::logMessage;
 
+float guiBlurRefreshSeconds = 0.1f;
+
 namespace {
 
 // The mask is read on this texture unit by the merge program.
@@ -365,9 +367,21 @@ engine::Rect TexturedLayer::drawIntoMask(engine::Node* node) {
     return box;
 }
 
-void TexturedLayer::renderGuiBlur() {
+void TexturedLayer::renderGuiBlur() { renderGuiBlur(-1.0f); }
+
+void TexturedLayer::renderGuiBlur(float seconds) {
+    if (captureTexture_ == nullptr) {
+        return;
+    }
+    if (!isVisible() || blurFrozen_) {
+        // What was blurred before is not what shows when this layer is seen
+        // or thawed again.
+        passesValid_ = false;
+        return;
+    }
+    blurAge_ += std::max(seconds, 0.0f);
     // The passes only feed the picture: a frame that is not drawn skips them.
-    if (captureTexture_ == nullptr || !isVisible() || blurFrozen_ || !engine::Director::instance()->isFrameShown()) {
+    if (!engine::Director::instance()->isFrameShown()) {
         return;
     }
     const engine::Size design = designSize();
@@ -391,6 +405,15 @@ void TexturedLayer::renderGuiBlur() {
     // Boxes whose reads would overlap are joined: a pixel drawn twice would
     // be blended twice.
     blurBoxes_ = joinedBoxes(std::move(boxes), blurReach);
+    ranPasses_ = seconds < 0.0f || guiBlurRefreshSeconds <= 0.0f || !passesValid_ || blurBoxes_ != passBoxes_ ||
+                 blurSource_ != passSource_ || blurAge_ >= guiBlurRefreshSeconds;
+    if (!ranPasses_) {
+        return;  // the last blurred picture stands, over the same boxes
+    }
+    passesValid_ = true;
+    passBoxes_ = blurBoxes_;
+    passSource_ = blurSource_;
+    blurAge_ = 0.0f;
     std::vector<engine::Rect> readBoxes;
     for (const engine::Rect& box : blurBoxes_) {
         readBoxes.push_back(grownBox(box, blurReach));

@@ -25,6 +25,13 @@
 // second mask, and the blurred picture is drawn through that mask in the
 // panel's box (covering the lower panel's glow there too). Panels apart from
 // each other cost nothing more; one over another costs what its box covers.
+// The passes need not run at every frame: what they blur drifts slowly and
+// the blur hides most of it. Given the frame's seconds, renderGuiBlur redraws
+// the mask every shown frame but runs the passes again only once
+// guiBlurRefreshSeconds of game time have gone by since the last run, or at
+// once when the boxes or the source changed (a panel moved, opened, closed);
+// in between the last blurred picture stays. At 5 frames a second every
+// frame runs them, as at 60 every sixth.
 // Without the blur everything else works unchanged: renderGuiBlur returns at
 // once and nothing waits for it.
 // A layer whose lowest child is a design-size render texture of its own (a
@@ -51,6 +58,10 @@ class RenderTexture;
 
 namespace game {
 
+// How long (game seconds) a blurred picture may stand while its boxes stand;
+// 0 runs the passes at every shown frame, as they once ran.
+extern float guiBlurRefreshSeconds;
+
 class TexturedLayer : public engine::Layer {
 public:
     // The z of the merge texture, the blurred backdrop of the panels.
@@ -72,8 +83,16 @@ public:
     // Builds the blur on the scene's target; nothing with the setting off,
     // refused (logged) when already built.
     void initGuiBlur(engine::RenderTexture* source);
+    // The picture the blur reads from now on (not owned; null: none).
+    void setBlurSource(engine::RenderTexture* source) { blurSource_ = source; }
+    engine::RenderTexture* getBlurSource() const { return blurSource_; }
     // Refreshes the mask and the blurred picture for the coming frame.
     void renderGuiBlur();
+    // The same, `seconds` of game time after the last call: the passes run
+    // only when due (see above).
+    void renderGuiBlur(float seconds);
+    // Whether the last shown refresh ran the passes.
+    bool ranBlurPassesLastRefresh() const { return ranPasses_; }
     // Appends an entry (no duplicate check); the node is not retained.
     void addBlurWindow(engine::Node* node);
     // Removes the first entry with the node's serial; nothing when none.
@@ -156,6 +175,13 @@ private:
     engine::RenderTexture* horizontalPassTexture_ = nullptr;
     engine::RenderTexture* mergeTexture_ = nullptr;
     float blurFactor_ = 2.0f;
+    // Game seconds since the passes last ran, and what they ran over; the
+    // source is only compared.
+    float blurAge_ = 0.0f;
+    bool passesValid_ = false;
+    bool ranPasses_ = false;
+    std::vector<engine::Rect> passBoxes_;
+    const engine::RenderTexture* passSource_ = nullptr;
 };
 
 }  // namespace game

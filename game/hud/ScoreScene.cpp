@@ -345,7 +345,7 @@ void ScoreScreen::update(float dt) {
         setNumber(killsValue, static_cast<int>(static_cast<float>(record.kills) * s));
         setNumber(shipsLostValue, static_cast<int>(static_cast<float>(record.shipsLost) * s));
     }
-    renderGuiBlur();
+    renderGuiBlur(dt);
 }
 
 void ScoreScreen::widgetEvent(int tag, int code, engine::Node*) {

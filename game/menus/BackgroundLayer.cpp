@@ -3,15 +3,20 @@
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "engine/platform/DesignSize.h"
+#include "engine/render/MatrixStack.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteBatchNode.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Director.h"
 #include "game/hud/GasCloudsNode.h"
+#include "game/menus/MainMenuManager.h"
 #include "game/menus/MainMenuWindow.h"
+#include "game/menus/MenuStarField.h"
 
 namespace game {
+
+bool menuBackdropCanvas = false;
 
 BackgroundLayer::~BackgroundLayer() {
     if (clouds_ != nullptr) {
@@ -20,8 +25,9 @@ BackgroundLayer::~BackgroundLayer() {
     }
 }
 
-BackgroundLayer* BackgroundLayer::create() {
+BackgroundLayer* BackgroundLayer::create(MainMenuManager* owner) {
     auto* layer = new BackgroundLayer();
+    layer->owner_ = owner;
     if (!layer->init()) {
         delete layer;
         return nullptr;
@@ -57,15 +63,20 @@ bool BackgroundLayer::init() {
 
 void BackgroundLayer::renderBackground(float seconds, engine::SpriteBatchNode* stars, MainMenuWindow* current,
                                        MainMenuWindow* previous) {
-    const bool clouds = cloudsEnabled && clouds_ != nullptr;
-    if (clouds) {
+    if (cloudsEnabled && clouds_ != nullptr) {
         clouds_->renderClouds(seconds);
     }
-    if (!engine::Director::instance()->isFrameShown()) {
+    if (!menuBackdropCanvas || !engine::Director::instance()->isFrameShown()) {
         return;  // the canvas only feeds the picture
     }
     canvas_->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 1.0f);
-    if (clouds) {
+    drawBackdrop(stars, current, previous);
+    canvas_->endCapture();
+}
+
+void BackgroundLayer::drawBackdrop(engine::SpriteBatchNode* stars, MainMenuWindow* current,
+                                   MainMenuWindow* previous) {
+    if (cloudsEnabled && clouds_ != nullptr) {
         clouds_->visit();
         if (stars != nullptr) {
             stars->visit();
@@ -77,7 +88,30 @@ void BackgroundLayer::renderBackground(float seconds, engine::SpriteBatchNode* s
     if (previous != nullptr) {
         previous->drawMenuBackground();
     }
-    canvas_->endCapture();
+}
+
+void BackgroundLayer::visit() {
+    if (menuBackdropCanvas || owner_ == nullptr) {
+        engine::Node::visit();
+        return;
+    }
+    if (!isVisible()) {
+        return;
+    }
+    // The scene's target was cleared to opaque black, as the canvas is.
+    engine::pushMatrix();
+    applyTransform();
+    const MenuStarField* stars = owner_->getStarField();
+    drawBackdrop(stars != nullptr ? stars->getBatch() : nullptr, owner_->getCurrentWindow(),
+                 owner_->getPreviousWindow());
+    engine::popMatrix();
+}
+
+engine::RenderTexture* BackgroundLayer::blurSource() const {
+    if (menuBackdropCanvas || owner_ == nullptr) {
+        return canvas_;
+    }
+    return owner_->getSceneTarget();
 }
 
 }  // namespace game

@@ -1,12 +1,18 @@
 #pragma once
-// The menu scene's backdrop: a design-size canvas, redrawn every menu tick
-// with the gas clouds, the star batch and whatever the current and previous
-// windows paint into it (MainMenuWindow::drawMenuBackground). The canvas
-// sprite is this node's child and the scene's backdrop; its texture is also
-// the GUI blur source of every window.
+// The menu scene's backdrop: the gas clouds, the star batch and whatever the
+// current and previous windows paint into it (MainMenuWindow::drawMenuBackground),
+// drawn as the scene draws this node, straight into the scene's target; that
+// target is the GUI blur source of every window (the backdrop is all the
+// scene draws there: the windows and the HUD bypass it).
 //
-// Ownership: the canvas is a child; the clouds node is retained (drawn into
-// the canvas, not a child). Main thread only, with the GL context current.
+// With menuBackdropCanvas on, the old way instead: the backdrop is redrawn
+// every menu tick into a design-size canvas, the canvas sprite (this node's
+// child) shows it and its texture is the blur source. The same picture for
+// one more whole-screen pass and a clear.
+//
+// Ownership: the canvas is a child; the clouds node is retained (not a
+// child); the owner scene is not retained (it holds this node). Main thread
+// only, with the GL context current.
 
 #include "engine/scene/Node.h"
 
@@ -18,7 +24,11 @@ class SpriteBatchNode;
 namespace game {
 
 class GasCloudsNode;
+class MainMenuManager;
 class MainMenuWindow;
+
+// On: the backdrop goes through the canvas (see above); off by default.
+extern bool menuBackdropCanvas;
 
 class BackgroundLayer : public engine::Node {
 public:
@@ -28,19 +38,31 @@ public:
     BackgroundLayer() = default;
     ~BackgroundLayer() override;
 
-    static BackgroundLayer* create();
+    // `owner` names the stars and windows drawn over the clouds; null: none.
+    static BackgroundLayer* create(MainMenuManager* owner = nullptr);
     bool init() override;
+    // The backdrop straight into the current target (the canvas sprite with
+    // menuBackdropCanvas).
+    void visit() override;
 
-    // Redraws the canvas: the clouds (turned by `seconds`) when enabled, the
-    // stars when given, then the windows' own backdrops (either may be null).
+    // Turns the clouds by `seconds` and renders them (when enabled); with
+    // menuBackdropCanvas also redraws the canvas: the clouds, the stars when
+    // given, then the windows' own backdrops (either may be null).
     void renderBackground(float seconds, engine::SpriteBatchNode* stars, MainMenuWindow* current,
                           MainMenuWindow* previous);
+    // What the windows blur: the canvas with menuBackdropCanvas, else the
+    // target the scene draws into (null until it has one).
+    engine::RenderTexture* blurSource() const;
 
     engine::RenderTexture* getCanvas() const { return canvas_; }
     GasCloudsNode* getClouds() const { return clouds_; }
     bool cloudsEnabled = true;
 
 private:
+    // The clouds (when enabled) and stars, then the windows' backdrops.
+    void drawBackdrop(engine::SpriteBatchNode* stars, MainMenuWindow* current, MainMenuWindow* previous);
+
+    MainMenuManager* owner_ = nullptr;
     engine::RenderTexture* canvas_ = nullptr;
     GasCloudsNode* clouds_ = nullptr;
 };

@@ -85,7 +85,7 @@ bool MainMenuManager::initWithWindow(int32_t firstWindowId) {
     loadLineTextures();
     logMessage("MAINMENU CREATION COUNTER: %d", menuSceneCreationCount);
 
-    backgroundLayer_ = BackgroundLayer::create();
+    backgroundLayer_ = BackgroundLayer::create(this);
     if (backgroundLayer_ == nullptr) {
         return false;
     }
@@ -180,8 +180,13 @@ void MainMenuManager::menuTick(float dt) {
     }
     // A copy: a window's update may remove windows or make new ones.
     const std::map<int32_t, MainMenuWindow*> windows = windows_;
+    // The scene's target is made after the first windows' blur.
+    engine::RenderTexture* blurSource = backgroundLayer_->blurSource();
     for (const auto& [id, window] : windows) {
         if (window != nullptr && getWindow(id) == window) {
+            if (window->getCaptureTexture() != nullptr) {
+                window->setBlurSource(blurSource);
+            }
             window->updateWindow(dt);
         }
     }
@@ -211,7 +216,7 @@ void showMenuWindow(MainMenuManager* scene, int32_t windowId, float seconds) {
         previous->startFadeOut();
     }
     if (scene->backgroundLayer_ != nullptr && window->getCaptureTexture() == nullptr) {
-        window->initGuiBlur(scene->backgroundLayer_->getCanvas());
+        window->initGuiBlur(scene->backgroundLayer_->blurSource());
     }
 }
 

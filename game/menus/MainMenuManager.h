@@ -2,8 +2,9 @@
 // MainMenuManager is the menu scene: the screen of everything outside a
 // battle. It holds one full-screen MainMenuWindow per MenuWindowId,
 // cross-fades between them with showMenuWindow, draws the shared animated
-// background (gas clouds and 150 stars) into a canvas that is both the
-// scene's backdrop and the blur source of every window, keeps the mouse
+// background (gas clouds and 150 stars) as the scene's backdrop, straight
+// into the scene's target, which is the blur source of every window
+// (BackgroundLayer), keeps the mouse
 // cursor on top (MenuHUD), plays the ambience loop and runs the 1/120 s menu
 // tick that advances menuClock and updates every window, shown or hidden.
 //
@@ -20,7 +21,7 @@
 //
 // Ownership: the windows, the background layer and the HUD are children; the
 // window map and the current/previous references do not retain; the star
-// batch is retained (drawn into the canvas, not a child). currentMenuManager
+// batch is retained (drawn by the background layer, not a child). currentMenuManager
 // points at the scene from its construction to its destruction. Main thread
 // only.
 

@@ -10,6 +10,7 @@
 #include "engine/render/GLStateCache.h"
 #include "engine/render/LabelBMFont.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/ShaderCache.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "game/gui/ColorHelpers.h"
@@ -28,6 +29,8 @@
 namespace game {
 
 using engine::logMessage;
+
+bool plainProgramAtRest = true;
 
 namespace {
 
@@ -60,6 +63,9 @@ MainMenuWindow::~MainMenuWindow() {
     logMessage("RELEASING MAIN MENU WINDOW");
     for (engine::GLProgram* program : transitionPrograms) {
         program->release();
+    }
+    for (engine::Sprite* sprite : transitionSprites_) {
+        sprite->release();
     }
 }
 
@@ -132,6 +138,9 @@ engine::GLProgram* MainMenuWindow::addTransitionShader(engine::RenderTexture* no
     // Held here too: a later program on the same sprite must not leave a
     // dangling entry.
     transitionPrograms.push_back(program);
+    engine::Sprite* sprite = node->getSprite();
+    sprite->retain();
+    transitionSprites_.push_back(sprite);
     return program;
 }
 
@@ -156,6 +165,22 @@ void MainMenuWindow::updateTransitionShader() {
         program->setUniform1f("fade_out_ratio", fadeOut);
         // The program's own test for showing the window in one read.
         transitionAtRest = (fadeIn < 0.0f || fadeIn >= 1.0f) && fadeOut < 0.0f;
+    }
+    chooseTransitionPrograms();
+}
+
+void MainMenuWindow::chooseTransitionPrograms() {
+    for (std::size_t i = 0; i < transitionSprites_.size() && i < transitionPrograms.size(); ++i) {
+        engine::Sprite* sprite = transitionSprites_[i];
+        // At rest the transition program shows the texel as it is, as the
+        // plain program does for a white, opaque sprite.
+        const bool plain = transitionAtRest && plainProgramAtRest && sprite->getDisplayedOpacity() == 255 &&
+                           sprite->getDisplayedColor() == engine::RgbColor{255, 255, 255};
+        if (plain) {
+            sprite->setShaderProgram(engine::ShaderCache::instance()->programByName("ShaderPositionTextureColor"));
+        } else {
+            sprite->setShaderProgram(transitionPrograms[i]);
+        }
     }
 }
 
@@ -269,7 +294,7 @@ void MainMenuWindow::updateWindow(float dt) {
     inTransition = fadingOut || fadingIn;
 
     if (isVisible()) {
-        renderGuiBlur();
+        renderGuiBlur(dt);
         updateTransitionShader();
         // Without a transition shader (or for a window opened at the scene's
         // first instant) the fade-in still ends after its time.

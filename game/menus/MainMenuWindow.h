@@ -43,9 +43,17 @@ namespace engine {
 class GLProgram;
 class LabelBMFont;
 class RenderTexture;
+class Sprite;
 }  // namespace engine
 
 namespace game {
+
+// On (the default): a window's picture at rest goes to the screen through the
+// plain texture program, and through its transition program only while a
+// fade runs. The software rasteriser runs every line of a program whatever
+// its branches decide, so the transition program costs its whole fade at rest
+// too. Off: the transition program on every frame (for comparing pictures).
+extern bool plainProgramAtRest;
 
 class GuiButton;
 class GuiMenu;
@@ -98,8 +106,10 @@ public:
     // infoSoundSilent or a SoundId, played on the hud channel.
     void showInfoMessage(const std::string& text, float seconds, int32_t sound);
 
-    // Puts the menu transition shader on the node's sprite and records it;
-    // null (and nothing done) when the GUI blur setting is off.
+    // Puts the menu transition shader on the node's sprite and records both;
+    // null (and nothing done) when the GUI blur setting is off. The sprite
+    // shows through the plain program while no fade runs
+    // (plainProgramAtRest).
     engine::GLProgram* addTransitionShader(engine::RenderTexture* node);
 
     // True while a fade-in or fade-out started less than 1 s ago.
@@ -152,8 +162,12 @@ private:
     // The fade ratio of a transition started at `start`, or -1 when none runs.
     float fadeRatio(float start) const;
     void clearBlurTexture();
+    // Each transition program's sprite takes it, or the plain program at rest.
+    void chooseTransitionPrograms();
     // The ratios last given to the transition programs run no transition.
     bool transitionAtRest = false;
+    // The sprites the transition programs are on, one per program; retained.
+    std::vector<engine::Sprite*> transitionSprites_;
 };
 
 }  // namespace game

@@ -1,6 +1,6 @@
 #pragma once
 // The menu background's field of 150 stars: one additive sprite batch of the
-// "stars_sprite_batch" sheet, drawn into the background canvas (it is no
+// "stars_sprite_batch" sheet, drawn by the menu's background layer (it is no
 // child of anything). Every fifth star is a coloured big star that twinkles
 // (+-35 % over pi seconds, neighbours 2 pi / 5 apart in phase) with a
 // shallow parallax; the others are small white stars of random size, depth

@@ -9,6 +9,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
+#include "engine/scene/Director.h"
 #include "game/gui/GuiWidget.h"
 #include "game/gui/GuiWindow.h"
 #include "game/gui/TexturedLayer.h"
@@ -470,4 +471,88 @@ TEST_F(TexturedLayerTest, ALayerStartsAsACopyOfItsBottomTextureOnlyWhereThatDraw
         EXPECT_EQ(named->copiedBottomLastVisit(), c.copied) << c.name;
         EXPECT_TRUE(copied == drawn) << c.name;
     }
+}
+
+TEST_F(TexturedLayerTest, TheBlurPassesRunAgainAfterTheirGameTimeOrAtOnceWhenTheBoxesMove) {
+    const float keptRefresh = game::guiBlurRefreshSeconds;
+    // Between two frames at 60 a second and between two at 30, so that the
+    // sums of their times fall clear of it.
+    game::guiBlurRefreshSeconds = 0.09f;
+    engine::RenderTexture* source = sceneSource(200);
+    const auto paint = [source](Rgba8 colour) {
+        engine::Sprite* solid = solidSprite(width, height, colour);
+        source->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 1.0f);
+        solid->visit();
+        source->endCapture();
+    };
+    game::TexturedLayer* layer = newLayer();
+    engine::Node* panel = framedPanel();
+    layer->addChild(panel);
+    layer->addBlurWindow(panel);
+    layer->initGuiBlur(source);
+    // The blurred scene inside the frame, the panel itself left out.
+    const auto backdrop = [&] {
+        panel->setVisible(false);
+        const Rgba8 inside = at(draw(layer), 80, 110);
+        panel->setVisible(true);
+        return inside;
+    };
+    const Rgba8 red{200, 0, 0, 255};
+    const Rgba8 green{0, 255, 0, 255};
+
+    // The same game time at 60, 30 and 5 frames a second: the passes run
+    // again at the first frame past 0.09 s, whatever the frame rate.
+    struct Rate {
+        float frame;
+        int framesToRun;
+    };
+    for (const Rate rate : {Rate{1.0f / 60.0f, 6}, Rate{1.0f / 30.0f, 3}, Rate{0.2f, 1}}) {
+        SCOPED_TRACE(rate.frame);
+        paint(red);
+        layer->renderGuiBlur(rate.frame);
+        layer->renderGuiBlur();  // runs at every call
+        EXPECT_TRUE(layer->ranBlurPassesLastRefresh());
+        const Rgba8 fresh = backdrop();
+        EXPECT_EQ(fresh, red);
+        paint(green);
+        for (int i = 1; i <= rate.framesToRun; ++i) {
+            layer->renderGuiBlur(rate.frame);
+            const bool due = i == rate.framesToRun;
+            EXPECT_EQ(layer->ranBlurPassesLastRefresh(), due) << "frame " << i;
+            EXPECT_EQ(backdrop(), due ? green : fresh) << "frame " << i;
+        }
+    }
+
+    // A panel that moves gets its backdrop at once; a frame not shown runs
+    // nothing, but its time counts.
+    paint(red);
+    layer->renderGuiBlur();
+    paint(green);
+    panel->setPosition(Point(31, 90));
+    layer->renderGuiBlur(0.01f);
+    EXPECT_TRUE(layer->ranBlurPassesLastRefresh());
+    EXPECT_EQ(backdrop(), green);
+    paint(red);
+    engine::Director::instance()->setFrameShown(false);
+    layer->renderGuiBlur(0.09f);
+    engine::Director::instance()->setFrameShown(true);
+    layer->renderGuiBlur(0.01f);
+    EXPECT_TRUE(layer->ranBlurPassesLastRefresh());
+    EXPECT_EQ(backdrop(), red);
+
+    // Hidden for a moment, the layer blurs afresh when seen again.
+    paint(green);
+    layer->setVisible(false);
+    layer->renderGuiBlur(0.01f);
+    layer->setVisible(true);
+    layer->renderGuiBlur(0.01f);
+    EXPECT_TRUE(layer->ranBlurPassesLastRefresh());
+    EXPECT_EQ(backdrop(), green);
+
+    // Without a time to wait, every refresh runs them.
+    game::guiBlurRefreshSeconds = 0.0f;
+    paint(red);
+    layer->renderGuiBlur(0.01f);
+    EXPECT_TRUE(layer->ranBlurPassesLastRefresh());
+    game::guiBlurRefreshSeconds = keptRefresh;
 }
