@@ -9,9 +9,10 @@
 //
 // The window keeps one as a child and calls render() once per frame after
 // its controller's update; render() draws everything into the composite
-// render texture (in a frame that is shown; see Director::isFrameShown),
-// whose sprite the canvas shows (the window puts its
-// transition shader on it). All drawing is in window coordinates (the
+// render texture (in a frame that is shown; see Director::isFrameShown), a
+// child of the canvas whose sprite shows the picture (the window takes it
+// as a child of its own, under its panels, and puts its transition shader
+// on it). All drawing is in window coordinates (the
 // designer's screen space). The draw nodes, masks and sprites are retained
 // and drawn by hand, never as children. Main thread only, inside the GL
 // context.

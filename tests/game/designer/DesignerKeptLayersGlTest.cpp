@@ -1,8 +1,9 @@
 // The designer keeps what it draws: the layer under the hull lights and the
-// blurred glow are drawn again only when what they show changes, and the
-// glow is added over its box only. The window drawn that way shows the
-// picture it shows when everything is drawn again every frame, in a steady
-// frame and right after each kind of change.
+// blurred glow are drawn again only when what they show changes, the glow
+// is added over its box only, and the window's layer starts as a copy of
+// the design's picture. The window drawn that way shows the picture it
+// shows when everything is drawn again every frame, in a steady frame and
+// right after each kind of change.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -74,13 +75,20 @@ TEST_F(DesignerKeptLayersGlTest, KeptLayersShowTheRedrawnPictureAndAreRedrawnOnC
     model.view().zoom = 0.4f;
     // Past the squares' fade and the power lines' growth.
     advance(3.0f);
+
     game::DesignerCanvas& canvas = *builder_->canvas();
     game::DesignerGlow& glow = *panels_->glow();
-
     const std::vector<Rgba8> redrawn = picture(false);
     const std::vector<Rgba8> kept = picture(true);
     EXPECT_LE(largestDifference(redrawn, kept), tolerance);
     saveScreenshot("designer_kept_layers");
+    // The window's layer starts as a copy of the design's picture, which
+    // gives the pixels that drawing it gives.
+    EXPECT_TRUE(builder_->copiedBottomLastVisit());
+    builder_->setBottomTexture(nullptr);
+    EXPECT_EQ(largestDifference(picture(true), kept), 0);
+    EXPECT_FALSE(builder_->copiedBottomLastVisit());
+    builder_->setBottomTexture(canvas.getComposite());
 
     // Steady frames, each shown, the lights wandering: both kept.
     const uint32_t layerDraws = canvas.underLayerDraws();
