@@ -162,6 +162,8 @@ DesignerCanvas::~DesignerCanvas() {
     }
 }
 
+bool DesignerCanvas::isOpaque() const { return background_ != nullptr && background_->isVisible(); }
+
 uint32_t DesignerCanvas::vertexCount() const {
     uint32_t count = 0;
     for (const engine::DrawNode* node : allNodes_) {

@@ -78,6 +78,9 @@ public:
     void render(const Frame& frame);
 
     engine::RenderTexture* getComposite() const { return composite_; }
+    // Whether every pixel of the picture is opaque: the backdrop picture,
+    // opaque, is stretched over the whole canvas under everything else.
+    bool isOpaque() const;
     engine::RenderTexture* getMask() const { return mask_; }
     // How many times the layer under the lights has been drawn.
     uint32_t underLayerDraws() const { return underLayerDraws_; }

@@ -22,6 +22,7 @@ using engine::logMessage;
 
 MainMenuManager* currentMenuManager = nullptr;
 bool skipTitleWindows = false;
+bool menuBackgroundLeftOutWhenCovered = true;
 int32_t menuSceneCreationCount = 0;
 
 namespace {
@@ -185,7 +186,22 @@ void MainMenuManager::menuTick(float dt) {
             window->updateWindow(dt);
         }
     }
-    backgroundLayer_->renderBackground(dt, stars_->getBatch(), currentWindow_, previousWindow_);
+    const bool covered = menuBackgroundLeftOutWhenCovered && currentWindow_ != nullptr &&
+                         currentWindow_->coversMenuBackground() &&
+                         (previousWindow_ == nullptr || !previousWindow_->isVisible());
+    backgroundLayer_->setVisible(!covered);
+    if (!covered) {
+        // The clouds turn on by the time they missed while hidden.
+        backgroundLayer_->renderBackground(dt + hiddenCloudSeconds_, stars_->getBatch(), currentWindow_,
+                                           previousWindow_);
+        hiddenCloudSeconds_ = 0.0f;
+        return;
+    }
+    hiddenCloudSeconds_ += dt;
+    const bool clouds = backgroundLayer_->cloudsEnabled;
+    backgroundLayer_->cloudsEnabled = false;
+    backgroundLayer_->renderBackground(0.0f, nullptr, currentWindow_, previousWindow_);
+    backgroundLayer_->cloudsEnabled = clouds;
 }
 
 void showMenuWindow(MainMenuManager* scene, int32_t windowId, float seconds) {

@@ -92,6 +92,8 @@ private:
     MainMenuWindow* previousWindow_ = nullptr;
     MenuHUD* menuHud_ = nullptr;
     float sceneClock_ = 0.0f;
+    // The clouds' turning missed while the current window hid them.
+    float hiddenCloudSeconds_ = 0.0f;
     BackgroundLayer* backgroundLayer_ = nullptr;
     std::unique_ptr<MenuStarField> stars_;
     std::unique_ptr<PerlinNoise> noise_;
@@ -103,6 +105,13 @@ private:
 // out over 0.75 s. Logs "SHOW MENU: <id>"; an id without a window changes
 // nothing, and so does showing the current window again.
 void showMenuWindow(MainMenuManager* scene, int32_t windowId, float seconds);
+
+// On (the default), a current window that covers the whole menu background
+// (MainMenuWindow::coversMenuBackground), with the previous one hidden, has
+// the scene leave the clouds and the stars out of the background canvas and
+// the canvas out of the frame; the window still paints its own picture into
+// the canvas, which the GUI blur reads. Off, they are drawn under it.
+extern bool menuBackgroundLeftOutWhenCovered;
 
 // The menu scene from its construction to its destruction, else null.
 extern MainMenuManager* currentMenuManager;
