@@ -54,12 +54,20 @@ bool mentionsSave(const std::string& text) {
 
 }  // namespace
 
+bool plainProgramsAtRest = true;
+
 MainMenuWindow::MainMenuWindow() = default;
 
 MainMenuWindow::~MainMenuWindow() {
     logMessage("RELEASING MAIN MENU WINDOW");
     for (engine::GLProgram* program : transitionPrograms) {
         program->release();
+    }
+    for (const PlainProgram& plain : plainPrograms_) {
+        plain.sprite->release();
+        if (plain.program != nullptr) {
+            plain.program->release();
+        }
     }
 }
 
@@ -121,7 +129,14 @@ engine::GLProgram* MainMenuWindow::addTransitionShader(engine::RenderTexture* no
     if (program == nullptr) {
         return nullptr;
     }
-    node->getSprite()->setShaderProgram(program);
+    engine::Sprite* sprite = node->getSprite();
+    engine::GLProgram* plain = sprite->getShaderProgram();
+    sprite->retain();
+    if (plain != nullptr) {
+        plain->retain();
+    }
+    plainPrograms_.push_back({sprite, plain});
+    sprite->setShaderProgram(program);
     engine::useProgram(program->getProgramHandle());
     const engine::Size design = designSize();
     program->setUniform2f("resolution", design.width, design.height);
@@ -157,6 +172,18 @@ void MainMenuWindow::updateTransitionShader() {
         // The program's own test for showing the window in one read.
         transitionAtRest = (fadeIn < 0.0f || fadeIn >= 1.0f) && fadeOut < 0.0f;
     }
+    showTransitionPrograms(transitionAtRest);
+}
+
+void MainMenuWindow::showTransitionPrograms(bool atRest) {
+    for (std::size_t i = 0; i < plainPrograms_.size() && i < transitionPrograms.size(); ++i) {
+        const PlainProgram& plain = plainPrograms_[i];
+        const bool usePlain = atRest && plainProgramsAtRest && plain.program != nullptr;
+        engine::GLProgram* wanted = usePlain ? plain.program : transitionPrograms[i];
+        if (plain.sprite->getShaderProgram() != wanted) {
+            plain.sprite->setShaderProgram(wanted);
+        }
+    }
 }
 
 bool MainMenuWindow::bottomProgramShowsTexels() const { return transitionPrograms.empty() || transitionAtRest; }
@@ -171,6 +198,8 @@ void MainMenuWindow::markTransitionOver() {
 void MainMenuWindow::startFadeIn() {
     fadeInStartTime = menuClock;
     fadeOutStartTime = -1.0f;
+    transitionAtRest = false;
+    showTransitionPrograms(false);
     inTransition = true;
     playInterfaceSound(SoundId::MenuTransition);
 }
@@ -178,6 +207,8 @@ void MainMenuWindow::startFadeIn() {
 void MainMenuWindow::startFadeOut() {
     fadeOutStartTime = menuClock;
     fadeInStartTime = -1.0f;
+    transitionAtRest = false;
+    showTransitionPrograms(false);
     inTransition = true;
     playInterfaceSound(SoundId::MenuTransition);
 }

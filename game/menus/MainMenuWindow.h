@@ -41,6 +41,7 @@
 
 namespace engine {
 class GLProgram;
+class Sprite;
 class LabelBMFont;
 class RenderTexture;
 }  // namespace engine
@@ -50,6 +51,12 @@ namespace game {
 class GuiButton;
 class GuiMenu;
 class MainMenuManager;
+
+// On (the default), a window's transition programs give way to the programs
+// their sprites had before while no transition runs: at rest a transition
+// program shows the texels as they are, and the plain program does the same
+// at about half the software rasteriser's cost. Off, they stay on.
+extern bool plainProgramsAtRest;
 
 class MainMenuWindow : public TexturedLayer {
 public:
@@ -157,6 +164,16 @@ private:
     // The fade ratio of a transition started at `start`, or -1 when none runs.
     float fadeRatio(float start) const;
     void clearBlurTexture();
+    // Puts the plain programs on the transition programs' sprites at rest
+    // (see plainProgramsAtRest), the transition programs otherwise.
+    void showTransitionPrograms(bool atRest);
+    // Per transition program: its sprite and the program the sprite had
+    // before (both retained).
+    struct PlainProgram {
+        engine::Sprite* sprite;
+        engine::GLProgram* program;
+    };
+    std::vector<PlainProgram> plainPrograms_;
     // The ratios last given to the transition programs run no transition.
     bool transitionAtRest = false;
 };
