@@ -31,6 +31,8 @@ namespace game {
 using engine::Point;
 using engine::RgbaColorF;
 
+bool designerCanvasKept = true;
+
 namespace {
 
 // The texture unit the square program reads the hull mask from.
@@ -101,8 +103,10 @@ bool DesignerCanvas::init() {
     composite_ = makeTarget(size_);
     mask_ = makeTarget(size_);
     squareLayer_ = makeTarget(size_);
+    underLayer_ = makeTarget(size_);
     squareProgram_ = engine::GLProgram::createWithFiles("BlurGlow.vsh", "ship_poly_fill.fsh");
-    if (composite_ == nullptr || mask_ == nullptr || squareLayer_ == nullptr || squareProgram_ == nullptr) {
+    if (composite_ == nullptr || mask_ == nullptr || squareLayer_ == nullptr || underLayer_ == nullptr ||
+        squareProgram_ == nullptr) {
         engine::logMessage("SHIP BUILDER CANVAS NOT MADE");
         return false;
     }
@@ -144,7 +148,8 @@ DesignerCanvas::~DesignerCanvas() {
     for (engine::DrawNode* node : allNodes_) {
         node->release();
     }
-    for (engine::Node* node : std::initializer_list<engine::Node*>{mask_, squareLayer_, background_, arrow_}) {
+    for (engine::Node* node :
+         std::initializer_list<engine::Node*>{mask_, squareLayer_, underLayer_, background_, arrow_}) {
         if (node != nullptr) {
             node->release();
         }
@@ -156,6 +161,8 @@ DesignerCanvas::~DesignerCanvas() {
         composite_->release();
     }
 }
+
+bool DesignerCanvas::isOpaque() const { return background_ != nullptr && background_->isVisible(); }
 
 uint32_t DesignerCanvas::vertexCount() const {
     uint32_t count = 0;
@@ -213,14 +220,68 @@ void DesignerCanvas::render(const Frame& frame) {
     if (!engine::Director::instance()->isFrameShown()) {
         return;
     }
+    if (!designerCanvasKept) {
+        hasUnderLayer_ = false;
+        drawSquareLayers();
+        composite_->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
+        drawUnderLayer(frame);
+        drawLiveLayer();
+        composite_->endCapture();
+        return;
+    }
+    PictureKey key = underLayerKey(frame);
+    if (!hasUnderLayer_ || key != underKey_) {
+        drawSquareLayers();
+        underLayer_->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
+        drawUnderLayer(frame);
+        underLayer_->endCapture();
+        underKey_ = std::move(key);
+        hasUnderLayer_ = true;
+        ++underLayerDraws_;
+    }
+    if (!composite_->beginCaptureFromCopy(*underLayer_)) {
+        composite_->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
+        underLayer_->visit();
+    }
+    drawLiveLayer();
+    composite_->endCapture();
+}
+
+PictureKey DesignerCanvas::underLayerKey(const Frame& frame) {
+    PictureKey key;
+    for (engine::DrawNode* node : {underlay_, squares_, maskShape_, grid_, marks_, armour_, power_, parts_}) {
+        key.addVertices(*node);
+    }
+    for (engine::Node* node : std::initializer_list<engine::Node*>{background_, arrow_}) {
+        key.addNumber(node != nullptr ? 1.0f : 0.0f);
+        if (node != nullptr) {
+            key.addNode(*node);
+        }
+    }
+    if (frame.host != nullptr && frame.host->placedPartNode) {
+        for (const ShipDesignPart* part : frame.model->parts()) {
+            if (engine::Node* node = frame.host->placedPartNode(*part)) {
+                key.addNode(*node);
+            }
+        }
+    }
+    return key;
+}
+
+// The hull's mask and the squares, each into its own target.
+void DesignerCanvas::drawSquareLayers() {
     mask_->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
     maskShape_->visit();
     mask_->endCapture();
     squareLayer_->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
     squares_->visit();
     squareLayer_->endCapture();
+}
 
-    composite_->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
+// Everything under the hull lights, drawn into the current target (after
+// drawSquareLayers): the backdrop, the grid, the squares cut to the hull,
+// the marks, armour, power lines, the arrow and the parts.
+void DesignerCanvas::drawUnderLayer(const Frame& frame) {
     if (background_ != nullptr) {
         background_->visit();
     }
@@ -244,10 +305,13 @@ void DesignerCanvas::render(const Frame& frame) {
             }
         }
     }
+}
+
+// The hull lights, the outline (added) and the overlays.
+void DesignerCanvas::drawLiveLayer() {
     lights_->visit();
     outline_->visit();
     overlay_->visit();
-    composite_->endCapture();
 }
 
 // --- Build area -------------------------------------------------------------------

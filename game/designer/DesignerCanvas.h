@@ -9,12 +9,21 @@
 //
 // The window keeps one as a child and calls render() once per frame after
 // its controller's update; render() draws everything into the composite
-// render texture (in a frame that is shown; see Director::isFrameShown),
-// whose sprite the canvas shows (the window puts its
-// transition shader on it). All drawing is in window coordinates (the
+// render texture (in a frame that is shown; see Director::isFrameShown), a
+// child of the canvas whose sprite shows the picture (the window takes it
+// as a child of its own, under its panels, and puts its transition shader
+// on it). All drawing is in window coordinates (the
 // designer's screen space). The draw nodes, masks and sprites are retained
 // and drawn by hand, never as children. Main thread only, inside the GL
 // context.
+//
+// Kept (designerCanvasKept, the default): what lies under the hull lights
+// (backdrop, grid, squares, marks, armour, power lines, arrow and parts)
+// is drawn into a layer of its own only when it differs from what that
+// layer holds (PictureKey: an edit, a zoom, a pan, a fade or a growing
+// line); each shown frame copies the layer into the composite and draws the
+// lights, the outline and the overlays over it. Otherwise everything is
+// drawn again every shown frame; both ways give the same picture.
 
 #include <array>
 #include <cstdint>
@@ -23,6 +32,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/scene/Node.h"
 #include "game/designer/DesignerColors.h"
+#include "game/designer/PictureKey.h"
 #include "game/gui/Triangulation.h"
 
 namespace engine {
@@ -33,6 +43,9 @@ class Sprite;
 }  // namespace engine
 
 namespace game {
+
+// See above; tests switch it off to compare.
+extern bool designerCanvasKept;
 
 class DesignModel;
 class DesignerController;
@@ -65,7 +78,12 @@ public:
     void render(const Frame& frame);
 
     engine::RenderTexture* getComposite() const { return composite_; }
+    // Whether every pixel of the picture is opaque: the backdrop picture,
+    // opaque, is stretched over the whole canvas under everything else.
+    bool isOpaque() const;
     engine::RenderTexture* getMask() const { return mask_; }
+    // How many times the layer under the lights has been drawn.
+    uint32_t underLayerDraws() const { return underLayerDraws_; }
     engine::GLProgram* getSquareProgram() const { return squareProgram_; }
     // The build area's direction arrow, placed by the last render (null
     // when its picture is missing).
@@ -97,6 +115,11 @@ private:
     void drawHoverRing(const Frame& frame);
     void drawValidationPulses(const Frame& frame);
     void drawHullLights(const Frame& frame);
+    // The passes of a shown frame.
+    void drawSquareLayers();
+    void drawUnderLayer(const Frame& frame);
+    void drawLiveLayer();
+    PictureKey underLayerKey(const Frame& frame);
 
     std::vector<engine::Point> screenHull(const Frame& frame) const;
     void quad(engine::DrawNode* node, const std::array<engine::Point, 4>& gridCorners, const Frame& frame,
@@ -107,6 +130,11 @@ private:
     engine::RenderTexture* composite_ = nullptr;  // child
     engine::RenderTexture* mask_ = nullptr;
     engine::RenderTexture* squareLayer_ = nullptr;
+    // While kept: the layer under the lights, and what it was drawn from.
+    engine::RenderTexture* underLayer_ = nullptr;
+    PictureKey underKey_;
+    bool hasUnderLayer_ = false;
+    uint32_t underLayerDraws_ = 0;
     engine::GLProgram* squareProgram_ = nullptr;
     engine::Sprite* background_ = nullptr;
     engine::Sprite* arrow_ = nullptr;

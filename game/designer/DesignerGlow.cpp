@@ -9,7 +9,9 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/DrawNode.h"
+#include "game/gui/BlurBoxes.h"
 #include "game/gui/EffectProgram.h"
 
 namespace game {
@@ -17,10 +19,43 @@ namespace game {
 using engine::Point;
 using engine::RgbaColorF;
 
+bool designerGlowKept = true;
+
+namespace {
+
+// How far the light spreads past its lines, in screen points: six taps of
+// one and a half half-size texels each way, a texel more for each of the
+// filtered reads, and a margin.
+constexpr float lightReach = 32.0f;
+
+// The box of the node's vertices (screen points: the node halves them as
+// it draws), grown by the light's reach; empty for no vertices.
+engine::Rect reachedBox(const engine::DrawNode& node) {
+    const uint32_t count = node.vertexCount();
+    if (count == 0) {
+        return {};
+    }
+    const engine::ShapeVertex* vertices = node.vertices();
+    float minX = vertices[0].x;
+    float maxX = minX;
+    float minY = vertices[0].y;
+    float maxY = minY;
+    for (uint32_t i = 1; i < count; ++i) {
+        minX = std::min(minX, vertices[i].x);
+        maxX = std::max(maxX, vertices[i].x);
+        minY = std::min(minY, vertices[i].y);
+        maxY = std::max(maxY, vertices[i].y);
+    }
+    return grownBox(engine::Rect(minX, minY, maxX - minX, maxY - minY), lightReach);
+}
+
+}  // namespace
+
 DesignerGlow::DesignerGlow(engine::Size screen) : screen_(screen) {}
 
 DesignerGlow::~DesignerGlow() {
     for (engine::Object* held : {static_cast<engine::Object*>(first_), static_cast<engine::Object*>(second_),
+                                 static_cast<engine::Object*>(blurred_),
                                  static_cast<engine::Object*>(horizontal_), static_cast<engine::Object*>(vertical_),
                                  static_cast<engine::Object*>(drawNode_)}) {
         if (held != nullptr) {
@@ -49,9 +84,16 @@ bool DesignerGlow::init() {
     if (second_ != nullptr) {
         second_->retain();
     }
+    blurred_ = engine::RenderTexture::createWithSize(static_cast<int>(screen_.width), static_cast<int>(screen_.height));
+    if (blurred_ != nullptr) {
+        blurred_->retain();
+        blurred_->getSprite()->setPosition(Point(screen_.width / 2.0f, screen_.height / 2.0f));
+        blurred_->getSprite()->setBlendFunc(engine::BlendFunc{GL_ONE, GL_ONE});
+    }
     horizontal_ = buildEffectProgram("BlurGlow_horz.fsh");
     vertical_ = buildEffectProgram("BlurGlow_vert_builder.fsh");
-    if (first_ == nullptr || second_ == nullptr || horizontal_ == nullptr || vertical_ == nullptr) {
+    if (first_ == nullptr || second_ == nullptr || blurred_ == nullptr || horizontal_ == nullptr ||
+        vertical_ == nullptr) {
         return false;
     }
     horizontal_->setUniform1f("pixel_size", 1.0f / static_cast<float>(width));
@@ -80,7 +122,21 @@ bool DesignerGlow::init() {
     return true;
 }
 
-engine::Sprite* DesignerGlow::glowSprite() const { return second_->getSprite(); }
+engine::Sprite* DesignerGlow::glowSprite() const {
+    return designerGlowKept ? blurred_->getSprite() : second_->getSprite();
+}
+
+void DesignerGlow::draw() {
+    if (!designerGlowKept) {
+        second_->getSprite()->visit();
+        return;
+    }
+    if (!hasBlurred_) {
+        return;
+    }
+    engine::Sprite* light = blurred_->getSprite();
+    drawInBoxes({lightBox_}, screen_, [light] { light->visit(); });
+}
 
 void DesignerGlow::render(const Frame& frame) {
     drawNode_->clearShapes();
@@ -116,6 +172,18 @@ void DesignerGlow::render(const Frame& frame) {
         drawNode_->appendCircleOutline(frame.ringCentre, frame.ringRadius, 1.5f, 60, green);
     }
 
+    if (designerGlowKept) {
+        if (!engine::Director::instance()->isFrameShown()) {
+            return;  // the kept picture stands until a frame is shown
+        }
+        PictureKey key;
+        key.addVertices(*drawNode_);
+        if (hasBlurred_ && key == blurredKey_) {
+            return;
+        }
+        blurredKey_ = std::move(key);
+    }
+    hasBlurred_ = false;
     first_->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
     drawNode_->visit();
     first_->endCapture();
@@ -130,6 +198,17 @@ void DesignerGlow::render(const Frame& frame) {
     second_->endCapture();
     firstSprite->setScale(2.0f);
     firstSprite->setPosition(savedPosition);
+    ++blurCount_;
+    if (designerGlowKept) {
+        // The vertical pass as it would run over the grid, but into a target
+        // of its own and over the light's box only.
+        lightBox_ = reachedBox(*drawNode_);
+        engine::Sprite* vertical = second_->getSprite();
+        blurred_->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
+        drawInBoxes({lightBox_}, screen_, [vertical] { vertical->visit(); });
+        blurred_->endCapture();
+        hasBlurred_ = true;
+    }
 }
 
 }  // namespace game

@@ -4,9 +4,16 @@
 // blurred in two passes, "BlurGlow_horz.fsh" then "BlurGlow_vert_builder.fsh"
 // (uniform "pixel_size"), so thick lines get a soft light around them. The
 // designer fills a Frame with what to draw (screen points) every frame,
-// calls render, and draws glowSprite() over its grid: that sprite applies
-// the second, vertical pass as it is drawn (additively), scaled back to the
-// screen's size about the screen's centre.
+// calls render, and then draw() over its grid: the blurred light, scaled back
+// to the screen's size about the screen's centre, added to what lies beneath.
+//
+// Kept (designerGlowKept, the default): the passes run only in a frame that
+// is shown and only when the lines differ from the ones last blurred, the
+// vertical one over the box the light can reach (the lines' box grown by the
+// blur's reach) into a screen-size target of its own; draw() adds that
+// target over the box. Otherwise the passes run every frame and the vertical
+// one runs as the picture is drawn, over the whole screen. The two ways give
+// the same picture.
 //
 // Holds its render targets, programs and draw node (retained, drawn by
 // hand). Main thread only, with the GL context current.
@@ -16,6 +23,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Types.h"
+#include "game/designer/PictureKey.h"
 
 namespace engine {
 class DrawNode;
@@ -25,6 +33,9 @@ class Sprite;
 }  // namespace engine
 
 namespace game {
+
+// See above; tests switch it off to compare.
+extern bool designerGlowKept;
 
 class DesignerGlow {
 public:
@@ -54,9 +65,15 @@ public:
     DesignerGlow& operator=(const DesignerGlow&) = delete;
 
     void render(const Frame& frame);
+    // The blurred glow added over the current target.
+    void draw();
 
-    // The blurred glow, to be drawn over the grid.
+    // The sprite draw() shows.
     engine::Sprite* glowSprite() const;
+    // Where draw() adds light while kept (screen points; empty: nowhere).
+    const engine::Rect& lightBox() const { return lightBox_; }
+    // How many times the lines have been blurred.
+    uint32_t blurCount() const { return blurCount_; }
     engine::DrawNode* drawNode() const { return drawNode_; }
     engine::GLProgram* horizontalProgram() const { return horizontal_; }
     engine::GLProgram* verticalProgram() const { return vertical_; }
@@ -68,9 +85,16 @@ private:
     engine::Size screen_;
     engine::RenderTexture* first_ = nullptr;
     engine::RenderTexture* second_ = nullptr;
+    // While kept: the vertical pass's result, at the screen's size.
+    engine::RenderTexture* blurred_ = nullptr;
     engine::GLProgram* horizontal_ = nullptr;
     engine::GLProgram* vertical_ = nullptr;
     engine::DrawNode* drawNode_ = nullptr;
+    // The lines of the kept picture, and its box.
+    PictureKey blurredKey_;
+    bool hasBlurred_ = false;
+    engine::Rect lightBox_;
+    uint32_t blurCount_ = 0;
 };
 
 }  // namespace game

@@ -316,7 +316,7 @@ void DesignerPanels::renderGlow() {
 
 void DesignerPanels::draw() {
     if (glow_ != nullptr && window_.canvas() != nullptr) {
-        glow_->glowSprite()->visit();
+        glow_->draw();
     }
 }
 

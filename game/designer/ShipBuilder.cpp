@@ -116,7 +116,15 @@ bool ShipBuilder::init() {
         return false;
     }
     addChildWithZ(canvas_, -10);
-    addTransitionShader(canvas_->getComposite());
+    // The design's picture lies under everything, as the window's own child:
+    // outside a transition the layer starts as a copy of it (the canvas node
+    // itself then draws nothing).
+    engine::RenderTexture* composite = canvas_->getComposite();
+    composite->removeFromParent();
+    addChildWithZ(composite, -10);
+    canvas_->setSkipInLayerTexture(true);
+    addTransitionShader(composite);
+    setBottomTexture(composite);
     applyColorScheme(ColorSchemeTable::build()[1]);
     if (profile_ != nullptr) {
         applyColorScheme(profile_->colorScheme);

@@ -107,6 +107,9 @@ public:
     // The designer's picture goes into the menu backdrop too, so the GUI
     // blur of every window shows it.
     void drawMenuBackground() override;
+    // Shown, at rest and in place, the window hides the menu background: the
+    // design's picture is opaque all over.
+    bool coversMenuBackground() const override;
     // The view returns to the screen's centre on opening; the wheel stops
     // zooming while the window fades out.
     void startFadeIn() override;

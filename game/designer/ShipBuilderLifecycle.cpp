@@ -129,6 +129,11 @@ void ShipBuilder::drawMenuBackground() {
     engine::popMatrix();
 }
 
+bool ShipBuilder::coversMenuBackground() const {
+    return canvas_ != nullptr && canvas_->isOpaque() && isShown && isVisible() && bottomProgramShowsTexels() &&
+           getPosition() == Point(0.0f, 0.0f) && getScale() == 1.0f;
+}
+
 void ShipBuilder::startFadeIn() {
     MainMenuWindow::startFadeIn();
     closing_ = false;

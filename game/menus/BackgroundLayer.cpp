@@ -63,7 +63,7 @@ bool BackgroundLayer::init() {
 
 void BackgroundLayer::renderBackground(float seconds, engine::SpriteBatchNode* stars, MainMenuWindow* current,
                                        MainMenuWindow* previous) {
-    if (cloudsEnabled && clouds_ != nullptr) {
+    if (cloudsEnabled && clouds_ != nullptr && !cloudsAndStarsLeftOut) {
         clouds_->renderClouds(seconds);
     }
     if (!menuBackdropCanvas || !engine::Director::instance()->isFrameShown()) {
@@ -76,7 +76,7 @@ void BackgroundLayer::renderBackground(float seconds, engine::SpriteBatchNode* s
 
 void BackgroundLayer::drawBackdrop(engine::SpriteBatchNode* stars, MainMenuWindow* current,
                                    MainMenuWindow* previous) {
-    if (cloudsEnabled && clouds_ != nullptr) {
+    if (cloudsEnabled && clouds_ != nullptr && !cloudsAndStarsLeftOut) {
         clouds_->visit();
         if (stars != nullptr) {
             stars->visit();

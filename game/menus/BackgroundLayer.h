@@ -57,6 +57,9 @@ public:
     engine::RenderTexture* getCanvas() const { return canvas_; }
     GasCloudsNode* getClouds() const { return clouds_; }
     bool cloudsEnabled = true;
+    // On while a window covers the whole backdrop: the clouds and stars are
+    // neither turned nor drawn, the windows' own backdrops still are.
+    bool cloudsAndStarsLeftOut = false;
 
 private:
     // The clouds (when enabled) and stars, then the windows' backdrops.

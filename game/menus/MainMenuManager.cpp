@@ -22,6 +22,7 @@ using engine::logMessage;
 
 MainMenuManager* currentMenuManager = nullptr;
 bool skipTitleWindows = false;
+bool menuBackgroundLeftOutWhenCovered = true;
 int32_t menuSceneCreationCount = 0;
 
 namespace {
@@ -190,7 +191,20 @@ void MainMenuManager::menuTick(float dt) {
             window->updateWindow(dt);
         }
     }
-    backgroundLayer_->renderBackground(dt, stars_->getBatch(), currentWindow_, previousWindow_);
+    const bool covered = menuBackgroundLeftOutWhenCovered && currentWindow_ != nullptr &&
+                         currentWindow_->coversMenuBackground() &&
+                         (previousWindow_ == nullptr || !previousWindow_->isVisible());
+    // Covered, the backdrop is the windows' own pictures only (the GUI blur
+    // still reads them), and the clouds turn on by the time they missed once
+    // they show again.
+    backgroundLayer_->cloudsAndStarsLeftOut = covered;
+    if (covered) {
+        hiddenCloudSeconds_ += dt;
+        backgroundLayer_->renderBackground(0.0f, nullptr, currentWindow_, previousWindow_);
+        return;
+    }
+    backgroundLayer_->renderBackground(dt + hiddenCloudSeconds_, stars_->getBatch(), currentWindow_, previousWindow_);
+    hiddenCloudSeconds_ = 0.0f;
 }
 
 void showMenuWindow(MainMenuManager* scene, int32_t windowId, float seconds) {

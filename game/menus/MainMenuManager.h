@@ -93,6 +93,8 @@ private:
     MainMenuWindow* previousWindow_ = nullptr;
     MenuHUD* menuHud_ = nullptr;
     float sceneClock_ = 0.0f;
+    // The clouds' turning missed while the current window hid them.
+    float hiddenCloudSeconds_ = 0.0f;
     BackgroundLayer* backgroundLayer_ = nullptr;
     std::unique_ptr<MenuStarField> stars_;
     std::unique_ptr<PerlinNoise> noise_;
@@ -104,6 +106,13 @@ private:
 // out over 0.75 s. Logs "SHOW MENU: <id>"; an id without a window changes
 // nothing, and so does showing the current window again.
 void showMenuWindow(MainMenuManager* scene, int32_t windowId, float seconds);
+
+// On (the default), a current window that covers the whole menu background
+// (MainMenuWindow::coversMenuBackground), with the previous one hidden, has
+// the scene leave the clouds and the stars out of the backdrop; the window
+// still paints its own picture there, which the GUI blur reads. Off, they
+// are drawn under it.
+extern bool menuBackgroundLeftOutWhenCovered;
 
 // The menu scene from its construction to its destruction, else null.
 extern MainMenuManager* currentMenuManager;

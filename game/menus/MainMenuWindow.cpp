@@ -197,6 +197,9 @@ void MainMenuWindow::startFadeIn() {
     fadeInStartTime = menuClock;
     fadeOutStartTime = -1.0f;
     inTransition = true;
+    // A transition takes its program at once, not at the next update.
+    transitionAtRest = false;
+    chooseTransitionPrograms();
     playInterfaceSound(SoundId::MenuTransition);
 }
 
@@ -204,6 +207,9 @@ void MainMenuWindow::startFadeOut() {
     fadeOutStartTime = menuClock;
     fadeInStartTime = -1.0f;
     inTransition = true;
+    // A transition takes its program at once, not at the next update.
+    transitionAtRest = false;
+    chooseTransitionPrograms();
     playInterfaceSound(SoundId::MenuTransition);
 }
 

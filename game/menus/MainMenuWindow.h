@@ -91,6 +91,11 @@ public:
     // Called while the menu background is rendered, on the current and the
     // previous window: paint a backdrop of the window's own into it. Empty.
     virtual void drawMenuBackground() {}
+    // Whether the window, as it stands, hides the whole menu background: its
+    // picture covers the screen with opaque pixels, and no transition runs.
+    // The scene then leaves the background's clouds and stars out (see
+    // MainMenuManager::menuTick). False here.
+    virtual bool coversMenuBackground() const { return false; }
     virtual void startFadeOut();
     virtual void startFadeIn();
     // Feeds the transition programs their time and fade ratios.

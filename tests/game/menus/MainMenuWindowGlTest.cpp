@@ -4,7 +4,12 @@
 
 #include "MenuGlFixture.h"
 #include "engine/platform/DesignSize.h"
+#include "engine/render/GLProgram.h"
 #include "engine/render/LabelBMFont.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Sprite.h"
+#include "game/menus/MainMenuWindow.h"
+#include "support/OffscreenTarget.h"
 #include "game/gui/MenuClock.h"
 #include "game/shell/GameSettings.h"
 
@@ -158,6 +163,42 @@ TEST_F(MainMenuWindowTest, FadeInEndsWithOrWithoutTheTransitionShader) {
         EXPECT_FALSE(window->inTransition) << "the transition flag lasts one second";
         root_->removeChildNode(window, true);
     }
+}
+
+TEST_F(MainMenuWindowTest, AtRestTheWindowIsDrawnThroughItsPlainProgram) {
+    const bool blurWas = game::GameSettings::instance().renderGuiBlur;
+    game::GameSettings::instance().renderGuiBlur = true;
+    TestWindow* window = TestWindow::create();
+    root_->addChild(window);
+    ASSERT_EQ(window->transitionPrograms.size(), 1u);
+    engine::GLProgram* transition = window->transitionPrograms[0];
+    engine::Sprite* sprite = window->getLayerTexture()->getSprite();
+
+    menuClock = 1.0f;
+    window->startFadeIn();
+    window->showWindow();
+    EXPECT_EQ(sprite->getShaderProgram(), transition) << "a transition takes its program at once";
+    updateAt(window, 1.2f);
+    EXPECT_EQ(sprite->getShaderProgram(), transition);
+    updateAt(window, 1.0f + window->transitionDuration + 0.01f);
+    EXPECT_NE(sprite->getShaderProgram(), transition);
+    drawFrame();
+    const std::vector<testing_support::Rgba8> plain = window_->pixels();
+
+    // The same frame through the transition program at rest.
+    game::plainProgramAtRest = false;
+    updateAt(window, 1.0f + window->transitionDuration + 0.01f);
+    EXPECT_EQ(sprite->getShaderProgram(), transition);
+    drawFrame();
+    EXPECT_TRUE(window_->pixels() == plain);
+    game::plainProgramAtRest = true;
+
+    updateAt(window, 3.0f);
+    EXPECT_NE(sprite->getShaderProgram(), transition);
+    window->startFadeOut();
+    EXPECT_EQ(sprite->getShaderProgram(), transition);
+    root_->removeChildNode(window, true);
+    game::GameSettings::instance().renderGuiBlur = blurWas;
 }
 
 TEST_F(MainMenuWindowTest, NarrowDesignsTakeTheSmallerInfoFont) {

@@ -1,0 +1,127 @@
+// The designer keeps what it draws: the layer under the hull lights and the
+// blurred glow are drawn again only when what they show changes, the glow
+// is added over its box only, and the window's layer starts as a copy of
+// the design's picture. The window drawn that way shows the picture it
+// shows when everything is drawn again every frame, in a steady frame and
+// right after each kind of change.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+#include "DesignerWindowGlFixture.h"
+#include "game/designer/DesignerCanvas.h"
+#include "game/designer/DesignerGlow.h"
+#include "game/designer/DesignerView.h"
+#include "game/shell/ColorSchemeTable.h"
+#include "support/OffscreenTarget.h"
+
+namespace {
+
+using engine::Point;
+using testing_support::Rgba8;
+
+class DesignerKeptLayersGlTest : public designer_gl::DesignerWindowGlTest {
+protected:
+    void SetUp() override {
+        DesignerWindowGlTest::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        design_fixture::addScenarioParts(*profile().techTree);
+    }
+
+    void TearDown() override {
+        game::designerCanvasKept = true;
+        game::designerGlowKept = true;
+        DesignerWindowGlTest::TearDown();
+    }
+
+    // The window as it stands, drawn with the layers kept or drawn anew: a
+    // frame of no time (nothing moves) runs the window, then it is drawn.
+    std::vector<Rgba8> picture(bool kept) {
+        game::designerCanvasKept = kept;
+        game::designerGlowKept = kept;
+        onFrame(0.0f);
+        drawFrame();
+        game::designerCanvasKept = true;
+        game::designerGlowKept = true;
+        return window_->pixels();
+    }
+
+    static int largestDifference(const std::vector<Rgba8>& a, const std::vector<Rgba8>& b) {
+        int largest = 0;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            for (const auto& [x, y] :
+                 {std::pair{a[i].r, b[i].r}, std::pair{a[i].g, b[i].g}, std::pair{a[i].b, b[i].b}}) {
+                largest = std::max(largest, std::abs(int{x} - int{y}));
+            }
+        }
+        return largest;
+    }
+};
+
+// The same passes draw the same pixels; the kept glow is stored in a target
+// of its own before it is added, which may round a level apart.
+constexpr int tolerance = 1;
+
+TEST_F(DesignerKeptLayersGlTest, KeptLayersShowTheRedrawnPictureAndAreRedrawnOnChange) {
+    open();
+    game::DesignModel& model = builder_->model();
+    game::menuClock = 29.5f;
+    ASSERT_EQ(design_fixture::buildSampleMothership(model, *profile().techTree), 56);
+    model.view().zoom = 0.4f;
+    // Past the squares' fade and the power lines' growth.
+    advance(3.0f);
+
+    game::DesignerCanvas& canvas = *builder_->canvas();
+    game::DesignerGlow& glow = *panels_->glow();
+    const std::vector<Rgba8> redrawn = picture(false);
+    const std::vector<Rgba8> kept = picture(true);
+    EXPECT_LE(largestDifference(redrawn, kept), tolerance);
+    saveScreenshot("designer_kept_layers");
+    // The window's layer starts as a copy of the design's picture, which
+    // gives the pixels that drawing it gives.
+    EXPECT_TRUE(builder_->copiedBottomLastVisit());
+    builder_->setBottomTexture(nullptr);
+    EXPECT_EQ(largestDifference(picture(true), kept), 0);
+    EXPECT_FALSE(builder_->copiedBottomLastVisit());
+    builder_->setBottomTexture(canvas.getComposite());
+
+    // Steady frames, each shown, the lights wandering: both kept.
+    const uint32_t layerDraws = canvas.underLayerDraws();
+    const uint32_t blurs = glow.blurCount();
+    for (int i = 0; i < 10; ++i) {
+        advance(frame);
+    }
+    EXPECT_EQ(canvas.underLayerDraws(), layerDraws);
+    EXPECT_EQ(glow.blurCount(), blurs);
+    // The light is added over the build area's neighbourhood, not the screen.
+    const engine::Rect box = glow.lightBox();
+    EXPECT_GT(box.size.width * box.size.height, 0.0f);
+    EXPECT_LT(box.size.width * box.size.height, 0.25f * 1920.0f * 1080.0f);
+
+    // Each change shows at once, the same as drawn anew.
+    struct Change {
+        const char* name;
+        std::function<void()> make;
+    };
+    const Change changes[] = {
+        {"zoom", [&] { model.view().zoom = 0.3f; }},
+        {"pan", [&] { model.view().panOffset = model.view().panOffset + Point(40.0f, -25.0f); }},
+        {"a part removed", [&] { model.removePartAt(model.parts().back()->position); }},
+        {"colours", [&] { builder_->applyColorScheme(game::ColorSchemeTable::build()[2]); }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        const uint32_t before = canvas.underLayerDraws();
+        change.make();
+        const std::vector<Rgba8> keptNow = picture(true);
+        EXPECT_GT(canvas.underLayerDraws(), before);
+        EXPECT_LE(largestDifference(picture(false), keptNow), tolerance);
+    }
+}
+
+}  // namespace
