@@ -10,6 +10,7 @@
 #include "engine/render/GLStateCache.h"
 #include "engine/render/LabelBMFont.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/ShaderCache.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "game/gui/ColorHelpers.h"
@@ -28,6 +29,8 @@
 namespace game {
 
 using engine::logMessage;
+
+bool menuTransitionProgramAtRest = false;
 
 namespace {
 
@@ -60,6 +63,9 @@ MainMenuWindow::~MainMenuWindow() {
     logMessage("RELEASING MAIN MENU WINDOW");
     for (engine::GLProgram* program : transitionPrograms) {
         program->release();
+    }
+    for (const TransitionSprite& entry : transitionSprites_) {
+        entry.sprite->release();
     }
 }
 
@@ -121,7 +127,10 @@ engine::GLProgram* MainMenuWindow::addTransitionShader(engine::RenderTexture* no
     if (program == nullptr) {
         return nullptr;
     }
-    node->getSprite()->setShaderProgram(program);
+    engine::Sprite* sprite = node->getSprite();
+    sprite->setShaderProgram(program);
+    sprite->retain();
+    transitionSprites_.push_back({sprite, program, false});
     engine::useProgram(program->getProgramHandle());
     const engine::Size design = designSize();
     program->setUniform2f("resolution", design.width, design.height);
@@ -156,6 +165,30 @@ void MainMenuWindow::updateTransitionShader() {
         program->setUniform1f("fade_out_ratio", fadeOut);
         // The program's own test for showing the window in one read.
         transitionAtRest = (fadeIn < 0.0f || fadeIn >= 1.0f) && fadeOut < 0.0f;
+    }
+    showTransitionPrograms();
+}
+
+void MainMenuWindow::showTransitionPrograms() {
+    engine::ShaderCache* shaders = engine::ShaderCache::instance();
+    engine::GLProgram* plain = shaders != nullptr ? shaders->programByName("ShaderPositionTextureColor") : nullptr;
+    for (TransitionSprite& entry : transitionSprites_) {
+        engine::Sprite& sprite = *entry.sprite;
+        // The plain program tints by the sprite's colour, which the
+        // transition program leaves out: only an untinted sprite looks the same.
+        const bool plainAlike = plain != nullptr && transitionAtRest && !menuTransitionProgramAtRest &&
+                                sprite.getDisplayedOpacity() == 255 &&
+                                sprite.getDisplayedColor() == engine::RgbColor{255, 255, 255};
+        if (plainAlike && !entry.plainShown && sprite.getShaderProgram() == entry.program) {
+            sprite.setShaderProgram(plain);
+            entry.plainShown = true;
+        } else if (!plainAlike && entry.plainShown) {
+            // Another program put on the sprite meanwhile stays.
+            if (sprite.getShaderProgram() == plain) {
+                sprite.setShaderProgram(entry.program);
+            }
+            entry.plainShown = false;
+        }
     }
 }
 

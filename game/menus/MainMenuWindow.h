@@ -43,6 +43,7 @@ namespace engine {
 class GLProgram;
 class LabelBMFont;
 class RenderTexture;
+class Sprite;
 }  // namespace engine
 
 namespace game {
@@ -99,7 +100,11 @@ public:
     void showInfoMessage(const std::string& text, float seconds, int32_t sound);
 
     // Puts the menu transition shader on the node's sprite and records it;
-    // null (and nothing done) when the GUI blur setting is off.
+    // null (and nothing done) when the GUI blur setting is off. While no
+    // transition runs the sprite is drawn with the plain texture program
+    // instead (the same pixels: at rest the transition program shows the
+    // texture as it is, but a software rasteriser still pays for its every
+    // branch, about three plain passes over the screen).
     engine::GLProgram* addTransitionShader(engine::RenderTexture* node);
 
     // True while a fade-in or fade-out started less than 1 s ago.
@@ -154,6 +159,21 @@ private:
     void clearBlurTexture();
     // The ratios last given to the transition programs run no transition.
     bool transitionAtRest = false;
+    // The sprites that carry a transition program (retained), and whether
+    // each is showing the plain program in its place.
+    struct TransitionSprite {
+        engine::Sprite* sprite = nullptr;
+        engine::GLProgram* program = nullptr;
+        bool plainShown = false;
+    };
+    std::vector<TransitionSprite> transitionSprites_;
+    // Puts the plain program on the sprites at rest and the transition
+    // program back on them while a transition runs.
+    void showTransitionPrograms();
 };
+
+// Set, the menu windows draw through their transition program at rest too
+// (the old drawing, which the display tests compare with the plain one).
+extern bool menuTransitionProgramAtRest;
 
 }  // namespace game
