@@ -26,8 +26,10 @@
 #include "game/galaxy/GalaxyResourceShip.h"
 #include "game/galaxy/StarSystemData.h"
 #include "game/galaxy_map/GalaxyViewWindow.h"
+#include "game/galaxy_map/MapGlowCells.h"
 #include "game/galaxy_panels/GalaxyWeaponNode.h"
 #include "game/galaxy_panels/StarSystemInfoPanel.h"
+#include "game/gui/BlurBoxes.h"
 #include "game/gui/ColorHelpers.h"
 #include "game/gui/Easing.h"
 #include "game/gui/EffectProgram.h"
@@ -103,6 +105,14 @@ void visitInto(engine::Node* node) {
         node->visit();
     }
 }
+
+// The glow's cells: a multiple of the glow's scale, so that their edges fall
+// on whole pixels of the half-size targets too. The reach covers both blur
+// passes (taps 1.5 points apart: 6 points across, 9 down), the texels that
+// the half-size targets' linear reads and the scaled-up composite blend in,
+// and a margin.
+constexpr float glowCell = 64.0f;
+constexpr float glowReach = 24.0f;
 
 template <typename T>
 void appendBytes(std::vector<unsigned char>& bytes, const T* data, std::size_t count) {
@@ -223,7 +233,7 @@ void GalaxyViewWindow::drawMapFrame(float dt) {
     drawSystemStatus();
     drawResourceShipMarkers();
     if (glowTexture != nullptr) {
-        glowTexture->visit();
+        drawGlowStep(*glowTexture);
     }
     for (GalaxyObject* object : flow.mapObjects) {
         object->updateSprite();
@@ -274,6 +284,15 @@ void GalaxyViewWindow::paintStillLayer() {
     }
     starMapTexture->visit();
     stillLayer->endCapture();
+}
+
+void GalaxyViewWindow::drawGlowStep(engine::Node& node) const {
+    if (mapRedrawsEverything) {
+        node.visit();
+        return;
+    }
+    drawInCells(glowBoxes, engine::Size(static_cast<float>(engine::designWidth), static_cast<float>(engine::designHeight)),
+                [&node] { node.visit(); });
 }
 
 bool GalaxyViewWindow::warpMarkerShown() const {
@@ -473,14 +492,25 @@ void GalaxyViewWindow::drawMapOverlay() {
     }
     engine::popMatrix();
     horizontalBlur->endCapture();
+    // The glow lies about what the overlay drew: its shapes and the queens'
+    // icons as they were placed for it.
+    MapGlowCells cells(engine::Size(static_cast<float>(engine::designWidth), static_cast<float>(engine::designHeight)),
+                       glowCell, glowReach);
+    cells.markTriangles(overlayNode->vertices(), overlayNode->vertexCount());
+    for (const GalaxyQueen* queen : galaxy()->queens) {
+        if (queen->icon != nullptr && queen->icon->isVisible()) {
+            cells.markBox(drawnBox(*queen->icon, queen->icon->localToParentTransform(), nullptr));
+        }
+    }
+    glowBoxes = cells.rectangles();
     verticalBlur->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
-    horizontalBlur->visit();
+    drawGlowStep(*horizontalBlur);
     verticalBlur->endCapture();
     // The vertical pass at the same half size: the glow is smooth, so the
     // scaled-up result reads as a pass run per screen pixel, at a quarter
     // of the taps.
     glowTexture->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
-    verticalBlur->visit();
+    drawGlowStep(*verticalBlur);
     glowTexture->endCapture();
 }
 

@@ -317,6 +317,9 @@ public:
     engine::RenderTexture* verticalBlur = nullptr;
     // The blurred overlay, shown glowScale times larger in the map texture.
     engine::RenderTexture* glowTexture = nullptr;
+    // Where the glow can be lit this frame (screen points, disjoint): its
+    // passes and its composite run only there (MapGlowCells.h).
+    std::vector<engine::Rect> glowBoxes;
     engine::DrawNode* starMapNode = nullptr;
     engine::RenderTexture* starMapTexture = nullptr;
     // The still part of the map: the background gradient and the star map
@@ -432,6 +435,8 @@ private:
     std::vector<unsigned char> stillLayerShapes(std::size_t crossesUsed) const;
     // Draws the gradient and the star map's target into the still layer.
     void paintStillLayer();
+    // Draws a glow pass's target (or the glow) in the glow's boxes only.
+    void drawGlowStep(engine::Node& node) const;
 
     float endShockwaveRadius() const;
     void refreshMapView();
@@ -466,8 +471,9 @@ private:
 
 // The galaxy map window in use, or null.
 extern GalaxyViewWindow* currentGalaxyView;
-// Set, the map draws its still part (gradient and star map) again every
-// frame: the old drawing, which the display tests compare the cut with.
+// Set, the map draws every pass over the whole screen every frame (the star
+// map and the gradient redrawn, the glow over every pixel): the old drawing,
+// which the display tests compare the map's cuts with.
 extern bool mapRedrawsEverything;
 // The map object nearest to the mouse within 210 map units, any kind; null
 // when none is that close (refreshed by the hover tooltip every frame).

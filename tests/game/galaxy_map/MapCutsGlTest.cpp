@@ -1,8 +1,9 @@
 // What the map saves per frame keeps its picture. The still layer (gradient
 // and star map) is drawn only when what it shows changes and each frame
-// starts as a copy of it; the window is shown through the plain program
-// while no transition runs; the quit question is hidden once out of sight.
-// The first two are compared with the old drawing, which switches bring back.
+// starts as a copy of it; the glow's passes and composite run only in the
+// cells about what the overlay drew; the window is shown through the plain
+// program while no transition runs; the quit question is hidden once out of
+// sight. The drawing is compared with the old one, which switches bring back.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,12 +15,17 @@
 #include "engine/render/GLProgram.h"
 #include "engine/render/ShaderCache.h"
 #include "engine/scene/Director.h"
+#include "engine/platform/DesignSize.h"
+#include "engine/render/DrawNodeBuffer.h"
 #include "game/galaxy/PlanetData.h"
+#include "game/galaxy_map/MapGlowCells.h"
 #include "game/gui/ConfirmDialog.h"
 
 namespace {
 
 using engine::Point;
+using engine::Rect;
+using engine::ShapeVertex;
 using galaxy_test::GalaxyMapScreenshotTest;
 using game::GalaxyViewWindow;
 
@@ -88,10 +94,12 @@ protected:
 
 // The same moment drawn the old way and with the cuts: the first cut frame
 // paints the still layer, the next ones only start from its copy, and a
-// camera move, a zoom or a system's new ring paints it again. Both ways draw
-// the same shapes in the same order into the same targets (the copy of a
-// cleared target with the gradient and the star map drawn is those draws),
-// so the pictures agree to the level.
+// camera move, a zoom or a system's new ring paints it again; the glow runs
+// in cells that leave part of the screen out. Both ways draw the same shapes
+// in the same order into the same targets (the copy of a cleared target with
+// the gradient and the star map drawn is those draws, and outside the cells
+// the blur of an empty picture is the cleared target), so the pictures agree
+// to the level.
 TEST_F(MapCutsGlTest, TheCutFramesAreTheWholeFramesPicture) {
     GalaxyViewWindow* map = openMap();
     ASSERT_NE(map, nullptr);
@@ -113,6 +121,12 @@ TEST_F(MapCutsGlTest, TheCutFramesAreTheWholeFramesPicture) {
         EXPECT_GT(lit(whole), 20000);
         EXPECT_LE(largestDifference(whole, copied), 1);
         EXPECT_LE(largestDifference(whole, again), 1);
+        float glowArea = 0.0f;
+        for (const engine::Rect& cell : map->glowBoxes) {
+            glowArea += cell.size.width * cell.size.height;
+        }
+        EXPECT_GT(glowArea, 0.0f);
+        EXPECT_LT(glowArea, 0.9f * static_cast<float>(engine::designWidth * engine::designHeight));
     };
     compare("at the opening zoom", false);
     map->camera.offset = map->camera.offset + Point(137.0f, -61.0f);
@@ -182,3 +196,75 @@ TEST_F(MapCutsGlTest, TheQuitQuestionIsHiddenOutOfSight) {
     EXPECT_LT(map->quitConfirm->getPositionY(), 0.0f);
 }
 
+
+
+namespace {
+
+ShapeVertex at(float x, float y) {
+    ShapeVertex v;
+    v.x = x;
+    v.y = y;
+    return v;
+}
+
+bool covered(const std::vector<Rect>& boxes, Point p) {
+    return std::any_of(boxes.begin(), boxes.end(), [&](const Rect& box) { return box.containsPoint(p); });
+}
+
+}  // namespace
+
+// The glow's cells: every point within reach of a drawn triangle or box lies
+// in a rectangle, the rectangles never overlap (a pass drawn twice into a
+// pixel would blend it twice), a long thin line takes only the cells it
+// crosses, and what lies off the screen takes none.
+TEST(MapGlowCellsTest, CellsHoldWhatIsDrawnWithinReachAndNothingElse) {
+    const engine::Size screen(1000.0f, 600.0f);
+    struct Case {
+        const char* what;
+        std::vector<ShapeVertex> triangles;
+        std::vector<Rect> boxes;
+        std::vector<Point> inside;
+        std::vector<Point> outside;
+    };
+    const Case cases[] = {
+        {"a dot", {at(500, 300), at(504, 300), at(502, 304)}, {}, {{490, 290}, {516, 316}}, {{440, 300}, {600, 300}}},
+        {"a diagonal line across the screen",
+         {at(0, 0), at(1000, 600), at(1000, 602)},
+         {},
+         {{10, 6}, {500, 300}, {990, 594}},
+         {{900, 50}, {50, 550}}},
+        {"a box at the corner", {}, {Rect(960, 560, 30, 30)}, {{959, 559}, {999, 599}}, {{700, 300}}},
+        {"all off the screen", {at(-500, -500), at(-400, -500), at(-450, -400)}, {Rect(2000, 100, 10, 10)}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        game::MapGlowCells cells(screen, 64.0f, 20.0f);
+        cells.markTriangles(c.triangles.data(), static_cast<uint32_t>(c.triangles.size()));
+        for (const Rect& box : c.boxes) {
+            cells.markBox(box);
+        }
+        const std::vector<Rect> boxes = cells.rectangles();
+        EXPECT_EQ(cells.anyMarked(), !boxes.empty());
+        EXPECT_EQ(boxes.empty(), c.inside.empty());
+        for (const Point& p : c.inside) {
+            EXPECT_TRUE(covered(boxes, p)) << p.x << ", " << p.y;
+        }
+        for (const Point& p : c.outside) {
+            EXPECT_FALSE(covered(boxes, p)) << p.x << ", " << p.y;
+        }
+        float area = 0.0f;
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            area += boxes[i].size.width * boxes[i].size.height;
+            EXPECT_LE(boxes[i].getMaxX(), screen.width);
+            EXPECT_LE(boxes[i].getMaxY(), screen.height);
+            for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+                const bool apart = boxes[i].getMaxX() <= boxes[j].getMinX() ||
+                                   boxes[j].getMaxX() <= boxes[i].getMinX() ||
+                                   boxes[i].getMaxY() <= boxes[j].getMinY() || boxes[j].getMaxY() <= boxes[i].getMinY();
+                EXPECT_TRUE(apart) << i << " " << j;
+            }
+        }
+        // Even the line across the screen keeps to a band about itself.
+        EXPECT_LT(area, 0.4f * screen.width * screen.height);
+    }
+}
