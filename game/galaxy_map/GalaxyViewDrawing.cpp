@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/base/Log.h"
 #include "engine/platform/DesignSize.h"
@@ -25,8 +26,10 @@
 #include "game/galaxy/GalaxyResourceShip.h"
 #include "game/galaxy/StarSystemData.h"
 #include "game/galaxy_map/GalaxyViewWindow.h"
+#include "game/galaxy_map/MapGlowCells.h"
 #include "game/galaxy_panels/GalaxyWeaponNode.h"
 #include "game/galaxy_panels/StarSystemInfoPanel.h"
+#include "game/gui/BlurBoxes.h"
 #include "game/gui/ColorHelpers.h"
 #include "game/gui/Easing.h"
 #include "game/gui/EffectProgram.h"
@@ -103,7 +106,32 @@ void visitInto(engine::Node* node) {
     }
 }
 
+// The glow's cells: a multiple of the glow's scale, so that their edges fall
+// on whole pixels of the half-size targets too. The reach covers both blur
+// passes (taps 1.5 points apart: 6 points across, 9 down), the texels that
+// the half-size targets' linear reads and the scaled-up composite blend in,
+// and a margin.
+constexpr float glowCell = 64.0f;
+constexpr float glowReach = 24.0f;
+
+template <typename T>
+void appendBytes(std::vector<unsigned char>& bytes, const T* data, std::size_t count) {
+    const std::size_t at = bytes.size();
+    bytes.resize(at + count * sizeof(T));
+    std::memcpy(bytes.data() + at, data, count * sizeof(T));
+}
+
+void appendShapes(std::vector<unsigned char>& bytes, const DrawNode* node) {
+    const uint32_t count = node != nullptr ? node->vertexCount() : 0;
+    appendBytes(bytes, &count, 1);
+    if (count > 0) {
+        appendBytes(bytes, node->vertices(), count);
+    }
+}
+
 }  // namespace
+
+bool mapRedrawsEverything = false;
 
 Point GalaxyViewWindow::fleetScreenPosition() const { return camera.toScreen(player()->galaxyPosition); }
 
@@ -179,16 +207,24 @@ void GalaxyViewWindow::drawMapFrame(float dt) {
         drawAlertRing();
         return;
     }
-    mapTexture->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
+    // The still layer holds the cleared texture with the gradient and the
+    // star map drawn; the warp target's marker goes under them, so a frame
+    // with it draws them itself.
+    mapStartedFromStillLayer = !mapRedrawsEverything && stillLayer != nullptr && !stillShapes.empty() &&
+                               !warpMarkerShown() && mapTexture->beginCaptureFromCopy(*stillLayer);
+    if (!mapStartedFromStillLayer) {
+        mapTexture->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
+    }
     drawRouteOverlay(dt);
     drawAlertRing();
-    if (backgroundGradient != nullptr && galaxy() != nullptr) {
-        backgroundGradient->setPosition(camera.toScreen(Point()));
-        backgroundGradient->setScale(galaxy()->radius * rimShare / 954.0f * camera.zoom);
-        backgroundGradient->visit();
-    }
-    if (starMapTexture != nullptr) {
-        starMapTexture->visit();
+    if (!mapStartedFromStillLayer) {
+        placeBackgroundGradient();
+        if (galaxy() != nullptr) {
+            visitInto(backgroundGradient);
+        }
+        if (starMapTexture != nullptr) {
+            starMapTexture->visit();
+        }
     }
     for (const std::size_t i : {std::size_t{4}, std::size_t{2}, std::size_t{1}, std::size_t{0}}) {
         drawNodes[i]->visit();
@@ -197,7 +233,7 @@ void GalaxyViewWindow::drawMapFrame(float dt) {
     drawSystemStatus();
     drawResourceShipMarkers();
     if (glowTexture != nullptr) {
-        glowTexture->visit();
+        drawGlowStep(*glowTexture);
     }
     for (GalaxyObject* object : flow.mapObjects) {
         object->updateSprite();
@@ -205,6 +241,63 @@ void GalaxyViewWindow::drawMapFrame(float dt) {
     countQueenIcons();
     drawDamageNumbers();
     mapTexture->endCapture();
+}
+
+void GalaxyViewWindow::placeBackgroundGradient() {
+    if (backgroundGradient != nullptr && galaxy() != nullptr) {
+        backgroundGradient->setPosition(camera.toScreen(Point()));
+        backgroundGradient->setScale(galaxy()->radius * rimShare / 954.0f * camera.zoom);
+    }
+}
+
+std::vector<unsigned char> GalaxyViewWindow::stillLayerShapes(std::size_t crossesUsed) const {
+    std::vector<unsigned char> bytes;
+    const int size[2] = {engine::designWidth, engine::designHeight};
+    appendBytes(bytes, size, 2);
+    appendShapes(bytes, starMapNode);
+    appendShapes(bytes, drawNodes[3]);
+    appendBytes(bytes, &crossesUsed, 1);
+    for (std::size_t i = 0; i < crossesUsed; ++i) {
+        const float cross[3] = {starMapCrosses[i]->getPositionX(), starMapCrosses[i]->getPositionY(),
+                                starMapCrosses[i]->getScale()};
+        appendBytes(bytes, cross, 3);
+    }
+    if (backgroundGradient != nullptr) {
+        const float gradient[4] = {backgroundGradient->getPositionX(), backgroundGradient->getPositionY(),
+                                   backgroundGradient->getScale(), backgroundGradient->isVisible() ? 1.0f : 0.0f};
+        appendBytes(bytes, gradient, 4);
+    }
+    return bytes;
+}
+
+void GalaxyViewWindow::paintStillLayer() {
+    if (stillLayer == nullptr) {
+        stillLayer = keep(engine::RenderTexture::createWithSize(engine::designWidth, engine::designHeight));
+        if (stillLayer == nullptr) {
+            return;
+        }
+    }
+    ++stillLayerPaints;
+    stillLayer->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
+    if (galaxy() != nullptr) {
+        visitInto(backgroundGradient);
+    }
+    starMapTexture->visit();
+    stillLayer->endCapture();
+}
+
+void GalaxyViewWindow::drawGlowStep(engine::Node& node) const {
+    if (mapRedrawsEverything) {
+        node.visit();
+        return;
+    }
+    drawInCells(glowBoxes, engine::Size(static_cast<float>(engine::designWidth), static_cast<float>(engine::designHeight)),
+                [&node] { node.visit(); });
+}
+
+bool GalaxyViewWindow::warpMarkerShown() const {
+    return flow.turnToTargetStart > 0.0f && !warp.straightMove && flow.warpTarget != nullptr &&
+           selectIndicator != nullptr;
 }
 
 void GalaxyViewWindow::countQueenIcons() {
@@ -327,6 +420,14 @@ void GalaxyViewWindow::drawStarMapOverlay() {
     if (!capturingFrame) {
         return;
     }
+    placeBackgroundGradient();
+    std::vector<unsigned char> shapes;
+    if (!mapRedrawsEverything) {
+        shapes = stillLayerShapes(used);
+        if (shapes == stillShapes) {
+            return;
+        }
+    }
     starMapTexture->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
     starMapNode->visit();
     drawNodes[3]->visit();
@@ -334,6 +435,10 @@ void GalaxyViewWindow::drawStarMapOverlay() {
         starMapCrosses[i]->visit();
     }
     starMapTexture->endCapture();
+    if (!mapRedrawsEverything) {
+        paintStillLayer();
+        stillShapes = stillLayer != nullptr ? std::move(shapes) : std::vector<unsigned char>{};
+    }
 }
 
 void GalaxyViewWindow::drawMapOverlay() {
@@ -387,14 +492,25 @@ void GalaxyViewWindow::drawMapOverlay() {
     }
     engine::popMatrix();
     horizontalBlur->endCapture();
+    // The glow lies about what the overlay drew: its shapes and the queens'
+    // icons as they were placed for it.
+    MapGlowCells cells(engine::Size(static_cast<float>(engine::designWidth), static_cast<float>(engine::designHeight)),
+                       glowCell, glowReach);
+    cells.markTriangles(overlayNode->vertices(), overlayNode->vertexCount());
+    for (const GalaxyQueen* queen : galaxy()->queens) {
+        if (queen->icon != nullptr && queen->icon->isVisible()) {
+            cells.markBox(drawnBox(*queen->icon, queen->icon->localToParentTransform(), nullptr));
+        }
+    }
+    glowBoxes = cells.rectangles();
     verticalBlur->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
-    horizontalBlur->visit();
+    drawGlowStep(*horizontalBlur);
     verticalBlur->endCapture();
     // The vertical pass at the same half size: the glow is smooth, so the
     // scaled-up result reads as a pass run per screen pixel, at a quarter
     // of the taps.
     glowTexture->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
-    verticalBlur->visit();
+    drawGlowStep(*verticalBlur);
     glowTexture->endCapture();
 }
 
@@ -523,8 +639,7 @@ void GalaxyViewWindow::drawRouteOverlay(float dt) {
         }
     }
     // The warp target marker.
-    if (flow.turnToTargetStart > 0.0f && !warp.straightMove && flow.warpTarget != nullptr &&
-        selectIndicator != nullptr) {
+    if (warpMarkerShown()) {
         const float s = smootherstep(std::min(windowClock - flow.turnToTargetStart, 1.5f) / 1.5f);
         selectIndicator->setColor(engine::RgbColor{19, 217, 246});
         selectIndicator->setScale(std::max(0.3f, z + 5.0f * (1.0f - s)));

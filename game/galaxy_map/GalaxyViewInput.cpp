@@ -11,6 +11,8 @@
 #include "engine/platform/DesignSize.h"
 #include "engine/platform/KeyCodes.h"
 #include "engine/render/Sprite.h"
+#include "engine/scene/ActionComposites.h"
+#include "engine/scene/ActionInstant.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/TransitionFade.h"
 #include "game/catalogue/PlayerRankNode.h"
@@ -624,6 +626,8 @@ void GalaxyViewWindow::createInGameMenu() {
         quitConfirm->setAnchorPoint(Point(0.5f, 1.0f));
         quitConfirm->setPosition(quitHiddenPosition);
         addChildWithZ(quitConfirm, 26);
+        // Out of sight it is not drawn: hidden, the GUI blur leaves its box out.
+        quitConfirm->setVisible(false);
         addBlurWindow(quitConfirm);
         blockingPanels.push_back(quitConfirm);
     }
@@ -633,6 +637,7 @@ void GalaxyViewWindow::showQuitConfirm() {
     logMessage("QUIT QUESTION SHOWN");
     if (quitConfirm != nullptr) {
         quitConfirm->cancelActions();
+        quitConfirm->setVisible(true);
         quitConfirm->startAction(MoveToNonLinear::create(0.75f, quitShownPosition));
     }
 }
@@ -640,7 +645,15 @@ void GalaxyViewWindow::showQuitConfirm() {
 void GalaxyViewWindow::hideQuitConfirm() {
     if (quitConfirm != nullptr) {
         quitConfirm->cancelActions();
-        quitConfirm->startAction(MoveToNonLinear::create(0.75f, quitHiddenPosition));
+        quitConfirm->startAction(
+            engine::Sequence::createWithTwo(MoveToNonLinear::create(0.75f, quitHiddenPosition),
+                                            engine::CallFunc::create(this, &GalaxyViewWindow::parkQuitConfirm)));
+    }
+}
+
+void GalaxyViewWindow::parkQuitConfirm() {
+    if (quitConfirm != nullptr) {
+        quitConfirm->setVisible(false);
     }
 }
 

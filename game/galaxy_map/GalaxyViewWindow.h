@@ -127,8 +127,10 @@ public:
     // the hovered system, the tooltip's object): a click, key or weapon
     // release acts on what is under its own event, not the last frame's.
     void refreshPointerTargets();
+    // The quit question slides in, or out and is then hidden.
     void showQuitConfirm();
     void hideQuitConfirm();
+    void parkQuitConfirm();
     void removePanelHitArea(engine::Node* node);
     // Clears the prepared warp (a click on empty map space).
     void clearWarpSelection();
@@ -188,6 +190,8 @@ public:
     void drawFleetSprite();
     // Draws one frame of the map into mapTexture (frame steps 16 to 19).
     void drawMapFrame(float dt);
+    // The warp target's marker is drawn this frame (under the map's gradient).
+    bool warpMarkerShown() const;
 
     // GalaxyMapHost.
     void addMapObject(GalaxyObject& object) override;
@@ -313,8 +317,24 @@ public:
     engine::RenderTexture* verticalBlur = nullptr;
     // The blurred overlay, shown glowScale times larger in the map texture.
     engine::RenderTexture* glowTexture = nullptr;
+    // Where the glow can be lit this frame (screen points, disjoint): its
+    // passes and its composite run only there (MapGlowCells.h).
+    std::vector<engine::Rect> glowBoxes;
     engine::DrawNode* starMapNode = nullptr;
     engine::RenderTexture* starMapTexture = nullptr;
+    // The still part of the map: the background gradient and the star map
+    // (links, rings, rim, crosses) through its program, drawn into a cleared
+    // screen-size target. It and the star map's target are drawn again only
+    // when what they show changes (stillShapes holds what they last showed:
+    // the shapes, the crosses and the gradient's place, so a camera move, a
+    // zoom, a system's new ring or a resize all redraw them); each frame's
+    // map texture starts as a copy of it.
+    engine::RenderTexture* stillLayer = nullptr;
+    std::vector<unsigned char> stillShapes;
+    // Set when the last frame's map texture started as a copy of the still layer.
+    bool mapStartedFromStillLayer = false;
+    // Times the still layer was painted.
+    int stillLayerPaints = 0;
     std::vector<engine::Sprite*> starMapCrosses;
     engine::Sprite* backgroundGradient = nullptr;
     engine::Sprite* selectIndicator = nullptr;
@@ -409,6 +429,15 @@ private:
     void buildEndTitle(const char* title, const char* subtitle, float subtitleDrop);
     GuiButton* makeEndButton(int tag, const char* text, engine::Point anchor, engine::Point position);
     engine::Point fleetScreenPosition() const;
+    // Places the background gradient about the galaxy's centre for the camera.
+    void placeBackgroundGradient();
+    // What the still layer would show now, as bytes (see stillShapes).
+    std::vector<unsigned char> stillLayerShapes(std::size_t crossesUsed) const;
+    // Draws the gradient and the star map's target into the still layer.
+    void paintStillLayer();
+    // Draws a glow pass's target (or the glow) in the glow's boxes only.
+    void drawGlowStep(engine::Node& node) const;
+
     float endShockwaveRadius() const;
     void refreshMapView();
     // The galaxy panels (GalaxyViewPanels.cpp).
@@ -442,6 +471,10 @@ private:
 
 // The galaxy map window in use, or null.
 extern GalaxyViewWindow* currentGalaxyView;
+// Set, the map draws every pass over the whole screen every frame (the star
+// map and the gradient redrawn, the glow over every pixel): the old drawing,
+// which the display tests compare the map's cuts with.
+extern bool mapRedrawsEverything;
 // The map object nearest to the mouse within 210 map units, any kind; null
 // when none is that close (refreshed by the hover tooltip every frame).
 extern GalaxyObject* pointedMapObject;

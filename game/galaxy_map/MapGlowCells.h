@@ -1,0 +1,61 @@
+#pragma once
+// Where the map's glow can be lit: the screen cut into square cells, and the
+// cells that a drawn triangle (or a drawn box) comes within `reach` points of,
+// joined into disjoint rectangles. The glow's blur passes and the glow's
+// composite run only inside them; outside, the blur of an empty picture is
+// empty, so the glow there is the transparent black the targets are cleared
+// to. The cells are geometry only; drawInCells runs the draws (GL).
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+
+namespace engine {
+struct ShapeVertex;
+}
+
+namespace game {
+
+class MapGlowCells {
+public:
+    // A grid of `cell`-point cells over a screen of `screen` points; what
+    // is marked later counts `reach` points about it.
+    MapGlowCells(engine::Size screen, float cell, float reach);
+
+    // Marks the cells within reach of each triangle of the list (three
+    // vertices each; a last partial triangle is ignored).
+    void markTriangles(const engine::ShapeVertex* vertices, uint32_t count);
+    // Marks the cells within reach of the box.
+    void markBox(const engine::Rect& box);
+
+    // The marked cells as disjoint rectangles (clipped to the screen): runs
+    // along each row, a run joined with the same run of the row below.
+    std::vector<engine::Rect> rectangles() const;
+    bool anyMarked() const;
+
+private:
+    void markTriangle(engine::Point a, engine::Point b, engine::Point c);
+    // The range of cell indices a span of points touches, clamped to the grid;
+    // false when the span misses the grid.
+    bool cellRange(float from, float to, int count, int& first, int& last) const;
+
+    engine::Size screen_;
+    float cell_;
+    float reach_;
+    int columns_;
+    int rows_;
+    std::vector<uint8_t> marked_;
+};
+
+// Runs `draw` once per rectangle with the scissor test cut to it, the
+// rectangles given in points of a target `fullSize` points large and taken
+// as fractions of the current viewport. Edges are rounded to the nearest
+// pixel, so rectangles that share an edge share it in pixels too: each pixel
+// is drawn at most once (a pass that blends must not meet a pixel twice).
+// The scissor test's state and rectangle are put back afterwards.
+void drawInCells(const std::vector<engine::Rect>& rectangles, const engine::Size& fullSize,
+                 const std::function<void()>& draw);
+
+}  // namespace game

@@ -1,0 +1,270 @@
+// What the map saves per frame keeps its picture. The still layer (gradient
+// and star map) is drawn only when what it shows changes and each frame
+// starts as a copy of it; the glow's passes and composite run only in the
+// cells about what the overlay drew; the window is shown through the plain
+// program while no transition runs; the quit question is hidden once out of
+// sight. The drawing is compared with the old one, which switches bring back.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "GalaxyMapGlFixture.h"
+#include "engine/render/GLProgram.h"
+#include "engine/render/ShaderCache.h"
+#include "engine/scene/Director.h"
+#include "engine/platform/DesignSize.h"
+#include "engine/render/DrawNodeBuffer.h"
+#include "game/galaxy/PlanetData.h"
+#include "game/galaxy_map/MapGlowCells.h"
+#include "game/gui/ConfirmDialog.h"
+
+namespace {
+
+using engine::Point;
+using engine::Rect;
+using engine::ShapeVertex;
+using galaxy_test::GalaxyMapScreenshotTest;
+using game::GalaxyViewWindow;
+
+// The largest difference of any channel between two pictures of one size.
+int largestDifference(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
+    int largest = 0;
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        largest = std::max(largest, std::abs(static_cast<int>(a[i]) - static_cast<int>(b[i])));
+    }
+    return largest;
+}
+
+int lit(const std::vector<unsigned char>& rgba) {
+    int count = 0;
+    for (std::size_t i = 3; i < rgba.size(); i += 4) {
+        count += rgba[i] > 20 ? 1 : 0;
+    }
+    return count;
+}
+
+class MapCutsGlTest : public GalaxyMapScreenshotTest {
+protected:
+    void TearDown() override {
+        game::mapRedrawsEverything = false;
+        game::plainProgramAtRest = true;
+        GalaxyMapScreenshotTest::TearDown();
+    }
+
+    // The planets turn once per drawn frame: kept, every frame below draws
+    // the same moment.
+    void keepPlanetAngles(GalaxyViewWindow& map) {
+        angles_.clear();
+        for (game::StarSystemData* system : map.galaxy()->systems) {
+            for (const game::PlanetData& planet : system->planets) {
+                angles_.push_back(planet.mapAngle);
+            }
+        }
+    }
+    void restorePlanetAngles(GalaxyViewWindow& map) {
+        std::size_t i = 0;
+        for (game::StarSystemData* system : map.galaxy()->systems) {
+            for (game::PlanetData& planet : system->planets) {
+                planet.mapAngle = angles_[i++];
+            }
+        }
+    }
+
+    // One map frame drawn into the map texture, the old way or with the cuts.
+    std::vector<unsigned char> mapFrame(GalaxyViewWindow& map, bool whole) {
+        game::mapRedrawsEverything = whole;
+        restorePlanetAngles(map);
+        engine::Director::instance()->setFrameShown(true);
+        map.drawMapFrame(0.0f);
+        game::mapRedrawsEverything = false;
+        std::unique_ptr<engine::Image> image(map.mapTexture->readBackImage(false));
+        if (image == nullptr) {
+            return {};
+        }
+        return std::vector<unsigned char>(image->getData(), image->getData() + image->getDataLength());
+    }
+
+    std::vector<float> angles_;
+};
+
+}  // namespace
+
+// The same moment drawn the old way and with the cuts: the first cut frame
+// paints the still layer, the next ones only start from its copy, and a
+// camera move, a zoom or a system's new ring paints it again; the glow runs
+// in cells that leave part of the screen out. Both ways draw the same shapes
+// in the same order into the same targets (the copy of a cleared target with
+// the gradient and the star map drawn is those draws, and outside the cells
+// the blur of an empty picture is the cleared target), so the pictures agree
+// to the level.
+TEST_F(MapCutsGlTest, TheCutFramesAreTheWholeFramesPicture) {
+    GalaxyViewWindow* map = openMap();
+    ASSERT_NE(map, nullptr);
+    keepPlanetAngles(*map);
+    const auto compare = [&](const char* moment, bool changed) {
+        SCOPED_TRACE(moment);
+        const int paints = map->stillLayerPaints;
+        const std::vector<unsigned char> copied = mapFrame(*map, false);
+        if (changed) {
+            EXPECT_EQ(map->stillLayerPaints, paints + 1) << "what the still layer shows changed: it is painted again";
+        }
+        const int painted = map->stillLayerPaints;
+        const std::vector<unsigned char> again = mapFrame(*map, false);
+        EXPECT_EQ(map->stillLayerPaints, painted) << "nothing changed: the layer stands";
+        EXPECT_TRUE(map->mapStartedFromStillLayer);
+        const std::vector<unsigned char> whole = mapFrame(*map, true);
+        EXPECT_FALSE(map->mapStartedFromStillLayer);
+        ASSERT_EQ(whole.size(), copied.size());
+        EXPECT_GT(lit(whole), 20000);
+        EXPECT_LE(largestDifference(whole, copied), 1);
+        EXPECT_LE(largestDifference(whole, again), 1);
+        float glowArea = 0.0f;
+        for (const engine::Rect& cell : map->glowBoxes) {
+            glowArea += cell.size.width * cell.size.height;
+        }
+        EXPECT_GT(glowArea, 0.0f);
+        EXPECT_LT(glowArea, 0.9f * static_cast<float>(engine::designWidth * engine::designHeight));
+    };
+    compare("at the opening zoom", false);
+    map->camera.offset = map->camera.offset + Point(137.0f, -61.0f);
+    compare("panned", true);
+    map->camera.zoom *= 1.7f;
+    compare("zoomed in", true);
+    // A system taken: its plain ring leaves the star map for the sharp pass.
+    for (game::StarSystemData* system : map->galaxy()->systems) {
+        if (system->visible && system->conquerState != 2 && system->queens.empty()) {
+            system->conquerState = 2;
+            break;
+        }
+    }
+    compare("a system taken", true);
+}
+
+// While no transition runs the window and its map are drawn through the
+// plain program, pixel for pixel what the transition program shows at rest;
+// a fade puts the transition program back.
+TEST_F(MapCutsGlTest, AtRestTheWindowIsShownThroughThePlainProgram) {
+    GalaxyViewWindow* map = openMap();
+    ASSERT_NE(map, nullptr);
+    engine::Sprite* layer = map->getLayerTexture()->getSprite();
+    engine::GLProgram* plain = engine::ShaderCache::instance()->programByName("ShaderPositionTextureColor");
+    ASSERT_FALSE(map->transitionPrograms.empty());
+    const auto screen = [&](bool transitionAtRest) {
+        game::plainProgramAtRest = !transitionAtRest;
+        map->updateTransitionShader();
+        drawFrame();
+        return window_->pixels();
+    };
+    const std::vector<testing_support::Rgba8> old = screen(true);
+    EXPECT_NE(layer->getShaderProgram(), plain);
+    const std::vector<testing_support::Rgba8> now = screen(false);
+    EXPECT_EQ(layer->getShaderProgram(), plain);
+    ASSERT_EQ(old.size(), now.size());
+    int largest = 0;
+    int litPixels = 0;
+    for (std::size_t i = 0; i < old.size(); ++i) {
+        largest = std::max({largest, std::abs(old[i].r - now[i].r), std::abs(old[i].g - now[i].g),
+                            std::abs(old[i].b - now[i].b)});
+        litPixels += now[i].r + now[i].g + now[i].b > 60 ? 1 : 0;
+    }
+    EXPECT_GT(litPixels, 20000);
+    EXPECT_EQ(largest, 0);
+
+    map->startFadeOut();
+    run(0.1f);
+    EXPECT_EQ(layer->getShaderProgram(), map->transitionPrograms.front());
+}
+
+// The quit question is drawn only while it is in sight or on its way.
+TEST_F(MapCutsGlTest, TheQuitQuestionIsHiddenOutOfSight) {
+    GalaxyViewWindow* map = openMap();
+    ASSERT_NE(map, nullptr);
+    ASSERT_NE(map->quitConfirm, nullptr);
+    EXPECT_FALSE(map->quitConfirm->isVisible());
+    map->showQuitConfirm();
+    EXPECT_TRUE(map->quitConfirm->isVisible());
+    run(1.0f);
+    map->hideQuitConfirm();
+    run(0.5f);
+    EXPECT_TRUE(map->quitConfirm->isVisible()) << "still sliding out";
+    run(0.5f);
+    EXPECT_FALSE(map->quitConfirm->isVisible());
+    // Hung from its top edge, which is below the screen.
+    EXPECT_LT(map->quitConfirm->getPositionY(), 0.0f);
+}
+
+
+
+namespace {
+
+ShapeVertex at(float x, float y) {
+    ShapeVertex v;
+    v.x = x;
+    v.y = y;
+    return v;
+}
+
+bool covered(const std::vector<Rect>& boxes, Point p) {
+    return std::any_of(boxes.begin(), boxes.end(), [&](const Rect& box) { return box.containsPoint(p); });
+}
+
+}  // namespace
+
+// The glow's cells: every point within reach of a drawn triangle or box lies
+// in a rectangle, the rectangles never overlap (a pass drawn twice into a
+// pixel would blend it twice), a long thin line takes only the cells it
+// crosses, and what lies off the screen takes none.
+TEST(MapGlowCellsTest, CellsHoldWhatIsDrawnWithinReachAndNothingElse) {
+    const engine::Size screen(1000.0f, 600.0f);
+    struct Case {
+        const char* what;
+        std::vector<ShapeVertex> triangles;
+        std::vector<Rect> boxes;
+        std::vector<Point> inside;
+        std::vector<Point> outside;
+    };
+    const Case cases[] = {
+        {"a dot", {at(500, 300), at(504, 300), at(502, 304)}, {}, {{490, 290}, {516, 316}}, {{440, 300}, {600, 300}}},
+        {"a diagonal line across the screen",
+         {at(0, 0), at(1000, 600), at(1000, 602)},
+         {},
+         {{10, 6}, {500, 300}, {990, 594}},
+         {{900, 50}, {50, 550}}},
+        {"a box at the corner", {}, {Rect(960, 560, 30, 30)}, {{959, 559}, {999, 599}}, {{700, 300}}},
+        {"all off the screen", {at(-500, -500), at(-400, -500), at(-450, -400)}, {Rect(2000, 100, 10, 10)}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        game::MapGlowCells cells(screen, 64.0f, 20.0f);
+        cells.markTriangles(c.triangles.data(), static_cast<uint32_t>(c.triangles.size()));
+        for (const Rect& box : c.boxes) {
+            cells.markBox(box);
+        }
+        const std::vector<Rect> boxes = cells.rectangles();
+        EXPECT_EQ(cells.anyMarked(), !boxes.empty());
+        EXPECT_EQ(boxes.empty(), c.inside.empty());
+        for (const Point& p : c.inside) {
+            EXPECT_TRUE(covered(boxes, p)) << p.x << ", " << p.y;
+        }
+        for (const Point& p : c.outside) {
+            EXPECT_FALSE(covered(boxes, p)) << p.x << ", " << p.y;
+        }
+        float area = 0.0f;
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            area += boxes[i].size.width * boxes[i].size.height;
+            EXPECT_LE(boxes[i].getMaxX(), screen.width);
+            EXPECT_LE(boxes[i].getMaxY(), screen.height);
+            for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+                const bool apart = boxes[i].getMaxX() <= boxes[j].getMinX() ||
+                                   boxes[j].getMaxX() <= boxes[i].getMinX() ||
+                                   boxes[i].getMaxY() <= boxes[j].getMinY() || boxes[j].getMaxY() <= boxes[i].getMinY();
+                EXPECT_TRUE(apart) << i << " " << j;
+            }
+        }
+        // Even the line across the screen keeps to a band about itself.
+        EXPECT_LT(area, 0.4f * screen.width * screen.height);
+    }
+}
