@@ -42,8 +42,8 @@ public:
     // A convex polygon filled as a fan from its first point. With a border
     // (width and alpha above 0) its edges get an outline of that half-width;
     // without, a half-unit antialiasing fringe in the fill colour. A fully
-    // transparent fill inside a border is left out (drawClearFills). Fewer
-    // than two points append nothing.
+    // transparent fill is left out, with its fringe when there is no border
+    // (drawClearFills). Fewer than two points append nothing.
     void appendPolygon(const Point* points, uint32_t count, const RgbaColorF& fill, float borderWidth,
                        const RgbaColorF& borderColor);
     // Segments of half-width `lineWidth` between the points of `fraction` of a
@@ -67,9 +67,9 @@ public:
 
     // Set directly by game code: blend colour by maximum and alpha by minimum.
     bool maxBlend = false;
-    // For tests: a polygon with an outline and a fully transparent fill
-    // appends its fill's triangles too (by default they are left out: they
-    // draw nothing). A node with maxBlend would take its alpha from them.
+    // For tests: a polygon with a fully transparent fill appends its fill's
+    // triangles too (by default they are left out: they draw nothing). A
+    // node with maxBlend would take its alpha from them.
     static inline bool drawClearFills = false;
 
     const ShapeVertex* vertices() const { return vertices_.get(); }

@@ -383,9 +383,9 @@ TEST_F(DrawNodeRenderTest, MaxBlendKeepsTheBrighterColourAndRestoresTheBlendFact
     invalidateGLStateCache();
 }
 
-// The transparent fill left out of an outlined polygon changed no pixel: a
-// ring and a bordered box over a coloured ground, under the default and the
-// additive blend, drawn with and without it.
+// The transparent fills left out changed no pixel: a ring, a ring faded
+// out, a bordered box and a transparent box over a coloured ground, under
+// the default and the additive blend, drawn with and without them.
 TEST_F(DrawNodeRenderTest, LeavingOutTransparentFillsChangesNoPixel) {
     const Point box[4] = {{4, 4}, {4, 20}, {28, 20}, {28, 4}};
     for (const BlendFunc blend : {BlendFunc{GL_ONE, GL_ONE_MINUS_SRC_ALPHA}, BlendFunc{GL_SRC_ALPHA, GL_ONE}}) {
@@ -400,6 +400,10 @@ TEST_F(DrawNodeRenderTest, LeavingOutTransparentFillsChangesNoPixel) {
             node_->setBlendFunc(blend);
             node_->appendCircleOutline(Point(16, 16), 12.0f, 1.5f, 32, RgbaColorF{1.0f, 0.5f, 0.0f, 0.7f});
             node_->appendPolygon(box, 4, clear, 1.0f, green);
+            const uint32_t shown = node_->vertexCount();
+            node_->appendCircleOutline(Point(10, 10), 8.0f, 1.5f, 32, clear);
+            node_->appendPolygon(box, 4, clear, 0.0f, clear);
+            EXPECT_EQ(node_->vertexCount() == shown, !keep) << "the invisible shapes append nothing";
             node_->draw();
             pictures[keep ? 1 : 0] = target_->pixels();
         }
