@@ -6,6 +6,7 @@
 #include "PassTimes.h"
 #include "engine/platform/KeyCodes.h"
 #include "game/battle/BattleGlobals.h"
+#include "game/battle/BattleProfile.h"
 #include "game/battle/GameLayer.h"
 #include "game/battle/GameScene.h"
 #include "game/battle/ObjectPool.h"
@@ -89,9 +90,16 @@ void BenchBattle::frame() {
 }
 
 void BenchBattle::profiledFrame(bench_passes::PassTimes& times, int depth) {
+    game::BattleProfile profile;
+    game::battleProfile.store(&profile);
     times.begin();
     runTicks(*layer_, 1);
-    times.end("battle tick (rules and the effects' off-screen passes)");
+    game::battleProfile.store(nullptr);
+    const auto seconds = [&](game::BattlePhase phase) { return static_cast<double>(profile.total(phase)) * 1e-9; };
+    times.end("battle tick: rules, sounds, the rest",
+              {{"battle tick: effect passes (shadows, trails, explosions, stars)", seconds(game::BattlePhase::EffectPasses)},
+               {"battle tick: HUD update (its canvases' passes)", seconds(game::BattlePhase::HudUpdate)},
+               {"battle tick: glow passes", seconds(game::BattlePhase::GlowPasses)}});
     target_->bind();
     testing_support::usePixelProjection(width, height);
     times.visitScene(*scene_, depth);

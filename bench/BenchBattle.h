@@ -38,7 +38,8 @@ public:
     // could not be made (no X display, a missing part).
     bool begin(const hud_test::EffectSwitches& switches, bool withHud);
     void frame();
-    // A frame as frame() draws it, its tick and each node's drawing timed.
+    // A frame as frame() draws it, its tick (the effect, HUD and glow passes
+    // apart) and each node's drawing timed.
     void profiledFrame(bench_passes::PassTimes& times, int depth);
     // The last frame as a PNG (shown over black).
     void saveFrame(const std::string& path) const;
