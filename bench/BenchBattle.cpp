@@ -23,6 +23,8 @@ namespace {
 // Untimed frames first: llvmpipe compiles each program and state variant the
 // first time it draws with it.
 constexpr int warmUpFrames = 10;
+// Ticks (of 1/120 s) from the start to the first warm-up frame.
+constexpr int startTicks = 70;
 
 }  // namespace
 
@@ -66,7 +68,9 @@ bool BenchBattle::begin(const hud_test::EffectSwitches& switches, bool withHud) 
     } else {
         startFighting(*layer_);
     }
-    runTicks(*layer_, 30);
+    // Past the start's transients: the placement zone fades out over the
+    // first half second.
+    runTicks(*layer_, startTicks);
     if (hud != nullptr) {
         hud_test::panelsAtRest(*hud);
     }

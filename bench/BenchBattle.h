@@ -4,7 +4,9 @@
 // for, 1,000 swarm ships ahead of the fleet beside the planet and out of
 // their fade-in, the view close enough that ships and trails show. With the
 // battle HUD it is started as the player starts it (Enter) and its panels
-// stand where their slides end; without it the battle has the bare HUD.
+// stand where their slides end; without it the battle has the bare HUD. The
+// frames begin past the start's transients (the placement zone faded out),
+// before the swarm meets the fleet.
 //
 // A frame is one battle tick (its effect passes included), then the scene
 // drawn into an off-screen target of the window size, ended by glFinish.

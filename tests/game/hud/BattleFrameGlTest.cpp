@@ -120,8 +120,8 @@ TEST_P(BattleFrameGlTest, TheCutFrameIsThePictureOfTheFullPasses) {
     layer->onKeyDown(engine::KeyEnter);
     runTicks(*layer, 1);
     layer->onKeyUp(engine::KeyEnter);
-    // Past the placement zone's fade.
-    runTicks(*layer, 40);
+    // Past the placement zone's fade (a second).
+    runTicks(*layer, 130);
     hud_test::panelsAtRest(*hud);
     auto* flagship = dynamic_cast<game::SpaceShip*>(game::getMotherShip());
     ASSERT_NE(flagship, nullptr);
