@@ -234,11 +234,13 @@ bool GameSettings::startOnRenderer(const std::string& renderer) {
     confMade_ = false;
     renderGlow = false;
     renderShadows = false;
-    logMessage("SOFTWARE RENDERER (%s): THE NEW CONF.CFG STARTS WITH GLOW AND SHADOWS OFF", renderer.c_str());
+    trailQuality = 0;
+    logMessage("SOFTWARE RENDERER (%s): THE NEW CONF.CFG STARTS WITH GLOW, TRAILS AND SHADOWS OFF", renderer.c_str());
     Json::Value root;
     if (readConfObject(root)) {
         root["render_glow"] = false;
         root["render_shadows"] = false;
+        root["trail_quality"] = 0;
         writeJsonFile(confPath(), root);
     }
     return true;

@@ -13,9 +13,10 @@
 // become a path: an invalid one is logged and dropped.
 //
 // A conf.cfg the game has just made for a window drawn by a software
-// rasteriser starts with the battle's two heaviest effects off (glow and
-// shadows: with them a large battle draws far slower than its frame budget);
-// the switches stay in the file for the player to turn on again.
+// rasteriser starts with the battle's three heaviest effects off (glow,
+// engine trails and shadows: with them a large battle draws far slower than
+// its frame budget); the switches stay in the file for the player to turn on
+// again.
 
 #include <cstdint>
 #include <functional>
@@ -62,8 +63,9 @@ public:
     // softpipe, lavapipe, SwiftShader, a "software rasterizer").
     static bool isSoftwareRenderer(const std::string& renderer);
     // Once the window's renderer is known: when the last load made conf.cfg
-    // and the renderer is a software one, "render_glow" and "render_shadows"
-    // go off here and in the file (logged once). True when it switched them.
+    // and the renderer is a software one, "render_glow", "render_shadows"
+    // and "trail_quality" go off (0) here and in the file (logged once). True
+    // when it switched them.
     bool startOnRenderer(const std::string& renderer);
 
     std::string defaultPlayerName() const { return defaultPlayer; }
