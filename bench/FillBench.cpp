@@ -6,7 +6,8 @@
 // opening zoom, zoomed in and zoomed out, the designer with a 56-part
 // mothership with its parts palette shown and hidden, the score screen, and
 // a battle of 1,000 swarm ships with the battle HUD, every effect off, each
-// effect alone and every effect on. The unit pass is drawn again at the end, to show how far
+// effect alone, the effects a new conf.cfg keeps on a software rasteriser and
+// every effect on. The unit pass is drawn again at the end, to show how far
 // the machine's load moved during the run. The set-ups are the display
 // tests' (their fixtures, run outside a test: BenchMenuScreens.h,
 // BenchBattle.h); only the frames are timed.
@@ -215,6 +216,12 @@ void BM_BattleTrails(benchmark::State& state) {
     battle(state, {"battle, 1,000 ships, HUD, trails alone", "BM_BattleTrails"},
            EffectSwitches{false, false, false, false, 2, 2, false});
 }
+// What a new conf.cfg turns on under a software rasteriser: god rays and
+// the lens flare.
+void BM_BattleSoftwareStart(benchmark::State& state) {
+    battle(state, {"battle, 1,000 ships, HUD, software start", "BM_BattleSoftwareStart"},
+           EffectSwitches{false, false, true, true, 2, 0, false});
+}
 void BM_BattleAllOn(benchmark::State& state) {
     battle(state, {"battle, 1,000 ships, HUD, all effects on", "BM_BattleAllOn"}, EffectSwitches::allOn());
 }
@@ -250,6 +257,7 @@ BENCHMARK(BM_BattleShadows)->Unit(benchmark::kMillisecond)->Iterations(30)->UseR
 BENCHMARK(BM_BattleGodRays)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_BattleLensFlare)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_BattleTrails)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
+BENCHMARK(BM_BattleSoftwareStart)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_BattleAllOn)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_UnitPassAgain)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 
