@@ -6,6 +6,7 @@
 #include "PassTimes.h"
 #include "engine/platform/KeyCodes.h"
 #include "game/battle/BattleGlobals.h"
+#include "game/battle/BattleProfile.h"
 #include "game/battle/GameLayer.h"
 #include "game/battle/GameScene.h"
 #include "game/battle/ObjectPool.h"
@@ -22,6 +23,8 @@ namespace {
 // Untimed frames first: llvmpipe compiles each program and state variant the
 // first time it draws with it.
 constexpr int warmUpFrames = 10;
+// Ticks (of 1/120 s) from the start to the first warm-up frame.
+constexpr int startTicks = 70;
 
 }  // namespace
 
@@ -65,7 +68,9 @@ bool BenchBattle::begin(const hud_test::EffectSwitches& switches, bool withHud) 
     } else {
         startFighting(*layer_);
     }
-    runTicks(*layer_, 30);
+    // Past the start's transients: the placement zone fades out over the
+    // first half second.
+    runTicks(*layer_, startTicks);
     if (hud != nullptr) {
         hud_test::panelsAtRest(*hud);
     }
@@ -89,9 +94,16 @@ void BenchBattle::frame() {
 }
 
 void BenchBattle::profiledFrame(bench_passes::PassTimes& times, int depth) {
+    game::BattleProfile profile;
+    game::battleProfile.store(&profile);
     times.begin();
     runTicks(*layer_, 1);
-    times.end("battle tick (rules and the effects' off-screen passes)");
+    game::battleProfile.store(nullptr);
+    const auto seconds = [&](game::BattlePhase phase) { return static_cast<double>(profile.total(phase)) * 1e-9; };
+    times.end("battle tick: rules, sounds, the rest",
+              {{"battle tick: effect passes (shadows, trails, explosions, stars)", seconds(game::BattlePhase::EffectPasses)},
+               {"battle tick: HUD update (its canvases' passes)", seconds(game::BattlePhase::HudUpdate)},
+               {"battle tick: glow passes", seconds(game::BattlePhase::GlowPasses)}});
     target_->bind();
     testing_support::usePixelProjection(width, height);
     times.visitScene(*scene_, depth);

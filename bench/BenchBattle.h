@@ -4,7 +4,9 @@
 // for, 1,000 swarm ships ahead of the fleet beside the planet and out of
 // their fade-in, the view close enough that ships and trails show. With the
 // battle HUD it is started as the player starts it (Enter) and its panels
-// stand where their slides end; without it the battle has the bare HUD.
+// stand where their slides end; without it the battle has the bare HUD. The
+// frames begin past the start's transients (the placement zone faded out),
+// before the swarm meets the fleet.
 //
 // A frame is one battle tick (its effect passes included), then the scene
 // drawn into an off-screen target of the window size, ended by glFinish.
@@ -38,7 +40,8 @@ public:
     // could not be made (no X display, a missing part).
     bool begin(const hud_test::EffectSwitches& switches, bool withHud);
     void frame();
-    // A frame as frame() draws it, its tick and each node's drawing timed.
+    // A frame as frame() draws it, its tick (the effect, HUD and glow passes
+    // apart) and each node's drawing timed.
     void profiledFrame(bench_passes::PassTimes& times, int depth);
     // The last frame as a PNG (shown over black).
     void saveFrame(const std::string& path) const;

@@ -6,7 +6,8 @@
 // galaxy loading window making a new profile's parts, the galaxy map at its
 // opening zoom, zoomed in and zoomed out, the designer with a 56-part
 // mothership with its parts palette shown and hidden, the score screen, and
-// a battle of 1,000 swarm ships with the battle HUD, every effect off and
+// a battle of 1,000 swarm ships with the battle HUD, every effect off, each
+// effect alone, the effects a new conf.cfg keeps on a software rasteriser and
 // every effect on. The unit pass is drawn again at the end, to show how far
 // the machine's load moved during the run. The set-ups are the display
 // tests' (their fixtures, run outside a test: BenchMenuScreens.h,
@@ -203,6 +204,34 @@ void BM_ScoreScreen(benchmark::State& state) {
 void BM_BattleEffectsOff(benchmark::State& state) {
     battle(state, {"battle, 1,000 ships, HUD, effects off", "BM_BattleEffectsOff"}, EffectSwitches{});
 }
+// Each effect alone, as conf.cfg switches it (shadows at detail 2, trails at
+// quality 2).
+void BM_BattleGlow(benchmark::State& state) {
+    battle(state, {"battle, 1,000 ships, HUD, glow alone", "BM_BattleGlow"},
+           EffectSwitches{true, false, false, false, 2, 0, false});
+}
+void BM_BattleShadows(benchmark::State& state) {
+    battle(state, {"battle, 1,000 ships, HUD, shadows alone", "BM_BattleShadows"},
+           EffectSwitches{false, true, false, false, 2, 0, false});
+}
+void BM_BattleGodRays(benchmark::State& state) {
+    battle(state, {"battle, 1,000 ships, HUD, god rays alone", "BM_BattleGodRays"},
+           EffectSwitches{false, false, true, false, 2, 0, false});
+}
+void BM_BattleLensFlare(benchmark::State& state) {
+    battle(state, {"battle, 1,000 ships, HUD, lens flare alone", "BM_BattleLensFlare"},
+           EffectSwitches{false, false, false, true, 2, 0, false});
+}
+void BM_BattleTrails(benchmark::State& state) {
+    battle(state, {"battle, 1,000 ships, HUD, trails alone", "BM_BattleTrails"},
+           EffectSwitches{false, false, false, false, 2, 2, false});
+}
+// What a new conf.cfg turns on under a software rasteriser: god rays and
+// the lens flare.
+void BM_BattleSoftwareStart(benchmark::State& state) {
+    battle(state, {"battle, 1,000 ships, HUD, software start", "BM_BattleSoftwareStart"},
+           EffectSwitches{false, false, true, true, 2, 0, false});
+}
 void BM_BattleAllOn(benchmark::State& state) {
     battle(state, {"battle, 1,000 ships, HUD, all effects on", "BM_BattleAllOn"}, EffectSwitches::allOn());
 }
@@ -235,6 +264,12 @@ BENCHMARK(BM_DesignerPalette)->Unit(benchmark::kMillisecond)->Iterations(30)->Us
 BENCHMARK(BM_DesignerNoPalette)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_ScoreScreen)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_BattleEffectsOff)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
+BENCHMARK(BM_BattleGlow)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
+BENCHMARK(BM_BattleShadows)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
+BENCHMARK(BM_BattleGodRays)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
+BENCHMARK(BM_BattleLensFlare)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
+BENCHMARK(BM_BattleTrails)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
+BENCHMARK(BM_BattleSoftwareStart)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_BattleAllOn)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_UnitPassAgain)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 

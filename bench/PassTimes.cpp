@@ -19,6 +19,7 @@
 #include "engine/render/SpriteBatchNode.h"
 #include "game/gui/AAScene.h"
 #include "game/gui/TexturedLayer.h"
+#include "game/hud/EffectTargets.h"
 #include "game/menus/BackgroundLayer.h"
 
 namespace bench_passes {
@@ -50,7 +51,7 @@ bool drawsItsOwnWay(engine::Node& node) {
            dynamic_cast<engine::SpriteBatchNode*>(&node) != nullptr ||
            dynamic_cast<engine::ParticleBatchNode*>(&node) != nullptr ||
            dynamic_cast<game::TexturedLayer*>(&node) != nullptr ||
-           dynamic_cast<game::BackgroundLayer*>(&node) != nullptr;
+           dynamic_cast<game::BackgroundLayer*>(&node) != nullptr || dynamic_cast<game::BoxClipNode*>(&node) != nullptr;
 }
 
 engine::Node* childAt(engine::Array* children, uint32_t i) { return static_cast<engine::Node*>(children->objectAt(i)); }
@@ -65,6 +66,16 @@ void PassTimes::begin() {
 void PassTimes::end(const std::string& row) {
     glFinish();
     seconds_[row] += now() - started_;
+}
+
+void PassTimes::end(const std::string& row, const std::vector<std::pair<std::string, double>>& parts) {
+    glFinish();
+    double rest = now() - started_;
+    for (const auto& [name, seconds] : parts) {
+        seconds_[name] += seconds;
+        rest -= seconds;
+    }
+    seconds_[row] += rest;
 }
 
 void PassTimes::visitTimed(engine::Node& node, const std::string& path, int depth) {
@@ -109,9 +120,14 @@ void PassTimes::visitScene(game::AAScene& scene, int depth) {
     engine::pushMatrix();
     scene.applyTransform();
     engine::RenderTexture* target = scene.getSceneTarget();
+    const bool straight = scene.drawsStraight();
     begin();
-    target->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 1.0f);
-    end("scene target clear");
+    if (straight) {
+        game::AAScene::clearFrameAsTarget();
+    } else {
+        target->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 1.0f);
+    }
+    end(straight ? "frame clear (drawn straight)" : "scene target clear");
     engine::Array* children = scene.getChildren();
     scene.sortChildren();
     for (uint32_t i = 0; i < children->count(); ++i) {
@@ -120,12 +136,14 @@ void PassTimes::visitScene(game::AAScene& scene, int depth) {
             visitTimed(*child, "scene", depth);
         }
     }
-    begin();
-    target->endCapture();
-    end("scene target end");
-    begin();
-    scene.showSceneTarget();
-    end("scene program (full screen)");
+    if (!straight) {
+        begin();
+        target->endCapture();
+        end("scene target end");
+        begin();
+        scene.showSceneTarget();
+        end("scene program (full screen)");
+    }
     for (uint32_t i = 0; i < children->count(); ++i) {
         const engine::RefPtr<engine::Node> child(childAt(children, i));
         if (child->isPostProcessBypass()) {

@@ -8,6 +8,8 @@
 
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace engine {
 class Node;
@@ -25,6 +27,9 @@ public:
     void begin();
     // Finishes the GL work and adds the time since begin to the row.
     void end(const std::string& row);
+    // As end, the time split: each part's seconds to its own row, the rest
+    // to `row`.
+    void end(const std::string& row, const std::vector<std::pair<std::string, double>>& parts);
 
     // The scene drawn as AAScene::visit draws it, timed per node down to
     // `depth` levels below the scene.

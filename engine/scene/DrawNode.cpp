@@ -154,7 +154,15 @@ void DrawNode::appendPolygon(const Point* v, uint32_t count, const RgbaColorF& f
 
     const float inset = outline ? 0.0f : 0.5f;
     const RgbaColor fillBytes = toBytes(fill);
-    for (uint32_t i = 0; i + 2 < count; ++i) {
+    // A transparent fill (inside a ring, a box, or a ring faded out) adds
+    // nothing to any pixel under the node's blend, yet its fan costs the
+    // rasteriser the whole area inside: it is left out, and so is a
+    // transparent polygon without a border, fringe and all.
+    const bool fillShows = drawClearFills || !(fillBytes == RgbaColor{0, 0, 0, 0});
+    if (!fillShows && !outline) {
+        return;
+    }
+    for (uint32_t i = 0; fillShows && i + 2 < count; ++i) {
         push(v[0] - offsets[0] * inset, fillBytes, {});
         push(v[i + 1] - offsets[i + 1] * inset, fillBytes, {});
         push(v[i + 2] - offsets[i + 2] * inset, fillBytes, {});

@@ -41,8 +41,9 @@ public:
     void appendSegment(const Point& from, const Point& to, float radius, const RgbaColorF& color);
     // A convex polygon filled as a fan from its first point. With a border
     // (width and alpha above 0) its edges get an outline of that half-width;
-    // without, a half-unit antialiasing fringe in the fill colour. Fewer than
-    // two points append nothing.
+    // without, a half-unit antialiasing fringe in the fill colour. A fully
+    // transparent fill is left out, with its fringe when there is no border
+    // (drawClearFills). Fewer than two points append nothing.
     void appendPolygon(const Point* points, uint32_t count, const RgbaColorF& fill, float borderWidth,
                        const RgbaColorF& borderColor);
     // Segments of half-width `lineWidth` between the points of `fraction` of a
@@ -66,6 +67,10 @@ public:
 
     // Set directly by game code: blend colour by maximum and alpha by minimum.
     bool maxBlend = false;
+    // For tests: a polygon with a fully transparent fill appends its fill's
+    // triangles too (by default they are left out: they draw nothing). A
+    // node with maxBlend would take its alpha from them.
+    static inline bool drawClearFills = false;
 
     const ShapeVertex* vertices() const { return vertices_.get(); }
     uint32_t vertexCount() const { return count_; }

@@ -154,6 +154,11 @@ PassResult runStartupPass() {
     engine::setCursorVisible(settings.showWinCursor);
     engine::Director::instance()->setView(view);
     setScreenGeometry(view, fullScreen, settings);
+    // Scripted runs keep the shipped switches: they measure the game as it
+    // ships.
+    if (!AutomationRunner::instance().active()) {
+        settings.startOnRenderer(engine::Configuration::instance()->getCString("gl.renderer"));
+    }
 
     logMessage("MAIN LOOP 1");
     if (restartCount == 0) {

@@ -23,6 +23,9 @@ enum class BattlePhase : int {
     SpriteViews,     // the copies of the sprites before a hand-off
     WorldOutlines,   // the main thread's outlines through the sprites
     QueenPasses,     // the once-a-second swarm bookkeeping and guard points
+    EffectPasses,    // the effects' update: explosions, stars, shadow and trail passes
+    HudUpdate,       // the HUD's update, its canvases' passes included
+    GlowPasses,      // the glow's passes
     Count
 };
 

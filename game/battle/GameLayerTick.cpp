@@ -131,6 +131,7 @@ void GameLayer::battleTick(float dt) {
     }
     checkBattleEnd();
     if (picture && BattleState != battleStateStopped && effects != nullptr) {
+        const ScopedBattlePhase phase(BattlePhase::EffectPasses);
         effects->updateEffects(pictureSeconds);
     }
     if (picture && effects != nullptr) {
@@ -163,6 +164,7 @@ void GameLayer::battleTick(float dt) {
         manageQueenSwarms();
     }
     if (picture && hud != nullptr) {
+        const ScopedBattlePhase phase(BattlePhase::HudUpdate);
         hud->updateHud(pictureSeconds);
     }
     if (gameTime > 0.5f) {
@@ -175,6 +177,7 @@ void GameLayer::battleTick(float dt) {
     }
     updateAudioListener();
     if (picture && BattleState != battleStateStopped && effects != nullptr && GameSettings::instance().renderGlow) {
+        const ScopedBattlePhase phase(BattlePhase::GlowPasses);
         effects->renderGlow();
     }
     if (sun != nullptr) {

@@ -72,6 +72,8 @@ bool GameScene::init() {
     if (!AAScene::init()) {
         return false;
     }
+    // Nothing but the window pass reads the battle's scene target.
+    setDrawnStraightWhenStill(true);
     if (GameSettings::instance().bootToGame) {
         AudioManager::instance()->playSound(SoundId::Ambience, AudioChannel::Ambience, true);
         logMessage("BG TRACK STARTED!");

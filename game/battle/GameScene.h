@@ -13,6 +13,9 @@
 // draw node 5, glow 6, planet outlines 8, the HUD 10, the loading screen 120
 // (drawn after the post-process); equal z values draw in that order.
 //
+// Nothing but the window pass reads its scene target: frames with no
+// shockwave moving pixels draw straight into the window (AAScene).
+//
 // Main thread only, with the GL context current.
 
 #include "game/gui/AAScene.h"

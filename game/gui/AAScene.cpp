@@ -230,11 +230,35 @@ void AAScene::setShockwaveShader(bool enable) {
     }
 }
 
+bool AAScene::drawsStraight() const {
+    float bounds[4] = {};
+    return drawnStraightWhenStill_ && sceneTarget_ != nullptr && crtTarget_ == nullptr &&
+           shockwaveArea(bounds) == WaveArea::None;
+}
+
 void AAScene::renderScene() {
     if (sceneTarget_ == nullptr) {
         return;
     }
     sceneTarget_->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 1.0f);
+    drawCapturedChildren();
+    sceneTarget_->endCapture();
+}
+
+void AAScene::clearFrameAsTarget() {
+    GLfloat saved[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, saved);
+    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glClearColor(saved[0], saved[1], saved[2], saved[3]);
+    if (scissor == GL_TRUE) {
+        glEnable(GL_SCISSOR_TEST);
+    }
+}
+
+void AAScene::drawCapturedChildren() {
     engine::Array* children = getChildren();
     if (children != nullptr && children->count() > 0) {
         sortChildren();
@@ -255,7 +279,6 @@ void AAScene::renderScene() {
             }
         }
     }
-    sceneTarget_->endCapture();
 }
 
 namespace {
@@ -423,8 +446,13 @@ void AAScene::visit() {
     engine::pushMatrix();
     applyTransform();
 
-    renderScene();
-    showSceneTarget();
+    if (drawsStraight()) {
+        clearFrameAsTarget();
+        drawCapturedChildren();
+    } else {
+        renderScene();
+        showSceneTarget();
+    }
 
     if (engine::Array* children = getChildren()) {
         for (uint32_t i = 0; i < children->count(); ++i) {

@@ -10,6 +10,12 @@
 // Children marked postProcessBypass are left out of the capture and drawn
 // afterwards, on top and untouched, in the order of the children list.
 //
+// A scene whose target nobody else reads (setDrawnStraightWhenStill, off by
+// default) skips the target in every frame that would only copy it: without
+// the CRT pass and with no wave to move a pixel, the frame is cleared to the
+// target's opaque black and the children are drawn straight into it, which
+// gives the same pixels for a full-window pass less.
+//
 // Nothing but the bypass children shows until setShockwaveShader has made the
 // targets; the creator calls it once, before the scene is shown. The name is
 // the game's own: the scene does no anti-aliasing.
@@ -59,6 +65,14 @@ public:
     // and with "crt_effect" the CRT target. A second call keeps the targets.
     void setShockwaveShader(bool enable);
 
+    // For a scene whose target only feeds its own window pass (see above).
+    void setDrawnStraightWhenStill(bool on) { drawnStraightWhenStill_ = on; }
+    // Whether a visit now would draw the children straight into the frame.
+    bool drawsStraight() const;
+    // How a straight frame starts: the bound frame cleared to opaque black
+    // (the clear colour and scissor test are put back).
+    static void clearFrameAsTarget();
+
     engine::RenderTexture* getSceneTarget() const { return sceneTarget_; }
     engine::RenderTexture* getCrtTarget() const { return crtTarget_; }
     // The program the explosion system sets the shockwave uniforms on.
@@ -67,6 +81,8 @@ public:
 
 private:
     enum class WaveArea { None, Part, Whole };
+    // The children, less the bypass ones, into whatever is bound.
+    void drawCapturedChildren();
     // What the scene program's waves may move this frame, by its own
     // uniforms; for Part, `bounds` gets the box (x0, y0, x1, y1) as fractions
     // of the screen.
@@ -83,6 +99,7 @@ private:
     // beside the shockwave program).
     engine::GLProgram* stillProgram_ = nullptr;
     engine::GLProgram* crtProgram_ = nullptr;
+    bool drawnStraightWhenStill_ = false;
 };
 
 }  // namespace game

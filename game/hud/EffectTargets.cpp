@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
@@ -299,17 +300,58 @@ void BoxClipNode::visit() {
     glDisable(GL_SCISSOR_TEST);
 }
 
-BoxClipNode* addInClipNode(engine::Node& parent, engine::Node* child) {
+BoxClipNode* addInClipNode(engine::Node& parent, engine::Node* child, int z) {
     if (child == nullptr) {
         return nullptr;
     }
     BoxClipNode* clip = BoxClipNode::create();
     if (clip == nullptr) {
-        parent.addChild(child);
+        parent.addChildWithZ(child, z);
         return nullptr;
     }
     clip->addChild(child);
-    parent.addChild(clip);
+    parent.addChildWithZ(clip, z);
+    return clip;
+}
+
+ScreenBox drawNodeBoxOnScreen(const engine::DrawNode& node, const engine::Size& screen) {
+    ScreenBox box;
+    const engine::ShapeVertex* v = node.vertices();
+    for (uint32_t i = 0; v != nullptr && i + 2 < node.vertexCount(); i += 3) {
+        const float x0 = std::max(std::min({v[i].x, v[i + 1].x, v[i + 2].x}), 0.0f);
+        const float y0 = std::max(std::min({v[i].y, v[i + 1].y, v[i + 2].y}), 0.0f);
+        const float x1 = std::min(std::max({v[i].x, v[i + 1].x, v[i + 2].x}), screen.width);
+        const float y1 = std::min(std::max({v[i].y, v[i + 1].y, v[i + 2].y}), screen.height);
+        if (x0 <= x1 && y0 <= y1) {
+            box.add(Point(x0, y0));
+            box.add(Point(x1, y1));
+        }
+    }
+    return box;
+}
+
+void clipToShapes(BoxClipNode* clip, std::initializer_list<const engine::DrawNode*> nodes) {
+    const engine::Size screen = effectScreenSize();
+    ScreenBox box;
+    for (const engine::DrawNode* node : nodes) {
+        if (node != nullptr) {
+            box.add(drawNodeBoxOnScreen(*node, screen));
+        }
+    }
+    box.grown(1.0f).onScreen(screen).clip(clip, screen);
+}
+
+BoxClipNode* clipInPlace(engine::Node* child) {
+    engine::Node* parent = child != nullptr ? child->getParent() : nullptr;
+    BoxClipNode* clip = parent != nullptr ? BoxClipNode::create() : nullptr;
+    if (clip == nullptr) {
+        return nullptr;
+    }
+    const engine::RefPtr<engine::Node> held(child);
+    const int z = child->getZOrder();
+    parent->removeChildNode(child, false);
+    clip->addChild(child);
+    parent->addChildWithZ(clip, z);
     return clip;
 }
 

@@ -9,6 +9,7 @@
 // its passes from these; W x H is the design size (the director's window in
 // points). Main thread only, with the GL context current.
 
+#include <initializer_list>
 #include <string>
 
 #include "engine/base/Geometry.h"
@@ -155,9 +156,24 @@ private:
 };
 
 // Adds `child` to `parent` inside a new clip node (with an empty box until
-// it is given one); returns the clip node, or null (`child` then added as it
-// is) when none could be made or `child` is null.
-BoxClipNode* addInClipNode(engine::Node& parent, engine::Node* child);
+// it is given one) at z `z`; returns the clip node, or null (`child` then
+// added as it is) when none could be made or `child` is null.
+BoxClipNode* addInClipNode(engine::Node& parent, engine::Node* child, int z = 0);
+
+// The box of what a draw node's triangles cover of a screen of `screen`
+// (the node's coordinates being screen points): each triangle's box cut to
+// the screen, so that the screen's part of a large ring is a band, not the
+// whole screen.
+ScreenBox drawNodeBoxOnScreen(const engine::DrawNode& node, const engine::Size& screen);
+
+// Clips `clip` to the on-screen box of the shapes of `nodes` (one texel
+// more, for a target drawn with linear filtering).
+void clipToShapes(BoxClipNode* clip, std::initializer_list<const engine::DrawNode*> nodes);
+
+// Puts a new clip node (empty box) where `child` stands in its parent, at
+// its z, and `child` into it; returns the clip node, or null (`child` left
+// where it was) when `child` is null, has no parent or none could be made.
+BoxClipNode* clipInPlace(engine::Node* child);
 
 // The node's position, scale and anchor are put back when this goes.
 class NodePlacement {

@@ -25,6 +25,7 @@
 #include "game/gui/MouseCursor.h"
 #include "game/gui/MoveToNonLinear.h"
 #include "game/gui/NodeHelpers.h"
+#include "game/hud/EffectTargets.h"
 #include "game/hud/GameNotificationSystemPanel.h"
 #include "game/hud/HoverInfoNode.h"
 #include "game/hud/UnitCommandPanel.h"
@@ -278,7 +279,11 @@ void GameHUDLayer::setBattleLayer(GameLayer* layer) {
 }
 
 void GameHUDLayer::setOverlayCanvas(engine::RenderTexture* canvas) {
+    if (canvas == overlayCanvas) {
+        return;
+    }
     overlayCanvas = canvas;
+    overlayClip = clipInPlace(canvas);
 }
 
 void GameHUDLayer::createPanels() {

@@ -41,6 +41,7 @@ class Sprite;
 
 namespace game {
 
+class BoxClipNode;
 class ConfirmDialog;
 struct FleetPlacementZone;
 class GameLayer;
@@ -257,10 +258,14 @@ public:
     // The move order's mode: 2 move (the right press sets it).
     int32_t battleOrderMode = 0;
 
-    // Tick.
+    // Tick. Each canvas stands in a clip node that shows it only over the
+    // box of the shapes last drawn into it (nothing when it holds none): a
+    // canvas drawn whole would cost a screen's pixels for a few rings.
     engine::RenderTexture* selectionCanvas = nullptr;
+    BoxClipNode* selectionClip = nullptr;
     engine::DrawNode* selectionDrawNode = nullptr;
     engine::RenderTexture* rangeCanvas = nullptr;
+    BoxClipNode* rangeClip = nullptr;
     engine::DrawNode* rangeDrawNode = nullptr;
     float hoverScanTime = -1.0f;
     GameObject* hoveredObject = nullptr;
@@ -277,6 +282,7 @@ public:
     engine::DrawNode* firingArcFillNode = nullptr;
     engine::DrawNode* firingArcNode = nullptr;
     engine::RenderTexture* overlayCanvas = nullptr;
+    BoxClipNode* overlayClip = nullptr;
 
 private:
     // The battle pause and resume of the pause menu and Enter.
@@ -302,6 +308,9 @@ private:
     // Where a click before the start may put the fleet (the zone drawn).
     FleetPlacementZone placementZone() const;
     void drawPlacementZone();
+    // The zone (its fill, rings and keep-out circles) and the ring at the
+    // pointer, at opacity `a` (above 0).
+    void drawPlacementZoneShapes(const FleetPlacementZone& placement, float a, engine::Point pointer);
     void drawFiringSectors(GameObject* object);
     // A ship drawn smaller than its marker gets the marker: far out every
     // unit still reads as a dot of its side's colour.

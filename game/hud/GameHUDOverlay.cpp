@@ -16,6 +16,7 @@
 #include "game/gui/InterfaceColors.h"
 #include "game/gui/LineSprites.h"
 #include "game/gui/Triangulation.h"
+#include "game/hud/EffectTargets.h"
 #include "game/hud/FleetPlacement.h"
 #include "game/hud/GameHUDLayer.h"
 #include "game/hud/WeaponSystemPanel.h"
@@ -171,8 +172,10 @@ void GameHUDLayer::drawTacticalOverlay() {
             node->visit();
         }
         overlayCanvas->endCapture();
-        // An empty canvas adds nothing to the picture: it is not drawn.
+        // An empty canvas adds nothing to the picture: it is not drawn; a
+        // full one only where its shapes lie.
         overlayCanvas->setVisible(orbitNode->vertexCount() + firingArcFillNode->vertexCount() > 0);
+        clipToShapes(overlayClip, {orbitNode, firingArcFillNode});
     }
 }
 
@@ -218,10 +221,29 @@ void GameHUDLayer::drawPlacementZone() {
     const float start = battleLayer->battleStartTime;
     const float a = start <= 0.0f ? 1.0f : 1.0f - 2.0f * std::min(gameTime - start, zoneFadeSeconds);
     const FleetPlacementZone placement = placementZone();
+    placementValid = placement.contains(mouseWorldPoint());
+    Point c = mousePosition;
+    const auto* flagship = dynamic_cast<const SpaceShip*>(getMotherShip());
+    const float warpStart = flagship != nullptr ? flagship->warpStartTime : -1.0f;
+    if (flagship != nullptr && warpStart > 0.0f && gameTime - warpStart <= warpPulseSeconds) {
+        c = toScreen(flagship->warpTargetPosition);
+    }
+    // Faded out, the zone's shapes would show nothing (the overlay canvas
+    // shows no texel of alpha 0) yet cost their whole area: only the warp's
+    // pulse is left to draw.
+    if (a > 0.0f) {
+        drawPlacementZoneShapes(placement, a, c);
+    }
+    const float k = std::clamp(2.0f * std::min(gameTime - warpStart, 0.5f), 0.0f, 1.0f);
+    const float e = k * k * k * (k * (6.0f * k - 15.0f) + 10.0f);
+    orderFillNode->appendCircleOutline(c, zoomLevel * placementMargin * e, 3.0f, 60,
+                                       RgbaColorF{0.0f, 1.0f, 0.0f, (1.0f - e) * 0.5f});
+}
+
+void GameHUDLayer::drawPlacementZoneShapes(const FleetPlacementZone& placement, float a, Point pointer) {
     const Point h = placement.home;
     const float outer = placement.outerRadius;
     const float inner = placement.innerRadius;
-    placementValid = placement.contains(mouseWorldPoint());
     const RgbaColorF zone = placementValid ? RgbaColorF{0.0f, 1.0f, 0.0f, a} : RgbaColorF{1.0f, 0.0f, 0.0f, a};
     std::vector<Point> outerRing;
     std::vector<Point> innerRing;
@@ -251,16 +273,7 @@ void GameHUDLayer::drawPlacementZone() {
         orderNode->appendArc(toScreen(keepOut.centre), s * (keepOut.radius + placementMargin), 60, 0.0f, 1.0f, 1.5f,
                              zone, false);
     }
-    Point c = mousePosition;
-    const auto* flagship = dynamic_cast<const SpaceShip*>(getMotherShip());
-    const float warpStart = flagship != nullptr ? flagship->warpStartTime : -1.0f;
-    if (flagship != nullptr && warpStart > 0.0f && gameTime - warpStart <= warpPulseSeconds) {
-        c = toScreen(flagship->warpTargetPosition);
-    }
-    orderNode->appendArc(c, s * placementMargin * a, 60, 0.0f, 1.0f, 1.5f, zone, false);
-    const float k = std::clamp(2.0f * std::min(gameTime - warpStart, 0.5f), 0.0f, 1.0f);
-    const float e = k * k * k * (k * (6.0f * k - 15.0f) + 10.0f);
-    orderFillNode->appendCircleOutline(c, s * placementMargin * e, 3.0f, 60, RgbaColorF{0.0f, 1.0f, 0.0f, (1.0f - e) * 0.5f});
+    orderNode->appendArc(pointer, s * placementMargin * a, 60, 0.0f, 1.0f, 1.5f, zone, false);
 }
 
 void GameHUDLayer::drawOrderLines(engine::DrawNode* node) {

@@ -26,6 +26,7 @@
 #include "game/gui/EffectProgram.h"
 #include "game/gui/InterfaceColors.h"
 #include "game/gui/MouseCursor.h"
+#include "game/hud/EffectTargets.h"
 #include "game/hud/GameHUDLayer.h"
 #include "game/hud/GameNotificationSystemPanel.h"
 #include "game/hud/HoverInfoNode.h"
@@ -293,11 +294,7 @@ void GameHUDLayer::createCircleCanvases() {
             if (engine::GLProgram* program = engine::GLProgram::createWithFiles("BlurGlow.vsh", "fog_of_war.fsh")) {
                 selectionCanvas->getSprite()->setShaderProgram(program);
             }
-            if (scene != nullptr) {
-                scene->addChildWithZ(selectionCanvas, -2);
-            } else {
-                addChildWithZ(selectionCanvas, -2);
-            }
+            selectionClip = addInClipNode(scene != nullptr ? *scene : *this, selectionCanvas, -2);
         } else {
             logMessage("SELECTION CANVAS COULD NOT BE MADE");
         }
@@ -310,11 +307,7 @@ void GameHUDLayer::createCircleCanvases() {
             }
             rangeCanvas->getSprite()->setOpacity(rangeCanvasOpacity);
             rangeCanvas->setVisible(fogOfWarEnabled);
-            if (scene != nullptr) {
-                scene->addChildWithZ(rangeCanvas, -1);
-            } else {
-                addChildWithZ(rangeCanvas, -1);
-            }
+            rangeClip = addInClipNode(scene != nullptr ? *scene : *this, rangeCanvas, -1);
         } else {
             logMessage("RANGE CANVAS COULD NOT BE MADE");
         }
@@ -340,6 +333,7 @@ void GameHUDLayer::drawFogOfWar() {
         if (selectionCanvas != nullptr && frameShown()) {
             selectionCanvas->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
             selectionCanvas->endCapture();
+            clipToShapes(selectionClip, {});
         }
         return;
     }
@@ -384,6 +378,7 @@ void GameHUDLayer::drawFogOfWar() {
         selectionCanvas->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
         selectionDrawNode->visit();
         selectionCanvas->endCapture();
+        clipToShapes(selectionClip, {selectionDrawNode});
     }
 
     if (!fogOfWarEnabled || rangeCanvas == nullptr || rangeDrawNode == nullptr) {
@@ -422,6 +417,7 @@ void GameHUDLayer::drawFogOfWar() {
         rangeCanvas->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
         rangeDrawNode->visit();
         rangeCanvas->endCapture();
+        clipToShapes(rangeClip, {rangeDrawNode});
     }
 }
 
@@ -436,6 +432,7 @@ void GameHUDLayer::setFogOfWarEnabled(bool on) {
     if (!on) {
         rangeCanvas->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
         rangeCanvas->endCapture();
+        clipToShapes(rangeClip, {});
     }
     rangeCanvas->setVisible(on);
 }

@@ -2,6 +2,8 @@
 
 #include <json/value.h>
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
@@ -64,6 +66,7 @@ bool GameSettings::load() {
     const std::string path = confPath();
     std::error_code error;
     const bool exists = fs::is_regular_file(path, error);
+    confMade_ = false;
     logMessageToFile("CHECKING IF CONF FILE EXISTS: %s  STATE: %d", path.c_str(), exists ? 1 : 0);
     // A save cut short by a kill left its temporary file beside conf.cfg.
     engine::removeInterruptedWrites(fs::path(path).parent_path().string());
@@ -71,6 +74,7 @@ bool GameSettings::load() {
         fs::create_directories(fs::path(path).parent_path(), error);
         if (fs::copy_file(defaultConfPath(), path, fs::copy_options::none, error)) {
             logMessageToFile("DEFAUL CONF FILE COPIED");
+            confMade_ = true;
         } else {
             logMessageToFile("ERROR! CONF FILE MISSING AND NOT COPIED FROM %s: %s", defaultConfPath().c_str(),
                              error.message().c_str());
@@ -172,12 +176,19 @@ bool GameSettings::load() {
     return true;
 }
 
+bool GameSettings::readConfObject(Json::Value& root) {
+    std::string text;
+    if (!engine::readWholeFile(confPath(), text) || !parseJson(text, root) || !root.isObject()) {
+        logMessage("ERROR IN READING SETTINGS FILE!");
+        return false;
+    }
+    return true;
+}
+
 bool GameSettings::save() const {
     const std::string path = confPath();
-    std::string text;
     Json::Value root;
-    if (!engine::readWholeFile(path, text) || !parseJson(text, root) || !root.isObject()) {
-        logMessage("ERROR IN READING SETTINGS FILE!");
+    if (!readConfObject(root)) {
         return false;
     }
     root["res_w"] = resWidth;
@@ -201,6 +212,37 @@ bool GameSettings::save() const {
     logMessage("SETTINGS SAVED: MASTER %d%% SFX %d%% AMBIENCE %d%% MUTE %d TIPS %d", percent("volume_master"),
                percent("volume_sfx"), percent("volume_ambience"), root["mute_sounds"].asBool() ? 1 : 0,
                root["disable_game_tips"].asBool() ? 0 : 1);
+    return true;
+}
+
+bool GameSettings::isSoftwareRenderer(const std::string& renderer) {
+    std::string lower = renderer;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (const char* name : {"llvmpipe", "softpipe", "lavapipe", "swiftshader", "software rasterizer"}) {
+        if (lower.find(name) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool GameSettings::startOnRenderer(const std::string& renderer) {
+    if (!confMade_ || !isSoftwareRenderer(renderer)) {
+        return false;
+    }
+    confMade_ = false;
+    renderGlow = false;
+    renderShadows = false;
+    trailQuality = 0;
+    logMessage("SOFTWARE RENDERER (%s): THE NEW CONF.CFG STARTS WITH GLOW, TRAILS AND SHADOWS OFF", renderer.c_str());
+    Json::Value root;
+    if (readConfObject(root)) {
+        root["render_glow"] = false;
+        root["render_shadows"] = false;
+        root["trail_quality"] = 0;
+        writeJsonFile(confPath(), root);
+    }
     return true;
 }
 

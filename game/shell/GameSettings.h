@@ -11,12 +11,22 @@
 // message box and ends the program through the exit handler; the file itself
 // is left untouched. The default player name is checked before it can ever
 // become a path: an invalid one is logged and dropped.
+//
+// A conf.cfg the game has just made for a window drawn by a software
+// rasteriser starts with the battle's three heaviest effects off (glow,
+// engine trails and shadows: with them a large battle draws far slower than
+// its frame budget); the switches stay in the file for the player to turn on
+// again.
 
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
+
+namespace Json {
+class Value;
+}
 
 namespace game {
 
@@ -46,6 +56,17 @@ public:
     // Rewrites the eleven option keys of conf.cfg; false (logged, file
     // untouched) when the file cannot be read as JSON or written.
     bool save() const;
+
+    // Whether the last load made conf.cfg from the default copy.
+    bool confMadeByLoad() const { return confMade_; }
+    // Whether a GL renderer string names a software rasteriser (llvmpipe,
+    // softpipe, lavapipe, SwiftShader, a "software rasterizer").
+    static bool isSoftwareRenderer(const std::string& renderer);
+    // Once the window's renderer is known: when the last load made conf.cfg
+    // and the renderer is a software one, "render_glow", "render_shadows"
+    // and "trail_quality" go off (0) here and in the file (logged once). True
+    // when it switched them.
+    bool startOnRenderer(const std::string& renderer);
 
     std::string defaultPlayerName() const { return defaultPlayer; }
     std::string getCrashReportServerAddress() const { return crashReportServerAddress; }
@@ -111,6 +132,10 @@ public:
 
 private:
     bool reportUnusableFile();
+    // conf.cfg as a JSON object; false (logged) when it is none.
+    static bool readConfObject(Json::Value& root);
+
+    bool confMade_ = false;
 };
 
 }  // namespace game

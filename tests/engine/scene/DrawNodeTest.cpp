@@ -2,6 +2,7 @@
 
 #include <GL/glew.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -245,8 +246,17 @@ TEST_F(DrawNodeTest, CircleOutlineIsAPolygonOfOnePointPerSegment) {
         SCOPED_TRACE(segments);
         node_->clearShapes();
         node_->appendCircleOutline(Point(50, 50), 20.0f, 1.0f, static_cast<int>(segments), red);
+        // Only the outline, in the colour: the transparent fill is left out.
+        EXPECT_EQ(node_->vertexCount(), 6u * segments);
+        for (const ShapeVertex& vertex : vertices()) {
+            EXPECT_EQ(vertex.color, (RgbaColor{255, 0, 0, 255}));
+        }
+        // With the clear fills kept, the fan comes first.
+        node_->clearShapes();
+        DrawNode::drawClearFills = true;
+        node_->appendCircleOutline(Point(50, 50), 20.0f, 1.0f, static_cast<int>(segments), red);
+        DrawNode::drawClearFills = false;
         EXPECT_EQ(node_->vertexCount(), 9u * segments - 6);
-        // Transparent fill, outline in the colour.
         EXPECT_EQ(node_->vertices()[0].color.a, 0);
         EXPECT_EQ(node_->vertices()[3 * (segments - 2)].color, (RgbaColor{255, 0, 0, 255}));
     }
@@ -371,6 +381,40 @@ TEST_F(DrawNodeRenderTest, MaxBlendKeepsTheBrighterColourAndRestoresTheBlendFact
     EXPECT_EQ(source, GL_SRC_ALPHA);
     EXPECT_EQ(destination, GL_ONE);
     invalidateGLStateCache();
+}
+
+// The transparent fills left out changed no pixel: a ring, a ring faded
+// out, a bordered box and a transparent box over a coloured ground, under
+// the default and the additive blend, drawn with and without them.
+TEST_F(DrawNodeRenderTest, LeavingOutTransparentFillsChangesNoPixel) {
+    const Point box[4] = {{4, 4}, {4, 20}, {28, 20}, {28, 4}};
+    for (const BlendFunc blend : {BlendFunc{GL_ONE, GL_ONE_MINUS_SRC_ALPHA}, BlendFunc{GL_SRC_ALPHA, GL_ONE}}) {
+        std::vector<testing_support::Rgba8> pictures[2];
+        for (const bool keep : {false, true}) {
+            DrawNode::drawClearFills = keep;
+            target_->bind();
+            glClearColor(0.2f, 0.4f, 0.6f, 0.8f);
+            glClear(GL_COLOR_BUFFER_BIT);
+            node_->clearShapes();
+            node_->installAntialiasProgram();
+            node_->setBlendFunc(blend);
+            node_->appendCircleOutline(Point(16, 16), 12.0f, 1.5f, 32, RgbaColorF{1.0f, 0.5f, 0.0f, 0.7f});
+            node_->appendPolygon(box, 4, clear, 1.0f, green);
+            const uint32_t shown = node_->vertexCount();
+            node_->appendCircleOutline(Point(10, 10), 8.0f, 1.5f, 32, clear);
+            node_->appendPolygon(box, 4, clear, 0.0f, clear);
+            EXPECT_EQ(node_->vertexCount() == shown, !keep) << "the invisible shapes append nothing";
+            node_->draw();
+            pictures[keep ? 1 : 0] = target_->pixels();
+        }
+        DrawNode::drawClearFills = false;
+        EXPECT_GT(std::count_if(pictures[0].begin(), pictures[0].end(),
+                                [](const testing_support::Rgba8& p) { return p.r > 100; }),
+                  0)
+            << "the ring shows";
+        EXPECT_EQ(pictures[0], pictures[1]);
+    }
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
 }
 
 TEST_F(DrawNodeRenderTest, AntialiasProgramSoftensTheRimInTheVertexColour) {

@@ -248,6 +248,38 @@ TEST_F(AASceneTest, NegativeZChildrenComeFirstAndMarkedChildrenLast) {
     captured->release();
 }
 
+// A scene drawn straight when still gives the target's picture: a
+// half-transparent child over nothing shows over the target's opaque black,
+// a bypass child stays on top; a live wave or the CRT pass takes the scene
+// back through its target.
+TEST_F(AASceneTest, StillFramesDrawnStraightShowTheTargetsPicture) {
+    game::AAScene* scene = game::AAScene::create();
+    scene->setShockwaveShader(true);
+    scene->addChild(rampSprite());
+    engine::Sprite* veil = solidSprite(width / 2, height / 2, Rgba8{40, 200, 90, 128});
+    veil->setPosition(engine::Point(static_cast<float>(width) / 2.0f, 0.0f));
+    scene->addChild(veil);
+    engine::Sprite* glass = solidSprite(30, 30, Rgba8{0, 0, 255, 100});
+    glass->setPosition(engine::Point(40.0f, 40.0f));
+    glass->setPostProcessBypass(true);
+    scene->addChild(glass);
+    const std::vector<Rgba8> throughTarget = draw(scene);
+
+    scene->setDrawnStraightWhenStill(true);
+    EXPECT_TRUE(scene->drawsStraight());
+    EXPECT_EQ(draw(scene), throughTarget);
+
+    setWaves(scene, {{120.0f, 80.0f, 0.5f, 80.0f}}, 1.0f);
+    EXPECT_FALSE(scene->drawsStraight()) << "a live wave moves pixels";
+    setWaves(scene, {{120.0f, 80.0f, 1.0f, 80.0f}}, 1.0f);
+    EXPECT_TRUE(scene->drawsStraight()) << "a finished wave moves none";
+    game::GameSettings::instance().crtEffect = true;
+    scene->setShockwaveShader(true);
+    game::GameSettings::instance().crtEffect = false;
+    ASSERT_NE(scene->getCrtTarget(), nullptr);
+    EXPECT_FALSE(scene->drawsStraight());
+}
+
 TEST_F(AASceneTest, CrtPassSplitsColoursTowardsTheEdgesOnly) {
     game::GameSettings::instance().crtEffect = true;
     game::AAScene* scene = game::AAScene::create();

@@ -95,6 +95,50 @@ TEST_F(GameSettingsTest, MissingConfIsCopiedFromTheShippedDefaults) {
     EXPECT_EQ(exits, 0);
 }
 
+// Only the conf.cfg this run made, and only on a software rasteriser, starts
+// with glow, trails and shadows off; the switches stay in the file.
+TEST_F(GameSettingsTest, ANewConfOnASoftwareRendererStartsWithTheHeaviestEffectsOff) {
+    folder.write("conf_org.cfg", readFile(TESSARY_SOURCE_ASSETS_DIR "/conf_org.cfg"));
+    struct Case {
+        const char* renderer;
+        bool confExisted;
+        bool switched;
+    };
+    for (const Case& c : {Case{"llvmpipe (LLVM 15.0.7, 256 bits)", false, true},
+                          Case{"Software Rasterizer", false, true},
+                          Case{"Google SwiftShader", false, true},
+                          Case{"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false, false},
+                          Case{"", false, false},
+                          Case{"llvmpipe (LLVM 15.0.7, 256 bits)", true, false}}) {
+        SCOPED_TRACE(testing::Message() << c.renderer << (c.confExisted ? ", conf.cfg there" : ", new conf.cfg"));
+        std::filesystem::remove(conf());
+        if (c.confExisted) {
+            writeConf(R"({"render_glow": true, "render_shadows": true, "render_godrays": true, "trail_quality": 2})");
+        }
+        GameSettings settings;
+        ASSERT_TRUE(settings.load());
+        EXPECT_EQ(settings.confMadeByLoad(), !c.confExisted);
+        LogCapture capture;
+        EXPECT_EQ(settings.startOnRenderer(c.renderer), c.switched);
+        EXPECT_EQ(settings.renderGlow, !c.switched);
+        EXPECT_EQ(settings.renderShadows, !c.switched);
+        EXPECT_EQ(settings.trailQuality, c.switched ? 0 : 2);
+        EXPECT_TRUE(settings.renderGodrays);
+        EXPECT_EQ(capture.contains("THE NEW CONF.CFG STARTS WITH GLOW, TRAILS AND SHADOWS OFF"), c.switched);
+        EXPECT_FALSE(settings.startOnRenderer(c.renderer)) << "once";
+
+        GameSettings reloaded;
+        ASSERT_TRUE(reloaded.load());
+        EXPECT_EQ(reloaded.renderGlow, !c.switched);
+        EXPECT_EQ(reloaded.renderShadows, !c.switched);
+        EXPECT_EQ(reloaded.trailQuality, c.switched ? 0 : 2);
+        Json::Value root;
+        ASSERT_TRUE(readJsonFile(conf(), root));
+        EXPECT_TRUE(root.isMember("render_glow") && root.isMember("render_shadows") && root.isMember("trail_quality"));
+        EXPECT_FALSE(reloaded.startOnRenderer(c.renderer)) << "a conf.cfg of an earlier run is left alone";
+    }
+}
+
 TEST_F(GameSettingsTest, EmptyObjectReadsAsZeros) {
     writeConf("{}");
     GameSettings settings;
