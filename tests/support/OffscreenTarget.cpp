@@ -1,6 +1,7 @@
 #include "support/OffscreenTarget.h"
 
 #include <GL/glew.h>
+#include <gtest/gtest.h>
 
 #include <cstring>
 
@@ -48,7 +49,20 @@ std::vector<Rgba8> OffscreenTarget::pixels() const {
 }
 
 Rgba8 OffscreenTarget::pixel(int x, int y) const {
-    return pixels()[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)];
+    // One pixel read back, not the whole target: tests look at hundreds of
+    // pixels one by one.
+    Rgba8 result;
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) {
+        ADD_FAILURE() << "pixel (" << x << ", " << y << ") outside the " << width_ << " x " << height_ << " target";
+        return result;
+    }
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &result);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
+    return result;
 }
 
 int OffscreenTarget::countLit() const {

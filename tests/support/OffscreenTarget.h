@@ -2,7 +2,8 @@
 // An off-screen framebuffer with an RGBA texture for display tests that look
 // at what was drawn (the hidden test window's own pixels are not reliable).
 // bind() makes it the draw target with a matching viewport and clears it to
-// transparent black; pixels() reads it back, bottom row first. Needs the GL
+// transparent black; pixels() reads it back, bottom row first, pixel() one
+// pixel (a coordinate outside the target fails the test). Needs the GL
 // test context.
 
 #include <cstdint>
