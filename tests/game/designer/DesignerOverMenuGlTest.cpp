@@ -30,7 +30,7 @@ protected:
         GalaxyMapScreenshotTest::TearDown();
     }
 
-    // A tick of no time (nothing moves) with the background left out when
+    // A tick of no time (nothing moves) with the clouds and stars left out when
     // covered or not, and the frame it gives.
     std::vector<Rgba8> frameWith(bool leftOut) {
         game::menuBackgroundLeftOutWhenCovered = leftOut;
@@ -41,7 +41,7 @@ protected:
         return window_->pixels();
     }
 
-    bool backgroundDrawn() const { return scene_->getBackgroundLayer()->isVisible(); }
+    bool backgroundDrawn() const { return !scene_->getBackgroundLayer()->cloudsAndStarsLeftOut; }
 
     static int largestDifference(const std::vector<Rgba8>& a, const std::vector<Rgba8>& b) {
         int largest = 0;
