@@ -291,8 +291,8 @@ void GalaxyViewWindow::drawGlowStep(engine::Node& node) const {
         node.visit();
         return;
     }
-    drawInCells(glowBoxes, engine::Size(static_cast<float>(engine::designWidth), static_cast<float>(engine::designHeight)),
-                [&node] { node.visit(); });
+    drawInBoxes(glowBoxes, engine::Size(static_cast<float>(engine::designWidth), static_cast<float>(engine::designHeight)),
+                [&node] { node.visit(); }, BoxEdges::Nearest);
 }
 
 bool GalaxyViewWindow::warpMarkerShown() const {

@@ -1,7 +1,5 @@
 #include "game/galaxy_map/MapGlowCells.h"
 
-#include <GL/glew.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -172,38 +170,6 @@ std::vector<engine::Rect> MapGlowCells::rectangles() const {
         boxes.emplace_back(x0, y0, x1 - x0, y1 - y0);
     }
     return boxes;
-}
-
-void drawInCells(const std::vector<engine::Rect>& rectangles, const engine::Size& fullSize,
-                 const std::function<void()>& draw) {
-    if (rectangles.empty() || fullSize.width <= 0.0f || fullSize.height <= 0.0f) {
-        return;
-    }
-    GLint viewport[4] = {0, 0, 0, 0};
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    GLint savedScissor[4] = {0, 0, 0, 0};
-    glGetIntegerv(GL_SCISSOR_BOX, savedScissor);
-    const GLboolean wasOn = glIsEnabled(GL_SCISSOR_TEST);
-    const auto pixel = [&](float at, float full, int axis) {
-        const double share = std::clamp(static_cast<double>(at) / static_cast<double>(full), 0.0, 1.0);
-        return viewport[axis] + static_cast<GLint>(std::lround(share * viewport[axis + 2]));
-    };
-    glEnable(GL_SCISSOR_TEST);
-    for (const engine::Rect& box : rectangles) {
-        const GLint x0 = pixel(box.getMinX(), fullSize.width, 0);
-        const GLint y0 = pixel(box.getMinY(), fullSize.height, 1);
-        const GLint x1 = pixel(box.getMaxX(), fullSize.width, 0);
-        const GLint y1 = pixel(box.getMaxY(), fullSize.height, 1);
-        if (x1 <= x0 || y1 <= y0) {
-            continue;
-        }
-        glScissor(x0, y0, x1 - x0, y1 - y0);
-        draw();
-    }
-    glScissor(savedScissor[0], savedScissor[1], savedScissor[2], savedScissor[3]);
-    if (wasOn == GL_FALSE) {
-        glDisable(GL_SCISSOR_TEST);
-    }
 }
 
 }  // namespace game

@@ -4,10 +4,9 @@
 // joined into disjoint rectangles. The glow's blur passes and the glow's
 // composite run only inside them; outside, the blur of an empty picture is
 // empty, so the glow there is the transparent black the targets are cleared
-// to. The cells are geometry only; drawInCells runs the draws (GL).
+// to. The cells are geometry only; drawInBoxes (BoxEdges::Nearest) runs the draws.
 
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 #include "engine/base/Geometry.h"
@@ -48,14 +47,5 @@ private:
     int rows_;
     std::vector<uint8_t> marked_;
 };
-
-// Runs `draw` once per rectangle with the scissor test cut to it, the
-// rectangles given in points of a target `fullSize` points large and taken
-// as fractions of the current viewport. Edges are rounded to the nearest
-// pixel, so rectangles that share an edge share it in pixels too: each pixel
-// is drawn at most once (a pass that blends must not meet a pixel twice).
-// The scissor test's state and rectangle are put back afterwards.
-void drawInCells(const std::vector<engine::Rect>& rectangles, const engine::Size& fullSize,
-                 const std::function<void()>& draw);
 
 }  // namespace game

@@ -94,7 +94,7 @@ std::vector<engine::Rect> joinedBoxes(std::vector<engine::Rect> boxes, float gap
 }
 
 void drawInBoxes(const std::vector<engine::Rect>& boxes, const engine::Size& fullSize,
-                 const std::function<void()>& draw) {
+                 const std::function<void()>& draw, BoxEdges edges) {
     if (boxes.empty() || fullSize.width <= 0.0f || fullSize.height <= 0.0f) {
         return;
     }
@@ -104,6 +104,10 @@ void drawInBoxes(const std::vector<engine::Rect>& boxes, const engine::Size& ful
     glGetIntegerv(GL_SCISSOR_BOX, savedScissor);
     const GLboolean wasOn = glIsEnabled(GL_SCISSOR_TEST);
     const auto pixel = [&](float at, float full, int axis, bool high) {
+        if (edges == BoxEdges::Nearest) {
+            const double share = std::clamp(static_cast<double>(at) / static_cast<double>(full), 0.0, 1.0);
+            return viewport[axis] + static_cast<GLint>(std::lround(share * viewport[axis + 2]));
+        }
         const float scaled = std::clamp(at / full, 0.0f, 1.0f) * static_cast<float>(viewport[axis + 2]);
         return viewport[axis] + static_cast<GLint>(high ? std::ceil(scaled) : std::floor(scaled));
     };

@@ -35,12 +35,18 @@ engine::Rect commonBox(const engine::Rect& a, const engine::Rect& b);
 // `box` grown by `by` on every side.
 engine::Rect grownBox(const engine::Rect& box, float by);
 
+// How drawInBoxes turns a box's edges into whole pixels: outwards (a box
+// never loses a pixel it touches), or to the nearest pixel, so that boxes
+// sharing an edge share it in pixels too and a blending pass meets each
+// pixel at most once.
+enum class BoxEdges { Outward, Nearest };
+
 // Runs `draw` once per box with the scissor test cut to it, the boxes given
 // in points of a target `fullSize` points large (so the same boxes serve a
 // target of any resolution: they are taken as fractions of the current
-// viewport, rounded outwards to whole pixels). Boxes off the viewport are
+// viewport, their edges rounded as `edges` says). Boxes off the viewport are
 // skipped. The scissor test's state and rectangle are put back afterwards.
 void drawInBoxes(const std::vector<engine::Rect>& boxes, const engine::Size& fullSize,
-                 const std::function<void()>& draw);
+                 const std::function<void()>& draw, BoxEdges edges = BoxEdges::Outward);
 
 }  // namespace game

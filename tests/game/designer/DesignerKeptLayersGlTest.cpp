@@ -17,6 +17,7 @@
 #include "game/designer/DesignerView.h"
 #include "game/shell/ColorSchemeTable.h"
 #include "support/OffscreenTarget.h"
+#include "support/PixelDifference.h"
 
 namespace {
 
@@ -50,17 +51,6 @@ protected:
         game::designerGlowKept = true;
         return window_->pixels();
     }
-
-    static int largestDifference(const std::vector<Rgba8>& a, const std::vector<Rgba8>& b) {
-        int largest = 0;
-        for (std::size_t i = 0; i < a.size(); ++i) {
-            for (const auto& [x, y] :
-                 {std::pair{a[i].r, b[i].r}, std::pair{a[i].g, b[i].g}, std::pair{a[i].b, b[i].b}}) {
-                largest = std::max(largest, std::abs(int{x} - int{y}));
-            }
-        }
-        return largest;
-    }
 };
 
 // The same passes draw the same pixels; the kept glow is stored in a target
@@ -80,13 +70,13 @@ TEST_F(DesignerKeptLayersGlTest, KeptLayersShowTheRedrawnPictureAndAreRedrawnOnC
     game::DesignerGlow& glow = *panels_->glow();
     const std::vector<Rgba8> redrawn = picture(false);
     const std::vector<Rgba8> kept = picture(true);
-    EXPECT_LE(largestDifference(redrawn, kept), tolerance);
+    EXPECT_LE(testing_support::largestChannelDifference(redrawn, kept), tolerance);
     saveScreenshot("designer_kept_layers");
     // The window's layer starts as a copy of the design's picture, which
     // gives the pixels that drawing it gives.
     EXPECT_TRUE(builder_->copiedBottomLastVisit());
     builder_->setBottomTexture(nullptr);
-    EXPECT_EQ(largestDifference(picture(true), kept), 0);
+    EXPECT_EQ(testing_support::largestChannelDifference(picture(true), kept), 0);
     EXPECT_FALSE(builder_->copiedBottomLastVisit());
     builder_->setBottomTexture(canvas.getComposite());
 
@@ -120,7 +110,7 @@ TEST_F(DesignerKeptLayersGlTest, KeptLayersShowTheRedrawnPictureAndAreRedrawnOnC
         change.make();
         const std::vector<Rgba8> keptNow = picture(true);
         EXPECT_GT(canvas.underLayerDraws(), before);
-        EXPECT_LE(largestDifference(picture(false), keptNow), tolerance);
+        EXPECT_LE(testing_support::largestChannelDifference(picture(false), keptNow), tolerance);
     }
 }
 

@@ -16,6 +16,7 @@
 #include "game/menus/BackgroundLayer.h"
 #include "support/DesignerScenario.h"
 #include "support/OffscreenTarget.h"
+#include "support/PixelDifference.h"
 
 namespace {
 
@@ -42,17 +43,6 @@ protected:
     }
 
     bool backgroundDrawn() const { return !scene_->getBackgroundLayer()->cloudsAndStarsLeftOut; }
-
-    static int largestDifference(const std::vector<Rgba8>& a, const std::vector<Rgba8>& b) {
-        int largest = 0;
-        for (std::size_t i = 0; i < a.size(); ++i) {
-            for (const auto& [x, y] :
-                 {std::pair{a[i].r, b[i].r}, std::pair{a[i].g, b[i].g}, std::pair{a[i].b, b[i].b}}) {
-                largest = std::max(largest, std::abs(int{x} - int{y}));
-            }
-        }
-        return largest;
-    }
 };
 
 TEST_F(DesignerOverMenuGlTest, TheShownDesignerHidesTheMenuBackground) {
@@ -82,7 +72,7 @@ TEST_F(DesignerOverMenuGlTest, TheShownDesignerHidesTheMenuBackground) {
     EXPECT_TRUE(backgroundDrawn());
     const std::vector<Rgba8> leftOut = frameWith(true);
     EXPECT_FALSE(backgroundDrawn());
-    EXPECT_EQ(largestDifference(drawnUnder, leftOut), 0);
+    EXPECT_EQ(testing_support::largestChannelDifference(drawnUnder, leftOut), 0);
     saveScreenshot("designer_over_menu");
 
     // Back to the map: the background shows again at once.

@@ -28,6 +28,7 @@
 #include "game/hud/ShipPowerPanel.h"
 #include "engine/render/Sprite.h"
 #include "game/shell/GameSettings.h"
+#include "support/PixelDifference.h"
 
 using gui_test::Rgba8;
 
@@ -86,17 +87,6 @@ protected:
         return draw(scene_);
     }
 
-    static int largestDifference(const std::vector<Rgba8>& a, const std::vector<Rgba8>& b) {
-        int largest = 0;
-        for (std::size_t i = 0; i < a.size(); ++i) {
-            for (const auto& [x, y] :
-                 {std::pair{a[i].r, b[i].r}, std::pair{a[i].g, b[i].g}, std::pair{a[i].b, b[i].b}}) {
-                largest = std::max(largest, std::abs(int{x} - int{y}));
-            }
-        }
-        return largest;
-    }
-
     static float boxArea(const game::BoxClipNode* clip) {
         const float* box = clip->box();
         return clip->isBoxEmpty() ? 0.0f : (box[2] - box[0]) * (box[3] - box[1]);
@@ -147,7 +137,7 @@ TEST_P(BattleFrameGlTest, TheCutFrameIsThePictureOfTheFullPasses) {
     const std::vector<Rgba8> old = frame(*layer, *hud, true);
     savePng(cut, std::string("battle_frame_cut_") + GetParam().name + ".png");
     savePng(old, std::string("battle_frame_old_") + GetParam().name + ".png");
-    EXPECT_LE(largestDifference(cut, old), 2);
+    EXPECT_LE(testing_support::largestChannelDifference(cut, old), 2);
     game::BattleState = game::battleStateRunning;
 }
 
