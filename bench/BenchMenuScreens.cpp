@@ -14,10 +14,12 @@
 #include "game/designer/DesignerPanels.h"
 #include "game/designer/ShipBuilder.h"
 #include "game/designer/ShipPartsPanel.h"
+#include "game/gui/AAScene.h"
 #include "game/gui/TexturedLayer.h"
+#include "game/hud/GasCloudsNode.h"
+#include "game/hud/ScoreScene.h"
 #include "game/menus/BackgroundLayer.h"
 #include "game/menus/MainMenuWindow.h"
-#include "game/hud/ScoreScene.h"
 #include "game/screens/CharacterCreator.h"
 #include "support/DesignerScenario.h"
 #include "support/GlTestContext.h"
@@ -32,6 +34,8 @@ constexpr float frameSeconds = 1.0f / 60.0f;
 void useCuts(bool on) {
     static const float cutRefresh = game::guiBlurRefreshSeconds;
     game::plainProgramAtRest = on;
+    game::sceneShownByBlit = on;
+    game::stillFogKeptSeconds = on ? 0.1f : 0.0f;
     game::menuBackdropCanvas = !on;
     game::guiBlurRefreshSeconds = on ? cutRefresh : 0.0f;
 }

@@ -334,6 +334,7 @@ const std::vector<std::string>& shippedShaderFiles() {
                                                      "ship_poly_fill.fsh",
                                                      "menu_transition_shader.fsh",
                                                      "game_bg_fog.fsh",
+                                                     "game_bg_fog_mix.fsh",
                                                      "title_effect_shader.fsh",
                                                      "BlurGlow_vert_builder.fsh",
                                                      "warp_gate_shader.fsh",

@@ -22,6 +22,8 @@ namespace game {
 
 using engine::logMessage;
 
+bool sceneShownByBlit = true;
+
 const char* const AAScene::vertexShaderSource = R"(
 attribute vec4 a_position;
 attribute vec2 a_texCoord;
@@ -423,7 +425,51 @@ void AAScene::drawSceneTarget(const std::function<void()>& draw) {
     glDisable(GL_SCISSOR_TEST);
 }
 
+bool AAScene::blitSceneTarget() {
+    if (!sceneShownByBlit || !shownByBlitWhenStill_ || sceneTarget_ == nullptr || crtTarget_ != nullptr) {
+        return false;
+    }
+    float bounds[4] = {};
+    if (shockwaveArea(bounds) != WaveArea::None || glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE) {
+        return false;
+    }
+    // Shown as it stands: neither the scene nor the target's sprite moved,
+    // scaled, turned or tinted, the sprite where the target puts it.
+    const engine::Sprite* sprite = sceneTarget_->getSprite();
+    const engine::Point position = getPosition();
+    if (position.x != 0.0f || position.y != 0.0f || getScaleX() != 1.0f || getScaleY() != 1.0f ||
+        getRotation() != 0.0f || getSkewX() != 0.0f || getSkewY() != 0.0f || sprite == nullptr ||
+        !sprite->isVisible() || sprite->getDisplayedOpacity() != 255 ||
+        sprite->getDisplayedColor() != engine::colorWhite || !sceneTarget_->isVisible() ||
+        sceneTarget_->getScaleX() != 1.0f || sceneTarget_->getScaleY() != 1.0f || sceneTarget_->getRotation() != 0.0f) {
+        return false;
+    }
+    const engine::Texture2D* texture = sceneTarget_->getTexture();
+    if (texture == nullptr) {
+        return false;
+    }
+    const auto width = static_cast<GLint>(texture->getContentSizeInPixels().width);
+    const auto height = static_cast<GLint>(texture->getContentSizeInPixels().height);
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    GLint samples = 0;
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &samples);
+    if (viewport[0] != 0 || viewport[1] != 0 || viewport[2] != width || viewport[3] != height || samples != 0) {
+        return false;
+    }
+    GLint readFramebuffer = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFramebuffer);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneTarget_->getFramebuffer());
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readFramebuffer));
+    return true;
+}
+
 void AAScene::showSceneTarget() {
+    blittedLastShow_ = blitSceneTarget();
+    if (blittedLastShow_) {
+        return;
+    }
     if (sceneTarget_ != nullptr && crtTarget_ == nullptr) {
         drawSceneTarget([this] { sceneTarget_->visit(); });
     } else if (sceneTarget_ != nullptr && crtTarget_ != nullptr) {

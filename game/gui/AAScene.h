@@ -16,6 +16,15 @@
 // target's opaque black and the children are drawn straight into it, which
 // gives the same pixels for a full-window pass less.
 //
+// A scene whose target stands opaque over the whole window and is shown as it
+// stands (setShownByBlitWhenStill, off by default; the menus and the score
+// screen, whose target is their panels' blur source) shows it, in a frame
+// with no wave to move a pixel and no CRT pass, by a framebuffer blit instead
+// of the copy program: the same pixels over a cleared frame, a memory copy in
+// place of a full-window blended pass. With sceneShownByBlit off, or when the
+// scene is moved, scaled, turned or tinted, clipped by a scissor, or drawn
+// into a frame of another size or with samples, the copy program draws it.
+//
 // Nothing but the bypass children shows until setShockwaveShader has made the
 // targets; the creator calls it once, before the scene is shown. The name is
 // the game's own: the scene does no anti-aliasing.
@@ -34,6 +43,10 @@ class RenderTexture;
 }  // namespace engine
 
 namespace game {
+
+// On (the default): scenes that ask for it show their still target by a blit
+// (see above); off: always through the copy program.
+extern bool sceneShownByBlit;
 
 class AAScene : public engine::Scene {
 public:
@@ -69,6 +82,10 @@ public:
     void setDrawnStraightWhenStill(bool on) { drawnStraightWhenStill_ = on; }
     // Whether a visit now would draw the children straight into the frame.
     bool drawsStraight() const;
+    // For a scene whose still target may be shown by a blit (see above).
+    void setShownByBlitWhenStill(bool on) { shownByBlitWhenStill_ = on; }
+    // Whether the last showSceneTarget showed the target by a blit.
+    bool blittedLastShow() const { return blittedLastShow_; }
     // How a straight frame starts: the bound frame cleared to opaque black
     // (the clear colour and scissor test are put back).
     static void clearFrameAsTarget();
@@ -91,6 +108,9 @@ private:
     // shockwave program where waves may move pixels and through the plain
     // copy elsewhere.
     void drawSceneTarget(const std::function<void()>& draw);
+    // Copies the scene target onto the bound frame when the scene shows it
+    // as it stands there (see above); false, and nothing drawn, otherwise.
+    bool blitSceneTarget();
 
     engine::RenderTexture* sceneTarget_ = nullptr;
     engine::RenderTexture* crtTarget_ = nullptr;
@@ -100,6 +120,8 @@ private:
     engine::GLProgram* stillProgram_ = nullptr;
     engine::GLProgram* crtProgram_ = nullptr;
     bool drawnStraightWhenStill_ = false;
+    bool shownByBlitWhenStill_ = false;
+    bool blittedLastShow_ = false;
 };
 
 }  // namespace game

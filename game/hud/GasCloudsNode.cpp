@@ -22,6 +22,8 @@
 
 namespace game {
 
+float stillFogKeptSeconds = 0.1f;
+
 using engine::logMessageToFile;
 
 namespace {
@@ -32,6 +34,8 @@ constexpr int32_t driftingLayer = 2;
 // The clouds are soft: the layers' texture holds them at half the screen's
 // size and the fog pass shows it scaled up, a quarter of the fill.
 constexpr float layersScale = 2.0f;
+// The texture unit the mix program reads the later kept picture from.
+constexpr uint32_t laterPictureUnit = 4;
 
 engine::Point screenCentre() {
     return {static_cast<float>(engine::designWidth) / 2.0f, static_cast<float>(engine::designHeight) / 2.0f};
@@ -206,7 +210,10 @@ std::unique_ptr<GasCloudLayer> GasCloudsNode::createLayer(int count, int32_t ind
     return layer;
 }
 
-void GasCloudsNode::setColorId(int32_t colorId) { setGasColors(gasCloudColors(colorId)); }
+void GasCloudsNode::setColorId(int32_t colorId) {
+    setGasColors(gasCloudColors(colorId));
+    schedule_.invalidate();
+}
 
 void GasCloudsNode::renderClouds(float seconds) {
     if (!layersTexture_) {
@@ -221,9 +228,42 @@ void GasCloudsNode::renderClouds(float seconds) {
             }
         }
     }
+    clock_ += static_cast<double>(seconds);
+    const bool scrolled = scrolled_;
+    scrolled_ = false;
     if (!engine::Director::instance()->isFrameShown()) {
         return;  // the clouds turn on; their texture is only looked at when drawn
     }
+    showKept_ = false;
+    if (keptFogSeconds > 0.0f && makeKeptFog()) {
+        if (scheduleInterval_ != keptFogSeconds || scheduleOverBlack_ != keptFogOverBlack) {
+            schedule_ = FogKeySchedule(static_cast<double>(keptFogSeconds));
+            scheduleInterval_ = keptFogSeconds;
+            scheduleOverBlack_ = keptFogOverBlack;
+        }
+        if (!scrolled) {
+            switch (schedule_.step(clock_)) {
+                case FogKeySchedule::Step::Show:
+                    break;
+                case FogKeySchedule::Step::Advance:
+                    earlierSlot_ = laterSlot_;
+                    laterSlot_ = 1 - earlierSlot_;
+                    drawKeptPicture(laterSlot_, schedule_.later());
+                    break;
+                case FogKeySchedule::Step::Restart:
+                    earlierSlot_ = laterSlot_ = 0;
+                    drawKeptPicture(0, schedule_.earlier());
+                    break;
+            }
+            showKept_ = true;
+            return;
+        }
+        schedule_.invalidate();
+    }
+    renderLayers();
+}
+
+void GasCloudsNode::renderLayers() {
     layersTexture_->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
     // The clouds stand in screen points; the texture is smaller.
     engine::pushMatrix();
@@ -239,10 +279,76 @@ void GasCloudsNode::renderClouds(float seconds) {
     layersTexture_->endCapture();
 }
 
+bool GasCloudsNode::makeKeptFog() {
+    if (mixProgram_) {
+        return true;
+    }
+    if (keptFogFailed_) {
+        return false;
+    }
+    keptFogFailed_ = true;  // until everything is made
+    engine::GLProgram* mix = buildEffectProgram("game_bg_fog_mix.fsh");
+    if (mix == nullptr) {
+        engine::logMessage("GAS CLOUD FOG MIX PROGRAM NOT BUILT");
+        return false;
+    }
+    engine::RefPtr<engine::GLProgram> program(mix);
+    mix->release();
+    engine::useProgram(mix->getProgramHandle());
+    mix->setUniform1i("later_fog", static_cast<int32_t>(laterPictureUnit));
+    const engine::Point centre = screenCentre();
+    for (engine::RefPtr<engine::RenderTexture>& picture : kept_) {
+        picture = engine::RenderTexture::createWithSize(engine::designWidth, engine::designHeight);
+        if (!picture) {
+            engine::logMessage("GAS CLOUD KEPT FOG NOT MADE");
+            kept_[0].reset();
+            kept_[1].reset();
+            return false;
+        }
+        picture->setPosition(centre);
+        picture->getSprite()->setShaderProgram(mix);
+    }
+    mixProgram_ = program;
+    keptFogFailed_ = false;
+    return true;
+}
+
+void GasCloudsNode::drawKeptPicture(int slot, double at) {
+    // The clouds turned to the instant, drawn, and put back as they stand.
+    const auto ahead = static_cast<float>(at - clock_);
+    std::vector<float> standing;
+    for (const std::unique_ptr<GasCloudLayer>& layer : layers_) {
+        for (GasCloud& cloud : layer->clouds) {
+            standing.push_back(cloud.sprite->getRotation());
+            cloud.sprite->setRotation(standing.back() + cloud.rotationSpeed * ahead * rotationSpeedFactor);
+        }
+    }
+    renderLayers();
+    std::size_t i = 0;
+    for (const std::unique_ptr<GasCloudLayer>& layer : layers_) {
+        for (GasCloud& cloud : layer->clouds) {
+            cloud.sprite->setRotation(standing[i++]);
+        }
+    }
+    engine::RenderTexture& picture = *kept_[slot];
+    picture.beginCaptureWithClear(0.0f, 0.0f, 0.0f, keptFogOverBlack ? 1.0f : 0.0f);
+    drawFog();
+    picture.endCapture();
+    ++keptPicturesDrawn_;
+}
+
 void GasCloudsNode::draw() {
     if (!layersTexture_ || !maskTexture_) {
         return;
     }
+    if (showKept_ && keptFogSeconds > 0.0f && mixProgram_) {
+        drawKeptFog();
+        return;
+    }
+    drawFog();
+}
+
+void GasCloudsNode::drawFog() {
     // Other passes use the unit too, so the masks go back on it each time.
     engine::bindTexture2DOnUnit(maskTextureUnit, maskTexture_->getName());
     layersTexture_->setPosition(screenCentre());
@@ -250,9 +356,25 @@ void GasCloudsNode::draw() {
     engine::bindTexture2DOnUnit(maskTextureUnit, 0);
 }
 
+void GasCloudsNode::drawKeptFog() {
+    engine::RenderTexture& earlier = *kept_[earlierSlot_];
+    const engine::RenderTexture& later = *kept_[laterSlot_];
+    engine::useProgram(mixProgram_->getProgramHandle());
+    mixProgram_->setUniform1f("weight", schedule_.weight(clock_));
+    engine::bindTexture2DOnUnit(laterPictureUnit, later.getSprite()->getTexture()->getName());
+    earlier.getSprite()->setBlendFunc(keptFogOverBlack ? engine::BlendFunc{engine::blendOne, engine::blendZero}
+                                                       : engine::blendPremultiplied);
+    earlier.setPosition(screenCentre());
+    earlier.visit();
+    engine::bindTexture2DOnUnit(laterPictureUnit, 0);
+}
+
 void GasCloudsNode::scrollClouds(float dx, float dy) {
     if (layers_.size() <= static_cast<std::size_t>(driftingLayer)) {
         return;
+    }
+    if (dx != 0.0f || dy != 0.0f) {
+        scrolled_ = true;
     }
     const auto width = static_cast<float>(engine::designWidth);
     const auto height = static_cast<float>(engine::designHeight);

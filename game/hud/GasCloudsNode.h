@@ -14,6 +14,19 @@
 // that drift with the camera at two parallax rates and wrap round the
 // screen; the first two ("blend_test_2.png", twenty clouds each) only turn.
 //
+// With keptFogSeconds above 0 (the menus and the score screen, where the fog
+// is the first thing drawn over an opaque black target), the fog is not run
+// every frame: it is drawn into two kept pictures for two instants of the
+// clouds' clock at most that far apart (the later one ahead of the clock,
+// their turn being known), and each frame shows the two mixed by where the
+// clock stands between them, in one plain full-screen pass (FogKeySchedule.h).
+// The turning is interpolated, not stepped; the clouds' soft edges move a few
+// points between the instants, so the mixed picture stays within a few levels
+// of the fog run at that instant. Over an opaque black bottom
+// (keptFogOverBlack) the pass writes without blending. A camera scroll (the
+// drifting layer moved) draws that frame the old way and the pictures again
+// at the next still frame; so does a change of colour.
+//
 // The owner calls renderClouds once per frame before the node is drawn; the
 // node's draw then shows the result (light added as over black, the fog
 // written premultiplied). Cloud placement, turning speeds and scales are
@@ -33,6 +46,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/base/Types.h"
 #include "engine/scene/Node.h"
+#include "game/hud/FogKeySchedule.h"
 
 namespace engine {
 class GLProgram;
@@ -46,6 +60,10 @@ class Texture2D;
 namespace game {
 
 class GasCloudsNode;
+
+// The kept-fog interval the menus' backdrop and the score screen give their
+// clouds (seconds of the clouds' clock); 0 runs their fog every frame.
+extern float stillFogKeptSeconds;
 
 // The gas colour pair (first, second) of a background colour id 0 to 4;
 // black for any other id.
@@ -90,9 +108,10 @@ public:
     void setColorId(int32_t colorId);
 
     // Turns every cloud by its speed x seconds x rotationSpeedFactor and
-    // redraws the three layers into their channels.
+    // redraws the three layers into their channels (with the fog kept: draws
+    // the kept picture that is due, if any).
     void renderClouds(float seconds);
-    // The fog pass over the screen.
+    // The fog pass over the screen (the kept pictures mixed, when kept).
     void draw() override;
     // Moves the third layer's clouds by their parallax share of the camera
     // delta, wrapping those that leave the screen to the opposite edge.
@@ -100,6 +119,16 @@ public:
 
     // Multiplies every cloud's turning speed (the menu background sets 2).
     float rotationSpeedFactor = 1.0f;
+    // Above 0: the fog is kept in pictures this many seconds apart (see
+    // above); 0 runs it every frame.
+    float keptFogSeconds = 0.0f;
+    // The node is drawn first over an opaque black bottom: the kept pictures
+    // are opaque and drawn without blending.
+    bool keptFogOverBlack = false;
+    // Whether the coming draw shows the kept pictures (set by renderClouds).
+    bool showsKeptFog() const { return showKept_; }
+    // How many kept pictures have been drawn so far.
+    int keptPicturesDrawn() const { return keptPicturesDrawn_; }
 
     // The layers' texture: red, green and blue hold the layers' summed clouds.
     engine::RenderTexture* getLayersTexture() const { return layersTexture_.get(); }
@@ -116,12 +145,36 @@ private:
     void setGasColors(const std::pair<engine::RgbColor, engine::RgbColor>& colors);
 
     engine::RandomGenerator& random() const;
+    // The three layers' clouds as they stand into their channels.
+    void renderLayers();
+    // The fog over what is bound, from the layers' texture.
+    void drawFog();
+    // Makes the kept pictures and their program once; false when they cannot
+    // be made (the fog then runs every frame).
+    bool makeKeptFog();
+    // Draws the fog of clock instant `at` into the kept picture `slot`.
+    void drawKeptPicture(int slot, double at);
+    void drawKeptFog();
 
     engine::RefPtr<engine::RenderTexture> layersTexture_;
     // The three layers' masks (their images' coverage) in red, green, blue.
     engine::RefPtr<engine::Texture2D> maskTexture_;
     std::vector<std::unique_ptr<GasCloudLayer>> layers_;
     engine::RandomGenerator* random_ = nullptr;
+
+    // The clouds' clock: the seconds renderClouds has been given.
+    double clock_ = 0.0;
+    bool scrolled_ = false;
+    bool showKept_ = false;
+    int keptPicturesDrawn_ = 0;
+    bool keptFogFailed_ = false;
+    FogKeySchedule schedule_{0.0};
+    float scheduleInterval_ = 0.0f;
+    bool scheduleOverBlack_ = false;
+    engine::RefPtr<engine::RenderTexture> kept_[2];
+    engine::RefPtr<engine::GLProgram> mixProgram_;
+    int earlierSlot_ = 0;
+    int laterSlot_ = 0;
 };
 
 }  // namespace game

@@ -25,6 +25,7 @@
 #include "game/gui/MoveToNonLinear.h"
 #include "game/gui/NodeHelpers.h"
 #include "game/gui/PanelParts.h"
+#include "game/hud/GasCloudsNode.h"
 #include "game/hud/StarsLayer.h"
 #include "game/shell/GameModes.h"
 #include "game/shell/GameState.h"
@@ -419,6 +420,8 @@ bool ScoreScene::init() {
         return false;
     }
     record = recordBattleForScore(currentGameLayer, GameState::instance().profile, battleOutcome, GameMode);
+    // The screen and the cursor bypass the target: it holds the star field.
+    setShownByBlitWhenStill(true);
     logMessage("SCORE SCREEN FOR A %s", outcomeName(record.outcome));
     clock = 0.0f;
     cursor = MouseCursor::create();
@@ -436,6 +439,11 @@ bool ScoreScene::init() {
     if (starField != nullptr) {
         starField->initStars();
         addChildWithZ(starField, 0);
+        // Its clouds come first over the scene's opaque black target.
+        if (starField->gasClouds != nullptr) {
+            starField->gasClouds->keptFogSeconds = stillFogKeptSeconds;
+            starField->gasClouds->keptFogOverBlack = true;
+        }
     } else {
         logMessage("SCORE STAR FIELD COULD NOT BE MADE");
     }

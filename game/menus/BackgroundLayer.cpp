@@ -57,6 +57,9 @@ bool BackgroundLayer::init() {
     clouds_->setPosition(engine::Point(0.0f, 0.0f));
     clouds_->retain();
     clouds_->rotationSpeedFactor = cloudSpeedFactor;
+    // The clouds come first over the opaque black target (or canvas).
+    clouds_->keptFogSeconds = stillFogKeptSeconds;
+    clouds_->keptFogOverBlack = true;
     engine::logMessageToFile("GAS_CLOUDS_RETAIN_COUNT_WHEN_CREATED: %d", clouds_->referenceCount());
     return true;
 }

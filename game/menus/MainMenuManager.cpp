@@ -83,6 +83,8 @@ bool MainMenuManager::initWithWindow(int32_t firstWindowId) {
     if (!AAScene::init()) {
         return false;
     }
+    // The windows bypass the target: it holds the backdrop alone, opaque.
+    setShownByBlitWhenStill(true);
     loadLineTextures();
     logMessage("MAINMENU CREATION COUNTER: %d", menuSceneCreationCount);
 

@@ -13,9 +13,11 @@
 #include "engine/platform/Headless.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/LayerColor.h"
 #include "game/hud/GasCloudsNode.h"
 #include "game/shell/GameSettings.h"
+#include "support/PixelDifference.h"
 #include "support/TempDir.h"
 
 using game::GasCloud;
@@ -157,6 +159,47 @@ TEST_F(GasCloudsTest, EachLayerShowsInItsOwnGasColourAndTheLayersAddUp) {
         apart += near ? 0 : 1;
     }
     EXPECT_EQ(apart, 0) << "the three layers' light adds up";
+}
+
+// Kept fog pictures are stale once the drifting layer moves or the colours
+// change: the scrolled frame runs the fog itself, and the next still frame
+// draws a picture of its own instant again, the fog of that instant.
+TEST_F(GasCloudsTest, KeptFogIsDrawnAgainAfterAScrollAndAColourChange) {
+    root_->addChildWithZ(engine::LayerColor::create(engine::RgbaColor{0, 0, 0, 255}), -1);
+    GasCloudsNode* node = clouds();
+    node->keptFogSeconds = 0.1f;
+    node->keptFogOverBlack = true;
+    director_->setFrameShown(true);
+    // The node's frame at this instant, kept or run the full way.
+    const auto frame = [&](bool full) {
+        if (full) {
+            node->keptFogSeconds = 0.0f;
+            node->renderClouds(0.0f);
+            node->keptFogSeconds = 0.1f;
+        }
+        drawFrame();
+        return window_->pixels();
+    };
+    node->renderClouds(1.0f / 60.0f);
+    node->renderClouds(1.0f / 60.0f);
+    ASSERT_TRUE(node->showsKeptFog());
+
+    node->scrollClouds(4000.0f, 0.0f);
+    node->renderClouds(1.0f / 60.0f);
+    EXPECT_FALSE(node->showsKeptFog()) << "a scrolled frame runs the fog";
+    const int pictures = node->keptPicturesDrawn();
+    node->renderClouds(1.0f / 60.0f);
+    EXPECT_TRUE(node->showsKeptFog());
+    EXPECT_EQ(node->keptPicturesDrawn(), pictures + 1);
+    const std::vector<testing_support::Rgba8> afterScroll = frame(false);
+    EXPECT_LE(testing_support::largestChannelDifference(afterScroll, frame(true)), 1);
+
+    node->setColorId(2);
+    node->renderClouds(1.0f / 60.0f);
+    EXPECT_EQ(node->keptPicturesDrawn(), pictures + 2);
+    const std::vector<testing_support::Rgba8> recoloured = frame(false);
+    EXPECT_LE(testing_support::largestChannelDifference(recoloured, frame(true)), 1);
+    EXPECT_GT(testing_support::largestChannelDifference(recoloured, afterScroll), 20) << "the new colours show";
 }
 
 }  // namespace

@@ -4,9 +4,12 @@
 // 1920 x 1080 kept in the build folder to look at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "GuiGlFixture.h"
 #include "engine/base/Array.h"
@@ -18,16 +21,20 @@
 #include "engine/scene/TransitionFade.h"
 #include "game/battle/BattleGlobals.h"
 #include "game/battle/BattleServices.h"
+#include "game/gui/AAScene.h"
 #include "game/gui/GuiButton.h"
 #include "game/gui/GuiWidget.h"
 #include "game/gui/MouseCursor.h"
+#include "game/hud/GasCloudsNode.h"
 #include "game/hud/ScoreScene.h"
+#include "game/hud/StarsLayer.h"
 #include "game/shell/AchievementStore.h"
 #include "game/shell/ColorScheme.h"
 #include "game/shell/DifficultyBalance.h"
 #include "game/shell/GameModes.h"
 #include "game/shell/GameState.h"
 #include "game/shell/PlayerProfile.h"
+#include "support/PixelDifference.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -185,6 +192,43 @@ TEST_F(ScoreScreenGlTest, ContinueInATestBattleIsRefusedWithOneLabel) {
     EXPECT_EQ(refusals, 1);
     EXPECT_EQ(director_->getNextScene(), nullptr);
     EXPECT_FALSE(profile_->retreated);
+    close(scene);
+}
+
+// The star field's fog kept in two pictures and the scene's target shown by
+// a blit, against the fog run and the target drawn through the copy program
+// at the same instant, every frame over a second at 60 and at 5 frames a
+// second (the menu's own comparison tells the tolerance).
+TEST_F(ScoreScreenGlTest, TheKeptFogAndTheBlittedSceneShowTheFullDrawing) {
+    game::ScoreScene* scene = open(game::battleOutcomeVictory);
+    ASSERT_NE(scene, nullptr);
+    ASSERT_NE(scene->starField, nullptr);
+    game::GasCloudsNode* clouds = scene->starField->gasClouds;
+    ASSERT_GT(clouds->keptFogSeconds, 0.0f);
+    const float kept = clouds->keptFogSeconds;
+    run(10.0f, 0.1f);
+    for (const auto& [fps, tolerance] : {std::pair{60, 5}, std::pair{5, 1}}) {
+        SCOPED_TRACE(testing::Message() << fps << " frames a second");
+        int largest = 0;
+        int cutFrames = 0;
+        for (int i = 0; i < fps; ++i) {
+            director_->setFrameShown(true);
+            step(1.0f / static_cast<float>(fps));
+            drawFrame();
+            const std::vector<testing_support::Rgba8> cut = window_->pixels();
+            cutFrames += clouds->showsKeptFog() && scene->blittedLastShow() ? 1 : 0;
+            clouds->keptFogSeconds = 0.0f;
+            game::sceneShownByBlit = false;
+            clouds->renderClouds(0.0f);
+            drawFrame();
+            const std::vector<testing_support::Rgba8> full = window_->pixels();
+            clouds->keptFogSeconds = kept;
+            game::sceneShownByBlit = true;
+            largest = std::max(largest, testing_support::largestChannelDifference(cut, full));
+        }
+        EXPECT_EQ(cutFrames, fps);
+        EXPECT_LE(largest, tolerance);
+    }
     close(scene);
 }
 

@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <utility>
 
 #include "MenuGlFixture.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
+#include "game/gui/AAScene.h"
+#include "game/hud/GasCloudsNode.h"
 #include "game/menus/BackgroundLayer.h"
 #include "game/menus/MainMenuManager.h"
 #include "game/menus/MainMenuWindow.h"
@@ -28,6 +32,7 @@ protected:
     void TearDown() override {
         game::plainProgramAtRest = true;
         game::menuBackdropCanvas = false;
+        game::sceneShownByBlit = true;
         MenuGlTest::TearDown();
     }
 
@@ -102,6 +107,66 @@ TEST_F(MenuFrameCutsTest, TheBackdropDrawnStraightIntoTheSceneLooksAsThroughItsC
     EXPECT_GT(std::count_if(straight.begin(), straight.end(), [](const auto& p) { return p.r + p.g + p.b > 60; }),
               1000);
     EXPECT_LE(largestChannelDifference(canvas, straight), 1);
+}
+
+// The clouds' fog kept in two pictures and mixed, and the scene's target
+// shown by a blit, against the fog run and the target drawn through the copy
+// program at the same instant, every frame over a second of drift. At 60
+// frames a second the mixed fog stands between two pictures a tenth of a
+// second apart: the clouds' soft edges move a few points in that time, and
+// the mix of the two differs from the fog of the instant by a few levels
+// there (measured 3 to 4 levels, at 640 x 360 and at 1920 x 1080). At 5
+// frames a second each frame draws its own picture: rounding only.
+TEST_F(MenuFrameCutsTest, TheKeptFogAndTheBlittedSceneShowTheFullDrawingAtSixtyAndFiveFramesASecond) {
+    useTitleWindows();
+    MainMenuManager* scene = startMenuScene(game::MenuWindowMainMenu, true);
+    ASSERT_NE(scene, nullptr);
+    run(1.0f, 0.1f);
+    game::GasCloudsNode* clouds = scene->getBackgroundLayer()->getClouds();
+    ASSERT_NE(clouds, nullptr);
+    ASSERT_GT(clouds->keptFogSeconds, 0.0f) << "the menu keeps its fog";
+    const float kept = clouds->keptFogSeconds;
+
+    for (const auto& [fps, tolerance] : {std::pair{60, 5}, std::pair{5, 1}}) {
+        SCOPED_TRACE(testing::Message() << fps << " frames a second");
+        int largest = 0;
+        int keptFrames = 0;
+        const int picturesBefore = clouds->keptPicturesDrawn();
+        for (int i = 0; i < fps; ++i) {
+            director_->setFrameShown(true);
+            step(1.0f / static_cast<float>(fps));
+            drawFrame();
+            const std::vector<testing_support::Rgba8> cut = window_->pixels();
+            keptFrames += clouds->showsKeptFog() && scene->blittedLastShow() ? 1 : 0;
+
+            // The same instant drawn the full way.
+            clouds->keptFogSeconds = 0.0f;
+            game::sceneShownByBlit = false;
+            clouds->renderClouds(0.0f);
+            drawFrame();
+            EXPECT_FALSE(scene->blittedLastShow());
+            const std::vector<testing_support::Rgba8> full = window_->pixels();
+            clouds->keptFogSeconds = kept;
+            game::sceneShownByBlit = true;
+            largest = std::max(largest, largestChannelDifference(cut, full));
+        }
+        EXPECT_EQ(keptFrames, fps);
+        EXPECT_LE(largest, tolerance);
+        // One picture for each tenth of a second at 60, one a frame at 5.
+        const int pictures = clouds->keptPicturesDrawn() - picturesBefore;
+        if (fps == 60) {
+            EXPECT_LE(pictures, 11);
+        } else {
+            EXPECT_EQ(pictures, fps);
+        }
+        std::printf("kept fog and blit at %d frames a second: largest difference %d, %d pictures\n", fps, largest,
+                    pictures);
+    }
+
+    // A scene moved from its place shows its target through the program.
+    scene->setPosition(engine::Point(3.0f, 0.0f));
+    drawFrame();
+    EXPECT_FALSE(scene->blittedLastShow());
 }
 
 }  // namespace
