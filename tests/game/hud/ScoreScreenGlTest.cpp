@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -210,12 +211,16 @@ TEST_F(ScoreScreenGlTest, TheKeptFogAndTheBlittedSceneShowTheFullDrawing) {
     for (const auto& [fps, tolerance] : {std::pair{60, 5}, std::pair{5, 1}}) {
         SCOPED_TRACE(testing::Message() << fps << " frames a second");
         int largest = 0;
+        std::ptrdiff_t translucent = 0;
         int cutFrames = 0;
         for (int i = 0; i < fps; ++i) {
             director_->setFrameShown(true);
             step(1.0f / static_cast<float>(fps));
             drawFrame();
             const std::vector<testing_support::Rgba8> cut = window_->pixels();
+            // The target is opaque: the blit leaves the frame opaque, as the
+            // program does over the game's opaque black frame.
+            translucent += std::count_if(cut.begin(), cut.end(), [](const auto& p) { return p.a != 255; });
             cutFrames += clouds->showsKeptFog() && scene->blittedLastShow() ? 1 : 0;
             clouds->keptFogSeconds = 0.0f;
             game::sceneShownByBlit = false;
@@ -227,6 +232,7 @@ TEST_F(ScoreScreenGlTest, TheKeptFogAndTheBlittedSceneShowTheFullDrawing) {
             largest = std::max(largest, testing_support::largestChannelDifference(cut, full));
         }
         EXPECT_EQ(cutFrames, fps);
+        EXPECT_EQ(translucent, 0);
         EXPECT_LE(largest, tolerance);
     }
     close(scene);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <utility>
 
@@ -130,6 +131,7 @@ TEST_F(MenuFrameCutsTest, TheKeptFogAndTheBlittedSceneShowTheFullDrawingAtSixtyA
     for (const auto& [fps, tolerance] : {std::pair{60, 5}, std::pair{5, 1}}) {
         SCOPED_TRACE(testing::Message() << fps << " frames a second");
         int largest = 0;
+        std::ptrdiff_t translucent = 0;
         int keptFrames = 0;
         const int picturesBefore = clouds->keptPicturesDrawn();
         for (int i = 0; i < fps; ++i) {
@@ -137,6 +139,9 @@ TEST_F(MenuFrameCutsTest, TheKeptFogAndTheBlittedSceneShowTheFullDrawingAtSixtyA
             step(1.0f / static_cast<float>(fps));
             drawFrame();
             const std::vector<testing_support::Rgba8> cut = window_->pixels();
+            // The target is opaque: the blit leaves the frame opaque, as the
+            // program does over the game's opaque black frame.
+            translucent += std::count_if(cut.begin(), cut.end(), [](const auto& p) { return p.a != 255; });
             keptFrames += clouds->showsKeptFog() && scene->blittedLastShow() ? 1 : 0;
 
             // The same instant drawn the full way.
@@ -151,6 +156,7 @@ TEST_F(MenuFrameCutsTest, TheKeptFogAndTheBlittedSceneShowTheFullDrawingAtSixtyA
             largest = std::max(largest, largestChannelDifference(cut, full));
         }
         EXPECT_EQ(keptFrames, fps);
+        EXPECT_EQ(translucent, 0);
         EXPECT_LE(largest, tolerance);
         // One picture for each tenth of a second at 60, one a frame at 5.
         const int pictures = clouds->keptPicturesDrawn() - picturesBefore;
