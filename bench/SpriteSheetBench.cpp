@@ -1,8 +1,9 @@
 // The cost of a battle's run-time sprite sheets: the whole eight-step build
 // for a new profile's fleet and catalogue (a mothership, two destroyers, the
 // part pictures of their parts) and one star system's queens (two queens of
-// game size with three child strains each), and the one-call reload of the
-// sheets of that build. Each build step is timed on its own as well, since a
+// game size with three child strains each), the build of the next battle
+// against the same queens (their pictures kept), and the one-call reload of
+// the sheets of a build. Each build step is timed on its own as well, since a
 // battle's loading ticks run one step each. Runs in a hidden window with a
 // GL 4.1 compatibility context and waits for the driver (glFinish) at the end
 // of every build.
@@ -41,6 +42,14 @@ void runBuild(std::map<int32_t, double>& stepTimes) {
     }
 }
 
+// Each step's mean time over the iterations, as a counter.
+void reportSteps(benchmark::State& state, const std::map<int32_t, double>& stepTimes) {
+    const auto iterations = static_cast<double>(state.iterations());
+    for (const auto& [step, seconds] : stepTimes) {
+        state.counters["step_" + std::to_string(step) + "_ms"] = seconds / iterations * 1000.0;
+    }
+}
+
 void buildBothSheets(benchmark::State& state) {
     if (!bench_support::glStageReady()) {
         state.SkipWithError("no GL 4.1 compatibility context (needs an X display)");
@@ -58,10 +67,28 @@ void buildBothSheets(benchmark::State& state) {
         engine::AutoreleasePoolStack::purge();
         state.ResumeTiming();
     }
-    const auto iterations = static_cast<double>(state.iterations());
-    for (const auto& [step, seconds] : stepTimes) {
-        state.counters["step_" + std::to_string(step) + "_ms"] = seconds / iterations * 1000.0;
+    reportSteps(state, stepTimes);
+}
+
+// The next battle against the same queens: a whole build again, the
+// strains' pictures kept from the first.
+void buildAgainstKeptQueens(benchmark::State& state) {
+    if (!bench_support::glStageReady()) {
+        state.SkipWithError("no GL 4.1 compatibility context (needs an X display)");
+        return;
     }
+    auto scenario = std::make_unique<graphics_test::SheetScenario>(bench_support::stageFolder(), 2, 3, 1800, 1.8f);
+    std::map<int32_t, double> stepTimes;
+    game::GameState::instance().createBatchSprites = true;
+    runBuild(stepTimes);
+    stepTimes.clear();
+    for (auto _ : state) {
+        game::GameState::instance().createBatchSprites = true;
+        runBuild(stepTimes);
+    }
+    reportSteps(state, stepTimes);
+    scenario.reset();
+    engine::AutoreleasePoolStack::purge();
 }
 
 void reloadSheets(benchmark::State& state) {
@@ -98,6 +125,7 @@ void reloadSheets(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(buildBothSheets)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(buildAgainstKeptQueens)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(reloadSheets)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

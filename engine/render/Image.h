@@ -19,6 +19,12 @@ namespace engine {
 class Image : public Object {
 public:
     enum Format { JPG = 0, PNG = 1, TIFF = 2, WEBP = 3, RAW_DATA = 4, UNKNOWN = 5 };
+    // How hard a PNG write squeezes: Small (zlib's default level, every row
+    // filter tried) or Quick (level 1, the "sub" filter alone), for pictures
+    // the game makes for itself and reads back soon: larger files, written
+    // in much less time (a battle's enemy sheet step about 40% shorter). The
+    // pixels read back are the same either way.
+    enum class PngEffort { Small, Quick };
 
     // Sizes are 16-bit; larger pictures (and more pixels than a 1 GiB RGBA
     // buffer) are refused rather than cut.
@@ -48,7 +54,7 @@ public:
     // ".png" anywhere in the lower-cased name writes PNG, else ".jpg" writes
     // JPEG, else false. Files are replaced atomically.
     bool writeToFile(const std::string& file);
-    bool savePng(const std::string& file);
+    bool savePng(const std::string& file, PngEffort effort = PngEffort::Small);
     bool saveJpeg(const std::string& file);
 
     virtual uint16_t getWidth() const { return width_; }

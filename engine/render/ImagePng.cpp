@@ -106,9 +106,13 @@ void writeToMemory(png_structp png, png_bytep data, png_size_t length) {
 
 void flushNothing(png_structp) {}
 
-bool writePng(png_structp png, png_infop info, const Image* image, png_bytep* rows) {
+bool writePng(png_structp png, png_infop info, const Image* image, png_bytep* rows, Image::PngEffort effort) {
     if (setjmp(png_jmpbuf(png))) {
         return false;
+    }
+    if (effort == Image::PngEffort::Quick) {
+        png_set_compression_level(png, 1);
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
     }
     png_set_IHDR(png, info, image->getWidth(), image->getHeight(), 8,
                  image->hasAlpha() ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
@@ -158,7 +162,7 @@ bool Image::decodePng(const unsigned char* bytes, std::size_t length) {
     return true;
 }
 
-bool Image::savePng(const std::string& file) {
+bool Image::savePng(const std::string& file, PngEffort effort) {
     if (!getData()) {
         logMessage("PNG WRITE FAILED: %s: the image is empty", file.c_str());
         return false;
@@ -177,7 +181,7 @@ bool Image::savePng(const std::string& file) {
     for (std::size_t y = 0; y < rows.size(); ++y) {
         rows[y] = getData() + rowBytes * y;
     }
-    const bool written = writePng(png, info, this, rows.data());
+    const bool written = writePng(png, info, this, rows.data(), effort);
     png_destroy_write_struct(&png, &info);
     if (!written) {
         logMessage("PNG WRITE FAILED: %s", file.c_str());

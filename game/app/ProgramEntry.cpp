@@ -12,6 +12,7 @@
 #include "game/app/AppDelegate.h"
 #include "game/battle/BattleSeedSwitch.h"
 #include "game/battle/BattleWorkers.h"
+#include "game/graphics/StrainPictures.h"
 #include "game/shell/AchievementStore.h"
 #include "game/shell/AudioManager.h"
 #include "game/shell/AutomationRunner.h"
@@ -103,6 +104,8 @@ void startCrashReporter() {
 
 // Ends what a run left standing when the start-up gave up before its loop.
 void endLeftoverDirector() {
+    // The strains' kept pictures are textures of this pass's GL context.
+    StrainPictures::instance().clear();
     if (engine::Director* director = engine::Director::current()) {
         director->end();
         director->mainLoop();

@@ -118,7 +118,8 @@ public:
     // Every stage saves the file with the stage reached, so an interrupted
     // generation resumes where it stopped. A stage whose part could not be
     // built changes nothing and returns false (logged); so does a finishing
-    // save that failed. `clockNow` becomes the profile's stage time.
+    // save that failed. `clockNow` becomes the profile's stage time. Each
+    // stage logs its duration in milliseconds.
     bool generatePartStage(PlayerProfile& profile, int32_t stage, float clockNow = 0.0f);
 
     // Writes the document to the player's file. False (logged) when it could
@@ -159,6 +160,7 @@ private:
     void resumeGeneration();
     bool makeReservedParts(PlayerProfile& profile);
     bool finishGeneration(PlayerProfile& profile);
+    bool runPartStage(PlayerProfile& profile, int32_t stage, float clockNow);
 
     std::unique_ptr<Json::Value> document_;
     int32_t partIdCount_ = 0;

@@ -209,6 +209,13 @@ bool TechTree::finishGeneration(PlayerProfile& profile) {
 }
 
 bool TechTree::generatePartStage(PlayerProfile& profile, int32_t stage, float clockNow) {
+    const auto stageStart = std::chrono::steady_clock::now();
+    const bool done = runPartStage(profile, stage, clockNow);
+    logMessage("PART GENERATION STAGE %d DURATION: %ld MS", stage, millisecondsSince(stageStart));
+    return done;
+}
+
+bool TechTree::runPartStage(PlayerProfile& profile, int32_t stage, float clockNow) {
     if (stage >= finishingStage) {
         return finishGeneration(profile);
     }

@@ -1,6 +1,7 @@
 #include "game/galaxy_map/GalaxyLoadingWindow.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 
@@ -41,6 +42,11 @@ const engine::RgbColor white{255, 255, 255};
 const char* const stageNames[3] = {"PARTS", "GALAXY", "QUEENS"};
 // How fast the bar closes on the progress (per second, exponential).
 constexpr float barFollowRate = 8.0f;
+
+long millisecondsSince(std::chrono::steady_clock::time_point start) {
+    return static_cast<long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+}
 
 }  // namespace
 
@@ -132,6 +138,13 @@ void GalaxyLoadingWindow::resetStageLabels() {
 void GalaxyLoadingWindow::showWindow() {
     MainMenuWindow::showWindow();
     windowClock = 0.0f;
+    shownAt_ = std::chrono::steady_clock::now();
+}
+
+void GalaxyLoadingWindow::timed(const char* stage, const std::function<void()>& work) {
+    const auto started = std::chrono::steady_clock::now();
+    work();
+    logMessage("LOADING STAGE %s DURATION: %ld MS", stage, millisecondsSince(started));
 }
 
 void GalaxyLoadingWindow::markStageDone(int stage) {
@@ -161,7 +174,7 @@ void GalaxyLoadingWindow::updateWindow(float dt) {
     }
     const bool stagesDone = stageTimes[2] > 0.0f && windowClock - stageTimes[2] > stageGap;
     if (pending && (stagesDone || state.returningFromBattle)) {
-        finalPreparation();
+        timed("FINAL PREPARATION", [this] { finalPreparation(); });
     }
     if (showPending && doneTime > 0.0f && windowClock - doneTime > handOverDelay) {
         handOver();
@@ -171,7 +184,7 @@ void GalaxyLoadingWindow::updateWindow(float dt) {
 void GalaxyLoadingWindow::runStages() {
     GameState& state = GameState::instance();
     if (stageTimes[0] < 0.0f) {
-        loadPlayerStage();
+        timed("PLAYER", [this] { loadPlayerStage(); });
     }
     PlayerProfile* profile = state.profile;
     if (profile == nullptr || stageTimes[0] < 0.0f) {
@@ -207,9 +220,9 @@ void GalaxyLoadingWindow::runStages() {
         return;
     }
     if (stageTimes[1] < 0.0f && windowClock - stageTimes[0] > stageGap) {
-        loadGalaxyStage();
+        timed("GALAXY", [this] { loadGalaxyStage(); });
     } else if (stageTimes[1] > 0.0f && stageTimes[2] < 0.0f && windowClock - stageTimes[1] > stageGap) {
-        loadQueensStage();
+        timed("QUEENS", [this] { loadQueensStage(); });
     }
 }
 
@@ -349,6 +362,7 @@ void GalaxyLoadingWindow::prepareFleetPanels() {
 void GalaxyLoadingWindow::handOver() {
     GameState& state = GameState::instance();
     showPending = false;
+    logMessage("GALAXY LOADING HANDED OVER, DURATION SINCE THE WINDOW SHOWED: %ld MS", millisecondsSince(shownAt_));
     state.galaxyLoaded = true;
     if (GameMode == gameModeConquest) {
         if (currentGalaxyView != nullptr) {

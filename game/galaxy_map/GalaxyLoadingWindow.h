@@ -9,7 +9,8 @@
 // 0.5 s after the last stage the final preparation readies the designer and
 // the fleet panels for the player and drops the title windows; 1.5 s later
 // it hands over to the galaxy map (conquest) or the waves view (waves). A
-// progress bar under the stage names moves all along.
+// progress bar under the stage names moves all along. Each stage logs its
+// duration, the hand-over the whole wait since the window showed.
 //
 // Coming back from a battle no stage runs: the model GameState holds stays in
 // use, the waves research the battle left is credited once, and the map
@@ -17,7 +18,9 @@
 // Main thread only, inside the GL context.
 
 #include <array>
+#include <chrono>
 #include <cstdint>
+#include <functional>
 
 #include "game/menus/MainMenuWindow.h"
 
@@ -74,10 +77,15 @@ public:
     ProgressBar* progressBar = nullptr;
 
 private:
+    // Runs a stage and logs its wall-clock duration.
+    void timed(const char* stage, const std::function<void()>& work);
     void runStages();
     void finalPreparation();
     void handOver();
     void markStageDone(int stage);
+
+    // Wall clock when the window showed: the hand-over logs the whole wait.
+    std::chrono::steady_clock::time_point shownAt_{};
 };
 
 }  // namespace game

@@ -145,6 +145,9 @@ void TextureBank::buildBatchSheets(int32_t& state) {
         break;
     case BatchBuildEnemies:
         if (profile != nullptr) {
+            if (!createNextQueenUnitData()) {
+                break;  // the next call draws the next strain
+            }
             createEnemyUnitData(*profile);
         } else {
             engine::logMessage("NO PLAYER PROFILE: NO ENEMY TEXTURES");
@@ -208,6 +211,7 @@ void TextureBank::eraseOldBatch() {
     retainBalance = 0;
     unitDataCounter = 0;
     failedAttempts_ = 0;
+    strainsDrawn_ = 0;
     freshFrameAndTextureCaches();
     clearUnitData();
     // The entries of an interrupted build still hold their sprites.
@@ -353,7 +357,6 @@ void TextureBank::addPartSpriteEntries(const std::vector<int32_t>& partIds, std:
 }
 
 void TextureBank::createEnemyUnitData(PlayerProfile& profile) {
-    createQueenUnitData();
     std::vector<QueenStrains> queens;
     if (textureBankServices().currentSystemQueens) {
         queens = textureBankServices().currentSystemQueens();

@@ -52,7 +52,7 @@ engine::Sprite* layerSprite(const std::string& name) {
 
 bool writeCanvas(engine::RenderTexture* canvas, const std::string& path) {
     engine::Image* image = canvas->readBackImage(true);
-    const bool written = image != nullptr && image->savePng(path);
+    const bool written = image != nullptr && image->savePng(path, engine::Image::PngEffort::Quick);
     if (image != nullptr) {
         image->release();
     }

@@ -165,6 +165,24 @@ ShapeTexture queenSymbolTexture(engine::Point centre) {
     return result;
 }
 
+ShapeTexture hullSprite(engine::Texture2D* texture, engine::Point centre) {
+    ShapeTexture result;
+    engine::Sprite* sprite = texture != nullptr ? engine::Sprite::createFromTexture(texture) : nullptr;
+    if (sprite == nullptr) {
+        return result;
+    }
+    sprite->setVerticalFlip(true);
+    const engine::Size spriteSize = sprite->getContentSize();
+    result.anchor = engine::Point((centre.x + margin) / spriteSize.width, (centre.y + margin) / spriteSize.height);
+    sprite->setAnchorPoint(result.anchor);
+    sprite->setOpacity(255);
+    sprite->setBlendFunc(engine::blendPremultiplied);
+    sprite->retain();
+    result.sprite = sprite;
+    result.flipped = true;
+    return result;
+}
+
 ShapeTexture renderShapeToTexture(const ShapeTextureRequest& request) {
     const engine::Point centre = request.centre;
     const bool queen = request.strain != nullptr && request.strain->unitType == UNIT_ENEMY_QUEEN;
@@ -304,20 +322,14 @@ ShapeTexture renderShapeToTexture(const ShapeTextureRequest& request) {
     engine::bindTexture2DOnUnit(2, 0);
 
     engine::Texture2D* texture = clipped->getTexture();
-    engine::Sprite* sprite = engine::Sprite::createFromTexture(texture);
-    if (sprite == nullptr) {
+    texture->useLinearFiltering();
+    const ShapeTexture made = hullSprite(texture, centre);
+    if (made.sprite == nullptr) {
         return result;
     }
-    texture->useLinearFiltering();
-    sprite->setVerticalFlip(true);
-    const engine::Size spriteSize = sprite->getContentSize();
-    result.anchor = engine::Point((centre.x + margin) / spriteSize.width, (centre.y + margin) / spriteSize.height);
-    sprite->setAnchorPoint(result.anchor);
-    sprite->setOpacity(255);
-    sprite->setBlendFunc(engine::blendPremultiplied);
-    sprite->retain();
-    result.sprite = sprite;
-    result.flipped = true;
+    result.sprite = made.sprite;
+    result.anchor = made.anchor;
+    result.flipped = made.flipped;
     if (settings.devCheats) {
         logGpuMemoryState("GPU MEMORY STATE AFTER TEXTURE CREATION", true);
         engine::logMessageToFile("TEXTURE SIZE W: %f  H: %f", static_cast<double>(width + 100.0f),

@@ -23,6 +23,7 @@
 
 namespace engine {
 class Sprite;
+class Texture2D;
 }
 
 namespace game {
@@ -69,6 +70,12 @@ struct ShapeTexture {
 };
 
 ShapeTexture renderShapeToTexture(const ShapeTextureRequest& request);
+
+// A new sprite (retained for the receiver) of a hull texture the renderer
+// made, set up as renderShapeToTexture hands it over: rows flipped,
+// premultiplied, turning about the outline's centroid `centre`. No queen
+// lines. An empty result for a null texture.
+ShapeTexture hullSprite(engine::Texture2D* texture, engine::Point centre);
 
 // The sprite of "queen_symbol.png" that stands for a queen in low-memory
 // mode, anchored like her hull; an empty result (logged) when the picture is

@@ -3,6 +3,8 @@
 #include <json/value.h>
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -10,11 +12,13 @@
 #include "engine/render/SpriteBatchNode.h"
 #include "game/battle/EnemyStrain.h"
 #include "game/graphics/ShapeRendering.h"
+#include "game/graphics/StrainPictures.h"
 #include "game/graphics/TextureBankServices.h"
 #include "game/graphics/UnitData.h"
 #include "game/graphics/UnitShape.h"
 #include "game/gui/PolygonHelpers.h"
 #include "game/shell/ColorScheme.h"
+#include "game/shell/GameSettings.h"
 #include "game/shell/GameState.h"
 #include "game/shell/JsonIo.h"
 #include "game/shell/UnitType.h"
@@ -59,7 +63,9 @@ void storeRender(UnitData& record, ShapeTexture texture) {
     }
 }
 
-void renderStrainRecord(UnitData& record, EnemyStrain& strain) {
+// Draws the strain's picture into the record, or takes it from the kept
+// pictures (true then).
+bool renderStrainRecord(UnitData& record, EnemyStrain& strain) {
     std::vector<QueenStrains> queens;
     if (textureBankServices().currentSystemQueens) {
         queens = textureBankServices().currentSystemQueens();
@@ -73,7 +79,17 @@ void renderStrainRecord(UnitData& record, EnemyStrain& strain) {
     request.strain = &hull;
     request.centre = record.centroid;
     request.size = record.extent;
-    ShapeTexture texture = renderShapeToTexture(request);
+    // In low-memory mode a queen is a shipped symbol: nothing to keep.
+    const bool keeps = strainPicturesKept && !GameSettings::instance().lowVramMode;
+    const std::string key = keeps ? StrainPictures::keyOf(request, hull) : std::string();
+    std::optional<ShapeTexture> kept = keeps ? StrainPictures::instance().take(key, record.centroid) : std::nullopt;
+    if (kept) {
+        engine::logMessage("STRAIN PICTURE OF THE LAST BATTLE USED AGAIN: TEXTURE ID %d", strain.textureId);
+    }
+    ShapeTexture texture = kept ? std::move(*kept) : renderShapeToTexture(request);
+    if (keeps && !kept) {
+        StrainPictures::instance().keep(key, texture);
+    }
     if (texture.queenLines) {
         // The queen keeps her lines; each turret left of the reactor (and its
         // mirror partner) gets the points of its own.
@@ -85,9 +101,31 @@ void renderStrainRecord(UnitData& record, EnemyStrain& strain) {
         }
     }
     storeRender(record, texture);
+    return kept.has_value();
+}
+
+// A strain's record, rendered; `taken` tells whether the picture was kept.
+UnitData* strainRecord(EnemyStrain& strain, bool& taken) {
+    UnitData* record = UnitData::createFromOutline(strain.outline);
+    record->unitType = strain.unitType;
+    record->glow = true;
+    record->color = strain.color;
+    record->lineWidth = strain.lineWidth;
+    record->gradientWidth = 2;
+    record->glowType = 1;
+    if (record->unitType == UNIT_ENEMY_QUEEN) {
+        engine::logMessage("QUEEN SHAPE IN createUnitDataForEnemyShip");
+        for (const engine::Point& p : record->outline) {
+            engine::logMessage("P X:%f  Y:%f", static_cast<double>(p.x), static_cast<double>(p.y));
+        }
+    }
+    taken = renderStrainRecord(*record, strain);
+    return record;
 }
 
 }  // namespace
+
+bool strainsDrawnOnePerStep = true;
 
 TextureBank& TextureBank::instance() {
     static TextureBank bank;
@@ -218,21 +256,44 @@ UnitData* TextureBank::createUnitDataForShip(const ShipHullFacts& ship) {
 }
 
 void TextureBank::createQueenUnitData() {
+    while (!createNextQueenUnitData()) {
+    }
+}
+
+bool TextureBank::createNextQueenUnitData() {
     const auto& queens = textureBankServices().currentSystemQueens;
     if (!queens) {
         engine::logMessage("NO STAR SYSTEM QUEENS TO RENDER");
-        return;
+        return true;
     }
+    StrainPictures& kept = StrainPictures::instance();
+    if (strainsDrawn_ == 0) {
+        if (strainPicturesKept) {
+            kept.startBuild();
+        } else {
+            kept.clear();
+        }
+    }
+    // Queen, her children, the next queen...
+    std::vector<EnemyStrain*> strains;
     for (const QueenStrains& queen : queens()) {
-        if (queen.queen != nullptr) {
-            unitDataMap_[queen.queen->textureId] = createUnitDataForEnemyShip(*queen.queen);
+        strains.push_back(queen.queen);
+        strains.insert(strains.end(), queen.children.begin(), queen.children.end());
+    }
+    while (strainsDrawn_ < strains.size()) {
+        EnemyStrain* strain = strains[strainsDrawn_++];
+        if (strain == nullptr) {
+            continue;
         }
-        for (EnemyStrain* child : queen.children) {
-            if (child != nullptr) {
-                unitDataMap_[child->textureId] = createUnitDataForEnemyShip(*child);
-            }
+        bool taken = false;
+        unitDataMap_[strain->textureId] = strainRecord(*strain, taken);
+        if (!taken && strainsDrawnOnePerStep && strainsDrawn_ < strains.size()) {
+            return false;
         }
     }
+    strainsDrawn_ = 0;
+    kept.finishBuild();
+    return true;
 }
 
 void TextureBank::detachFromGameLayer() { engine::logMessage("DETACH TEXTURE FROM GAME LAYER"); }
@@ -261,21 +322,8 @@ void renderUnitData(UnitData& record, const ShipDrawing* design, EnemyStrain* st
 }
 
 UnitData* createUnitDataForEnemyShip(EnemyStrain& strain) {
-    UnitData* record = UnitData::createFromOutline(strain.outline);
-    record->unitType = strain.unitType;
-    record->glow = true;
-    record->color = strain.color;
-    record->lineWidth = strain.lineWidth;
-    record->gradientWidth = 2;
-    record->glowType = 1;
-    if (record->unitType == UNIT_ENEMY_QUEEN) {
-        engine::logMessage("QUEEN SHAPE IN createUnitDataForEnemyShip");
-        for (const engine::Point& p : record->outline) {
-            engine::logMessage("P X:%f  Y:%f", static_cast<double>(p.x), static_cast<double>(p.y));
-        }
-    }
-    renderUnitData(*record, nullptr, &strain);
-    return record;
+    bool taken = false;
+    return strainRecord(strain, taken);
 }
 
 }  // namespace game

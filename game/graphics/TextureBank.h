@@ -7,8 +7,9 @@
 // effect pictures, packs and writes the player sheet ("BATCH") and the enemy
 // sheet ("BATCH_ENEMY") into the player's folder, and loads them into the
 // sprite-frame cache and two batch nodes. The build runs one step per call so
-// a battle's loading ticks share the work; when no new sheets are asked for,
-// one call reloads those of the last build.
+// a battle's loading ticks share the work (the enemy step one strain drawn a
+// call); when no new sheets are asked for, one call reloads those of the last
+// build. Strains' pictures are kept for the next build (StrainPictures.h).
 //
 // The record list owns every UnitData; the map refers to records of the list
 // by texture key (an entry may be empty, a record may be under no key). A
@@ -16,6 +17,7 @@
 // from its first use to process exit. Main thread only, with a GL context
 // for everything that renders.
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -40,6 +42,11 @@ class PlayerProfile;
 class UnitData;
 struct ShipDrawing;
 struct ShipHullFacts;
+
+// Whether a build's enemy step draws one strain anew a call (the default:
+// a battle's loading frames keep coming while its queens are drawn) or all
+// of them in one call, as before.
+extern bool strainsDrawnOnePerStep;
 
 // The states of a sheet build.
 enum BatchBuildState : int32_t {
@@ -93,6 +100,10 @@ public:
     // Every queen of the current star system and her strains, stored under
     // their texture ids.
     void createQueenUnitData();
+    // The same a piece at a time, in the same order: the strains not drawn
+    // yet, up to and including the next one drawn anew (a kept picture is
+    // quick to take); true once every strain is there.
+    bool createNextQueenUnitData();
     // Called when the battle layer is left for the menu; only logs.
     void detachFromGameLayer();
 
@@ -102,6 +113,8 @@ public:
     // build state. A sheet that cannot be written is retried on the next
     // calls, then given up (logged): the build then finishes without it.
     void buildBatchSheets(int32_t& state);
+    // The enemy sheet's entries: each strain's picture (drawn before, by
+    // createQueenUnitData or its pieces) and its part sprites.
     void createEnemyUnitData(PlayerProfile& profile);
     void createPlayerUnitData(PlayerProfile& profile);
     // Packs, renders and writes one sheet; true only when both the PNG and
@@ -151,6 +164,8 @@ private:
     engine::SpriteBatchNode* playerSheetBatch_ = nullptr;
     engine::SpriteBatchNode* enemySheetBatch_ = nullptr;
     int failedAttempts_ = 0;
+    // Strains of the current system drawn so far in this build, in order.
+    std::size_t strainsDrawn_ = 0;
 };
 
 // Renders the record's outline into its sprite (with the design or strain

@@ -243,6 +243,37 @@ TEST(ImageTest, WrittenPngReadsBackExactlyAndJpegClosely) {
     FileUtils::destroyInstance();
 }
 
+TEST(ImageTest, QuickPngWritesReadBackTheSamePixelsAsSmallOnes) {
+    // Rows that differ from their neighbours in every channel, so the row
+    // filters and the compression both have work to do.
+    TempDir dir;
+    constexpr uint32_t width = 61;
+    constexpr uint32_t height = 37;
+    std::vector<unsigned char> rgba(std::size_t{width} * height * 4);
+    for (std::size_t i = 0; i < rgba.size(); ++i) {
+        rgba[i] = static_cast<unsigned char>((i * 7 + (i / (width * 4)) * 13) ^ (i >> 3));
+    }
+    const Bytes rgbPng = makePng(2, 2, 8, 2, {std::string("\x10\x20\x30\x40\x50\x60", 6),
+                                              std::string("\xf0\xe0\xd0\xc0\xb0\xa0", 6)});
+    RefPtr<Image> straight = newImage();
+    ASSERT_TRUE(straight->initWithRawData(rgba.data(), width, height));
+    RefPtr<Image> opaque = newImage();
+    ASSERT_TRUE(opaque->initWithImageData(rgbPng.data(), rgbPng.size()));
+    for (Image* original : {straight.get(), opaque.get()}) {
+        SCOPED_TRACE(original->hasAlpha() ? "RGBA" : "RGB");
+        ASSERT_TRUE(original->savePng(dir.file("small.png"), Image::PngEffort::Small));
+        ASSERT_TRUE(original->savePng(dir.file("quick.png"), Image::PngEffort::Quick));
+        RefPtr<Image> small = newImage();
+        RefPtr<Image> quick = newImage();
+        ASSERT_TRUE(small->initWithImageFile(dir.file("small.png")));
+        ASSERT_TRUE(quick->initWithImageFile(dir.file("quick.png")));
+        EXPECT_EQ(quick->getWidth(), original->getWidth());
+        EXPECT_EQ(quick->hasAlpha(), original->hasAlpha());
+        EXPECT_EQ(pixels(*quick), pixels(*small));
+    }
+    FileUtils::destroyInstance();
+}
+
 TEST(ImageTest, RawDataAndMissingFiles) {
     LogCapture log;
     RefPtr<Image> image = newImage();

@@ -11,6 +11,7 @@
 #include "game/catalogue/PartSpec.h"
 #include "game/catalogue/TechTree.h"
 #include "game/galaxy/GalaxyQueen.h"
+#include "game/graphics/StrainPictures.h"
 #include "game/graphics/TextureBank.h"
 #include "game/graphics/TextureBankBattle.h"
 #include "game/graphics/TextureBankServices.h"
@@ -94,6 +95,8 @@ void SheetBattleGlTest::TearDown() {
     game::TextureBank& bank = game::TextureBank::instance();
     bank.clearUnitData();
     bank.releaseSheetBatches();
+    // The next test's battle draws its queens afresh.
+    game::StrainPictures::instance().clear();
     game::GameState::instance().searchPath.clear();
     FixtureBattleGlTest::TearDown();
 }

@@ -12,6 +12,7 @@
 #include "game/catalogue/TechTree.h"
 #include "game/graphics/HullOutlines.h"
 #include "game/graphics/MountPoints.h"
+#include "game/graphics/StrainPictures.h"
 #include "game/graphics/TextureBank.h"
 #include "game/shell/ColorSchemeTable.h"
 #include "game/shell/FleetSlot.h"
@@ -176,6 +177,8 @@ SheetScenario::~SheetScenario() {
     game::TextureBank& bank = game::TextureBank::instance();
     bank.clearUnitData();
     bank.releaseSheetBatches();
+    // The next scenario's build draws its hulls afresh.
+    game::StrainPictures::instance().clear();
     profile_->fleetShips.clear();
     profile_->techTree = nullptr;
     techTree_.reset();

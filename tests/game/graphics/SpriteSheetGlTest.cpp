@@ -6,6 +6,7 @@
 #include "SheetFixtures.h"
 #include "engine/base/Dictionary.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/render/Image.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteBatchNode.h"
@@ -16,6 +17,7 @@
 #include "game/battle/EnemyStrain.h"
 #include "game/catalogue/PartSpec.h"
 #include "game/catalogue/TechTree.h"
+#include "game/graphics/StrainPictures.h"
 #include "game/graphics/TextureBank.h"
 #include "game/graphics/TextureTools.h"
 #include "game/graphics/UnitData.h"
@@ -24,6 +26,7 @@
 #include "game/shell/PlayerProfile.h"
 #include "game/shell/UnitType.h"
 #include "support/LogCapture.h"
+#include "support/PixelDifference.h"
 #include "support/TempDir.h"
 
 using engine::Point;
@@ -85,6 +88,16 @@ protected:
             ++calls;
         }
         return calls;
+    }
+
+    // The calls a build that draws every strain takes: eight steps, the
+    // enemy step once more for each strain after the first.
+    int wholeBuildCalls() const {
+        int strains = 0;
+        for (const QueenStrains& queen : scenario_->queens()) {
+            strains += 1 + static_cast<int>(queen.children.size());
+        }
+        return 8 + strains - 1;
     }
 
     // Draws a queen, her ships, the mothership, a destroyer and bullets from
@@ -165,7 +178,7 @@ TEST_F(SpriteSheetGlTest, EightStepsWriteBothSheetsUnitsDrawFromThemAndTheReload
     TextureBank& bank = TextureBank::instance();
     GameState::instance().createBatchSprites = true;
     int32_t state = BatchBuildStart;
-    EXPECT_EQ(runBuild(state), 8);
+    EXPECT_EQ(runBuild(state), wholeBuildCalls());
     EXPECT_TRUE(bank.playerSheetWritten);
     EXPECT_TRUE(bank.enemySheetWritten);
     EXPECT_EQ(bank.retainBalance, 0);
@@ -245,7 +258,7 @@ TEST_F(SpriteSheetGlTest, AnUnwritablePictureFailsTheSheetAndRegistersNoFrames) 
     testing_support::LogCapture log;
     int32_t state = BatchBuildStart;
     const int calls = runBuild(state);
-    EXPECT_EQ(calls, 8 + TextureBank::sheetAttempts - 1);
+    EXPECT_EQ(calls, wholeBuildCalls() + TextureBank::sheetAttempts - 1);
     EXPECT_TRUE(log.contains("SPRITE SHEET NOT WRITTEN"));
     EXPECT_TRUE(log.contains("SPRITE SHEET GIVEN UP"));
     EXPECT_FALSE(bank.playerSheetWritten);
@@ -350,4 +363,74 @@ TEST_F(SpriteSheetGlTest, FramesStoredTurnedComeBackUpright) {
         EXPECT_LT(differing, 8) << entries[i].frameName << (frame->isRotated() ? " (turned)" : "");
     }
     EXPECT_GT(turned, 0);
+}
+
+namespace {
+
+// The pixels of a written sheet, as the game reads it back.
+std::vector<testing_support::Rgba8> sheetPixels(const std::string& path) {
+    std::vector<testing_support::Rgba8> pixels;
+    auto* image = new engine::Image();
+    if (image->initWithImageFile(path) && image->hasAlpha()) {
+        const unsigned char* data = image->getData();
+        const std::size_t count = std::size_t{image->getWidth()} * image->getHeight();
+        for (std::size_t i = 0; i < count; ++i) {
+            pixels.push_back({data[4 * i], data[4 * i + 1], data[4 * i + 2], data[4 * i + 3]});
+        }
+    }
+    image->release();
+    return pixels;
+}
+
+}  // namespace
+
+TEST_F(SpriteSheetGlTest, StrainsDrawnAPieceAtATimeAndKeptForTheNextBattleGiveTheSameSheet) {
+    TextureBank& bank = TextureBank::instance();
+    const QueenStrains& queen = scenario_->queens().front();
+    const int strains = 1 + static_cast<int>(queen.children.size());
+    // Builds with both switches as given; the calls it took (-1: unfinished).
+    const auto build = [this](bool kept, bool onePerStep) {
+        strainPicturesKept = kept;
+        strainsDrawnOnePerStep = onePerStep;
+        GameState::instance().createBatchSprites = true;
+        int32_t state = BatchBuildStart;
+        const int calls = runBuild(state);
+        strainPicturesKept = true;
+        strainsDrawnOnePerStep = true;
+        return state == BatchBuildDone ? calls : -1;
+    };
+    const std::string reused = "STRAIN PICTURE OF THE LAST BATTLE USED AGAIN";
+
+    // Every hull drawn in one step, nothing kept: the picture to match.
+    ASSERT_EQ(build(false, false), 8);
+    EXPECT_EQ(StrainPictures::instance().size(), 0u);
+    const std::vector<testing_support::Rgba8> drawn = sheetPixels(bank.lastEnemyPng);
+    ASSERT_FALSE(drawn.empty());
+    const std::vector<LineRecord> lines = queen.queen->powerLines;
+    ASSERT_FALSE(lines.empty());
+
+    // One strain a call, each kept; the sheet the same (the same textures
+    // copied into the same packed places: no difference at all).
+    ASSERT_EQ(build(true, true), wholeBuildCalls());
+    EXPECT_EQ(StrainPictures::instance().size(), static_cast<std::size_t>(strains));
+    EXPECT_EQ(testing_support::largestChannelDifference(drawn, sheetPixels(bank.lastEnemyPng)), 0);
+
+    // The next battle takes them all in one call, the queen's power lines
+    // with her picture.
+    queen.queen->powerLines.clear();
+    testing_support::LogCapture log;
+    ASSERT_EQ(build(true, true), 8);
+    EXPECT_EQ(log.count(reused), strains);
+    EXPECT_EQ(testing_support::largestChannelDifference(drawn, sheetPixels(bank.lastEnemyPng)), 0);
+    ASSERT_EQ(queen.queen->powerLines.size(), lines.size());
+    EXPECT_EQ(queen.queen->powerLines.front().points, lines.front().points);
+
+    // A queen that changed is drawn again (a call of her own), her children
+    // still taken; what the build did not take is let go.
+    queen.queen->color = engine::RgbColor{30, 200, 90};
+    testing_support::LogCapture changed;
+    ASSERT_EQ(build(true, true), 9);
+    EXPECT_EQ(changed.count(reused), strains - 1);
+    EXPECT_EQ(StrainPictures::instance().size(), static_cast<std::size_t>(strains));
+    EXPECT_GT(testing_support::largestChannelDifference(drawn, sheetPixels(bank.lastEnemyPng)), 40);
 }
