@@ -466,11 +466,17 @@ void AAScene::showWavesOverFrame() {
     engine::bindTexture2D(texture->getName());
     glCopyTexSubImage2D(GL_TEXTURE_2D, 0, readX0, readY0, viewport[0] + readX0, viewport[1] + readY0, readX1 - readX0,
                         readY1 - readY0);
+    // The moved pixels replace the box: over the target's way they land
+    // on the cleared window, not on the children already drawn there.
+    engine::Sprite* sprite = sceneTarget_->getSprite();
+    const engine::BlendFunc blend = sprite->getBlendFunc();
+    sprite->setBlendFunc(engine::BlendFunc{engine::blendOne, engine::blendZero});
     glEnable(GL_SCISSOR_TEST);
     glScissor(viewport[0] + x0, viewport[1] + y0, x1 - x0, y1 - y0);
-    sceneTarget_->getSprite()->setShaderProgram(sceneProgram_);
+    sprite->setShaderProgram(sceneProgram_);
     sceneTarget_->visit();
     glDisable(GL_SCISSOR_TEST);
+    sprite->setBlendFunc(blend);
 }
 
 void AAScene::showSceneTarget() {
