@@ -2,6 +2,9 @@
 
 #include <GL/glew.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "HudBattleGl.h"
 #include "PassTimes.h"
 #include "engine/platform/KeyCodes.h"
@@ -11,6 +14,8 @@
 #include "game/battle/GameScene.h"
 #include "game/battle/ObjectPool.h"
 #include "game/hud/GameHUDLayer.h"
+#include "game/hud/GlowLayer.h"
+#include "game/gui/AAScene.h"
 #include "support/GlTestContext.h"
 #include "support/OffscreenTarget.h"
 
@@ -42,6 +47,9 @@ bool BenchBattle::begin(const hud_test::EffectSwitches& switches, bool withHud) 
     }
     SetUp();
     began_ = true;
+    // TESSARY_BENCH_UNCUT=1: the battle's effects drawn as before their cuts.
+    const char* uncut = std::getenv("TESSARY_BENCH_UNCUT");
+    useBattleCuts(uncut == nullptr || std::string(uncut) != "1");
     useSwitches(switches);
     if (withHud) {
         game::registerBattleHud();
@@ -117,7 +125,13 @@ void BenchBattle::saveFrame(const std::string& path) const {
     }
 }
 
+void BenchBattle::useBattleCuts(bool on) {
+    game::glowBlursAtHalfSize = !on;
+    game::wavesOverStraightFrame = on;
+}
+
 void BenchBattle::end() {
+    useBattleCuts(true);
     target_.reset();
     if (began_) {
         TearDown();

@@ -49,6 +49,10 @@ public:
     void end();
 
 private:
+    // The battle's cuts (the glow's quarter-size blurs, the waves over the
+    // straight frame) on, or switched back.
+    static void useBattleCuts(bool on);
+
     bool began_ = false;
     game::GameLayer* layer_ = nullptr;
     std::unique_ptr<testing_support::OffscreenTarget> target_;

@@ -120,7 +120,8 @@ void PassTimes::visitScene(game::AAScene& scene, int depth) {
     engine::pushMatrix();
     scene.applyTransform();
     engine::RenderTexture* target = scene.getSceneTarget();
-    const bool straight = scene.drawsStraight();
+    const bool waves = scene.drawsWavesOverFrame();
+    const bool straight = waves || scene.drawsStraight();
     begin();
     if (straight) {
         game::AAScene::clearFrameAsTarget();
@@ -135,6 +136,11 @@ void PassTimes::visitScene(game::AAScene& scene, int depth) {
         if (!child->isPostProcessBypass()) {
             visitTimed(*child, "scene", depth);
         }
+    }
+    if (waves) {
+        begin();
+        scene.showWavesOverFrame();
+        end("waves over the frame (their box)");
     }
     if (!straight) {
         begin();

@@ -20,6 +20,8 @@
 
 namespace game {
 
+bool wavesOverStraightFrame = true;
+
 using engine::logMessage;
 
 bool sceneShownByBlit = true;
@@ -230,6 +232,19 @@ void AAScene::setShockwaveShader(bool enable) {
             crtProgram_->setUniform2f("frameBufSize", window.width, window.height);
         }
     }
+}
+
+bool AAScene::drawsWavesOverFrame() const {
+    float bounds[4] = {};
+    if (!wavesOverStraightFrame || !drawnStraightWhenStill_ || sceneTarget_ == nullptr || crtTarget_ != nullptr ||
+        stillProgram_ == nullptr || glIsEnabled(GL_SCISSOR_TEST) || shockwaveArea(bounds) != WaveArea::Part) {
+        return false;
+    }
+    const engine::Texture2D* texture = sceneTarget_->getTexture();
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    return texture != nullptr && viewport[2] == static_cast<GLint>(texture->getPixelsWide()) &&
+           viewport[3] == static_cast<GLint>(texture->getPixelsHigh());
 }
 
 bool AAScene::drawsStraight() const {
@@ -465,6 +480,47 @@ bool AAScene::blitSceneTarget() {
     return true;
 }
 
+void AAScene::showWavesOverFrame() {
+    float bounds[4] = {};
+    engine::Texture2D* texture = sceneTarget_ != nullptr ? sceneTarget_->getTexture() : nullptr;
+    if (texture == nullptr || shockwaveArea(bounds) != WaveArea::Part) {
+        return;
+    }
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    // The box as drawSceneTarget cuts it: low edges round down, high up.
+    const auto across = [&](float fraction, int axis, bool high) {
+        const float pixels = std::clamp(fraction, 0.0f, 1.0f) * static_cast<float>(viewport[axis + 2]);
+        return static_cast<GLint>(high ? std::ceil(pixels) : std::floor(pixels));
+    };
+    const GLint x0 = across(bounds[0], 0, false);
+    const GLint y0 = across(bounds[1], 1, false);
+    const GLint x1 = std::max(across(bounds[2], 0, true), x0);
+    const GLint y1 = std::max(across(bounds[3], 1, true), y0);
+    if (x1 <= x0 || y1 <= y0) {
+        return;
+    }
+    // Every texel a wave in the box may read.
+    const GLint readX0 = std::max(x0 - waveReadReach, 0);
+    const GLint readY0 = std::max(y0 - waveReadReach, 0);
+    const GLint readX1 = std::min(x1 + waveReadReach, viewport[2]);
+    const GLint readY1 = std::min(y1 + waveReadReach, viewport[3]);
+    engine::bindTexture2D(texture->getName());
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, readX0, readY0, viewport[0] + readX0, viewport[1] + readY0, readX1 - readX0,
+                        readY1 - readY0);
+    // The moved pixels replace the box: over the target's way they land
+    // on the cleared window, not on the children already drawn there.
+    engine::Sprite* sprite = sceneTarget_->getSprite();
+    const engine::BlendFunc blend = sprite->getBlendFunc();
+    sprite->setBlendFunc(engine::BlendFunc{engine::blendOne, engine::blendZero});
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(viewport[0] + x0, viewport[1] + y0, x1 - x0, y1 - y0);
+    sprite->setShaderProgram(sceneProgram_);
+    sceneTarget_->visit();
+    glDisable(GL_SCISSOR_TEST);
+    sprite->setBlendFunc(blend);
+}
+
 void AAScene::showSceneTarget() {
     blittedLastShow_ = blitSceneTarget();
     if (blittedLastShow_) {
@@ -495,6 +551,10 @@ void AAScene::visit() {
     if (drawsStraight()) {
         clearFrameAsTarget();
         drawCapturedChildren();
+    } else if (drawsWavesOverFrame()) {
+        clearFrameAsTarget();
+        drawCapturedChildren();
+        showWavesOverFrame();
     } else {
         renderScene();
         showSceneTarget();

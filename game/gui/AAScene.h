@@ -14,7 +14,13 @@
 // default) skips the target in every frame that would only copy it: without
 // the CRT pass and with no wave to move a pixel, the frame is cleared to the
 // target's opaque black and the children are drawn straight into it, which
-// gives the same pixels for a full-window pass less.
+// gives the same pixels for a full-window pass less. Such a scene draws its
+// frames with waves straight too (wavesOverStraightFrame, on by default): the
+// children into the frame, then only the waves' box, grown by the farthest a
+// wave moves a read, copied into the target and drawn back through the
+// shockwave program inside the box; the same pixels for the copy of the
+// rest of the window less. Only where the frame's viewport is the target's
+// size, texel for pixel; elsewhere the target as before.
 //
 // A scene whose target stands opaque over the whole window and is shown as it
 // stands (setShownByBlitWhenStill, off by default; the menus and the score
@@ -48,9 +54,16 @@ namespace game {
 // (see above); off: always through the copy program.
 extern bool sceneShownByBlit;
 
+// Whether a scene drawn straight when still draws its wave frames straight
+// too (see above); off: through its target, as before.
+extern bool wavesOverStraightFrame;
+
 class AAScene : public engine::Scene {
 public:
     static constexpr int maxShockwaves = 10;
+    // How far (pixels) a wave may move a pixel's read: its strength at most,
+    // one more for the linear filtering.
+    static constexpr int waveReadReach = 101;
 
     // The shader texts the programs are built from (the engine adds its
     // version line and built-in uniform header).
@@ -86,6 +99,16 @@ public:
     void setShownByBlitWhenStill(bool on) { shownByBlitWhenStill_ = on; }
     // Whether the last showSceneTarget showed the target by a blit.
     bool blittedLastShow() const { return blittedLastShow_; }
+
+    // Whether a visit now would draw the children straight into the frame
+    // and the waves over their box of it (the bound viewport the target's
+    // size).
+    bool drawsWavesOverFrame() const;
+    // After the children were drawn straight into the frame: the waves' box
+    // of it copied into the scene target, grown by waveReadReach, and drawn
+    // back through the shockwave program inside the box; visit calls it when
+    // drawsWavesOverFrame says so.
+    void showWavesOverFrame();
     // How a straight frame starts: the bound frame cleared to opaque black
     // (the clear colour and scissor test are put back).
     static void clearFrameAsTarget();

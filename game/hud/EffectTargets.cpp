@@ -107,13 +107,13 @@ void captureInto(engine::RenderTexture* target, engine::Node* node) {
     target->endCapture();
 }
 
-void drawTargetAt(engine::RenderTexture* target, const Point& centre) {
+void drawTargetAt(engine::RenderTexture* target, const Point& centre, float scale) {
     if (target == nullptr) {
         return;
     }
     const NodePlacement placement(target);
     target->setPosition(centre);
-    target->setScale(1.0f);
+    target->setScale(scale);
     target->visit();
 }
 
@@ -245,14 +245,20 @@ CaptureScissor::~CaptureScissor() {
 }
 
 void boxedPass(engine::RenderTexture* into, engine::RenderTexture* from, const ScreenBox& box, float scale) {
+    boxedPass(into, scale, from, scale, box);
+}
+
+void boxedPass(engine::RenderTexture* into, float intoScale, engine::RenderTexture* from, float fromScale,
+               const ScreenBox& box) {
     if (into == nullptr) {
         return;
     }
     into->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
-    if (from != nullptr && !box.isEmpty()) {
+    if (from != nullptr && !box.isEmpty() && intoScale > 0.0f) {
         const engine::Size screen = effectScreenSize();
-        const CaptureScissor scissor(box, scale);
-        drawTargetAt(from, Point(screen.width / scale * 0.5f, screen.height / scale * 0.5f));
+        const CaptureScissor scissor(box, intoScale);
+        drawTargetAt(from, Point(screen.width / intoScale * 0.5f, screen.height / intoScale * 0.5f),
+                     fromScale / intoScale);
     }
     into->endCapture();
 }

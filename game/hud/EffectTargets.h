@@ -63,10 +63,10 @@ void setPixelSize(engine::GLProgram* program, float points);
 // only clears it).
 void captureInto(engine::RenderTexture* target, engine::Node* node);
 
-// Draws a target into the current capture at `centre` with scale 1, then
-// puts back where and how large it was (its sprite draws with the target's
-// program).
-void drawTargetAt(engine::RenderTexture* target, const engine::Point& centre);
+// Draws a target into the current capture at `centre` with scale `scale`
+// (1: texel for texel), then puts back where and how large it was (its
+// sprite draws with the target's program).
+void drawTargetAt(engine::RenderTexture* target, const engine::Point& centre, float scale = 1.0f);
 
 // How far (screen points) a blur of two passes spreads its source: each pass
 // reaches `taps` taps of `spacing` texels (and one more by linear filtering)
@@ -117,6 +117,11 @@ ScreenBox drawNodeBox(const engine::DrawNode& node);
 // into it through its program, only inside `box`; nothing is drawn for an
 // empty box, and nothing happens when `into` is null.
 void boxedPass(engine::RenderTexture* into, engine::RenderTexture* from, const ScreenBox& box, float scale);
+// The same from a target of another size: `from`, a screen target of
+// `fromScale`, drawn scaled to cover `into`, a screen target of `intoScale`
+// (a smaller `into` reads `from` averaged down by its linear filtering).
+void boxedPass(engine::RenderTexture* into, float intoScale, engine::RenderTexture* from, float fromScale,
+               const ScreenBox& box);
 
 // The box on screen of a sheet's quads as the batch draws them where it
 // stands (hidden sprites' quads, collapsed to a point, are left out).

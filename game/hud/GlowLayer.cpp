@@ -30,6 +30,8 @@ namespace game {
 
 using engine::Point;
 
+bool glowBlursAtHalfSize = false;
+
 namespace {
 
 // A pass of the glow: its program from the fragment file with pixel_size for
@@ -95,22 +97,7 @@ bool GlowLayer::init() {
         return true;
     }
     const engine::Size screen = effectScreenSize();
-    // Vertical passes, run at the targets' size into the shown target that
-    // is drawn on screen additively (both write no alpha: they add up).
-    outlineGlowTarget_ =
-        glowPass("BlurGlow_vert.fsh", glowScale, screen.height, TargetFiltering::Linear, verticalProgram_);
-    glowShownTarget_ = createShownTarget(glowScale);
-    fillGlowTarget_ = glowPass("BlurGlow_vert_unit_fill.fsh", glowScale, screen.height, TargetFiltering::Linear,
-                               verticalFillProgram_);
-    if (verticalFillProgram_ != nullptr && fillGlowTarget_) {
-        const float zoom = layer_ != nullptr ? layer_->getScale() : 1.0f;
-        verticalFillProgram_->setUniform1f("game_scale", zoom);
-        verticalFillProgram_->setUniform1f("tex_scale", glowScale);
-        verticalFillProgram_->setUniform2f("game_pos", 0.0f, 0.0f);
-        verticalFillProgram_->setUniform1f("perlin", 0.0f);
-        const engine::Size size = fillGlowTarget_->getSprite()->getContentSize();
-        verticalFillProgram_->setUniform2f("tex_size", size.width, size.height);
-    }
+    makeBlurTargets();
     fillLuminanceProgram_ = effectPassProgram("glow_fill_luminance.fsh");
     fillTarget_ = createScreenTarget(glowScale, fillLuminanceProgram_, TargetFiltering::Nearest);
     setColourUniform(fillLuminanceProgram_, "player_ship_part_base_outline_color", ShipPart::schemeColor(13));
@@ -144,6 +131,7 @@ bool GlowLayer::init() {
                                 TargetFiltering::Linear, verticalTrailProgram_);
     trailShownTarget_ = createShownTarget(trailScale, true);
     glowClip_ = addInClipNode(*this, glowShownTarget_.get());
+    shownInClip_ = glowShownTarget_;
     if (thinNode_) {
         addChild(thinNode_.get());
     }
@@ -151,14 +139,51 @@ bool GlowLayer::init() {
     return true;
 }
 
+void GlowLayer::makeBlurTargets() {
+    blurScale_ = glowBlursAtHalfSize ? glowScale : quarterScale;
+    const engine::Size screen = effectScreenSize();
+    // Vertical passes, run at the blur's size into the shown target that is
+    // drawn on screen additively (both write no alpha: they add up). Their
+    // taps lie as many screen points apart at either size.
+    outlineGlowTarget_ =
+        glowPass("BlurGlow_vert.fsh", blurScale_, screen.height, TargetFiltering::Linear, verticalProgram_);
+    setPixelSize(verticalProgram_, screen.height / glowScale);
+    glowShownTarget_ = createShownTarget(blurScale_);
+    fillGlowTarget_ = glowPass("BlurGlow_vert_unit_fill.fsh", blurScale_, screen.height, TargetFiltering::Linear,
+                               verticalFillProgram_);
+    setPixelSize(verticalFillProgram_, screen.height / glowScale);
+    if (verticalFillProgram_ != nullptr && fillGlowTarget_) {
+        const float zoom = layer_ != nullptr ? layer_->getScale() : 1.0f;
+        verticalFillProgram_->setUniform1f("game_scale", zoom);
+        verticalFillProgram_->setUniform1f("tex_scale", blurScale_);
+        verticalFillProgram_->setUniform2f("game_pos", 0.0f, 0.0f);
+        verticalFillProgram_->setUniform1f("perlin", 0.0f);
+        const engine::Size size = fillGlowTarget_->getSprite()->getContentSize();
+        verticalFillProgram_->setUniform2f("tex_size", size.width, size.height);
+    }
+    if (glowClip_ != nullptr && shownInClip_.get() != glowShownTarget_.get()) {
+        if (shownInClip_) {
+            glowClip_->removeChildNode(shownInClip_.get(), true);
+        }
+        if (glowShownTarget_) {
+            glowClip_->addChild(glowShownTarget_.get());
+        }
+        shownInClip_ = glowShownTarget_;
+    }
+}
+
 void GlowLayer::renderGlow() {
+    if (blurScale_ != (glowBlursAtHalfSize ? glowScale : quarterScale) && fillTarget_) {
+        makeBlurTargets();
+    }
     if (!outlineGlowTarget_ || !fillTarget_ || !glowShownTarget_ || layer_ == nullptr) {
         return;
     }
     const engine::Size screen = effectScreenSize();
-    const Point centre(screen.width / glowScale * 0.5f, screen.height / glowScale * 0.5f);
-    // 1. The outlines: the horizontal blur of what buildGlowOutlines collected.
-    boxedPass(outlineGlowTarget_.get(), outlineBlurTarget_.get(), outlineBox_, glowScale);
+    const Point centre(screen.width / blurScale_ * 0.5f, screen.height / blurScale_ * 0.5f);
+    // 1. The outlines: the horizontal blur of what buildGlowOutlines
+    // collected, read from the sources' size into the blur's.
+    boxedPass(outlineGlowTarget_.get(), blurScale_, outlineBlurTarget_.get(), glowScale, outlineBox_);
 
     // 2. The unit fill and its horizontal blur.
     renderFill();
@@ -178,11 +203,11 @@ void GlowLayer::renderGlow() {
     // either lies.
     glowShownTarget_->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
     if (!outlineBox_.isEmpty()) {
-        const CaptureScissor scissor(outlineBox_, glowScale);
+        const CaptureScissor scissor(outlineBox_, blurScale_);
         drawTargetAt(outlineGlowTarget_.get(), centre);
     }
     if (!fillBox_.isEmpty()) {
-        const CaptureScissor scissor(fillBox_, glowScale);
+        const CaptureScissor scissor(fillBox_, blurScale_);
         drawTargetAt(fillGlowTarget_.get(), centre);
     }
     glowShownTarget_->endCapture();
@@ -238,11 +263,11 @@ void GlowLayer::renderFill() {
         sprite->setOpacity(opacity);
     }
     hidden_.clear();
-    fillBox_ = source.grown(fillReach).onScreen(effectScreenSize());
+    fillBox_ = source.grown(fillReach + extraReach()).onScreen(effectScreenSize());
 
     // Its luminance, then that blurred horizontally.
     boxedPass(fillBlurTarget_.get(), fillTarget_.get(), fillBox_, glowScale);
-    boxedPass(fillGlowTarget_.get(), fillBlurTarget_.get(), fillBox_, glowScale);
+    boxedPass(fillGlowTarget_.get(), blurScale_, fillBlurTarget_.get(), glowScale, fillBox_);
 }
 
 void GlowLayer::drawLightTrails() {

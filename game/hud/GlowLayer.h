@@ -14,10 +14,15 @@
 // children.
 //
 // Children in drawing order: the pattern node of the light trails (z -1),
-// then the glow (the outline and fill blurs both end in one shown target, so
-// both halves of each blur run at half resolution and one pass adds them to
-// the picture), the thin outline node and the light trails' glow (also the
-// shown target of a half-size blur). Each blur runs only over the box its
+// then the glow (the outline and fill blurs both end in one shown target,
+// and one pass adds it to the picture), the thin outline node and the light
+// trails' glow (also the shown target of a half-size blur). The glow's
+// sources are drawn at half size (the fill's luminance is picked there, as
+// sharp as it was); its blurs run at a quarter: the horizontal pass reads
+// the half-size source (its linear reads averaging it down), the taps lie as
+// many screen points apart as at half size, and the result is shown scaled
+// up. The blur hides the coarser texels: the picture stays within a few
+// levels of the half-size blurs (glowBlursAtHalfSize brings them back). Each blur runs only over the box its
 // source covers, grown by the blur's reach, and its shown target is drawn
 // only there (a clip node between it and the layer): nothing lies outside.
 // The layer owns its noise (the unit fill's shimmer); every target it draws
@@ -43,12 +48,18 @@ namespace game {
 
 class GameLayer;
 class GameObject;
+
+// Runs the glow's blurs at half size, as they once ran (off: a quarter;
+// read at each renderGlow).
+extern bool glowBlursAtHalfSize;
 class PerlinNoise;
 class ShadowLayer;
 
 class GlowLayer : public engine::Layer {
 public:
+    // The sources' size (a fraction of the screen) and the blurs'.
     static constexpr float glowScale = 2.0f;
+    static constexpr float quarterScale = 4.0f;
     // The light trails' passes run at this fraction of the screen; their taps
     // stay as far apart on screen as at full size.
     static constexpr float trailScale = 2.0f;
@@ -79,8 +90,16 @@ public:
     const ScreenBox& outlineBox() const { return outlineBox_; }
     const ScreenBox& fillBox() const { return fillBox_; }
     const ScreenBox& trailBox() const { return trailBox_; }
+    // The size the blurs last ran at (glowScale or quarterScale).
+    float blurScale() const { return blurScale_; }
 
 private:
+    // The blurs' targets at the size the switch asks for (made again when
+    // it changes).
+    void makeBlurTargets();
+    // How much further the blurs' light reaches at their size than at half
+    // size: the coarser texels of the downsampling read and the upscaling.
+    float extraReach() const { return 2.0f * (blurScale_ - glowScale); }
     // GlowOutlines.cpp.
     void drawObjectGlow(GameObject& object);
     void drawShieldOutlines();
@@ -99,6 +118,8 @@ private:
     engine::RefPtr<engine::RenderTexture> outlineBlurTarget_;
     engine::RefPtr<engine::RenderTexture> glowShownTarget_;
     BoxClipNode* glowClip_ = nullptr;
+    engine::RefPtr<engine::RenderTexture> shownInClip_;
+    float blurScale_ = glowScale;
     engine::GLProgram* verticalFillProgram_ = nullptr;
     engine::GLProgram* horizontalFillProgram_ = nullptr;
     engine::RefPtr<engine::RenderTexture> fillGlowTarget_;

@@ -165,7 +165,7 @@ void GlowLayer::buildGlowOutlines() {
         source.add(shadows_->godRayLightBox());
     }
     outlineBlurTarget_->endCapture();
-    outlineBox_ = source.grown(outlineReach).onScreen(effectScreenSize());
+    outlineBox_ = source.grown(outlineReach + extraReach()).onScreen(effectScreenSize());
 }
 
 void GlowLayer::drawObjectGlow(GameObject& object) {

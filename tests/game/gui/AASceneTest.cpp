@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "DirectorGlFixture.h"
@@ -12,6 +13,7 @@
 #include "game/gui/AAScene.h"
 #include "game/shell/GameSettings.h"
 #include "support/LogCapture.h"
+#include "support/OffscreenTarget.h"
 
 using gui_test::DirectorGlTest;
 using gui_test::Rgba8;
@@ -205,13 +207,27 @@ TEST_F(AASceneTest, WavesAverageTheirSamplePointsAndFinishedWavesCountForNothing
     game::AAScene* scene = game::AAScene::create();
     scene->addChild(rampSprite());
     scene->setShockwaveShader(true);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        setWaves(scene, c.waves, c.gameScale);
-        int moved = 0;
-        checkAgainstModel(draw(scene), c.waves, c.gameScale, moved);
-        EXPECT_EQ(moved > 0, c.anyMoved);
+    // Through the target, and drawn straight with the waves over their box
+    // of the frame (which must copy every pixel a wave reads).
+    for (const bool straight : {false, true}) {
+        scene->setDrawnStraightWhenStill(straight);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (straight ? ", drawn straight" : ", through the target"));
+            setWaves(scene, c.waves, c.gameScale);
+            // What the target held before (an older frame) must not show.
+            scene->getSceneTarget()->beginCaptureWithClear(1.0f, 0.0f, 1.0f, 1.0f);
+            scene->getSceneTarget()->endCapture();
+            int moved = 0;
+            checkAgainstModel(draw(scene), c.waves, c.gameScale, moved);
+            EXPECT_EQ(moved > 0, c.anyMoved);
+        }
     }
+    // Drawn straight, a wave over part of the frame takes the straight way.
+    setWaves(scene, {{120.0f, 80.0f, 0.5f, 40.0f}}, 1.0f);
+    testing_support::OffscreenTarget frame(width, height);
+    frame.bind();
+    EXPECT_TRUE(scene->drawsWavesOverFrame());
+    frame.unbind();
 }
 
 TEST_F(AASceneTest, DisabledShockwaveIgnoresWaves) {

@@ -4,7 +4,10 @@
 // resource rings, the queen's range rings, the panels where their slides
 // end. One frame is drawn with every cut, one the old way: the canvases over
 // the whole screen, the ring fills kept, the scene through its target and
-// window pass. With the effects off and with all of them on.
+// window pass. With the effects off and with all of them on. And two cuts
+// against their switches: a shockwave drawn over the straight frame against
+// the frame through the target, the glow's blurs at a quarter of the screen
+// against the same frame blurred at half size.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,9 +28,13 @@
 #include "game/hud/BattleEffectLayers.h"
 #include "game/hud/EffectTargets.h"
 #include "game/hud/GameHUDLayer.h"
+#include "game/hud/GlowLayer.h"
+#include "engine/render/GLProgram.h"
+#include "game/gui/AAScene.h"
 #include "game/hud/ShipPowerPanel.h"
 #include "engine/render/Sprite.h"
 #include "game/shell/GameSettings.h"
+#include "support/OffscreenTarget.h"
 #include "support/PixelDifference.h"
 
 using gui_test::Rgba8;
@@ -55,6 +62,7 @@ protected:
     }
     void TearDown() override {
         oldWay(false);
+        game::glowBlursAtHalfSize = false;
         engine::resetTickCountSource();
         EffectsBattleGlTest::TearDown();
     }
@@ -87,9 +95,62 @@ protected:
         return draw(scene_);
     }
 
+    // The battle started, as the frame benchmark sees it: the fleet in the
+    // middle, the swarm to its right, the flagship selected, the panels at
+    // rest; null when it could not be made.
+    game::GameLayer* battleAsBenchmarked() {
+        game::GameLayer* layer = startBattle();
+        auto* hud = layer != nullptr ? dynamic_cast<game::GameHUDLayer*>(layer->hud) : nullptr;
+        if (hud == nullptr) {
+            return nullptr;
+        }
+        const Point fleet = planetAt + Point(-9000.0f, -5000.0f);
+        placeFleet(*layer, fleet);
+        spawnSwarm(60, fleet + Point(9000.0f, 2500.0f), 3000.0f);
+        for (game::AIObject* ship : game::objectPool->enemyShips) {
+            ship->aliveTime = 1.5f;
+        }
+        layer->onKeyDown(engine::KeyEnter);
+        runTicks(*layer, 1);
+        layer->onKeyUp(engine::KeyEnter);
+        // Past the placement zone's fade (a second).
+        runTicks(*layer, 130);
+        hud_test::panelsAtRest(*hud);
+        auto* flagship = dynamic_cast<game::SpaceShip*>(game::getMotherShip());
+        if (flagship == nullptr) {
+            return nullptr;
+        }
+        hud->selectShip(flagship);
+        layer->setScale(0.06f);
+        layer->centerViewOn(fleet + Point(4000.0f, 1000.0f));
+        runTicks(*layer, 10);
+        return layer;
+    }
+
     static float boxArea(const game::BoxClipNode* clip) {
         const float* box = clip->box();
         return clip->isBoxEmpty() ? 0.0f : (box[2] - box[0]) * (box[3] - box[1]);
+    }
+};
+
+class BattleFrameCutsGlTest : public BattleFrameGlTest {
+protected:
+    void TearDown() override {
+        game::wavesOverStraightFrame = true;
+        BattleFrameGlTest::TearDown();
+    }
+
+    // The scene drawn once; `waves` tells whether it drew the children
+    // straight with the waves over their box.
+    std::vector<Rgba8> drawScene(game::GameScene& scene, bool& waves) {
+        testing_support::OffscreenTarget target(width, height);
+        target.bind();
+        testing_support::usePixelProjection(width, height);
+        waves = scene.drawsWavesOverFrame();
+        scene.visit();
+        std::vector<Rgba8> pixels = target.pixels();
+        target.unbind();
+        return pixels;
     }
 };
 
@@ -97,31 +158,9 @@ protected:
 
 TEST_P(BattleFrameGlTest, TheCutFrameIsThePictureOfTheFullPasses) {
     useSwitches(GetParam().switches);
-    game::GameLayer* layer = startBattle();
+    game::GameLayer* layer = battleAsBenchmarked();
     ASSERT_NE(layer, nullptr);
     auto* hud = dynamic_cast<game::GameHUDLayer*>(layer->hud);
-    ASSERT_NE(hud, nullptr);
-    const Point fleet = planetAt + Point(-9000.0f, -5000.0f);
-    placeFleet(*layer, fleet);
-    spawnSwarm(60, fleet + Point(9000.0f, 2500.0f), 3000.0f);
-    for (game::AIObject* ship : game::objectPool->enemyShips) {
-        ship->aliveTime = 1.5f;
-    }
-    layer->onKeyDown(engine::KeyEnter);
-    runTicks(*layer, 1);
-    layer->onKeyUp(engine::KeyEnter);
-    // Past the placement zone's fade (a second).
-    runTicks(*layer, 130);
-    hud_test::panelsAtRest(*hud);
-    auto* flagship = dynamic_cast<game::SpaceShip*>(game::getMotherShip());
-    ASSERT_NE(flagship, nullptr);
-    hud->selectShip(flagship);
-    // As the frame benchmark sees the battle: the fleet in the middle, the
-    // swarm to its right.
-    layer->setScale(0.06f);
-    layer->centerViewOn(fleet + Point(4000.0f, 1000.0f));
-    runTicks(*layer, 10);
-
     // Held still: both frames show one moment of the battle and of the
     // wall clock.
     game::BattleState = game::battleStateFrozen;
@@ -145,3 +184,84 @@ INSTANTIATE_TEST_SUITE_P(Switches, BattleFrameGlTest,
                          ::testing::Values(FrameCase{"effects_off", hud_test::EffectSwitches{}},
                                            FrameCase{"all_on", hud_test::EffectSwitches::allOn()}),
                          [](const ::testing::TestParamInfo<FrameCase>& c) { return std::string(c.param.name); });
+
+// The glow's blurs at a quarter of the screen show the picture of the
+// half-size blurs: the same sources, the same tap spacing on screen. The
+// quarter-size texels, averaged down from the half-size source and shown
+// scaled up (4 pixels a texel), move the soft light by a few levels; only
+// the glow's bright core hard by a small hull, where a texel spans the
+// hull's sharp edge, lies further apart (measured: 0.5% of the pixels more
+// than 4 levels, 0.02% more than 12, none more than 27).
+TEST_F(BattleFrameCutsGlTest, TheGlowBlurredAtAQuarterIsThePictureOfTheHalfSizeBlur) {
+    hud_test::EffectSwitches switches;
+    switches.glow = true;
+    useSwitches(switches);
+    game::GameLayer* layer = battleAsBenchmarked();
+    ASSERT_NE(layer, nullptr);
+    auto* hud = dynamic_cast<game::GameHUDLayer*>(layer->hud);
+    game::GlowLayer* glow = effectsOf(*layer)->glow();
+    ASSERT_NE(glow, nullptr);
+    game::BattleState = game::battleStateFrozen;
+    engine::setTickCountSource([] { return 5000u; });
+    const std::vector<Rgba8> quarter = frame(*layer, *hud, false);
+    EXPECT_EQ(glow->blurScale(), game::GlowLayer::quarterScale);
+    EXPECT_FALSE(glow->fillBox().isEmpty()) << "the units' fill glows";
+    EXPECT_FALSE(glow->outlineBox().isEmpty()) << "the outlines glow";
+    game::glowBlursAtHalfSize = true;
+    const std::vector<Rgba8> half = frame(*layer, *hud, false);
+    EXPECT_EQ(glow->blurScale(), game::GlowLayer::glowScale);
+    game::glowBlursAtHalfSize = false;
+    const std::vector<Rgba8> quarterAgain = frame(*layer, *hud, false);
+    savePng(quarter, "battle_frame_glow_quarter.png");
+    savePng(half, "battle_frame_glow_half.png");
+    EXPECT_EQ(testing_support::largestChannelDifference(quarter, quarterAgain), 0) << "the switch goes both ways";
+    EXPECT_LE(testing_support::largestChannelDifference(quarter, half), 32);
+    const double pixels = static_cast<double>(quarter.size());
+    EXPECT_LE(static_cast<double>(testing_support::pixelsApartBy(quarter, half, 4)), 0.01 * pixels);
+    EXPECT_LE(static_cast<double>(testing_support::pixelsApartBy(quarter, half, 12)), 0.0005 * pixels);
+    game::BattleState = game::battleStateRunning;
+}
+
+// A shockwave over part of the screen: the children drawn straight and the
+// waves' box copied and drawn back through the wave program give the frame
+// drawn through the scene target; a wave near an edge reads up to the edge.
+TEST_F(BattleFrameCutsGlTest, WavesOverTheStraightFrameAreTheFrameThroughTheTarget) {
+    useSwitches(hud_test::EffectSwitches{});
+    game::GameLayer* layer = battleAsBenchmarked();
+    ASSERT_NE(layer, nullptr);
+    auto* scene = dynamic_cast<game::GameScene*>(scene_);
+    ASSERT_NE(scene, nullptr);
+    engine::GLProgram* program = scene->getSceneProgram();
+    ASSERT_NE(program, nullptr);
+    game::BattleState = game::battleStateFrozen;
+    engine::setTickCountSource([] { return 5000u; });
+    frame(*layer, *dynamic_cast<game::GameHUDLayer*>(layer->hud), false);
+    struct Wave {
+        const char* where;
+        float x, y;
+    };
+    for (const Wave& wave : {Wave{"mid-screen", 900.0f, 520.0f}, Wave{"at the left edge", 60.0f, 1040.0f}}) {
+        SCOPED_TRACE(wave.where);
+        // Inner radius 150 px, 50 px wide, at 0.5 of its time: strength 50.
+        const float times[1] = {0.5f};
+        const float radii[1] = {300.0f};
+        program->setUniform1i("SHOCKWAVE_COUNT", 1);
+        program->setUniform1fv("shockwave_positions_x", &wave.x, 1);
+        program->setUniform1fv("shockwave_positions_y", &wave.y, 1);
+        program->setUniform1fv("shockwave_times", times, 1);
+        program->setUniform1fv("shockwave_radiuses", radii, 1);
+        program->setUniform1f("GAME_SCALE", 1.0f);
+        bool waves = false;
+        const std::vector<Rgba8> straight = drawScene(*scene, waves);
+        EXPECT_TRUE(waves);
+        game::wavesOverStraightFrame = false;
+        const std::vector<Rgba8> through = drawScene(*scene, waves);
+        EXPECT_FALSE(waves);
+        game::wavesOverStraightFrame = true;
+        program->setUniform1i("SHOCKWAVE_COUNT", 0);
+        const std::vector<Rgba8> still = drawScene(*scene, waves);
+        EXPECT_EQ(testing_support::largestChannelDifference(straight, through), 0);
+        EXPECT_GT(testing_support::largestChannelDifference(through, still), 20) << "the wave moves pixels";
+    }
+    game::BattleState = game::battleStateRunning;
+}
