@@ -34,6 +34,7 @@ void useCuts(bool on) {
     game::plainProgramAtRest = on;
     game::menuBackdropCanvas = !on;
     game::guiBlurRefreshSeconds = on ? cutRefresh : 0.0f;
+    game::guiBlurJoinedBoxes = !on;
 }
 
 }  // namespace
