@@ -38,6 +38,7 @@ void useCuts(bool on) {
     game::stillFogKeptSeconds = on ? 0.1f : 0.0f;
     game::menuBackdropCanvas = !on;
     game::guiBlurRefreshSeconds = on ? cutRefresh : 0.0f;
+    game::guiBlurJoinedBoxes = !on;
 }
 
 }  // namespace

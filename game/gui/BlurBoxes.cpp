@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/base/Array.h"
 #include "engine/scene/Node.h"
+#include "game/gui/GuiMenu.h"
 
 namespace game {
 
@@ -22,9 +24,10 @@ bool overlaps(const engine::Rect& a, const engine::Rect& b) {
            b.getMinY() < a.getMaxY();
 }
 
-void addDrawn(engine::Node& node, const engine::AffineTransform& toLayer, const engine::Node* skip, bool& any,
-              engine::Rect& box) {
-    const engine::Size& size = node.getContentSize();
+void addDrawn(engine::Node& node, const engine::AffineTransform& toLayer, const engine::Node* skip, bool menuSizes,
+              bool& any, engine::Rect& box) {
+    const engine::Size size =
+        menuSizes || dynamic_cast<GuiMenu*>(&node) == nullptr ? node.getContentSize() : engine::Size();
     const engine::Rect own =
         engine::rectApplyAffineTransform(engine::Rect(0.0f, 0.0f, size.width, size.height), toLayer);
     box = any ? unionBox(box, own) : own;
@@ -35,16 +38,18 @@ void addDrawn(engine::Node& node, const engine::AffineTransform& toLayer, const 
         if (child == skip || !child->isVisible()) {
             continue;
         }
-        addDrawn(*child, engine::affineTransformConcat(child->localToParentTransform(), toLayer), skip, any, box);
+        addDrawn(*child, engine::affineTransformConcat(child->localToParentTransform(), toLayer), skip, menuSizes, any,
+                 box);
     }
 }
 
 }  // namespace
 
-engine::Rect drawnBox(engine::Node& node, const engine::AffineTransform& toLayer, const engine::Node* skip) {
+engine::Rect drawnBox(engine::Node& node, const engine::AffineTransform& toLayer, const engine::Node* skip,
+                      bool menuSizes) {
     bool any = false;
     engine::Rect box;
-    addDrawn(node, toLayer, skip, any, box);
+    addDrawn(node, toLayer, skip, menuSizes, any, box);
     return box;
 }
 
@@ -91,6 +96,76 @@ std::vector<engine::Rect> joinedBoxes(std::vector<engine::Rect> boxes, float gap
         return a.origin.x != b.origin.x ? a.origin.x < b.origin.x : a.origin.y < b.origin.y;
     });
     return boxes;
+}
+
+std::vector<engine::Rect> disjointBoxes(const std::vector<engine::Rect>& boxes, const engine::Rect& within,
+                                        float grid) {
+    const auto down = [grid](float v) { return grid > 0.0f ? std::floor(v / grid) * grid : v; };
+    const auto up = [grid](float v) { return grid > 0.0f ? std::ceil(v / grid) * grid : v; };
+    struct Span {
+        float x0, y0, x1, y1;
+    };
+    std::vector<Span> spans;
+    std::vector<float> rows;
+    for (const engine::Rect& box : boxes) {
+        if (isEmptyBox(box)) {
+            continue;  // the grid would give it a size
+        }
+        const Span s{std::max(down(box.getMinX()), within.getMinX()), std::max(down(box.getMinY()), within.getMinY()),
+                     std::min(up(box.getMaxX()), within.getMaxX()), std::min(up(box.getMaxY()), within.getMaxY())};
+        if (s.x0 < s.x1 && s.y0 < s.y1) {
+            spans.push_back(s);
+            rows.push_back(s.y0);
+            rows.push_back(s.y1);
+        }
+    }
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+
+    std::vector<Span> done;
+    std::vector<Span> open;  // boxes reaching the current row's bottom
+    for (std::size_t r = 0; r + 1 < rows.size(); ++r) {
+        const float y0 = rows[r];
+        const float y1 = rows[r + 1];
+        // The row's spans: the boxes crossing it, joined where they meet.
+        std::vector<std::pair<float, float>> cut;
+        for (const Span& s : spans) {
+            if (s.y0 <= y0 && s.y1 >= y1) {
+                cut.emplace_back(s.x0, s.x1);
+            }
+        }
+        std::sort(cut.begin(), cut.end());
+        std::vector<std::pair<float, float>> row;
+        for (const auto& span : cut) {
+            if (!row.empty() && span.first <= row.back().second) {
+                row.back().second = std::max(row.back().second, span.second);
+            } else {
+                row.push_back(span);
+            }
+        }
+        std::vector<Span> next;
+        for (const auto& [x0, x1] : row) {
+            const auto below = std::find_if(open.begin(), open.end(),
+                                            [&](const Span& s) { return s.x0 == x0 && s.x1 == x1 && s.y1 == y0; });
+            if (below != open.end()) {
+                next.push_back({x0, below->y0, x1, y1});
+                open.erase(below);
+            } else {
+                next.push_back({x0, y0, x1, y1});
+            }
+        }
+        done.insert(done.end(), open.begin(), open.end());
+        open = std::move(next);
+    }
+    done.insert(done.end(), open.begin(), open.end());
+    std::sort(done.begin(), done.end(),
+              [](const Span& a, const Span& b) { return a.y0 != b.y0 ? a.y0 < b.y0 : a.x0 < b.x0; });
+    std::vector<engine::Rect> out;
+    out.reserve(done.size());
+    for (const Span& s : done) {
+        out.emplace_back(s.x0, s.y0, s.x1 - s.x0, s.y1 - s.y0);
+    }
+    return out;
 }
 
 void drawInBoxes(const std::vector<engine::Rect>& boxes, const engine::Size& fullSize,

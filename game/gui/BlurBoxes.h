@@ -19,12 +19,24 @@ namespace game {
 // `toLayer` (the node's own space into the layer's): the union of the
 // content rectangles of the node and of every visible descendant. A node
 // without size adds its origin. `skip` (may be null) is left out with its
-// children.
-engine::Rect drawnBox(engine::Node& node, const engine::AffineTransform& toLayer, const engine::Node* skip);
+// children. A menu draws only its items; its own size (the screen's, unless
+// set) counts only with `menuSizes` on.
+engine::Rect drawnBox(engine::Node& node, const engine::AffineTransform& toLayer, const engine::Node* skip,
+                      bool menuSizes = true);
 
 // The boxes joined until no two of them, each grown by `gap` on every side,
 // overlap; the result is sorted by x, then y. Empty boxes are dropped.
 std::vector<engine::Rect> joinedBoxes(std::vector<engine::Rect> boxes, float gap);
+
+// The union of the boxes, each clipped to `within` and its edges moved
+// outwards to multiples of `grid`, cut into boxes that do not overlap: rows
+// of equal spans, a span carried on upwards while the next row has it too.
+// The result covers what the boxes cover and nothing more (to the grid), so
+// a blending pass drawn in each of them meets every pixel at most once, and
+// two boxes far apart are not bridged by the space between them. Sorted by
+// y, then x; empty boxes are dropped.
+std::vector<engine::Rect> disjointBoxes(const std::vector<engine::Rect>& boxes, const engine::Rect& within,
+                                        float grid);
 
 // The smallest box holding both.
 engine::Rect unionBox(const engine::Rect& a, const engine::Rect& b);

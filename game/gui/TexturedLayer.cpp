@@ -26,6 +26,7 @@ namespace game {
 using engine::logMessage;
 
 float guiBlurRefreshSeconds = 0.1f;
+bool guiBlurJoinedBoxes = false;
 
 namespace {
 
@@ -248,7 +249,7 @@ void TexturedLayer::removeBlurWindow(engine::Node* node) {
 }
 
 void TexturedLayer::drawBackdrop() {
-    drawInBoxes(blurBoxes_, designSize(), [this] { mergeTexture_->visit(); });
+    drawInBoxes(blurBoxes_, designSize(), [this] { mergeTexture_->visit(); }, boxEdges_);
 }
 
 void TexturedLayer::drawBackdropUnder(engine::Node* frame) {
@@ -355,7 +356,7 @@ engine::Rect TexturedLayer::drawIntoMask(engine::Node* node) {
     }
     // The mask is drawn under no other transform: the node's own one carries
     // it into the layer's space.
-    const engine::Rect box = drawnBox(*node, node->localToParentTransform(), nullptr);
+    const engine::Rect box = drawnBox(*node, node->localToParentTransform(), nullptr, guiBlurJoinedBoxes);
     node->visit();
     if (glow != nullptr) {
         glow->setVisible(true);
@@ -402,9 +403,26 @@ void TexturedLayer::renderGuiBlur(float seconds) {
         }
     }
     captureTexture_->endCapture();
-    // Boxes whose reads would overlap are joined: a pixel drawn twice would
-    // be blended twice.
-    blurBoxes_ = joinedBoxes(std::move(boxes), blurReach);
+    // A pixel drawn twice would be blended twice: the boxes are cut apart
+    // where they overlap (or joined where their reads would).
+    readBoxes_.clear();
+    if (guiBlurJoinedBoxes) {
+        blurBoxes_ = joinedBoxes(std::move(boxes), blurReach);
+        for (const engine::Rect& box : blurBoxes_) {
+            readBoxes_.push_back(grownBox(box, blurReach));
+        }
+        boxEdges_ = BoxEdges::Outward;
+    } else {
+        // Edges on whole pixels of the half-size passes too.
+        const engine::Rect layerBox(0.0f, 0.0f, design.width, design.height);
+        std::vector<engine::Rect> reads;
+        for (const engine::Rect& box : boxes) {
+            reads.push_back(grownBox(box, blurReach));
+        }
+        readBoxes_ = disjointBoxes(reads, layerBox, blurFactor_);
+        blurBoxes_ = disjointBoxes(boxes, layerBox, blurFactor_);
+        boxEdges_ = BoxEdges::Nearest;
+    }
     ranPasses_ = seconds < 0.0f || guiBlurRefreshSeconds <= 0.0f || !passesValid_ || blurBoxes_ != passBoxes_ ||
                  blurSource_ != passSource_ || blurAge_ >= guiBlurRefreshSeconds;
     if (!ranPasses_) {
@@ -414,10 +432,7 @@ void TexturedLayer::renderGuiBlur(float seconds) {
     passBoxes_ = blurBoxes_;
     passSource_ = blurSource_;
     blurAge_ = 0.0f;
-    std::vector<engine::Rect> readBoxes;
-    for (const engine::Rect& box : blurBoxes_) {
-        readBoxes.push_back(grownBox(box, blurReach));
-    }
+    const BoxEdges edges = boxEdges_;
     // The merge texture holds the picture upside down.
     std::vector<engine::Rect> mergeBoxes;
     for (const engine::Rect& box : blurBoxes_) {
@@ -433,7 +448,7 @@ void TexturedLayer::renderGuiBlur(float seconds) {
         copy->setPosition(engine::Point(0.0f, 0.0f));
         copy->setVerticalFlip(true);
         verticalPassTexture_->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
-        drawInBoxes(readBoxes, design, [copy] { copy->visit(); });
+        drawInBoxes(readBoxes_, design, [copy] { copy->visit(); }, edges);
         verticalPassTexture_->endCapture();
     }
 
@@ -441,7 +456,7 @@ void TexturedLayer::renderGuiBlur(float seconds) {
     horizontalPassTexture_->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
     engine::Sprite* vertical = verticalPassTexture_->getSprite();
     vertical->setPosition(engine::Point(design.width / 2.0f / blurFactor_, design.height / 2.0f / blurFactor_));
-    drawInBoxes(readBoxes, design, [vertical] { vertical->visit(); });
+    drawInBoxes(readBoxes_, design, [vertical] { vertical->visit(); }, edges);
     horizontalPassTexture_->endCapture();
 
     // The merge program reads the mask on its unit.
@@ -463,7 +478,7 @@ void TexturedLayer::renderGuiBlur(float seconds) {
     horizontal->setPosition(engine::Point(design.width / 2.0f / blurFactor_, design.height / 2.0f / blurFactor_));
     // Upside down for the merge sprite, which samples unflipped.
     horizontal->setVerticalFlip(false);
-    drawInBoxes(mergeBoxes, design, [horizontal] { horizontal->visit(); });
+    drawInBoxes(mergeBoxes, design, [horizontal] { horizontal->visit(); }, edges);
     horizontal->setVerticalFlip(true);
     horizontal->setPosition(savedPosition);
     mergeTexture_->endCapture();

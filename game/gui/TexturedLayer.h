@@ -25,6 +25,12 @@
 // second mask, and the blurred picture is drawn through that mask in the
 // panel's box (covering the lower panel's glow there too). Panels apart from
 // each other cost nothing more; one over another costs what its box covers.
+// The boxes are each panel's own (clipped to the layer), cut where they
+// overlap so that no pixel is drawn twice: panels far apart, or in an L
+// round an empty corner, cost what they cover, not the box that would
+// hold them all; a menu in a panel adds its items, not its own size (the
+// screen's). guiBlurJoinedBoxes brings back the older boxes, joined into
+// the box holding both whenever two came within the blur's reach.
 // The passes need not run at every frame: what they blur drifts slowly and
 // the blur hides most of it. Given the frame's seconds, renderGuiBlur redraws
 // the mask every shown frame but runs the passes again only once
@@ -58,9 +64,16 @@ class RenderTexture;
 
 namespace game {
 
+enum class BoxEdges;
+
 // How long (game seconds) a blurred picture may stand while its boxes stand;
 // 0 runs the passes at every shown frame, as they once ran.
 extern float guiBlurRefreshSeconds;
+
+// On: the panels' boxes are joined into the box holding both whenever two
+// come within the blur's reach (the older boxes); off: each panel keeps its
+// own (the default).
+extern bool guiBlurJoinedBoxes;
 
 class TexturedLayer : public engine::Layer {
 public:
@@ -117,8 +130,8 @@ public:
     engine::RenderTexture* getMergeTexture() const { return mergeTexture_; }
     const std::vector<engine::Node*>& getBlurWindows() const { return blurWindows_; }
     // Where the backdrop shows, in the layer's points: the boxes of the panels
-    // the last refresh drew into the mask, joined where their passes would
-    // overlap.
+    // the last refresh drew into the mask, cut so that none overlaps another
+    // (or, with guiBlurJoinedBoxes, joined where their passes would overlap).
     const std::vector<engine::Rect>& getBlurBoxes() const { return blurBoxes_; }
     // How many panels got their own backdrop in the last visit.
     int getPanelBackdropCount() const { return panelBackdrops_; }
@@ -160,6 +173,10 @@ private:
     bool blurFrozen_ = false;
     std::vector<engine::Node*> blurWindows_;
     std::vector<engine::Rect> blurBoxes_;
+    // Where the passes read around the boxes, and how box edges become
+    // pixels (the cut boxes share edges, so they take the nearest pixel).
+    std::vector<engine::Rect> readBoxes_;
+    BoxEdges boxEdges_{};
     std::vector<MaskedPanel> maskedPanels_;
     // During visit: the panels met so far, and their boxes.
     bool visiting_ = false;

@@ -79,3 +79,65 @@ TEST(BlurBoxesTest, DrawnBoxTakesVisibleDescendantsThroughTheirTransforms) {
     EXPECT_FLOAT_EQ(withSkipped.getMinY(), 20.0f - 300.0f);
     engine::AutoreleasePoolStack::purge();
 }
+
+TEST(BlurBoxesTest, DisjointBoxesCoverTheUnionOnTheGridAndMeetNowhere) {
+    const Rect screen(0, 0, 100, 60);
+    const struct {
+        const char* name;
+        std::vector<Rect> boxes;
+        float grid;
+        std::vector<std::vector<float>> cut;
+    } cases[] = {
+        {"none", {}, 2.0f, {}},
+        {"empty and off-screen boxes are dropped", {Rect(5, 5, 0, 10), Rect(200, 0, 10, 10)}, 2.0f, {}},
+        {"edges move outwards to the grid, then are clipped",
+         {Rect(3, 5.5f, 10, 10), Rect(95, 50, 20, 20)},
+         2.0f,
+         {{2, 4, 14, 16}, {94, 50, 100, 60}}},
+        // An L round an empty corner stays an L: the corner is not drawn.
+        {"an L is two boxes, not the box holding it",
+         {Rect(0, 0, 100, 10), Rect(80, 0, 20, 60)},
+         1.0f,
+         {{0, 0, 100, 10}, {80, 10, 100, 60}}},
+        {"overlapping boxes are cut into rows",
+         {Rect(0, 0, 20, 20), Rect(10, 10, 20, 20)},
+         1.0f,
+         {{0, 0, 20, 10}, {0, 10, 30, 20}, {10, 20, 30, 30}}},
+        {"rows of the same span are one box", {Rect(0, 0, 10, 30), Rect(0, 10, 10, 5)}, 1.0f, {{0, 0, 10, 30}}},
+        {"boxes side by side in a row join", {Rect(0, 0, 10, 10), Rect(10, 0, 10, 10)}, 1.0f, {{0, 0, 20, 10}}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(corners(game::disjointBoxes(c.boxes, screen, c.grid)), c.cut) << c.name;
+    }
+}
+
+// Many boxes scattered over the screen: every point of the screen is in
+// exactly as many cut boxes as it is in any of the boxes (one or none).
+TEST(BlurBoxesTest, DisjointBoxesOfScatteredBoxesCountEachPointOnce) {
+    const Rect screen(0, 0, 64, 48);
+    std::vector<Rect> boxes;
+    for (int i = 0; i < 24; ++i) {
+        boxes.emplace_back(static_cast<float>((i * 37) % 60) - 4.0f, static_cast<float>((i * 23) % 44) - 3.0f,
+                           static_cast<float>(3 + (i * 7) % 19), static_cast<float>(2 + (i * 11) % 13));
+    }
+    const std::vector<Rect> cut = game::disjointBoxes(boxes, screen, 1.0f);
+    const auto in = [](const Rect& box, float x, float y) {
+        return x > box.getMinX() && x < box.getMaxX() && y > box.getMinY() && y < box.getMaxY();
+    };
+    for (int y = 0; y < 48; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            const float px = static_cast<float>(x) + 0.5f;
+            const float py = static_cast<float>(y) + 0.5f;
+            int covering = 0;
+            for (const Rect& box : cut) {
+                covering += in(box, px, py) ? 1 : 0;
+            }
+            bool any = false;
+            for (const Rect& box : boxes) {
+                // The boxes' edges lie on whole points already.
+                any = any || in(box, px, py);
+            }
+            ASSERT_EQ(covering, any ? 1 : 0) << x << "," << y;
+        }
+    }
+}

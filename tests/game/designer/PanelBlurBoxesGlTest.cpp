@@ -1,0 +1,128 @@
+// The GUI blur's boxes on the designer and on the galaxy map at 1920 x 1080:
+// each panel keeps a box of its own, cut where boxes overlap, instead of the
+// box holding every panel within the blur's reach of another, and a menu in
+// a panel adds its items, not the screen-sized menu itself. The designer's
+// panels stand round the screen's edges (and its class selector's menu took
+// the screen's size), so the joined box took most of the screen. Both ways draw the same frame: outside a panel's box the mask is
+// empty and the backdrop shows nothing, and inside it the passes read the
+// same picture about every pixel.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "GalaxyMapGlFixture.h"
+#include "engine/scene/Director.h"
+#include "game/designer/ShipBuilder.h"
+#include "game/gui/BlurBoxes.h"
+#include "game/gui/TexturedLayer.h"
+#include "support/DesignerScenario.h"
+#include "support/OffscreenTarget.h"
+#include "support/PixelDifference.h"
+
+namespace {
+
+using engine::Rect;
+using testing_support::Rgba8;
+
+// The same passes over the same picture give the same pixels. A menu's size
+// no longer widens a panel's box, so fewer panels meet a lower one's box and
+// draw their backdrop again over it: where a lower panel's glow reached
+// under such a panel, its faint edge now shows, a level at most.
+constexpr int tolerance = 1;
+
+class PanelBlurBoxesGlTest : public galaxy_test::GalaxyMapScreenshotTest {
+protected:
+    PanelBlurBoxesGlTest() { designerWindow = true; }
+
+    void SetUp() override {
+        GalaxyMapScreenshotTest::SetUp();
+        keptRefresh_ = game::guiBlurRefreshSeconds;
+        // Every shown frame runs the passes, over the boxes it has.
+        game::guiBlurRefreshSeconds = 0.0f;
+    }
+
+    void TearDown() override {
+        game::guiBlurJoinedBoxes = false;
+        game::guiBlurRefreshSeconds = keptRefresh_;
+        GalaxyMapScreenshotTest::TearDown();
+    }
+
+    // A tick of no time with the boxes joined or each panel's own, and the
+    // frame it gives; `boxes` gets the layer's boxes of that tick.
+    std::vector<Rgba8> frameWith(bool joined, const game::TexturedLayer& layer, std::vector<Rect>& boxes) {
+        game::guiBlurJoinedBoxes = joined;
+        director_->setFrameShown(true);
+        scene_->menuTick(0.0f);
+        drawFrame();
+        game::guiBlurJoinedBoxes = false;
+        boxes = layer.getBlurBoxes();
+        return window_->pixels();
+    }
+
+    static float area(const std::vector<Rect>& boxes) {
+        float sum = 0.0f;
+        for (const Rect& box : boxes) {
+            sum += box.size.width * box.size.height;
+        }
+        return sum;
+    }
+
+    // The frame both ways: the same picture, the own boxes apart from each
+    // other and smaller than the joined ones by at least `shrink`.
+    void compareBothWays(const game::TexturedLayer& layer, float shrink, const char* shot) {
+        std::vector<Rect> joinedBoxes;
+        std::vector<Rect> ownBoxes;
+        // The first frame after running still settles (the blur reads the
+        // frame before it).
+        frameWith(false, layer, ownBoxes);
+        const std::vector<Rgba8> joined = frameWith(true, layer, joinedBoxes);
+        const int joinedBackdrops = layer.getPanelBackdropCount();
+        const std::vector<Rgba8> own = frameWith(false, layer, ownBoxes);
+        ASSERT_FALSE(ownBoxes.empty());
+        EXPECT_LE(testing_support::largestChannelDifference(joined, own), tolerance);
+        // A panel whose box meets a lower one's draws its backdrop again;
+        // smaller boxes meet no more often.
+        EXPECT_LE(layer.getPanelBackdropCount(), joinedBackdrops);
+        EXPECT_LT(area(ownBoxes), shrink * area(joinedBoxes));
+        for (std::size_t i = 0; i < ownBoxes.size(); ++i) {
+            for (std::size_t j = i + 1; j < ownBoxes.size(); ++j) {
+                const Rect common = game::commonBox(ownBoxes[i], ownBoxes[j]);
+                EXPECT_FALSE(common.size.width > 0.0f && common.size.height > 0.0f) << i << " meets " << j;
+            }
+        }
+        saveScreenshot(shot);
+    }
+
+    float keptRefresh_ = 0.1f;
+};
+
+TEST_F(PanelBlurBoxesGlTest, OwnBoxesDrawTheJoinedBoxesFrameOnTheMapAndTheDesigner) {
+    const auto designerParts = [](game::PlayerProfile& profile, game::GalaxyData&) {
+        profile.ensureTechTree();
+        design_fixture::addScenarioParts(*profile.techTree);
+        profile.motherShipMaxWidth = 20;
+        profile.motherShipMaxHeight = 26;
+        profile.partCountLimitMother = 80;
+    };
+    game::GalaxyViewWindow* map = openMap(1.0f / 60.0f, designerParts);
+    ASSERT_NE(map, nullptr);
+    run(1.0f);
+    {
+        SCOPED_TRACE("galaxy map");
+        compareBothWays(*map, 1.0f, "panel_blur_boxes_map");
+    }
+
+    auto* designer = dynamic_cast<game::ShipBuilder*>(scene_->getWindow(game::MenuWindowShipDesigner));
+    ASSERT_NE(designer, nullptr);
+    game::showMenuWindow(scene_, game::MenuWindowShipDesigner, 0.5f);
+    run(1.0f);
+    design_fixture::buildSampleMothership(designer->model(), *game::GameState::instance().profile->techTree);
+    run(1.0f);
+    {
+        SCOPED_TRACE("designer");
+        // The joined box took most of the screen; the panels cover far less.
+        compareBothWays(*designer, 0.6f, "panel_blur_boxes_designer");
+    }
+}
+
+}  // namespace
