@@ -1,5 +1,6 @@
 #pragma once
-// A fresh temporary folder, removed with everything in it on destruction.
+// A fresh temporary folder, removed with everything in it on destruction;
+// in memory (/dev/shm) where the machine has room there (TempDir.cpp).
 
 #include <string>
 

@@ -1,12 +1,12 @@
 // The real program started into its test battle over a damaged profile.
 // A profile of the test battle is written as the game writes it (the player
 // file, a part catalogue, a mothership and a destroyer design, then one clean
-// run adds the sprite sheets and queen icons), its files are damaged in the
-// ways a disk, a crash or a hostile hand damages them, and the program runs
-// its battle for 120 ticks over each damage: it must end by itself, without
-// a sanitizer report, having logged the damage it met. Three suites (the
-// player file; the unit files; conf.cfg), so that CTest runs them side by
-// side.
+// run adds the sprite sheets and queen icons; made once for the three
+// suites), its files are damaged in the ways a disk, a crash or a hostile
+// hand damages them, and the program runs its battle for 120 ticks over each
+// damage: it must end by itself, without a sanitizer report, having logged
+// the damage it met. Three suites (the player file; the unit files;
+// conf.cfg), so that CTest runs them side by side.
 #include <gtest/gtest.h>
 
 #include <json/value.h>
@@ -249,6 +249,17 @@ void writeProfile(const std::string& folder) {
 // ---- runs ----------------------------------------------------------------
 
 
+std::string readFile(const std::string& path) {
+    std::string text;
+    std::ifstream in(path, std::ios::binary);
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return text;
+}
+
+void writeFile(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
 struct GameRun {
     testing_support::ProgramRun result;
     int ticks = -1;
@@ -279,17 +290,6 @@ bool sanitizerReported(const std::string& output) {
     return false;
 }
 
-std::string readFile(const std::string& path) {
-    std::string text;
-    std::ifstream in(path, std::ios::binary);
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return text;
-}
-
-void writeFile(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-}
-
 std::string profileFile(const std::string& name) {
     return std::string("PLAYERS/") + player + "/" + name;
 }
@@ -310,58 +310,96 @@ bool unreadable(Damage d) {
 const Damage everyDamage[] = {Damage::Empty,      Damage::Truncated,       Damage::RandomBytes,
                               Damage::WrongTypes, Damage::InfiniteNumbers, Damage::SixteenDigitReals};
 
+bool noDisplay() {
+    const char* display = std::getenv("DISPLAY");
+    return display == nullptr || display[0] == '\0';
+}
+
 // A game folder of the build's assets with a profile of the test battle
-// written as the game writes it and one clean run over it (which adds the
-// sprite sheets and queen icons); then the program over each damage of the
-// files a test names.
+// written as the game writes it, and one clean run over it, which adds the
+// sprite sheets and the queen icons and must itself be sound.
+void makeCleanProfile(const testing_support::TempDir& folder) {
+    for (const auto& entry : fs::directory_iterator(TESSARY_ASSETS_DIR)) {
+        if (entry.path().filename() != "PLAYERS") {
+            fs::copy(entry.path(), fs::path(folder.path()) / entry.path().filename(), fs::copy_options::recursive);
+        }
+    }
+    // Straight into the test battle, in a small window and with the
+    // battle's effects off: every run draws its frames on the software
+    // renderer, and a damaged size opens the window at the desktop's size
+    // (the effects' cost is the effects benchmark's, not these runs').
+    std::string conf = readFile(folder.file("conf_org.cfg"));
+    for (const auto& [key, value] : {std::pair<const char*, const char*>{"boot_to_game", "true"},
+                                     {"res_w", "800"},
+                                     {"res_h", "450"},
+                                     {"multisample", "0"},
+                                     {"render_glow", "false"},
+                                     {"render_shadows", "false"},
+                                     {"render_godrays", "false"},
+                                     {"render_lens_flare", "false"},
+                                     {"trail_quality", "0"}}) {
+        conf = std::regex_replace(conf, std::regex("\"" + std::string(key) + "\" : [^,\n]*"),
+                                  "\"" + std::string(key) + "\" : " + value);
+    }
+    folder.write("PLAYERS/conf.cfg", conf);
+
+    writeProfile(folder.path());
+    if (::testing::Test::HasFatalFailure()) {
+        return;
+    }
+    const GameRun clean = runGame(folder.path());
+    ASSERT_EQ(clean.result.exitCode, 0) << clean.result.output;
+    ASSERT_FALSE(sanitizerReported(clean.result.output)) << clean.result.output;
+    ASSERT_GE(clean.ticks, battleTicks) << clean.result.output;
+    ASSERT_NE(clean.result.output.find("LOADED MOTHERSHIP WITH NAME: mother_ship_1"), std::string::npos)
+        << clean.result.output;
+    ASSERT_TRUE(fs::exists(folder.file(profileFile("BATCH.plist"))));
+    ASSERT_FALSE(fs::is_empty(folder.file(profileFile("QUEEN_ICONS"))));
+}
+
+// The clean profile the three suites share: the suite
+// DamagedProfileCleanRunTest makes it into the build folder, and CTest runs
+// that suite once before the three (a fixture, tests/game/app/CMakeLists.txt).
+// It is stamped with the programs and the assets that made it; a suite run
+// without it (by hand), or over one other programs made, makes its own.
+const std::string sharedClean = TESSARY_DAMAGED_CLEAN_DIR;
+const std::string sharedCleanStamp = sharedClean + ".stamp";
+
+std::string cleanProfileStamp() {
+    const auto timeOf = [](const fs::path& path) {
+        std::error_code error;
+        return std::to_string(fs::last_write_time(path, error).time_since_epoch().count());
+    };
+    std::string stamp = std::string(TESSARY_BINARY) + " " + timeOf(TESSARY_BINARY) + "\n";
+    std::error_code error;
+    const fs::path self = fs::read_symlink("/proc/self/exe", error);
+    stamp += self.string() + " " + timeOf(self) + "\n";
+    for (const auto& entry : fs::recursive_directory_iterator(TESSARY_ASSETS_DIR)) {
+        stamp += entry.path().string() + " " + timeOf(entry.path()) + "\n";
+    }
+    return stamp;
+}
+
+// The written profile and its clean run (shared, or made here); then the
+// program over each damage of the files a test names.
 class DamagedProfileRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* display = std::getenv("DISPLAY");
-        if (display == nullptr || display[0] == '\0') {
+        if (noDisplay()) {
             GTEST_SKIP() << "no DISPLAY: the program needs an X display (tools/test.sh starts Xvfb)";
         }
-        for (const auto& entry : fs::directory_iterator(TESSARY_ASSETS_DIR)) {
-            if (entry.path().filename() != "PLAYERS") {
-                fs::copy(entry.path(), fs::path(written_.path()) / entry.path().filename(),
-                         fs::copy_options::recursive);
+        if (fs::is_directory(sharedClean) && readFile(sharedCleanStamp) == cleanProfileStamp()) {
+            fs::copy(sharedClean, written_.path(), fs::copy_options::recursive);
+        } else {
+            makeCleanProfile(written_);
+            if (HasFatalFailure()) {
+                return;
             }
         }
-        // Straight into the test battle, in a small window and with the
-        // battle's effects off: every run draws its frames on the software
-        // renderer, and a damaged size opens the window at the desktop's size
-        // (the effects' cost is the effects benchmark's, not these runs').
-        std::string conf = readFile(written_.file("conf_org.cfg"));
-        for (const auto& [key, value] : {std::pair<const char*, const char*>{"boot_to_game", "true"},
-                                         {"res_w", "800"},
-                                         {"res_h", "450"},
-                                         {"multisample", "0"},
-                                         {"render_glow", "false"},
-                                         {"render_shadows", "false"},
-                                         {"render_godrays", "false"},
-                                         {"render_lens_flare", "false"},
-                                         {"trail_quality", "0"}}) {
-            conf = std::regex_replace(conf, std::regex("\"" + std::string(key) + "\" : [^,\n]*"),
-                                      "\"" + std::string(key) + "\" : " + value);
-        }
-        written_.write("PLAYERS/conf.cfg", conf);
-
-        writeProfile(written_.path());
-        if (HasFatalFailure()) {
-            return;
-        }
-        // The clean run writes the sheets and the queen icons, and is itself sound.
-        const GameRun clean = runGame(written_.path());
-        ASSERT_EQ(clean.result.exitCode, 0) << clean.result.output;
-        ASSERT_FALSE(sanitizerReported(clean.result.output)) << clean.result.output;
-        ASSERT_GE(clean.ticks, battleTicks) << clean.result.output;
-        ASSERT_NE(clean.result.output.find("LOADED MOTHERSHIP WITH NAME: mother_ship_1"), std::string::npos)
-            << clean.result.output;
         for (const auto& entry : fs::directory_iterator(written_.file(profileFile("QUEEN_ICONS")))) {
             icons_.push_back(fs::relative(entry.path(), written_.path()).string());
         }
         ASSERT_FALSE(icons_.empty());
-        ASSERT_TRUE(fs::exists(written_.file(profileFile("BATCH.plist"))));
     }
 
     // The files damaged each way in a copy of the written profile, and the
@@ -437,6 +475,24 @@ protected:
     testing_support::TempDir written_;
     std::vector<std::string> icons_;
 };
+
+// The clean profile's own run, once for the three suites below.
+TEST(DamagedProfileCleanRunTest, TheTestBattleRunsSoundlyOverTheWrittenProfile) {
+    if (noDisplay()) {
+        GTEST_SKIP() << "no DISPLAY: the program needs an X display (tools/test.sh starts Xvfb)";
+    }
+    const testing_support::TempDir folder;
+    makeCleanProfile(folder);
+    if (HasFatalFailure()) {
+        return;
+    }
+    // The stamp goes last: a folder copied halfway has none.
+    fs::remove(sharedCleanStamp);
+    fs::remove_all(sharedClean);
+    fs::create_directories(fs::path(sharedClean).parent_path());
+    fs::copy(folder.path(), sharedClean, fs::copy_options::recursive);
+    writeFile(sharedCleanStamp, cleanProfileStamp());
+}
 
 // One suite each, so that CTest runs them side by side.
 using DamagedPlayerFileRunTest = DamagedProfileRunTest;
