@@ -46,7 +46,10 @@ ProgramRun runProgram(const std::string& command, const std::string& folder) {
     const TempDir before;
     copyContents(folder, before.path());
     ProgramRun result = runProgramOnce(command);
-    if (leakCheckerBrokeDown(result)) {
+    // On a two-core machine under a full test run the tracer has failed twice
+    // in a row; three more tries make a spurious failure rare without hiding
+    // a program that fails every time.
+    for (int retry = 0; retry < 3 && leakCheckerBrokeDown(result); ++retry) {
         std::fprintf(stderr, "the leak checker failed at the child's exit; running it once more\n");
         for (const auto& entry : std::filesystem::directory_iterator(folder)) {
             std::filesystem::remove_all(entry.path());

@@ -1,7 +1,8 @@
 // testing_support::runProgram, through which the tests start the game as a
 // child: when the child's leak checker breaks down at exit, the child runs
-// once more, and that run meets its folder as the first one did, not as the
-// first one left it (a damaged file it repaired, a save it wrote).
+// again (up to three more times), and each new run meets its folder as the
+// first one did, not as the first one left it (a damaged file it repaired, a
+// save it wrote).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -36,4 +37,14 @@ TEST(ProgramRerunTest, AnyOtherFailureIsNotRunAgain) {
     const testing_support::ProgramRun run = testing_support::runProgram(command, game.path());
     EXPECT_EQ(run.exitCode, 23);
     EXPECT_EQ(outside.read("runs"), "run\n");
+}
+
+TEST(ProgramRerunTest, ABreakdownEveryTimeStopsAfterThreeMoreRunsAndStaysAFailure) {
+    testing_support::TempDir game;
+    testing_support::TempDir outside;
+    const std::string command = "echo run >> '" + outside.file("runs") +
+                                "'; echo 'Tracer caught signal 11'; exit 23";
+    const testing_support::ProgramRun run = testing_support::runProgram(command, game.path());
+    EXPECT_EQ(run.exitCode, 23);
+    EXPECT_EQ(outside.read("runs"), "run\nrun\nrun\nrun\n");
 }
