@@ -10,6 +10,7 @@
 #include "engine/platform/PlatformWindow.h"
 #include "engine/platform/TouchSlots.h"
 #include "engine/render/GLCheck.h"
+#include "engine/render/ProgramCache.h"
 #include "engine/scene/Director.h"
 
 namespace engine {
@@ -93,6 +94,7 @@ bool EGLView::createWindow() {
         showMessageBox("No OpenGL framebuffer support. Please upgrade the driver of your video card.", "OpenGL error");
         return false;
     }
+    programCache::newGLContext();
     window_ = std::move(window);
     mainViewPointer = this;
     return true;
@@ -195,6 +197,7 @@ bool EGLView::enterFullscreen() {
 
 void EGLView::destroyGLContext() {
     if (window_ != nullptr && window_->hasGlContext()) {
+        programCache::newGLContext();  // the programs' names go with the context
         logMessage("GL CONTEXT DESTROYED");
     }
 }

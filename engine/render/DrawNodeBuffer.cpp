@@ -60,8 +60,7 @@ void DrawNodeBuffer::render(const ShapeVertex* vertices, uint32_t capacity, uint
     ++drawCallCount;
 }
 
-void DrawNodeBuffer::renderWithMaxBlend(const ShapeVertex* vertices, uint32_t capacity, uint32_t count,
-                                        bool& dirty) {
+void DrawNodeBuffer::renderWithMaxBlend(const ShapeVertex* vertices, uint32_t capacity, uint32_t count, bool& dirty) {
     GLint source = GL_ONE;
     GLint destination = GL_ZERO;
     glGetIntegerv(GL_BLEND_SRC_ALPHA, &source);
@@ -76,25 +75,12 @@ void DrawNodeBuffer::renderWithMaxBlend(const ShapeVertex* vertices, uint32_t ca
 
 GLProgram* DrawNodeBuffer::buildAntialiasProgram() {
     auto* program = new GLProgram();
-    bool built = program->initFromFiles("BlurGlow.vsh", "draw_node_aa.fsh");
-    if (built) {
-        program->bindAttribLocation("a_position", VertexAttribPosition);
-        program->bindAttribLocation("a_texCoord", VertexAttribTexCoords);
-        // Left unbound, the colour could land anywhere the linker likes.
-        program->bindAttribLocation("a_color", VertexAttribColor);
-        built = program->link();
-    }
-    if (!built) {
+    if (!program->initSharedFromFiles("BlurGlow.vsh", "draw_node_aa.fsh")) {
         logMessage("DRAW NODE ANTIALIAS PROGRAM NOT BUILT");
         program->release();
         return nullptr;
     }
-    program->lookUpBuiltinUniforms();
-    useProgram(program->getProgramHandle());
-    const GLint fade = program->uniformLocation("fade");
-    if (fade != -1) {
-        GL_CHECK(glUniform1f(fade, 1.0f));
-    }
+    program->setUniform1f("fade", 1.0f);
     return program;
 }
 

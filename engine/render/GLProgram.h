@@ -9,6 +9,13 @@
 // name when it fails; a builder then drops the program, so no half-built
 // program is ever drawn with.
 //
+// createWithFiles and createShared take the linked program from the
+// ProgramCache: programs of the same sources share one GL program in a
+// context. Each GLProgram still keeps the values set through its own setters
+// and puts them back (and zeros where only another user set a value) before
+// it draws or sets a value, when another user's values are in the program;
+// a program built step by step is its own alone.
+//
 // Before each draw uploadBuiltinUniforms sends the projection, model-view and
 // MVP matrices, the time vectors (only when the program uses them) and
 // U_Random01 (only when declared; drawn from the game random generator)
@@ -19,8 +26,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/base/Object.h"
@@ -28,6 +35,10 @@
 #include "engine/render/GLStateCache.h"
 
 namespace engine {
+
+struct LinkedProgram;
+struct ProgramSources;
+struct UniformShape;
 
 enum BuiltinUniform : int {
     UniformPMatrix,
@@ -53,6 +64,20 @@ public:
     // A program built from two shader files with the three standard attributes
     // bound, linked and looked up; autoreleased, or null (logged) on any failure.
     static GLProgram* createWithFiles(const std::string& vertexFile, const std::string& fragmentFile);
+    // A program of the sources with their attributes bound, linked and looked
+    // up, sharing the cache's linked program; autoreleased, or null (logged).
+    static GLProgram* createShared(const ProgramSources& sources);
+    // Builds a program of the sources of its own, past the cache; null (logged)
+    // when it does not build.
+    static std::shared_ptr<LinkedProgram> linkNew(const ProgramSources& sources);
+    // Programs linked since the start (every link, cached or not).
+    static uint64_t linkCount();
+
+    // The step-by-step builder's alternative: takes the cache's linked program
+    // of the sources (files: with the three standard attributes), made current;
+    // false (logged) when it does not build.
+    bool initShared(const ProgramSources& sources);
+    bool initSharedFromFiles(const std::string& vertexFile, const std::string& fragmentFile);
 
     // The names label the shaders in failure logs.
     bool initFromSources(const char* vertexSource, const char* fragmentSource,
@@ -73,9 +98,9 @@ public:
     void uploadBuiltinUniforms();
     void uploadBuiltinUniforms(const float projection[16], const float modelView[16], float time);
 
-    uint32_t getProgramHandle() const { return program_.get(); }
-    int32_t builtinLocation(BuiltinUniform uniform) const { return builtinLocations_[uniform]; }
-    bool usesTime() const { return usesTime_; }
+    uint32_t getProgramHandle() const;
+    int32_t builtinLocation(BuiltinUniform uniform) const;
+    bool usesTime() const;
     // The location of a uniform by name, for programs whose owners set their own.
     int32_t uniformLocation(const char* name) const;
     // Set a program's own uniform by name: the program is made current and the
@@ -91,23 +116,23 @@ public:
     void setUniform1iv(const char* name, const int32_t* values, int32_t count);
 
 private:
-    bool compileShader(GLHandle<deleteGLShader>& shader, uint32_t type, const char* source,
-                       const std::string& name);
+    struct OwnUniform {
+        int32_t location;
+        std::vector<unsigned char> bytes;
+    };
+
+    bool compileShader(GLHandle<deleteGLShader>& shader, uint32_t type, const char* source, const std::string& name);
     void logProgramInfo(const char* what);
     void uploadMatrices(const float projection[16], const float modelView[16]);
+    // Makes this program's own values the ones GL holds (the program current).
+    void takeUniforms();
+    void setOwnUniform(const char* name, const UniformShape& shape, const void* bytes);
+    void sendUniform(int32_t location, const UniformShape& shape, const void* bytes);
 
-    GLHandle<engine::deleteProgram> program_;
+    std::shared_ptr<LinkedProgram> linked_;
     GLHandle<deleteGLShader> vertexShader_;
     GLHandle<deleteGLShader> fragmentShader_;
-    int32_t builtinLocations_[BuiltinUniformCount] = {};
-    std::unordered_map<int32_t, std::vector<unsigned char>> uniformCache_;
-    // The projection and model-view tops of the last upload (16 floats each),
-    // valid while matricesKnown_.
-    float lastMatrices_[32] = {};
-    bool matricesKnown_ = false;
-    bool usesTime_ = false;
-    std::string vertexName_;
-    std::string fragmentName_;
+    std::vector<OwnUniform> ownUniforms_;
 };
 
 }  // namespace engine

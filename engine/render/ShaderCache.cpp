@@ -4,6 +4,7 @@
 #include "engine/base/Log.h"
 #include "engine/render/DefaultShaders.h"
 #include "engine/render/GLProgram.h"
+#include "engine/render/ProgramCache.h"
 
 namespace engine {
 
@@ -45,17 +46,15 @@ bool ShaderCache::init() {
 
 void ShaderCache::loadDefaultPrograms() {
     for (const DefaultShaderSource& source : defaultShaderSources) {
+        ProgramSources sources;
+        sources.vertex = source.vertex;
+        sources.fragment = source.fragment;
+        sources.vertexName = std::string(source.key) + " vertex";
+        sources.fragmentName = std::string(source.key) + " fragment";
+        sources.attributes = source.attributes;
+        sources.attributeCount = source.attributeCount;
         auto* program = new GLProgram();
-        bool built = program->initFromSources(source.vertex, source.fragment, std::string(source.key) + " vertex",
-                                              std::string(source.key) + " fragment");
-        if (built) {
-            for (std::size_t i = 0; i < source.attributeCount; ++i) {
-                program->bindAttribLocation(source.attributes[i].name, source.attributes[i].index);
-            }
-            built = program->link();
-        }
-        if (built) {
-            program->lookUpBuiltinUniforms();
+        if (program->initShared(sources)) {
             programs_->setObjectForKey(program, source.key);
         } else {
             logMessage("DEFAULT SHADER PROGRAM FAILED: %s", source.key);

@@ -1,9 +1,11 @@
 #pragma once
 // ShaderCache builds the engine's eight default programs once, from the
 // embedded sources, and hands them out by key ("ShaderPositionTextureColor",
-// ...). Its dictionary holds the only reference to each program. Game effects
-// build their own programs and never enter them here. Main thread only; needs
-// the GL context on first use.
+// ...). Its dictionary holds the only reference to each program object; the
+// linked GL programs come from the ProgramCache, so a cache made again after
+// a purge in the same context links nothing. Game effects build their own
+// programs and never enter them here. Main thread only; needs the GL context
+// on first use.
 
 #include <string>
 

@@ -627,20 +627,11 @@ void Sprite::setOpacityWithChildren(uint8_t opacity) {
 
 void Sprite::useGlowProgram() {
     auto* program = new GLProgram();
-    bool built = program->initFromFiles("BlurGlow.vsh", "white_symbol_shader.fsh");
-    if (built) {
-        program->bindAttribLocation("a_position", VertexAttribPosition);
-        program->bindAttribLocation("a_color", VertexAttribColor);
-        program->bindAttribLocation("a_texCoord", VertexAttribTexCoords);
-        built = program->link();
-    }
-    if (!built) {
+    if (!program->initSharedFromFiles("BlurGlow.vsh", "white_symbol_shader.fsh")) {
         logMessage("GLOW PROGRAM COULD NOT BE BUILT, SPRITE %d KEEPS ITS PROGRAM", getSerial());
         program->release();
         return;
     }
-    program->lookUpBuiltinUniforms();
-    useProgram(program->getProgramHandle());
     setShaderProgram(program);
     program->release();
 }

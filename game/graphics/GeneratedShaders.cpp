@@ -2,7 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/GLProgram.h"
-#include "engine/render/GLStateCache.h"
+#include "engine/render/ProgramCache.h"
 
 namespace game {
 
@@ -68,29 +68,10 @@ void main()
 }
 )";
 
-namespace {
-
-engine::GLProgram* finish(engine::GLProgram* program, bool built) {
-    if (built) {
-        program->bindAttribLocation("a_position", engine::VertexAttribPosition);
-        program->bindAttribLocation("a_color", engine::VertexAttribColor);
-        program->bindAttribLocation("a_texCoord", engine::VertexAttribTexCoords);
-        built = program->link();
-    }
-    if (!built) {
-        program->release();
-        return nullptr;
-    }
-    program->lookUpBuiltinUniforms();
-    return engine::autoreleased(program);
-}
-
-}  // namespace
-
 engine::GLProgram* buildGeneratedProgram(const char* vertexSource, const char* fragmentSource,
                                          const std::string& name) {
-    auto* program = new engine::GLProgram();
-    engine::GLProgram* result = finish(program, program->initFromSources(vertexSource, fragmentSource, name, name));
+    engine::GLProgram* result =
+        engine::GLProgram::createShared(engine::standardSources(vertexSource, fragmentSource, name, name));
     if (result == nullptr) {
         engine::logMessage("GENERATED PROGRAM COULD NOT BE BUILT: %s", name.c_str());
     }

@@ -15,6 +15,7 @@
 #include "engine/render/GLStateCache.h"
 #include "engine/render/Image.h"
 #include "engine/render/MatrixStack.h"
+#include "engine/render/ProgramCache.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
@@ -89,15 +90,15 @@ engine::Sprite* uprightSprite(engine::Texture2D* texture) {
     return sprite;
 }
 
-engine::GLProgram* linkedProgram(engine::GLProgram* program) {
-    program->bindAttribLocation("a_position", engine::VertexAttribPosition);
-    program->bindAttribLocation("a_texCoord", engine::VertexAttribTexCoords);
-    program->bindAttribLocation("a_color", engine::VertexAttribColor);
-    if (!program->link()) {
+// The glow's blur program, from the program cache; the caller owns the
+// result, null when it does not build.
+engine::GLProgram* glowBlurProgram() {
+    auto* program = new engine::GLProgram();
+    if (!program->initShared(engine::standardSources(engine::positionTextureColorVertex, glowBlurSource,
+                                                     "glow vertex source", "glow blur source"))) {
         program->release();
         return nullptr;
     }
-    program->lookUpBuiltinUniforms();
     return program;
 }
 
@@ -199,8 +200,8 @@ engine::Sprite* renderDecorLines(const NextWindowStyle& style, const std::vector
         }
     }
 
-    engine::GLProgram* program = polygonProgram("PixInPolygon_guiwindow_decor.fsh", outline,
-                                                static_cast<float>(width), static_cast<float>(height));
+    engine::GLProgram* program = polygonProgram("PixInPolygon_guiwindow_decor.fsh", outline, static_cast<float>(width),
+                                                static_cast<float>(height));
     if (program != nullptr) {
         strokeTarget->getSprite()->setShaderProgram(program);
         program->release();
@@ -224,8 +225,8 @@ engine::RenderTexture* renderOutlineLayer(const NextWindowStyle& style, const st
     stroke->installAntialiasProgram();
     stroke->setAnchorPoint(Point(0.0f, 0.0f));
     stroke->setPosition(Point(0.0f, 0.0f));
-    stroke->appendPolygon(outline.data(), static_cast<uint32_t>(outline.size()), engine::RgbaColorF{0, 0, 0, 0},
-                          1.5f, floatColor(colour, 1.0f));
+    stroke->appendPolygon(outline.data(), static_cast<uint32_t>(outline.size()), engine::RgbaColorF{0, 0, 0, 0}, 1.5f,
+                          floatColor(colour, 1.0f));
     if (style.decorPointRadius > 0.0f) {
         for (const Point& q : style.decorPoints) {
             stroke->appendDot(q + Point(windowFrameMargin, windowFrameMargin), style.decorPointRadius,
@@ -272,7 +273,7 @@ engine::RenderTexture* renderOutlineLayer(const NextWindowStyle& style, const st
 
 // Glows are keyed by everything that shapes them.
 std::string glowKey(const std::vector<Point>& points, int width, int height, const engine::RgbColor& colour) {
-    std::size_t hash = std::hash<int>{}(width) * 31u + std::hash<int>{}(height);
+    std::size_t hash = std::hash<int>{}(width)*31u + std::hash<int>{}(height);
     hash = hash * 31u + (static_cast<std::size_t>(colour.r) << 16 | static_cast<std::size_t>(colour.g) << 8 | colour.b);
     for (const Point& p : points) {
         hash = hash * 1000003u ^ std::hash<float>{}(p.x);
@@ -299,7 +300,9 @@ std::vector<Point> makeRectPolygon(float width, float height) {
     return {Point(0.0f, 0.0f), Point(0.0f, height), Point(width, height), Point(width, 0.0f)};
 }
 
-void setNextWindowDecorLines(const std::vector<WindowDecorLine>& lines) { NextWindowStyle::instance().decorLines = lines; }
+void setNextWindowDecorLines(const std::vector<WindowDecorLine>& lines) {
+    NextWindowStyle::instance().decorLines = lines;
+}
 
 void setNextWindowDecor(const std::vector<WindowDecorLine>& lines, const engine::RgbColor& colour) {
     NextWindowStyle& style = NextWindowStyle::instance();
@@ -384,14 +387,7 @@ engine::Sprite* renderWindowGlow(const std::vector<Point>& points, const engine:
                           floatColor(colour, 1.0f));
     captureInto(line, [stroke] { stroke->visit(); });
 
-    auto* blur = new engine::GLProgram();
-    if (blur->initFromSources(engine::positionTextureColorVertex, glowBlurSource, "glow vertex source",
-                              "glow blur source")) {
-        blur = linkedProgram(blur);
-    } else {
-        blur->release();
-        blur = nullptr;
-    }
+    engine::GLProgram* blur = glowBlurProgram();
     if (blur != nullptr) {
         blur->setUniform2f("resolution", static_cast<float>(width), static_cast<float>(height));
         unblurred->getSprite()->setShaderProgram(blur);
@@ -403,8 +399,8 @@ engine::Sprite* renderWindowGlow(const std::vector<Point>& points, const engine:
     }
     captureInto(unblurred, [copy] { copy->visit(); });
 
-    engine::GLProgram* outside = polygonProgram("PixInPolygon_guiwindow.fsh", points, static_cast<float>(width),
-                                                static_cast<float>(height));
+    engine::GLProgram* outside =
+        polygonProgram("PixInPolygon_guiwindow.fsh", points, static_cast<float>(width), static_cast<float>(height));
     if (outside != nullptr) {
         blurred->getSprite()->setShaderProgram(outside);
         outside->release();
@@ -421,7 +417,9 @@ engine::Sprite* renderWindowGlow(const std::vector<Point>& points, const engine:
     return uprightSprite(kept->getTexture());
 }
 
-GuiWindow::GuiWindow() { setPostProcessBypass(true); }
+GuiWindow::GuiWindow() {
+    setPostProcessBypass(true);
+}
 
 GuiWindow* GuiWindow::create(Point* points, int count, float unused, const engine::RgbColor& outline,
                              const engine::RgbColor& fill, const std::string& name) {
@@ -436,9 +434,8 @@ GuiWindow* GuiWindow::create(Point* points, int count, float unused, const engin
     return engine::autoreleased(window);
 }
 
-GuiWindow* GuiWindow::createWithSize(int, int, int, int, const engine::RgbColor& outline,
-                                     const engine::RgbColor& fill, float, int32_t, float width, float height,
-                                     const std::string&) {
+GuiWindow* GuiWindow::createWithSize(int, int, int, int, const engine::RgbColor& outline, const engine::RgbColor& fill,
+                                     float, int32_t, float width, float height, const std::string&) {
     auto* window = new GuiWindow();
     const bool built = window->init() && window->initWithSize(width, height, outline, fill);
     resetNextWindowStyle();
@@ -462,8 +459,7 @@ void GuiWindow::visit() {
     engine::NodeRGBA::visit();
 }
 
-bool GuiWindow::initWithSize(float width, float height, const engine::RgbColor& outline,
-                             const engine::RgbColor& fill) {
+bool GuiWindow::initWithSize(float width, float height, const engine::RgbColor& outline, const engine::RgbColor& fill) {
     std::vector<Point> rectangle = makeRectPolygon(width, std::max(height, 25.0f));
     return initWithPolygon(1.0f, rectangle.data(), static_cast<int>(rectangle.size()), outline, fill, "");
 }

@@ -7,6 +7,7 @@
 
 #include "engine/render/GLCheck.h"
 #include "engine/render/GLStateCache.h"
+#include "engine/render/ProgramCache.h"
 
 namespace testing_support {
 
@@ -70,6 +71,7 @@ OpenContext open() {
         return result;
     }
     engine::invalidateGLStateCache();
+    engine::programCache::newGLContext();
     engine::setGLErrorsFatal(true);
     result.status = GlTestContext::Status::Ready;
     return result;
