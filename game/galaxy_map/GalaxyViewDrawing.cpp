@@ -107,11 +107,15 @@ void visitInto(engine::Node* node) {
 }
 
 // The glow's cells: a multiple of the glow's scale, so that their edges fall
-// on whole pixels of the half-size targets too. The reach covers both blur
+// on whole pixels of the half-size targets too, and small: what glows is
+// mostly small dots (suns, planets, queens' icons) spread over the screen,
+// and a dot with its reach takes a few small cells where it took up to four
+// large ones (at the opening zoom 64-point cells covered three fifths of the
+// screen, 16-point ones a quarter). The reach covers both blur
 // passes (taps 1.5 points apart: 6 points across, 9 down), the texels that
 // the half-size targets' linear reads and the scaled-up composite blend in,
 // and a margin.
-constexpr float glowCell = 64.0f;
+constexpr float glowCell = 16.0f;
 constexpr float glowReach = 24.0f;
 
 template <typename T>

@@ -213,10 +213,11 @@ bool covered(const std::vector<Rect>& boxes, Point p) {
 
 }  // namespace
 
-// The glow's cells: every point within reach of a drawn triangle or box lies
-// in a rectangle, the rectangles never overlap (a pass drawn twice into a
-// pixel would blend it twice), a long thin line takes only the cells it
-// crosses, and what lies off the screen takes none.
+// The glow's cells, large and small: every point within reach of a drawn
+// triangle or box lies in a rectangle, the rectangles never overlap (a pass
+// drawn twice into a pixel would blend it twice), a long thin line takes only
+// the cells it crosses, and what lies off the screen takes none. Small cells
+// hold a dot more tightly than large ones.
 TEST(MapGlowCellsTest, CellsHoldWhatIsDrawnWithinReachAndNothingElse) {
     const engine::Size screen(1000.0f, 600.0f);
     struct Case {
@@ -236,35 +237,45 @@ TEST(MapGlowCellsTest, CellsHoldWhatIsDrawnWithinReachAndNothingElse) {
         {"a box at the corner", {}, {Rect(960, 560, 30, 30)}, {{959, 559}, {999, 599}}, {{700, 300}}},
         {"all off the screen", {at(-500, -500), at(-400, -500), at(-450, -400)}, {Rect(2000, 100, 10, 10)}, {}, {}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        game::MapGlowCells cells(screen, 64.0f, 20.0f);
-        cells.markTriangles(c.triangles.data(), static_cast<uint32_t>(c.triangles.size()));
-        for (const Rect& box : c.boxes) {
-            cells.markBox(box);
-        }
-        const std::vector<Rect> boxes = cells.rectangles();
-        EXPECT_EQ(cells.anyMarked(), !boxes.empty());
-        EXPECT_EQ(boxes.empty(), c.inside.empty());
-        for (const Point& p : c.inside) {
-            EXPECT_TRUE(covered(boxes, p)) << p.x << ", " << p.y;
-        }
-        for (const Point& p : c.outside) {
-            EXPECT_FALSE(covered(boxes, p)) << p.x << ", " << p.y;
-        }
-        float area = 0.0f;
-        for (std::size_t i = 0; i < boxes.size(); ++i) {
-            area += boxes[i].size.width * boxes[i].size.height;
-            EXPECT_LE(boxes[i].getMaxX(), screen.width);
-            EXPECT_LE(boxes[i].getMaxY(), screen.height);
-            for (std::size_t j = i + 1; j < boxes.size(); ++j) {
-                const bool apart = boxes[i].getMaxX() <= boxes[j].getMinX() ||
-                                   boxes[j].getMaxX() <= boxes[i].getMinX() ||
-                                   boxes[i].getMaxY() <= boxes[j].getMinY() || boxes[j].getMaxY() <= boxes[i].getMinY();
-                EXPECT_TRUE(apart) << i << " " << j;
+    std::vector<float> dotArea;
+    for (const float cell : {64.0f, 16.0f}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            SCOPED_TRACE(cell);
+            game::MapGlowCells cells(screen, cell, 20.0f);
+            cells.markTriangles(c.triangles.data(), static_cast<uint32_t>(c.triangles.size()));
+            for (const Rect& box : c.boxes) {
+                cells.markBox(box);
+            }
+            const std::vector<Rect> boxes = cells.rectangles();
+            EXPECT_EQ(cells.anyMarked(), !boxes.empty());
+            EXPECT_EQ(boxes.empty(), c.inside.empty());
+            for (const Point& p : c.inside) {
+                EXPECT_TRUE(covered(boxes, p)) << p.x << ", " << p.y;
+            }
+            for (const Point& p : c.outside) {
+                EXPECT_FALSE(covered(boxes, p)) << p.x << ", " << p.y;
+            }
+            float area = 0.0f;
+            for (std::size_t i = 0; i < boxes.size(); ++i) {
+                area += boxes[i].size.width * boxes[i].size.height;
+                EXPECT_LE(boxes[i].getMaxX(), screen.width);
+                EXPECT_LE(boxes[i].getMaxY(), screen.height);
+                for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+                    const bool apart = boxes[i].getMaxX() <= boxes[j].getMinX() ||
+                                       boxes[j].getMaxX() <= boxes[i].getMinX() ||
+                                       boxes[i].getMaxY() <= boxes[j].getMinY() ||
+                                       boxes[j].getMaxY() <= boxes[i].getMinY();
+                    EXPECT_TRUE(apart) << i << " " << j;
+                }
+            }
+            // Even the line across the screen keeps to a band about itself.
+            EXPECT_LT(area, 0.4f * screen.width * screen.height);
+            if (&c == &cases[0]) {
+                dotArea.push_back(area);
             }
         }
-        // Even the line across the screen keeps to a band about itself.
-        EXPECT_LT(area, 0.4f * screen.width * screen.height);
     }
+    ASSERT_EQ(dotArea.size(), 2u);
+    EXPECT_LT(dotArea[1], dotArea[0] / 4.0f);
 }
