@@ -128,6 +128,7 @@ void BenchBattle::saveFrame(const std::string& path) const {
 void BenchBattle::useBattleCuts(bool on) {
     game::glowBlursAtHalfSize = !on;
     game::wavesOverStraightFrame = on;
+    game::layerTextureShownWhole = !on;
 }
 
 void BenchBattle::end() {

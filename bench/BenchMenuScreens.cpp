@@ -39,6 +39,7 @@ void useCuts(bool on) {
     game::menuBackdropCanvas = !on;
     game::guiBlurRefreshSeconds = on ? cutRefresh : 0.0f;
     game::guiBlurJoinedBoxes = !on;
+    game::layerTextureShownWhole = !on;
 }
 
 }  // namespace

@@ -12,10 +12,12 @@
 #include "engine/render/GLStateCache.h"
 #include "engine/render/MatrixStack.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/ShaderCache.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Director.h"
 #include "game/gui/BlurBoxes.h"
+#include "game/gui/DrawnExtent.h"
 #include "game/gui/EffectProgram.h"
 #include "game/gui/GuiWidget.h"
 #include "game/gui/GuiWindow.h"
@@ -26,6 +28,7 @@ namespace game {
 using engine::logMessage;
 
 float guiBlurRefreshSeconds = 0.1f;
+bool layerTextureShownWhole = false;
 bool guiBlurJoinedBoxes = false;
 
 namespace {
@@ -105,11 +108,11 @@ void TexturedLayer::visit() {
             sortChildren();
         }
         engine::RenderTexture* copied = children != nullptr ? copiedBottom(*children) : nullptr;
-        if (copied == nullptr || !layerTexture_->beginCaptureFromCopy(*copied)) {
-            copied = nullptr;
-            layerTexture_->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
-        }
-        bottomCopied_ = copied != nullptr;
+        std::vector<engine::Rect> drawn;
+        const bool whole = layerTextureShownWhole || copied != nullptr || !showsTexelsInPlace() ||
+                           (children != nullptr && !drawnBoxes(*children, copied, drawn));
+        beginLayerCapture(copied, whole, drawn);
+        copied = bottomCopied_ ? copied : nullptr;
         // The children land in the texture in the layer's own space (the
         // texture has the design size, so the capture adds no scale); the
         // texture itself is then drawn once through the layer's transform.
@@ -134,11 +137,117 @@ void TexturedLayer::visit() {
         visiting_ = false;
         engine::popMatrix();
         layerTexture_->endCapture();
-        layerTexture_->visit();
+        showLayerTexture(whole, drawn);
     }
 
     setArrivalOrder(0);
     engine::popMatrix();
+}
+
+bool TexturedLayer::showsTexelsInPlace() const {
+    // A transition's program moves rows sideways and lights a front across
+    // the screen: it shows pixels where the texture is clear.
+    const engine::ShaderCache* shaders = engine::ShaderCache::instance();
+    return shaders != nullptr && layerTexture_->getSprite()->getShaderProgram() ==
+                                     shaders->programByName("ShaderPositionTextureColor");
+}
+
+bool TexturedLayer::drawnBoxes(engine::Array& children, engine::RenderTexture* copied,
+                               std::vector<engine::Rect>& boxes) const {
+    for (uint32_t i = 0; i < children.count(); ++i) {
+        auto* child = static_cast<Node*>(children.objectAt(i));
+        if (child == mergeTexture_ || child == copied || child->isSkipInLayerTexture() || !child->isVisible()) {
+            continue;
+        }
+        engine::Rect box;
+        bool any = false;
+        if (!addDrawnExtent(*child, child->localToParentTransform(), box, any)) {
+            return false;
+        }
+        if (any) {
+            boxes.push_back(grownBox(box, 1.0f));
+        }
+    }
+    // The blurred backdrop, under all the panels and again under a panel
+    // over another.
+    if (mergeTexture_ != nullptr && mergeTexture_->isVisible()) {
+        boxes.insert(boxes.end(), blurBoxes_.begin(), blurBoxes_.end());
+        for (const MaskedPanel& panel : maskedPanels_) {
+            boxes.push_back(panel.box);
+        }
+    }
+    const engine::Rect layerBox(0.0f, 0.0f, designSize().width, designSize().height);
+    std::erase_if(boxes, [&layerBox](engine::Rect& box) {
+        box = commonBox(box, layerBox);
+        return !(box.size.width > 0.0f && box.size.height > 0.0f);
+    });
+    return true;
+}
+
+void TexturedLayer::beginLayerCapture(engine::RenderTexture* copied, bool whole,
+                                      const std::vector<engine::Rect>& drawn) {
+    bottomCopied_ = copied != nullptr && layerTexture_->beginCaptureFromCopy(*copied);
+    if (!bottomCopied_ && (whole || lastDrawnWhole_)) {
+        layerTexture_->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
+    } else if (!bottomCopied_) {
+        layerTexture_->beginCapture();
+        std::vector<engine::Rect> cleared = lastDrawnBoxes_;
+        cleared.insert(cleared.end(), drawn.begin(), drawn.end());
+        drawInBoxes(cleared, designSize(), [] {
+            GLfloat saved[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+            glGetFloatv(GL_COLOR_CLEAR_VALUE, saved);
+            glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+            glClearColor(saved[0], saved[1], saved[2], saved[3]);
+        });
+    }
+    lastDrawnWhole_ = whole || bottomCopied_;
+    lastDrawnBoxes_ = lastDrawnWhole_ ? std::vector<engine::Rect>{} : drawn;
+}
+
+void TexturedLayer::showLayerTexture(bool whole, const std::vector<engine::Rect>& drawn) {
+    shownBoxes_.clear();
+    if (whole) {
+        layerTexture_->visit();
+        return;
+    }
+    // The boxes carried onto the target's pixels through the transform the
+    // texture is drawn with, grown by a pixel for the filtered edges.
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const engine::Matrix4 modelView = engine::matrixStackTop(engine::MatrixMode::ModelView);
+    const engine::Matrix4 projection = engine::matrixStackTop(engine::MatrixMode::Projection);
+    const auto onTarget = [&](float x, float y) {
+        const float* v = modelView.m;
+        const float* p = projection.m;
+        const float ex = v[0] * x + v[4] * y + v[12];
+        const float ey = v[1] * x + v[5] * y + v[13];
+        const float ez = v[2] * x + v[6] * y + v[14];
+        const float ew = v[3] * x + v[7] * y + v[15];
+        const float cx = p[0] * ex + p[4] * ey + p[8] * ez + p[12] * ew;
+        const float cy = p[1] * ex + p[5] * ey + p[9] * ez + p[13] * ew;
+        const float cw = p[3] * ex + p[7] * ey + p[11] * ez + p[15] * ew;
+        return engine::Point((cx / cw + 1.0f) * 0.5f * static_cast<float>(viewport[2]),
+                             (cy / cw + 1.0f) * 0.5f * static_cast<float>(viewport[3]));
+    };
+    std::vector<engine::Rect> pixels;
+    for (const engine::Rect& box : drawn) {
+        engine::Rect carried;
+        bool any = false;
+        for (const engine::Point& corner : {engine::Point(box.getMinX(), box.getMinY()),
+                                            engine::Point(box.getMaxX(), box.getMinY()),
+                                            engine::Point(box.getMinX(), box.getMaxY()),
+                                            engine::Point(box.getMaxX(), box.getMaxY())}) {
+            const engine::Point at = onTarget(corner.x, corner.y);
+            const engine::Rect point(at.x, at.y, 0.0f, 0.0f);
+            carried = any ? unionBox(carried, point) : point;
+            any = true;
+        }
+        pixels.push_back(grownBox(carried, 1.0f));
+    }
+    const engine::Size target(static_cast<float>(viewport[2]), static_cast<float>(viewport[3]));
+    shownBoxes_ = disjointBoxes(pixels, engine::Rect(0.0f, 0.0f, target.width, target.height), 1.0f);
+    drawInBoxes(shownBoxes_, target, [this] { layerTexture_->visit(); }, BoxEdges::Nearest);
 }
 
 engine::RenderTexture* TexturedLayer::copiedBottom(engine::Array& children) {

@@ -46,6 +46,16 @@
 // texture as a copy of it instead of a clear and a textured draw of it (the
 // same pixels; on a software rasteriser a whole-screen pass less).
 //
+// Outside what its children draw, the layer texture stays clear, so it is
+// shown only inside the boxes of what they drew this visit (each top child's
+// box, grown by a point and, on the frame, by a pixel), cut so that no pixel
+// is blended twice; and cleared only inside those boxes and the last visit's
+// (what lay outside both was cleared before and nothing drew there). A child
+// whose extent cannot be known, the copied bottom, or a program on the
+// texture other than the plain one (a window's transition) makes the box
+// the whole layer. layerTextureShownWhole brings back the whole clear and the
+// whole-screen draw of every visit.
+//
 // Ownership: the layer texture and the merge texture are children; the mask
 // and the two pass textures are retained; the blur source (the scene's
 // target) is not owned; registered panels are not retained, and their owners
@@ -74,6 +84,10 @@ extern float guiBlurRefreshSeconds;
 // come within the blur's reach (the older boxes); off: each panel keeps its
 // own (the default).
 extern bool guiBlurJoinedBoxes;
+
+// On: every visit clears the whole layer texture and shows it over the whole
+// layer (the older way); off: only inside its children's boxes (the default).
+extern bool layerTextureShownWhole;
 
 class TexturedLayer : public engine::Layer {
 public:
@@ -121,6 +135,9 @@ public:
     void setBottomTexture(engine::RenderTexture* bottom) { bottomTexture_ = bottom; }
     // Whether the last visit started the layer texture as a copy of it.
     bool copiedBottomLastVisit() const { return bottomCopied_; }
+    // The boxes (pixels of the target it was drawn on) the last visit showed
+    // the layer texture in; empty when it showed it whole.
+    const std::vector<engine::Rect>& getShownBoxes() const { return shownBoxes_; }
     // A layer effect pass that no layer switches on: no effect.
     void setEffectDuration(float) {}
     void advanceEffectTime(float) {}
@@ -157,6 +174,18 @@ private:
     // space; its box in the layer's points, or an empty box.
     engine::Rect drawIntoMask(engine::Node* node);
     void drawBackdrop();
+    // Whether the layer texture is shown through the plain texture program,
+    // each pixel from the texel under it.
+    bool showsTexelsInPlace() const;
+    // The boxes (layer points) of what this visit draws into the layer
+    // texture; false when they cannot be known.
+    bool drawnBoxes(engine::Array& children, engine::RenderTexture* copied, std::vector<engine::Rect>& boxes) const;
+    // Starts the capture, clearing what `drawn` and the last visit's boxes
+    // cover (or all of it when `whole`).
+    void beginLayerCapture(engine::RenderTexture* copied, bool whole, const std::vector<engine::Rect>& drawn);
+    // Shows the layer texture through the current transform inside the
+    // drawn boxes, or whole.
+    void showLayerTexture(bool whole, const std::vector<engine::Rect>& drawn);
 
     // A panel drawn into the mask at the last refresh: its mask node and its
     // box (with the backdrop's margin). The node is only compared, never read.
@@ -170,6 +199,11 @@ private:
     engine::RenderTexture* layerTexture_ = nullptr;
     engine::RenderTexture* bottomTexture_ = nullptr;
     bool bottomCopied_ = false;
+    // What the last visit drew into the layer texture (layer points); unless
+    // lastDrawnWhole_, the texture is clear outside these.
+    std::vector<engine::Rect> lastDrawnBoxes_;
+    bool lastDrawnWhole_ = true;
+    std::vector<engine::Rect> shownBoxes_;
     bool blurFrozen_ = false;
     std::vector<engine::Node*> blurWindows_;
     std::vector<engine::Rect> blurBoxes_;

@@ -31,6 +31,7 @@
 #include "game/hud/GlowLayer.h"
 #include "engine/render/GLProgram.h"
 #include "game/gui/AAScene.h"
+#include "game/gui/TexturedLayer.h"
 #include "game/hud/ShipPowerPanel.h"
 #include "engine/render/Sprite.h"
 #include "game/shell/GameSettings.h"
@@ -71,15 +72,18 @@ protected:
     void oldWay(bool on) {
         game::effectBoxesCoverScreen = on;
         engine::DrawNode::drawClearFills = on;
+        game::layerTextureShownWhole = on;
         if (auto* scene = dynamic_cast<game::GameScene*>(scene_)) {
             scene->setDrawnStraightWhenStill(!on);
         }
     }
 
     // The HUD's shapes and canvases and the effects' passes made again for
-    // the same moment of the battle, then the scene drawn.
-    std::vector<Rgba8> frame(game::GameLayer& layer, game::GameHUDLayer& hud, bool old) {
+    // the same moment of the battle, then the scene drawn; `wholeLayer`
+    // shows the HUD's texture whole with the other cuts on.
+    std::vector<Rgba8> frame(game::GameLayer& layer, game::GameHUDLayer& hud, bool old, bool wholeLayer = false) {
         oldWay(old);
+        game::layerTextureShownWhole = old || wholeLayer;
         hud.updateHud(0.0f);
         // The power panel's core turns a step with every update.
         for (engine::Sprite* turning : {hud.powerPanel->coreOuter, hud.powerPanel->coreInner, hud.powerPanel->flowDot}) {
@@ -184,6 +188,28 @@ INSTANTIATE_TEST_SUITE_P(Switches, BattleFrameGlTest,
                          ::testing::Values(FrameCase{"effects_off", hud_test::EffectSwitches{}},
                                            FrameCase{"all_on", hud_test::EffectSwitches::allOn()}),
                          [](const ::testing::TestParamInfo<FrameCase>& c) { return std::string(c.param.name); });
+
+// The HUD's texture is clear outside its panels, rings and canvases' boxes:
+// shown only inside them, over less than the screen, it gives the frame it
+// gives shown whole.
+TEST_F(BattleFrameCutsGlTest, TheHudsTextureShownInItsBoxesIsTheWholeTexture) {
+    game::GameLayer* layer = battleAsBenchmarked();
+    ASSERT_NE(layer, nullptr);
+    auto* hud = dynamic_cast<game::GameHUDLayer*>(layer->hud);
+    game::BattleState = game::battleStateFrozen;
+    engine::setTickCountSource([] { return 5000u; });
+    const std::vector<Rgba8> boxed = frame(*layer, *hud, false);
+    float shown = 0.0f;
+    for (const engine::Rect& box : hud->getShownBoxes()) {
+        shown += box.size.width * box.size.height;
+    }
+    EXPECT_GT(shown, 0.0f);
+    EXPECT_LT(shown, 0.9f * static_cast<float>(width * height));
+    const std::vector<Rgba8> whole = frame(*layer, *hud, false, true);
+    EXPECT_TRUE(hud->getShownBoxes().empty());
+    EXPECT_LE(testing_support::largestChannelDifference(boxed, whole), 1);
+    game::BattleState = game::battleStateRunning;
+}
 
 // The glow's blurs at a quarter of the screen show the picture of the
 // half-size blurs: the same sources, the same tap spacing on screen. The

@@ -26,6 +26,7 @@
 #include "game/gui/GuiButton.h"
 #include "game/gui/GuiWidget.h"
 #include "game/gui/MouseCursor.h"
+#include "game/gui/TexturedLayer.h"
 #include "game/hud/GasCloudsNode.h"
 #include "game/hud/ScoreScene.h"
 #include "game/hud/StarsLayer.h"
@@ -274,6 +275,37 @@ TEST_F(ScoreScreenShotsGlTest, VictoryDefeatAndRetreat) {
         EXPECT_EQ(scene->screen->killsValue->getLabelText(), "42");
         close(scene);
     }
+}
+
+// The score screen's texture is clear outside its panels and texts: shown
+// only inside their boxes it gives the frame it gives shown whole, while the
+// screen comes in and once the count-ups have changed the texts; in place it
+// is shown over a quarter of the screen or so.
+TEST_F(ScoreScreenShotsGlTest, TheTextureShownInItsBoxesIsTheWholeTexture) {
+    profile_->pendingXp = 56.0f;
+    profile_->pendingResources = 1234.0f;
+    game::ScoreScene* scene = open(game::battleOutcomeVictory);
+    ASSERT_NE(scene, nullptr);
+    float shown = 0.0f;
+    for (const float seconds : {1.5f, 9.0f}) {
+        SCOPED_TRACE(testing::Message() << seconds << " s");
+        run(seconds, 0.1f);
+        drawFrame();
+        drawFrame();
+        const std::vector<testing_support::Rgba8> boxed = window_->pixels();
+        shown = 0.0f;
+        for (const engine::Rect& box : scene->screen->getShownBoxes()) {
+            shown += box.size.width * box.size.height;
+        }
+        game::layerTextureShownWhole = true;
+        drawFrame();
+        const std::vector<testing_support::Rgba8> whole = window_->pixels();
+        game::layerTextureShownWhole = false;
+        EXPECT_LE(testing_support::largestChannelDifference(boxed, whole), 1);
+    }
+    EXPECT_GT(shown, 0.0f);
+    EXPECT_LT(shown, 0.5f * 1920.0f * 1080.0f);
+    close(scene);
 }
 
 }  // namespace

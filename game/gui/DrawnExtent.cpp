@@ -1,0 +1,98 @@
+#include "game/gui/DrawnExtent.h"
+
+#include <algorithm>
+
+#include "engine/base/Array.h"
+#include "engine/render/AtlasNode.h"
+#include "engine/render/ParticleBatchNode.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteBatchNode.h"
+#include "engine/scene/DrawNode.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/Scene.h"
+#include "game/gui/BlurBoxes.h"
+
+namespace game {
+
+namespace {
+
+void add(const engine::Rect& own, const engine::AffineTransform& toSpace, engine::Rect& box, bool& any) {
+    const engine::Rect carried = engine::rectApplyAffineTransform(own, toSpace);
+    box = any ? unionBox(box, carried) : carried;
+    any = true;
+}
+
+// The vertices' bounds; nothing for a node without shapes.
+void addVertices(const engine::DrawNode& node, const engine::AffineTransform& toSpace, engine::Rect& box, bool& any) {
+    const engine::ShapeVertex* vertices = node.vertices();
+    if (node.vertexCount() == 0 || vertices == nullptr) {
+        return;
+    }
+    float x0 = vertices[0].x;
+    float y0 = vertices[0].y;
+    float x1 = x0;
+    float y1 = y0;
+    for (uint32_t i = 1; i < node.vertexCount(); ++i) {
+        x0 = std::min(x0, vertices[i].x);
+        y0 = std::min(y0, vertices[i].y);
+        x1 = std::max(x1, vertices[i].x);
+        y1 = std::max(y1, vertices[i].y);
+    }
+    add(engine::Rect(x0, y0, x1 - x0, y1 - y0), toSpace, box, any);
+}
+
+// The quad: the texture's rectangle at its offset (a trimmed frame sits
+// inside the content size), with the content size for good measure.
+void addQuad(const engine::Sprite& sprite, const engine::AffineTransform& toSpace, engine::Rect& box, bool& any) {
+    const engine::Size content = sprite.getContentSize();
+    const engine::Point offset = sprite.getOffsetPosition();
+    const engine::Size size = sprite.getTextureRectangle().size;
+    const engine::Rect quad(offset.x, offset.y, size.width, size.height);
+    add(unionBox(engine::Rect(0.0f, 0.0f, content.width, content.height), quad), toSpace, box, any);
+}
+
+bool drawsAnywhere(engine::Node& node) {
+    return dynamic_cast<engine::ParticleSystem*>(&node) != nullptr ||
+           dynamic_cast<engine::ParticleBatchNode*>(&node) != nullptr ||
+           dynamic_cast<engine::AtlasNode*>(&node) != nullptr || dynamic_cast<engine::Scene*>(&node) != nullptr;
+}
+
+}  // namespace
+
+bool addDrawnExtent(engine::Node& node, const engine::AffineTransform& toSpace, engine::Rect& box, bool& any) {
+    if (!node.isVisible()) {
+        return true;
+    }
+    if (drawsAnywhere(node)) {
+        return false;
+    }
+    if (auto* texture = dynamic_cast<engine::RenderTexture*>(&node)) {
+        // Only its sprite reaches the target; its children go into itself.
+        engine::Sprite* sprite = texture->getSprite();
+        if (sprite != nullptr && sprite->isVisible()) {
+            addQuad(*sprite, engine::affineTransformConcat(sprite->localToParentTransform(), toSpace), box, any);
+        }
+        return true;
+    }
+    if (auto* sprite = dynamic_cast<engine::Sprite*>(&node)) {
+        addQuad(*sprite, toSpace, box, any);
+    } else if (auto* shapes = dynamic_cast<engine::DrawNode*>(&node)) {
+        addVertices(*shapes, toSpace, box, any);
+    } else if (dynamic_cast<engine::LayerColor*>(&node) != nullptr) {
+        const engine::Size size = node.getContentSize();
+        add(engine::Rect(0.0f, 0.0f, size.width, size.height), toSpace, box, any);
+    }
+    engine::Array* children = node.getChildren();
+    for (uint32_t i = 0; children != nullptr && i < children->count(); ++i) {
+        auto* child = static_cast<engine::Node*>(children->objectAt(i));
+        if (!addDrawnExtent(*child, engine::affineTransformConcat(child->localToParentTransform(), toSpace), box,
+                            any)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace game

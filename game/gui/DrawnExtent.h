@@ -1,0 +1,29 @@
+#pragma once
+// Where a node and its visible descendants draw when visited: the box a layer
+// needs to clear and show of a texture they were drawn into. The extent is
+// known for the nodes whose drawing the engine lays out from their own
+// geometry: sprites (their quad), draw nodes (their vertices), coloured
+// layers (their size), render textures (their sprite), batches and plain
+// nodes (their children). Anything else that draws (particles, character
+// atlases, scenes) is taken to draw anywhere. Of the game's own nodes that
+// draw in a draw() of their own, the gas clouds and the battle's
+// manipulation layer are never in an interface layer, and the designer's
+// panels stand beside its full-screen picture, which takes the whole layer
+// anyway; a new such class drawn in an interface layer must be told apart
+// here first. Main thread only.
+
+#include "engine/base/Geometry.h"
+
+namespace engine {
+class Node;
+}
+
+namespace game {
+
+// Adds to `box` (`any`: whether it holds anything yet) the box, carried by
+// `toSpace` (the node's own space into the box's), of what the node and its
+// visible descendants draw. False when some of it draws where its node
+// cannot tell; the box is then of no use.
+bool addDrawnExtent(engine::Node& node, const engine::AffineTransform& toSpace, engine::Rect& box, bool& any);
+
+}  // namespace game
