@@ -112,11 +112,7 @@ bool BenchMenuScreens::showGalaxyLoading() {
 bool BenchMenuScreens::showGalaxyMap(float zoom) {
     // The designer's room and parts, for the designer shown over this map.
     const auto designerParts = [](game::PlayerProfile& profile, game::GalaxyData&) {
-        profile.ensureTechTree();
-        design_fixture::addScenarioParts(*profile.techTree);
-        profile.motherShipMaxWidth = 20;
-        profile.motherShipMaxHeight = 26;
-        profile.partCountLimitMother = 80;
+        design_fixture::prepareScenarioProfile(profile);
     };
     game::GalaxyViewWindow* map = openMap(frameSeconds, designerParts);
     if (map == nullptr) {

@@ -49,6 +49,14 @@ void addScenarioParts(game::TechTree& catalogue) {
     }
 }
 
+void prepareScenarioProfile(game::PlayerProfile& profile) {
+    profile.ensureTechTree();
+    addScenarioParts(*profile.techTree);
+    profile.motherShipMaxWidth = 20;
+    profile.motherShipMaxHeight = 26;
+    profile.partCountLimitMother = 80;
+}
+
 int32_t buildSampleMothership(game::DesignModel& model, const game::TechTree& catalogue, int32_t partCount,
                               const ScenarioNumbers& numbers) {
     const float axis = model.view().gridAnchor.x;

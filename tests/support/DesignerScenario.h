@@ -32,6 +32,11 @@ enum ScenarioPart : int32_t {
 // Adds the scenario's entries to the catalogue.
 void addScenarioParts(game::TechTree& catalogue);
 
+// A profile ready for the scenario in the designer: the scenario's parts in
+// its catalogue, the 20 x 26 build area and room for 80 parts (the
+// designer's display tests and benchmarks open the map with it).
+void prepareScenarioProfile(game::PlayerProfile& profile);
+
 // Which catalogue part plays each role of the scenario (-1 leaves it out).
 struct ScenarioNumbers {
     int32_t armour = scenarioArmour;

@@ -47,11 +47,7 @@ protected:
 
 TEST_F(DesignerOverMenuGlTest, TheShownDesignerHidesTheMenuBackground) {
     const auto designerParts = [](game::PlayerProfile& profile, game::GalaxyData&) {
-        profile.ensureTechTree();
-        design_fixture::addScenarioParts(*profile.techTree);
-        profile.motherShipMaxWidth = 20;
-        profile.motherShipMaxHeight = 26;
-        profile.partCountLimitMother = 80;
+        design_fixture::prepareScenarioProfile(profile);
     };
     ASSERT_NE(openMap(1.0f / 60.0f, designerParts), nullptr);
     scene_->getBackgroundLayer()->cloudsEnabled = true;

@@ -97,11 +97,7 @@ TEST_F(LayerBoxesGlTest, TheMainMenuAndItsNextWindowShowTheWholeLayersFrame) {
 
 TEST_F(LayerBoxesGlTest, TheMapAndTheDesignerShowTheWholeLayersFrame) {
     const auto designerParts = [](game::PlayerProfile& profile, game::GalaxyData&) {
-        profile.ensureTechTree();
-        design_fixture::addScenarioParts(*profile.techTree);
-        profile.motherShipMaxWidth = 20;
-        profile.motherShipMaxHeight = 26;
-        profile.partCountLimitMother = 80;
+        design_fixture::prepareScenarioProfile(profile);
     };
     game::GalaxyViewWindow* map = openMap(1.0f / 60.0f, designerParts);
     ASSERT_NE(map, nullptr);

@@ -98,11 +98,7 @@ protected:
 
 TEST_F(PanelBlurBoxesGlTest, OwnBoxesDrawTheJoinedBoxesFrameOnTheMapAndTheDesigner) {
     const auto designerParts = [](game::PlayerProfile& profile, game::GalaxyData&) {
-        profile.ensureTechTree();
-        design_fixture::addScenarioParts(*profile.techTree);
-        profile.motherShipMaxWidth = 20;
-        profile.motherShipMaxHeight = 26;
-        profile.partCountLimitMother = 80;
+        design_fixture::prepareScenarioProfile(profile);
     };
     game::GalaxyViewWindow* map = openMap(1.0f / 60.0f, designerParts);
     ASSERT_NE(map, nullptr);
