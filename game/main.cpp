@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "engine/base/SanitizerDefaults.h"
 #include "engine/platform/MemoryTuning.h"
 #include "game/app/DataCheck.h"
 #include "game/app/ProgramEntry.h"
@@ -13,6 +14,12 @@ extern "C" {
 __attribute__((visibility("default"), used)) uint32_t NvOptimusEnablement = 1;
 __attribute__((visibility("default"), used)) int32_t AmdPowerXpressRequestHighPerformance = 1;
 }
+
+#if defined(TESSARY_ADDRESS_SANITIZER)
+extern "C" __attribute__((visibility("default"), used)) const char* __asan_default_options() {
+    return engine::sanitizerDefaultOptions;
+}
+#endif
 
 int main(int argc, char** argv) {
     // Before the GL driver starts allocating its per-frame buffers.

@@ -2,9 +2,9 @@
 # Runs one registered test program (the arguments are the program and its
 # own arguments) for CTest, passing on its output and exit code, with one
 # exception: when the program failed although every one of its cases passed,
-# and its output shows LeakSanitizer's own tracer faulting at exit (which
-# happens now and then on a heavily loaded machine), the failure is the leak
-# checker's, not the program's. The program is then run once more, and the
+# and its output shows LeakSanitizer's own tracer faulting at exit (its known
+# cause is switched off in every executable: engine/base/SanitizerDefaults.h),
+# the failure is the leak checker's, not the program's. The program is then run once more, and the
 # rerun is said in the output; its result is the test's.
 output="$(mktemp)"
 trap 'rm -f "$output"' EXIT

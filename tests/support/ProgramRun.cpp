@@ -46,9 +46,9 @@ ProgramRun runProgram(const std::string& command, const std::string& folder) {
     const TempDir before;
     copyContents(folder, before.path());
     ProgramRun result = runProgramOnce(command);
-    // On a two-core machine under a full test run the tracer has failed twice
-    // in a row; three more tries make a spurious failure rare without hiding
-    // a program that fails every time.
+    // The tracer's known fault is switched off in the build; these tries are
+    // for a breakdown of another cause: three more make it rare without
+    // hiding a program that fails every time.
     for (int retry = 0; retry < 3 && leakCheckerBrokeDown(result); ++retry) {
         std::fprintf(stderr, "the leak checker failed at the child's exit; running it once more\n");
         for (const auto& entry : std::filesystem::directory_iterator(folder)) {

@@ -11,10 +11,11 @@ struct ProgramRun {
 };
 
 // Runs `command` through the shell with its standard error joined to its
-// output. A sanitized child whose leak check itself broke down at exit (the
-// checker's tracer thread faults now and then on a heavily loaded machine)
-// is run again, up to three more times: that failure is the checker's, not the
-// program's. The program may change the files under `folder` (a game folder it
+// output. A sanitized child whose leak check itself broke down at exit (its
+// tracer faulted) is run again, up to three more times: that failure is the
+// checker's, not the program's. The known cause, a wrong record of a
+// thread-local block, is switched off in every executable of the build
+// (engine/base/SanitizerDefaults.h); the reruns stay as a safety net. The program may change the files under `folder` (a game folder it
 // loads and saves): each new run starts from that folder as it was before the
 // first.
 ProgramRun runProgram(const std::string& command, const std::string& folder);
