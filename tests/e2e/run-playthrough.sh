@@ -8,8 +8,13 @@
 # "kill:<log text>:<script>", which ends the game with SIGKILL as soon as the
 # log shows the text (the script then only has to bring the game there).
 # Runs follow each other in the same game folder, so a later run finds what
-# an earlier one saved. Each run's shots go to <output>/shots/run<N>, its log
-# to <output>/run<N>.log, and all shots in order to <output>/contact_sheet.png.
+# an earlier one saved. A first run "from:<folder>" starts from a copy of the
+# game folder another playthrough left in <folder>/game instead of a fresh
+# one (a long chain handed over at a saved state, so that its later parts
+# can play side by side: tests/e2e/CMakeLists.txt makes the earlier
+# playthrough a CTest fixture of the later ones). Each run's shots go to
+# <output>/shots/run<N>, its log to <output>/run<N>.log, and all shots in
+# order to <output>/contact_sheet.png.
 # <output>/frame_times.txt tables every run's median frame time per screen
 # (from the runs' "AUTOMATION FRAME TIME" lines).
 # A run fails on a non-zero exit (a failed script step exits with 3), a
@@ -23,15 +28,24 @@ shift 4
 
 rm -rf "$output"
 game="$output/game"
-mkdir -p "$game/PLAYERS"
-for entry in "$assets"/*; do
-  [ "$(basename "$entry")" = PLAYERS ] || cp -r "$entry" "$game/"
-done
-sed -e 's/"res_w" : [0-9]*/"res_w" : 1920/' -e 's/"res_h" : [0-9]*/"res_h" : 1080/' \
-    -e 's/"full_screen" : true/"full_screen" : false/' -e 's/"dev_cheats" : false/"dev_cheats" : true/' \
-    -e 's/"v_sync" : true/"v_sync" : false/' -e 's/"use_default_resolution" : true/"use_default_resolution" : false/' \
-    -e 's/"render_\([a-z_]*\)" : false/"render_\1" : true/' \
-    "$assets/conf_org.cfg" > "$game/PLAYERS/conf.cfg"
+if [[ "${1:-}" == from:* ]]; then
+  handed_over="$(realpath -m "${1#from:}")/game"
+  shift
+  [ -d "$handed_over/PLAYERS" ] || { echo "playthrough: no game folder handed over in $handed_over"; exit 1; }
+  mkdir -p "$output"
+  cp -a "$handed_over" "$game"
+  echo "playthrough: starting from the game folder in $handed_over"
+else
+  mkdir -p "$game/PLAYERS"
+  for entry in "$assets"/*; do
+    [ "$(basename "$entry")" = PLAYERS ] || cp -r "$entry" "$game/"
+  done
+  sed -e 's/"res_w" : [0-9]*/"res_w" : 1920/' -e 's/"res_h" : [0-9]*/"res_h" : 1080/' \
+      -e 's/"full_screen" : true/"full_screen" : false/' -e 's/"dev_cheats" : false/"dev_cheats" : true/' \
+      -e 's/"v_sync" : true/"v_sync" : false/' -e 's/"use_default_resolution" : true/"use_default_resolution" : false/' \
+      -e 's/"render_\([a-z_]*\)" : false/"render_\1" : true/' \
+      "$assets/conf_org.cfg" > "$game/PLAYERS/conf.cfg"
+fi
 
 export TESSARY_HEADLESS=1
 # The developer keys would seed every battle from the clock: the battles take
