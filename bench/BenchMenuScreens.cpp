@@ -14,6 +14,7 @@
 #include "game/designer/DesignerPanels.h"
 #include "game/designer/ShipBuilder.h"
 #include "game/designer/ShipPartsPanel.h"
+#include "game/galaxy_map/GalaxyViewWindow.h"
 #include "game/gui/AAScene.h"
 #include "game/gui/TexturedLayer.h"
 #include "game/hud/GasCloudsNode.h"
@@ -40,6 +41,7 @@ void useCuts(bool on) {
     game::guiBlurRefreshSeconds = on ? cutRefresh : 0.0f;
     game::guiBlurJoinedBoxes = !on;
     game::layerTextureShownWhole = !on;
+    game::mapGlowCellsInOneDraw = on;
 }
 
 }  // namespace

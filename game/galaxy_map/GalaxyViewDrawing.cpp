@@ -136,6 +136,7 @@ void appendShapes(std::vector<unsigned char>& bytes, const DrawNode* node) {
 }  // namespace
 
 bool mapRedrawsEverything = false;
+bool mapGlowCellsInOneDraw = true;
 
 Point GalaxyViewWindow::fleetScreenPosition() const { return camera.toScreen(player()->galaxyPosition); }
 
@@ -290,13 +291,17 @@ void GalaxyViewWindow::paintStillLayer() {
     stillLayer->endCapture();
 }
 
-void GalaxyViewWindow::drawGlowStep(engine::Node& node) const {
+void GalaxyViewWindow::drawGlowStep(engine::RenderTexture& target) const {
     if (mapRedrawsEverything) {
-        node.visit();
+        target.visit();
         return;
     }
-    drawInBoxes(glowBoxes, engine::Size(static_cast<float>(engine::designWidth), static_cast<float>(engine::designHeight)),
-                [&node] { node.visit(); }, BoxEdges::Nearest);
+    const engine::Size screen(static_cast<float>(engine::designWidth), static_cast<float>(engine::designHeight));
+    if (mapGlowCellsInOneDraw && target.getSprite() != nullptr) {
+        drawCoveringSpriteInBoxes(target, *target.getSprite(), glowBoxes, screen);
+        return;
+    }
+    drawInBoxes(glowBoxes, screen, [&target] { target.visit(); }, BoxEdges::Nearest);
 }
 
 bool GalaxyViewWindow::warpMarkerShown() const {

@@ -436,7 +436,7 @@ private:
     // Draws the gradient and the star map's target into the still layer.
     void paintStillLayer();
     // Draws a glow pass's target (or the glow) in the glow's boxes only.
-    void drawGlowStep(engine::Node& node) const;
+    void drawGlowStep(engine::RenderTexture& target) const;
 
     float endShockwaveRadius() const;
     void refreshMapView();
@@ -475,6 +475,10 @@ extern GalaxyViewWindow* currentGalaxyView;
 // map and the gradient redrawn, the glow over every pixel): the old drawing,
 // which the display tests compare the map's cuts with.
 extern bool mapRedrawsEverything;
+// Set (the default), each glow step draws its cells in one draw of a quad
+// per cell; clear, one scissored draw of the whole target per cell (the same
+// pixels).
+extern bool mapGlowCellsInOneDraw;
 // The map object nearest to the mouse within 210 map units, any kind; null
 // when none is that close (refreshed by the hover tooltip every frame).
 extern GalaxyObject* pointedMapObject;

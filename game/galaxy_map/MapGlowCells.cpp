@@ -3,7 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include <GL/glew.h>
+
 #include "engine/render/DrawNodeBuffer.h"
+#include "engine/render/GLProgram.h"
+#include "engine/render/GLStateCache.h"
+#include "engine/render/MatrixStack.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
 
 namespace game {
 
@@ -170,6 +177,84 @@ std::vector<engine::Rect> MapGlowCells::rectangles() const {
         boxes.emplace_back(x0, y0, x1 - x0, y1 - y0);
     }
     return boxes;
+}
+
+namespace {
+
+engine::QuadVertex between(const engine::SpriteQuad& quad, float across, float up) {
+    const auto mix = [&](float bl, float br, float tl, float tr) {
+        const float bottom = bl + (br - bl) * across;
+        const float top = tl + (tr - tl) * across;
+        return bottom + (top - bottom) * up;
+    };
+    engine::QuadVertex v = quad.bl;
+    v.vertices.x = mix(quad.bl.vertices.x, quad.br.vertices.x, quad.tl.vertices.x, quad.tr.vertices.x);
+    v.vertices.y = mix(quad.bl.vertices.y, quad.br.vertices.y, quad.tl.vertices.y, quad.tr.vertices.y);
+    v.texCoords.u = mix(quad.bl.texCoords.u, quad.br.texCoords.u, quad.tl.texCoords.u, quad.tr.texCoords.u);
+    v.texCoords.v = mix(quad.bl.texCoords.v, quad.br.texCoords.v, quad.tl.texCoords.v, quad.tr.texCoords.v);
+    return v;
+}
+
+}  // namespace
+
+void drawCoveringSpriteInBoxes(engine::Node& holder, engine::Sprite& sprite, const std::vector<engine::Rect>& boxes,
+                               const engine::Size& fullSize) {
+    engine::GLProgram* program = sprite.getShaderProgram();
+    if (boxes.empty() || fullSize.width <= 0.0f || fullSize.height <= 0.0f || program == nullptr ||
+        !holder.isVisible() || !sprite.isVisible()) {
+        return;
+    }
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    if (viewport[2] <= 0 || viewport[3] <= 0) {
+        return;
+    }
+    // A box edge as a share of the target: the nearest pixel edge.
+    const auto share = [&](float at, float full, int size) {
+        const double s = std::clamp(static_cast<double>(at) / static_cast<double>(full), 0.0, 1.0);
+        return static_cast<float>(static_cast<double>(std::lround(s * size)) / size);
+    };
+    const engine::SpriteQuad& quad = sprite.getQuad();
+    std::vector<engine::QuadVertex> vertices;
+    vertices.reserve(boxes.size() * 6);
+    for (const engine::Rect& box : boxes) {
+        const float x0 = share(box.getMinX(), fullSize.width, viewport[2]);
+        const float x1 = share(box.getMaxX(), fullSize.width, viewport[2]);
+        const float y0 = share(box.getMinY(), fullSize.height, viewport[3]);
+        const float y1 = share(box.getMaxY(), fullSize.height, viewport[3]);
+        if (x1 <= x0 || y1 <= y0) {
+            continue;
+        }
+        const engine::QuadVertex bl = between(quad, x0, y0);
+        const engine::QuadVertex br = between(quad, x1, y0);
+        const engine::QuadVertex tl = between(quad, x0, y1);
+        const engine::QuadVertex tr = between(quad, x1, y1);
+        vertices.insert(vertices.end(), {bl, br, tl, tl, br, tr});
+    }
+    if (vertices.empty()) {
+        return;
+    }
+    engine::pushMatrix();
+    if (&holder != &sprite) {
+        holder.applyTransform();
+    }
+    sprite.applyTransform();
+    engine::useProgram(program->getProgramHandle());
+    program->uploadBuiltinUniforms();
+    const engine::BlendFunc blend = sprite.getBlendFunc();
+    engine::setBlendFunction(blend.src, blend.dst);
+    engine::bindTexture2D(sprite.getTexture() != nullptr ? sprite.getTexture()->getName() : 0);
+    engine::enableVertexAttributes(engine::VertexAttribFlagPosColorTex);
+    const auto* base = reinterpret_cast<const char*>(vertices.data());
+    const auto stride = static_cast<GLsizei>(sizeof(engine::QuadVertex));
+    glVertexAttribPointer(engine::VertexAttribPosition, 3, GL_FLOAT, GL_FALSE, stride,
+                          base + offsetof(engine::QuadVertex, vertices));
+    glVertexAttribPointer(engine::VertexAttribTexCoords, 2, GL_FLOAT, GL_FALSE, stride,
+                          base + offsetof(engine::QuadVertex, texCoords));
+    glVertexAttribPointer(engine::VertexAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          base + offsetof(engine::QuadVertex, colors));
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+    engine::popMatrix();
 }
 
 }  // namespace game

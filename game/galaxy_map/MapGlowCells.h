@@ -4,7 +4,8 @@
 // joined into disjoint rectangles. The glow's blur passes and the glow's
 // composite run only inside them; outside, the blur of an empty picture is
 // empty, so the glow there is the transparent black the targets are cleared
-// to. The cells are geometry only; drawInBoxes (BoxEdges::Nearest) runs the draws.
+// to. The cells are geometry; drawInBoxes (BoxEdges::Nearest) runs the draws
+// one scissored draw a rectangle, or drawCoveringSpriteInBoxes in one draw.
 
 #include <cstdint>
 #include <vector>
@@ -12,8 +13,10 @@
 #include "engine/base/Geometry.h"
 
 namespace engine {
+class Node;
+class Sprite;
 struct ShapeVertex;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -47,5 +50,17 @@ private:
     int rows_;
     std::vector<uint8_t> marked_;
 };
+
+// Draws `sprite` (drawn by `holder` as its visit would: the holder's
+// transform, then the sprite's; the holder may be the sprite) only inside
+// `boxes`, points of `fullSize`, with each edge on the pixel nearest to it as
+// drawInBoxes with BoxEdges::Nearest puts it: the same pixels, each drawn
+// once, in one draw of a quad per box where drawInBoxes draws the whole
+// quad once per box under a scissor (on a software rasteriser every draw
+// has a fixed cost, and the glow's cells come to a hundred rectangles).
+// For a sprite that covers the current target exactly, unturned, as the
+// glow's pass targets and its scaled-up composite do.
+void drawCoveringSpriteInBoxes(engine::Node& holder, engine::Sprite& sprite, const std::vector<engine::Rect>& boxes,
+                               const engine::Size& fullSize);
 
 }  // namespace game

@@ -1,9 +1,10 @@
 // What the map saves per frame keeps its picture. The still layer (gradient
 // and star map) is drawn only when what it shows changes and each frame
 // starts as a copy of it; the glow's passes and composite run only in the
-// cells about what the overlay drew; the window is shown through the plain
-// program while no transition runs; the quit question is hidden once out of
-// sight. The drawing is compared with the old one, which switches bring back.
+// cells about what the overlay drew, all cells in one draw; the window is
+// shown through the plain program while no transition runs; the quit
+// question is hidden once out of sight. The drawing is compared with the
+// old one, which switches bring back.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -50,6 +51,7 @@ class MapCutsGlTest : public GalaxyMapScreenshotTest {
 protected:
     void TearDown() override {
         game::mapRedrawsEverything = false;
+        game::mapGlowCellsInOneDraw = true;
         game::plainProgramAtRest = true;
         GalaxyMapScreenshotTest::TearDown();
     }
@@ -95,11 +97,13 @@ protected:
 // The same moment drawn the old way and with the cuts: the first cut frame
 // paints the still layer, the next ones only start from its copy, and a
 // camera move, a zoom or a system's new ring paints it again; the glow runs
-// in cells that leave part of the screen out. Both ways draw the same shapes
-// in the same order into the same targets (the copy of a cleared target with
-// the gradient and the star map drawn is those draws, and outside the cells
-// the blur of an empty picture is the cleared target), so the pictures agree
-// to the level.
+// in cells that leave part of the screen out, drawn in one draw of a quad per
+// cell or (the older way) a scissored draw per cell. Both ways draw the same
+// shapes in the same order into the same targets (the copy of a cleared
+// target with the gradient and the star map drawn is those draws, outside
+// the cells the blur of an empty picture is the cleared target, and a cell's
+// quad covers the pixels its scissor lets through), so the pictures agree to
+// the level.
 TEST_F(MapCutsGlTest, TheCutFramesAreTheWholeFramesPicture) {
     GalaxyViewWindow* map = openMap();
     ASSERT_NE(map, nullptr);
@@ -115,12 +119,16 @@ TEST_F(MapCutsGlTest, TheCutFramesAreTheWholeFramesPicture) {
         const std::vector<unsigned char> again = mapFrame(*map, false);
         EXPECT_EQ(map->stillLayerPaints, painted) << "nothing changed: the layer stands";
         EXPECT_TRUE(map->mapStartedFromStillLayer);
+        game::mapGlowCellsInOneDraw = false;
+        const std::vector<unsigned char> scissored = mapFrame(*map, false);
+        game::mapGlowCellsInOneDraw = true;
         const std::vector<unsigned char> whole = mapFrame(*map, true);
         EXPECT_FALSE(map->mapStartedFromStillLayer);
         ASSERT_EQ(whole.size(), copied.size());
         EXPECT_GT(lit(whole), 20000);
         EXPECT_LE(largestDifference(whole, copied), 1);
         EXPECT_LE(largestDifference(whole, again), 1);
+        EXPECT_LE(largestDifference(whole, scissored), 1);
         float glowArea = 0.0f;
         for (const engine::Rect& cell : map->glowBoxes) {
             glowArea += cell.size.width * cell.size.height;
