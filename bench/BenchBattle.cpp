@@ -13,6 +13,7 @@
 #include "game/battle/GameLayer.h"
 #include "game/battle/GameScene.h"
 #include "game/battle/ObjectPool.h"
+#include "game/hud/BattleStarField.h"
 #include "game/hud/GameHUDLayer.h"
 #include "game/hud/GlowLayer.h"
 #include "game/gui/AAScene.h"
@@ -129,6 +130,7 @@ void BenchBattle::useBattleCuts(bool on) {
     game::glowBlursAtHalfSize = !on;
     game::wavesOverStraightFrame = on;
     game::layerTextureShownWhole = !on;
+    game::battleFogKept = on;
 }
 
 void BenchBattle::end() {

@@ -335,6 +335,7 @@ const std::vector<std::string>& shippedShaderFiles() {
                                                      "menu_transition_shader.fsh",
                                                      "game_bg_fog.fsh",
                                                      "game_bg_fog_mix.fsh",
+                                                     "game_bg_fog_mix_drift.fsh",
                                                      "title_effect_shader.fsh",
                                                      "BlurGlow_vert_builder.fsh",
                                                      "warp_gate_shader.fsh",

@@ -1,9 +1,12 @@
 #include "game/hud/BattleStarField.h"
 
 #include "game/battle/GameLayer.h"
+#include "game/hud/GasCloudsNode.h"
 #include "game/hud/StarsLayer.h"
 
 namespace game {
+
+bool battleFogKept = true;
 
 BattleStarField::BattleStarField(const GameLayer& layer) : layer_(layer) {
     starFieldCloudColorId = layer.system.gasCloudColorId;
@@ -25,6 +28,11 @@ void BattleStarField::initStars() {
 
 void BattleStarField::update(float dt) {
     if (stars_) {
+        if (GasCloudsNode* clouds = stars_->gasClouds) {
+            clouds->keptFogSeconds = battleFogKept ? stillFogKeptSeconds : 0.0f;
+            clouds->keptFogOverBlack = true;
+            clouds->driftDrawnLive = true;
+        }
         stars_->renderStars(dt);
     }
 }

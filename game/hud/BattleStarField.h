@@ -6,6 +6,12 @@
 // after the effects exist, so the clouds take the system's colour when the
 // stars are laid out. The battle's effects (BattleEffectLayers) hold one.
 //
+// The clouds are the scene's first drawing, over its opaque black: with
+// battleFogKept their two turning layers are kept in pictures
+// (stillFogKeptSeconds apart, mixed each frame) and only the drifting layer,
+// which a camera pan moves, is run every frame, in its clouds' boxes
+// (GasCloudsNode.h).
+//
 // Ownership: the star field holds a reference to its layer until it is
 // deleted with the battle. Main thread only.
 
@@ -20,6 +26,10 @@ namespace game {
 
 class GameLayer;
 class StarsLayer;
+
+// The battle's clouds keep their turning layers in pictures (above); off runs
+// the whole fog every frame (read every update).
+extern bool battleFogKept;
 
 class BattleStarField {
 public:

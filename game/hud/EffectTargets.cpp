@@ -191,8 +191,8 @@ ScreenBox drawNodeBox(const engine::DrawNode& node) {
     return box;
 }
 
-ScreenBox batchBox(engine::SpriteBatchNode& batch) {
-    ScreenBox local;
+ScreenBox batchBox(engine::SpriteBatchNode& batch, const engine::Size& screen, float reach) {
+    ScreenBox box;
     engine::TextureAtlas* atlas = batch.getTextureAtlas();
     // Only read: the atlas keeps its dirty mark (its buffer is not sent again).
     const bool dirty = atlas != nullptr && atlas->isDirty();
@@ -200,21 +200,23 @@ ScreenBox batchBox(engine::SpriteBatchNode& batch) {
     if (atlas != nullptr) {
         atlas->setDirty(dirty);
     }
+    const engine::AffineTransform toScreen = batch.localToWorldTransform();
     for (uint32_t i = 0; quads != nullptr && i < atlas->getTotalQuads(); ++i) {
         const engine::SpriteQuad& quad = quads[i];
         if (quad.tl.vertices.x == quad.br.vertices.x && quad.tl.vertices.y == quad.br.vertices.y) {
             continue;
         }
+        ScreenBox one;
         for (const engine::QuadVertex* vertex : {&quad.tl, &quad.bl, &quad.tr, &quad.br}) {
-            local.add(Point(vertex->vertices.x, vertex->vertices.y));
+            one.add(engine::pointApplyAffineTransform(Point(vertex->vertices.x, vertex->vertices.y), toScreen));
         }
-    }
-    ScreenBox box;
-    if (!local.isEmpty()) {
-        const engine::AffineTransform toScreen = batch.localToWorldTransform();
-        for (const Point corner : {Point(local.x0(), local.y0()), Point(local.x1(), local.y0()),
-                                   Point(local.x0(), local.y1()), Point(local.x1(), local.y1())}) {
-            box.add(engine::pointApplyAffineTransform(corner, toScreen));
+        const float x0 = std::max(one.x0(), -reach);
+        const float y0 = std::max(one.y0(), -reach);
+        const float x1 = std::min(one.x1(), screen.width + reach);
+        const float y1 = std::min(one.y1(), screen.height + reach);
+        if (x0 <= x1 && y0 <= y1) {
+            box.add(Point(x0, y0));
+            box.add(Point(x1, y1));
         }
     }
     return box;

@@ -124,8 +124,11 @@ void boxedPass(engine::RenderTexture* into, float intoScale, engine::RenderTextu
                const ScreenBox& box);
 
 // The box on screen of a sheet's quads as the batch draws them where it
-// stands (hidden sprites' quads, collapsed to a point, are left out).
-ScreenBox batchBox(engine::SpriteBatchNode& batch);
+// stands (hidden sprites' quads, collapsed to a point, are left out), each
+// quad cut to the screen grown by `reach`: a quad farther off lights no
+// pixel of the screen through a blur of that reach, and one on the other
+// side of the screen does not stretch the box over the space between.
+ScreenBox batchBox(engine::SpriteBatchNode& batch, const engine::Size& screen, float reach);
 
 // While it lives, drawing into the current capture of a screen target of
 // `scale` lands only inside `box` (rounded outwards to whole texels); the

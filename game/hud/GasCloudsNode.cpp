@@ -2,6 +2,8 @@
 
 #include <GL/glew.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "engine/base/Log.h"
@@ -17,7 +19,9 @@
 #include "engine/render/SpriteBatchNode.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Director.h"
+#include "game/gui/BlurBoxes.h"
 #include "game/gui/EffectProgram.h"
+#include "game/hud/EffectTargets.h"
 #include "game/shell/GameSettings.h"
 
 namespace game {
@@ -36,6 +40,12 @@ constexpr int32_t driftingLayer = 2;
 constexpr float layersScale = 2.0f;
 // The texture unit the mix program reads the later kept picture from.
 constexpr uint32_t laterPictureUnit = 4;
+// ... and the drifting layer's fog (with the drift apart).
+constexpr uint32_t driftPictureUnit = 5;
+// How far (screen points) past a cloud's turning square its fog may show:
+// one texel of the half-size texture that its edge covers and one more that
+// the linear filtering spreads when it is shown scaled up.
+constexpr float driftFilterMargin = 2.0f * layersScale;
 
 engine::Point screenCentre() {
     return {static_cast<float>(engine::designWidth) / 2.0f, static_cast<float>(engine::designHeight) / 2.0f};
@@ -235,13 +245,18 @@ void GasCloudsNode::renderClouds(float seconds) {
         return;  // the clouds turn on; their texture is only looked at when drawn
     }
     showKept_ = false;
+    driftBoxes_.clear();
     if (keptFogSeconds > 0.0f && makeKeptFog()) {
-        if (scheduleInterval_ != keptFogSeconds || scheduleOverBlack_ != keptFogOverBlack) {
+        if (scheduleInterval_ != keptFogSeconds || scheduleOverBlack_ != keptFogOverBlack ||
+            scheduleDriftApart_ != driftApart()) {
             schedule_ = FogKeySchedule(static_cast<double>(keptFogSeconds));
             scheduleInterval_ = keptFogSeconds;
             scheduleOverBlack_ = keptFogOverBlack;
+            scheduleDriftApart_ = driftApart();
         }
-        if (!scrolled) {
+        // Apart from the pictures, the drifting layer's scroll leaves them
+        // as they are.
+        if (!scrolled || driftApart()) {
             switch (schedule_.step(clock_)) {
                 case FogKeySchedule::Step::Show:
                     break;
@@ -256,6 +271,10 @@ void GasCloudsNode::renderClouds(float seconds) {
                     break;
             }
             showKept_ = true;
+            if (keptHalf_) {
+                renderDriftingFog();
+                composeKeptFog();
+            }
             return;
         }
         schedule_.invalidate();
@@ -263,12 +282,15 @@ void GasCloudsNode::renderClouds(float seconds) {
     renderLayers();
 }
 
-void GasCloudsNode::renderLayers() {
+void GasCloudsNode::renderLayers(unsigned layerMask) {
     layersTexture_->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
     // The clouds stand in screen points; the texture is smaller.
     engine::pushMatrix();
     engine::scaleCurrentMatrix(1.0f / layersScale, 1.0f / layersScale);
     for (const std::unique_ptr<GasCloudLayer>& layer : layers_) {
+        if ((layerMask & (1u << layer->index)) == 0) {
+            continue;
+        }
         // The clouds are grey: the layer's channel gets what its red would.
         glColorMask(layer->index == 0 ? GL_TRUE : GL_FALSE, layer->index == 1 ? GL_TRUE : GL_FALSE,
                     layer->index == 2 ? GL_TRUE : GL_FALSE, GL_FALSE);
@@ -280,14 +302,18 @@ void GasCloudsNode::renderLayers() {
 }
 
 bool GasCloudsNode::makeKeptFog() {
-    if (mixProgram_) {
+    const bool half = driftApart();
+    if (mixProgram_ && keptHalf_ == half) {
         return true;
     }
     if (keptFogFailed_) {
         return false;
     }
     keptFogFailed_ = true;  // until everything is made
-    engine::GLProgram* mix = buildEffectProgram("game_bg_fog_mix.fsh");
+    mixProgram_.reset();
+    driftTarget_.reset();
+    composedTarget_.reset();
+    engine::GLProgram* mix = buildEffectProgram(half ? "game_bg_fog_mix_drift.fsh" : "game_bg_fog_mix.fsh");
     if (mix == nullptr) {
         engine::logMessage("GAS CLOUD FOG MIX PROGRAM NOT BUILT");
         return false;
@@ -296,19 +322,48 @@ bool GasCloudsNode::makeKeptFog() {
     mix->release();
     engine::useProgram(mix->getProgramHandle());
     mix->setUniform1i("later_fog", static_cast<int32_t>(laterPictureUnit));
+    if (half) {
+        mix->setUniform1i("drift_fog", static_cast<int32_t>(driftPictureUnit));
+    }
+    const float scale = half ? layersScale : 1.0f;
+    const auto side = [&](int design) { return static_cast<int>(static_cast<float>(design) / scale); };
+    // At half size the pictures are read texel for texel only.
+    const auto made = [&](engine::RefPtr<engine::RenderTexture>& picture) {
+        picture = engine::RenderTexture::createWithSize(side(engine::designWidth), side(engine::designHeight));
+        if (picture && half) {
+            picture->getSprite()->getTexture()->useNearestFiltering();
+        }
+        return static_cast<bool>(picture);
+    };
     const engine::Point centre = screenCentre();
     for (engine::RefPtr<engine::RenderTexture>& picture : kept_) {
-        picture = engine::RenderTexture::createWithSize(engine::designWidth, engine::designHeight);
-        if (!picture) {
+        if (!made(picture)) {
             engine::logMessage("GAS CLOUD KEPT FOG NOT MADE");
             kept_[0].reset();
             kept_[1].reset();
             return false;
         }
         picture->setPosition(centre);
+        picture->setScale(scale);
         picture->getSprite()->setShaderProgram(mix);
     }
+    if (half && (!made(driftTarget_) || !made(composedTarget_))) {
+        engine::logMessage("GAS CLOUD DRIFT FOG NOT MADE");
+        kept_[0].reset();
+        kept_[1].reset();
+        driftTarget_.reset();
+        composedTarget_.reset();
+        return false;
+    }
+    if (half) {
+        // Shown scaled up over the opaque black, through the plain program.
+        composedTarget_->getSprite()->getTexture()->useLinearFiltering();
+        composedTarget_->getSprite()->setBlendFunc(engine::BlendFunc{engine::blendOne, engine::blendZero});
+        composedTarget_->setPosition(centre);
+        composedTarget_->setScale(layersScale);
+    }
     mixProgram_ = program;
+    keptHalf_ = half;
     keptFogFailed_ = false;
     return true;
 }
@@ -323,7 +378,7 @@ void GasCloudsNode::drawKeptPicture(int slot, double at) {
             cloud.sprite->setRotation(standing.back() + cloud.rotationSpeed * ahead * rotationSpeedFactor);
         }
     }
-    renderLayers();
+    renderLayers(driftApart() ? allLayers & ~(1u << driftingLayer) : allLayers);
     std::size_t i = 0;
     for (const std::unique_ptr<GasCloudLayer>& layer : layers_) {
         for (GasCloud& cloud : layer->clouds) {
@@ -332,7 +387,11 @@ void GasCloudsNode::drawKeptPicture(int slot, double at) {
     }
     engine::RenderTexture& picture = *kept_[slot];
     picture.beginCaptureWithClear(0.0f, 0.0f, 0.0f, keptFogOverBlack ? 1.0f : 0.0f);
-    drawFog();
+    if (keptHalf_) {
+        drawFogAtHalfSize();
+    } else {
+        drawFog();
+    }
     picture.endCapture();
     ++keptPicturesDrawn_;
 }
@@ -356,17 +415,93 @@ void GasCloudsNode::drawFog() {
     engine::bindTexture2DOnUnit(maskTextureUnit, 0);
 }
 
+void GasCloudsNode::drawFogAtHalfSize() {
+    // Texel for texel: the layers' texture is as large as the capture.
+    layersTexture_->setScale(1.0f);
+    engine::bindTexture2DOnUnit(maskTextureUnit, maskTexture_->getName());
+    layersTexture_->setPosition(screenCentre() * (1.0f / layersScale));
+    layersTexture_->visit();
+    engine::bindTexture2DOnUnit(maskTextureUnit, 0);
+    layersTexture_->setScale(layersScale);
+    layersTexture_->setPosition(screenCentre());
+}
+
 void GasCloudsNode::drawKeptFog() {
+    if (keptHalf_) {
+        composedTarget_->setPosition(screenCentre());
+        composedTarget_->visit();
+        return;
+    }
     engine::RenderTexture& earlier = *kept_[earlierSlot_];
     const engine::RenderTexture& later = *kept_[laterSlot_];
     engine::useProgram(mixProgram_->getProgramHandle());
     mixProgram_->setUniform1f("weight", schedule_.weight(clock_));
     engine::bindTexture2DOnUnit(laterPictureUnit, later.getSprite()->getTexture()->getName());
+
     earlier.getSprite()->setBlendFunc(keptFogOverBlack ? engine::BlendFunc{engine::blendOne, engine::blendZero}
                                                        : engine::blendPremultiplied);
     earlier.setPosition(screenCentre());
     earlier.visit();
     engine::bindTexture2DOnUnit(laterPictureUnit, 0);
+
+}
+
+std::vector<engine::Rect> GasCloudsNode::driftingCloudBoxes() const {
+    std::vector<engine::Rect> boxes;
+    if (layers_.size() <= static_cast<std::size_t>(driftingLayer)) {
+        return boxes;
+    }
+    // A cloud turns about its centre: the square holding its diagonal holds
+    // it at any turn.
+    for (const GasCloud& cloud : layers_[driftingLayer]->clouds) {
+        if (!cloud.sprite->isVisible()) {
+            continue;
+        }
+        const engine::Size size = cloud.sprite->getContentSize();
+        const float half = 0.5f * std::hypot(size.width * cloud.sprite->getScaleX(),
+                                             size.height * cloud.sprite->getScaleY()) +
+                           driftFilterMargin;
+        const engine::Point at = cloud.sprite->getPosition();
+        boxes.emplace_back(at.x - half, at.y - half, 2.0f * half, 2.0f * half);
+    }
+    const engine::Rect screen(0.0f, 0.0f, static_cast<float>(engine::designWidth),
+                              static_cast<float>(engine::designHeight));
+    // Whole texels of the half-size target.
+    return disjointBoxes(boxes, screen, layersScale);
+}
+
+void GasCloudsNode::composeKeptFog() {
+    engine::RenderTexture& earlier = *kept_[earlierSlot_];
+    const engine::RenderTexture& later = *kept_[laterSlot_];
+    engine::useProgram(mixProgram_->getProgramHandle());
+    mixProgram_->setUniform1f("weight", schedule_.weight(clock_));
+    engine::bindTexture2DOnUnit(laterPictureUnit, later.getSprite()->getTexture()->getName());
+    engine::bindTexture2DOnUnit(driftPictureUnit, driftTarget_->getSprite()->getTexture()->getName());
+    earlier.getSprite()->setBlendFunc(engine::BlendFunc{engine::blendOne, engine::blendZero});
+    composedTarget_->beginCapture();
+    // Texel for texel, every texel written.
+    earlier.setScale(1.0f);
+    earlier.setPosition(screenCentre() * (1.0f / layersScale));
+    earlier.visit();
+    earlier.setScale(layersScale);
+    earlier.setPosition(screenCentre());
+    composedTarget_->endCapture();
+    engine::bindTexture2DOnUnit(laterPictureUnit, 0);
+    engine::bindTexture2DOnUnit(driftPictureUnit, 0);
+}
+
+void GasCloudsNode::renderDriftingFog() {
+    renderLayers(1u << driftingLayer);
+    driftBoxes_ = driftingCloudBoxes();
+    driftTarget_->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
+    for (const engine::Rect& box : driftBoxes_) {
+        ScreenBox covered;
+        covered.add(box.origin);
+        covered.add(engine::Point(box.getMaxX(), box.getMaxY()));
+        const CaptureScissor scissor(covered, layersScale);
+        drawFogAtHalfSize();
+    }
+    driftTarget_->endCapture();
 }
 
 void GasCloudsNode::scrollClouds(float dx, float dy) {

@@ -27,6 +27,18 @@
 // drifting layer moved) draws that frame the old way and the pictures again
 // at the next still frame; so does a change of colour.
 //
+// With driftDrawnLive as well (the battle, whose camera pans often), the kept
+// pictures hold only the two layers that turn in place, drawn at half the
+// screen's size (the fog is soft: its sums are held at half size already),
+// and the drifting layer's fog is run every frame into a half-size target of
+// its own, only in the boxes its ten clouds cover; a half-size pass then
+// mixes the two pictures and adds the drift, and the node shows that scaled
+// up in one plain full-screen pass, written over the black
+// ("game_bg_fog_mix_drift.fsh"). A layer whose sum is zero adds no light, so
+// the parts add up to the fog of all three (over black the light stops at
+// white either way); a scroll keeps the pictures. The half-size fog shown
+// scaled up stays within a few levels of the fog run at full size.
+//
 // The owner calls renderClouds once per frame before the node is drawn; the
 // node's draw then shows the result (light added as over black, the fog
 // written premultiplied). Cloud placement, turning speeds and scales are
@@ -125,10 +137,17 @@ public:
     // The node is drawn first over an opaque black bottom: the kept pictures
     // are opaque and drawn without blending.
     bool keptFogOverBlack = false;
+    // With kept fog over black: the drifting layer is left out of the kept
+    // pictures and its fog drawn every frame, in its clouds' boxes (above).
+    bool driftDrawnLive = false;
     // Whether the coming draw shows the kept pictures (set by renderClouds).
     bool showsKeptFog() const { return showKept_; }
     // How many kept pictures have been drawn so far.
     int keptPicturesDrawn() const { return keptPicturesDrawn_; }
+
+    // The boxes (screen points, not overlapping) the drifting layer's fog
+    // was last run in; empty unless the last frame ran it apart.
+    const std::vector<engine::Rect>& driftBoxes() const { return driftBoxes_; }
 
     // The layers' texture: red, green and blue hold the layers' summed clouds.
     engine::RenderTexture* getLayersTexture() const { return layersTexture_.get(); }
@@ -145,8 +164,21 @@ private:
     void setGasColors(const std::pair<engine::RgbColor, engine::RgbColor>& colors);
 
     engine::RandomGenerator& random() const;
-    // The three layers' clouds as they stand into their channels.
-    void renderLayers();
+    // The layers' clouds as they stand into their channels; only the layers
+    // of `layerMask` (bit i: layer i), the other channels left at zero.
+    void renderLayers(unsigned layerMask = allLayers);
+    // Whether the kept pictures leave out the drifting layer.
+    bool driftApart() const { return driftDrawnLive && keptFogOverBlack; }
+    // The boxes the drifting clouds cover on screen, grown by what the
+    // half-size texture's filtering spreads.
+    std::vector<engine::Rect> driftingCloudBoxes() const;
+    // The drifting layer's fog into driftTarget_, in driftBoxes_.
+    void renderDriftingFog();
+    // The two pictures mixed and the drift added into composedTarget_.
+    void composeKeptFog();
+    // The fog from the layers' texture texel for texel into the current
+    // capture (one of half the screen's size).
+    void drawFogAtHalfSize();
     // The fog over what is bound, from the layers' texture.
     void drawFog();
     // Makes the kept pictures and their program once; false when they cannot
@@ -156,7 +188,16 @@ private:
     void drawKeptPicture(int slot, double at);
     void drawKeptFog();
 
+    static constexpr unsigned allLayers = 7u;
+
     engine::RefPtr<engine::RenderTexture> layersTexture_;
+    std::vector<engine::Rect> driftBoxes_;
+    // With the drift apart: the kept pictures are at half size, and this
+    // target (as large) holds the drifting layer's fog of the frame.
+    bool keptHalf_ = false;
+    engine::RefPtr<engine::RenderTexture> driftTarget_;
+    // ... and this one the frame's fog composed from them, shown scaled up.
+    engine::RefPtr<engine::RenderTexture> composedTarget_;
     // The three layers' masks (their images' coverage) in red, green, blue.
     engine::RefPtr<engine::Texture2D> maskTexture_;
     std::vector<std::unique_ptr<GasCloudLayer>> layers_;
@@ -171,6 +212,7 @@ private:
     FogKeySchedule schedule_{0.0};
     float scheduleInterval_ = 0.0f;
     bool scheduleOverBlack_ = false;
+    bool scheduleDriftApart_ = false;
     engine::RefPtr<engine::RenderTexture> kept_[2];
     engine::RefPtr<engine::GLProgram> mixProgram_;
     int earlierSlot_ = 0;

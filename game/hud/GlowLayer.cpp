@@ -243,6 +243,8 @@ void GlowLayer::renderFill() {
         hide(ship->sprite);
     }
     const float zoom = layer_->getScale();
+    const engine::Size screen = effectScreenSize();
+    const float reach = fillReach + extraReach();
     ScreenBox source;
     fillTarget_->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
     for (engine::SpriteBatchNode* batch : {layer_->enemySheetBatch, layer_->playerSheetBatch}) {
@@ -256,14 +258,14 @@ void GlowLayer::renderFill() {
             batch->visit();
         }
         // The quads as the world shows them: the fill covers them at half size.
-        source.add(batchBox(*batch));
+        source.add(batchBox(*batch, screen, reach));
     }
     fillTarget_->endCapture();
     for (const auto& [sprite, opacity] : hidden_) {
         sprite->setOpacity(opacity);
     }
     hidden_.clear();
-    fillBox_ = source.grown(fillReach + extraReach()).onScreen(effectScreenSize());
+    fillBox_ = source.grown(reach).onScreen(screen);
 
     // Its luminance, then that blurred horizontally.
     boxedPass(fillBlurTarget_.get(), fillTarget_.get(), fillBox_, glowScale);

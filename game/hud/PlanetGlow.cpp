@@ -101,7 +101,7 @@ void PlanetGlow::updateUniforms() {
         glowTarget_->endCapture();
     }
     // The recolouring and both blurs run only where the halos may reach.
-    haloBox_ = planets.grown(haloReach).onScreen(screen);
+    haloBox_ = planets.onScreen(screen);
     boxedPass(horizontalTarget_.get(), glowTarget_.get(), haloBox_, glowScale);
     boxedPass(verticalTarget_.get(), horizontalTarget_.get(), haloBox_, glowScale);
     boxedPass(shownTarget_, verticalTarget_.get(), haloBox_, glowScale);
@@ -143,6 +143,7 @@ ScreenBox PlanetGlow::drawPlanetSprites() {
         return drawn;
     }
     const float zoom = layer_->getScale();
+    const engine::Size screen = effectScreenSize();
     for (GameObject* object : layer_->objects) {
         auto* planet = object->unitType == UNIT_PLANET ? dynamic_cast<Planet*>(object) : nullptr;
         if (planet == nullptr || planet->sprite == nullptr) {
@@ -160,7 +161,12 @@ ScreenBox PlanetGlow::drawPlanetSprites() {
         // The picture about its anchor point, turned any way.
         const engine::Size size = sprite->getContentSize();
         const float extent = std::hypot(size.width, size.height) * std::abs(sprite->getScale());
-        drawn.add(sprite->getPosition() * glowScale, extent * glowScale);
+        ScreenBox halo;
+        halo.add(sprite->getPosition() * glowScale, extent * glowScale);
+        const ScreenBox reached = halo.grown(haloReach).onScreen(screen);
+        if (!reached.isEmpty()) {
+            drawn.add(reached);
+        }
     }
     return drawn;
 }

@@ -82,7 +82,9 @@ private:
     void createHorizontalPass();
     void createUnderGlow();
     void sendColours();
-    // The planets' sprites at the glow's size; their box on screen.
+    // The planets' sprites at the glow's size; the box on screen their halos
+    // reach (each halo cut to the screen: a star far off does not stretch it
+    // over the screen to the planets in view).
     ScreenBox drawPlanetSprites();
     void updateUnderGlow();
     // The clip node's box: what the discs of `glow` may light on a target

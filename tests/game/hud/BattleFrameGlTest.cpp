@@ -26,9 +26,12 @@
 #include "game/battle/ObjectPool.h"
 #include "game/battle/SpaceShip.h"
 #include "game/hud/BattleEffectLayers.h"
+#include "game/hud/BattleStarField.h"
 #include "game/hud/EffectTargets.h"
 #include "game/hud/GameHUDLayer.h"
+#include "game/hud/GasCloudsNode.h"
 #include "game/hud/GlowLayer.h"
+#include "game/hud/StarsLayer.h"
 #include "engine/render/GLProgram.h"
 #include "game/gui/AAScene.h"
 #include "game/gui/TexturedLayer.h"
@@ -141,6 +144,7 @@ class BattleFrameCutsGlTest : public BattleFrameGlTest {
 protected:
     void TearDown() override {
         game::wavesOverStraightFrame = true;
+        game::battleFogKept = true;
         BattleFrameGlTest::TearDown();
     }
 
@@ -245,6 +249,45 @@ TEST_F(BattleFrameCutsGlTest, TheGlowBlurredAtAQuarterIsThePictureOfTheHalfSizeB
     const double pixels = static_cast<double>(quarter.size());
     EXPECT_LE(static_cast<double>(testing_support::pixelsApartBy(quarter, half, 4)), 0.01 * pixels);
     EXPECT_LE(static_cast<double>(testing_support::pixelsApartBy(quarter, half, 12)), 0.0005 * pixels);
+    game::BattleState = game::battleStateRunning;
+}
+
+// The battle's gas clouds with their turning layers kept in half-size
+// pictures and the drifting layer run in its clouds' boxes give the frame of
+// the fog run whole every frame, before and after a camera pan, which keeps
+// the pictures. The half-size fog shown scaled up moves the soft gas by a
+// few levels (measured: 4 at most).
+TEST_F(BattleFrameCutsGlTest, TheCloudsKeptAtHalfSizeAreTheFogRunWholeThroughAPan) {
+    useSwitches(hud_test::EffectSwitches{});
+    game::GameLayer* layer = battleAsBenchmarked();
+    ASSERT_NE(layer, nullptr);
+    auto* hud = dynamic_cast<game::GameHUDLayer*>(layer->hud);
+    game::BattleEffectLayers* effects = effectsOf(*layer);
+    ASSERT_NE(effects->starField().stars(), nullptr);
+    game::GasCloudsNode* clouds = effects->starField().stars()->gasClouds;
+    ASSERT_NE(clouds, nullptr);
+    game::BattleState = game::battleStateFrozen;
+    engine::setTickCountSource([] { return 5000u; });
+    for (const bool panned : {false, true}) {
+        SCOPED_TRACE(panned ? "after a pan" : "still");
+        const int pictures = clouds->keptPicturesDrawn();
+        if (panned) {
+            effects->cameraMoved(Point(300.0f, 120.0f));
+        }
+        const std::vector<Rgba8> kept = frame(*layer, *hud, false);
+        EXPECT_TRUE(clouds->showsKeptFog());
+        EXPECT_FALSE(clouds->driftBoxes().empty());
+        if (panned) {
+            EXPECT_EQ(clouds->keptPicturesDrawn(), pictures) << "a pan keeps the pictures";
+        }
+        game::battleFogKept = false;
+        const std::vector<Rgba8> whole = frame(*layer, *hud, false);
+        EXPECT_FALSE(clouds->showsKeptFog());
+        game::battleFogKept = true;
+        savePng(kept, std::string("battle_frame_clouds_kept") + (panned ? "_panned" : "") + ".png");
+        savePng(whole, std::string("battle_frame_clouds_whole") + (panned ? "_panned" : "") + ".png");
+        EXPECT_LE(testing_support::largestChannelDifference(kept, whole), 4);
+    }
     game::BattleState = game::battleStateRunning;
 }
 

@@ -3,15 +3,19 @@
 // and a swarm beside it, the frame drawn with the boxes is the frame the
 // passes give over the whole screen: seen with the star on screen (god rays,
 // flare and shadows all show) and with the star far off (rays and flare
-// cost nothing); the unit fill's box leaves part of the screen out.
+// cost nothing); the unit fill's box leaves part of the screen out. A sheet's
+// box counts only the quads within a blur's reach of the screen.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 #include "EffectsBattleGl.h"
 #include "engine/platform/PerformanceCounter.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteBatchNode.h"
 #include "game/battle/BattleGlobals.h"
 #include "game/battle/GameLayer.h"
 #include "game/battle/GameScene.h"
@@ -19,6 +23,7 @@
 #include "game/hud/BattleEffectLayers.h"
 #include "game/hud/EffectTargets.h"
 #include "game/hud/GlowLayer.h"
+#include "game/hud/PlanetGlow.h"
 #include "game/hud/ShadowLayer.h"
 
 using gui_test::Rgba8;
@@ -107,9 +112,44 @@ TEST_F(EffectBoxesGlTest, TheBoxedPassesGiveTheWholeScreensPicture) {
         EXPECT_GT(area(shadows->shadowBox()), 0.0f) << view.name << ": the fleet and the planets cast shadows";
         EXPECT_EQ(shadows->godRaysBox().isEmpty(), !view.starInView) << view.name;
         EXPECT_EQ(shadows->flareBox().isEmpty(), !view.starInView) << view.name;
+        const game::PlanetGlow* planetGlow = effects->planetGlow();
+        ASSERT_NE(planetGlow, nullptr);
+        EXPECT_FALSE(planetGlow->haloBox().isEmpty()) << view.name;
+        std::printf("%s: halos %.2f, unit fill %.2f of the screen\n", view.name,
+                    static_cast<double>(area(planetGlow->haloBox()) / screenArea),
+                    static_cast<double>(area(glow->fillBox()) / screenArea));
         const std::vector<Rgba8> whole = frame(*layer, true);
         EXPECT_LE(largestDifference(boxed, whole), 2) << view.name;
         engine::resetTickCountSource();
         game::BattleState = game::battleStateRunning;
     }
+}
+
+// Quads in view, one far off to the left and one just past the right edge:
+// the far one neither counts nor stretches the box over the screen to the
+// others; the near one counts as far as the blur's reach past the edge.
+TEST_F(EffectBoxesGlTest, ASheetsBoxHoldsOnlyTheQuadsWithinReachOfTheScreen) {
+    engine::SpriteBatchNode* batch = engine::SpriteBatchNode::createFromFile("stars_sprite_batch.png");
+    ASSERT_NE(batch, nullptr);
+    const engine::Size screen = game::effectScreenSize();
+    const float reach = 20.0f;
+    const float side = 40.0f;
+    const auto add = [&](Point at) {
+        engine::Sprite* sprite = engine::Sprite::createFromTexture(batch->getTexture());
+        sprite->setScaleX(side / sprite->getContentSize().width);
+        sprite->setScaleY(side / sprite->getContentSize().height);
+        sprite->setPosition(at);
+        batch->addChild(sprite);
+    };
+    const Point inView(screen.width * 0.5f, screen.height * 0.5f);
+    add(inView);
+    add(Point(-5000.0f, inView.y));
+    add(Point(screen.width + 10.0f, inView.y + 100.0f));
+    batch->visit();
+    const game::ScreenBox box = game::batchBox(*batch, screen, reach);
+    ASSERT_FALSE(box.isEmpty());
+    EXPECT_NEAR(box.x0(), inView.x - side / 2.0f, 0.5f) << "the far quad is left out";
+    EXPECT_NEAR(box.x1(), screen.width + reach, 0.5f) << "the near quad counts up to the reach";
+    EXPECT_NEAR(box.y0(), inView.y - side / 2.0f, 0.5f);
+    EXPECT_NEAR(box.y1(), inView.y + 100.0f + side / 2.0f, 0.5f);
 }

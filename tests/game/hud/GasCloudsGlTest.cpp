@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "GuiGlFixture.h"
@@ -200,6 +202,63 @@ TEST_F(GasCloudsTest, KeptFogIsDrawnAgainAfterAScrollAndAColourChange) {
     const std::vector<testing_support::Rgba8> recoloured = frame(false);
     EXPECT_LE(testing_support::largestChannelDifference(recoloured, frame(true)), 1);
     EXPECT_GT(testing_support::largestChannelDifference(recoloured, afterScroll), 20) << "the new colours show";
+}
+
+// The battle's way: the turning layers kept at half size, the drifting
+// layer run every frame in its clouds' boxes, while the camera pans every
+// frame. A pan keeps the pictures (at 60 frames a second one is drawn every
+// sixth frame, not every frame), and each frame is the fog of its moment:
+// at 60 frames a second the mix of pictures a tenth of a second apart moves
+// the soft edges by a few levels; at 5 each frame draws its own picture and
+// only the half-size fog shown scaled up differs (measured: largest 3 and 4
+// levels at 5 and 60 frames a second).
+TEST_F(GasCloudsTest, DriftApartKeepsThePicturesThroughPansAndShowsTheFogOfTheMoment) {
+    root_->addChildWithZ(engine::LayerColor::create(engine::RgbaColor{0, 0, 0, 255}), -1);
+    GasCloudsNode* node = clouds();
+    node->keptFogOverBlack = true;
+    node->driftDrawnLive = true;
+    director_->setFrameShown(true);
+    const float screenArea = static_cast<float>(engine::designWidth * engine::designHeight);
+    for (const auto& [fps, tolerance] : {std::pair{60, 5}, std::pair{5, 4}}) {
+        SCOPED_TRACE(testing::Message() << fps << " frames a second");
+        const int first = node->keptPicturesDrawn();
+        int largest = 0;
+        std::vector<testing_support::Rgba8> firstFrame;
+        std::vector<testing_support::Rgba8> cut;
+        const int frames = fps == 60 ? 30 : 5;
+        for (int i = 0; i < frames; ++i) {
+            node->keptFogSeconds = 0.1f;
+            // A pan that carries the drifting clouds about 12 points a frame.
+            node->scrollClouds(600.0f, 200.0f);
+            node->renderClouds(1.0f / static_cast<float>(fps));
+            ASSERT_TRUE(node->showsKeptFog());
+            float boxes = 0.0f;
+            for (const engine::Rect& box : node->driftBoxes()) {
+                boxes += box.size.width * box.size.height;
+            }
+            EXPECT_GT(boxes, 0.0f) << "the drifting clouds are on screen";
+            EXPECT_LE(boxes, screenArea);
+            drawFrame();
+            cut = window_->pixels();
+            node->keptFogSeconds = 0.0f;
+            node->renderClouds(0.0f);
+            drawFrame();
+            largest = std::max(largest, testing_support::largestChannelDifference(cut, window_->pixels()));
+            if (i == 0) {
+                firstFrame = cut;
+            }
+        }
+        const int pictures = node->keptPicturesDrawn() - first;
+        if (fps == 60) {
+            EXPECT_LE(pictures, frames / 6 + 2) << "a pan keeps the pictures";
+        } else {
+            EXPECT_EQ(pictures, frames) << "a long frame draws its own picture";
+        }
+        EXPECT_LE(largest, tolerance);
+        EXPECT_GT(testing_support::largestChannelDifference(firstFrame, cut), 20) << "the clouds moved";
+        std::printf("drift apart at %d frames a second: largest difference %d, %d pictures in %d frames\n", fps,
+                    largest, pictures, frames);
+    }
 }
 
 }  // namespace
