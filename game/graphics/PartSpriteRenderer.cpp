@@ -98,7 +98,7 @@ public:
     // goes into the slot when the file is written.
     bool write(engine::RenderTexture* canvas, const PartSpriteName& name, std::string& slot) {
         engine::Image* image = canvas != nullptr ? canvas->readBackImage(true) : nullptr;
-        const bool written = image != nullptr && image->savePng(name.fullPath, engine::Image::PngEffort::Quick);
+        const bool written = image != nullptr && savePicture(*image, name.fullPath);
         if (image != nullptr) {
             image->release();
         }
