@@ -15,12 +15,17 @@
 #include "game/designer/ShipBuilder.h"
 #include "game/designer/ShipPartsPanel.h"
 #include "game/galaxy_map/GalaxyViewWindow.h"
+#include "game/galaxy_map/GalaxyLoadingWindow.h"
+#include "game/graphics/LineRendering.h"
+#include "game/graphics/TextureTools.h"
 #include "game/gui/AAScene.h"
 #include "game/gui/TexturedLayer.h"
 #include "game/hud/GasCloudsNode.h"
 #include "game/hud/ScoreScene.h"
 #include "game/menus/BackgroundLayer.h"
 #include "game/menus/MainMenuWindow.h"
+#include "game/shell/GameState.h"
+#include "game/shell/PlayerProfile.h"
 #include "game/screens/CharacterCreator.h"
 #include "support/DesignerScenario.h"
 #include "support/GlTestContext.h"
@@ -42,6 +47,9 @@ void useCuts(bool on) {
     game::guiBlurJoinedBoxes = !on;
     game::layerTextureShownWhole = !on;
     game::mapGlowCellsInOneDraw = on;
+    game::GalaxyLoadingWindow::workRunsDuringPauses = on;
+    game::partGlowsAtHalfSize = on;
+    game::picturesFlushedLater = on;
 }
 
 }  // namespace
@@ -106,9 +114,15 @@ bool BenchMenuScreens::showGalaxyLoading() {
     if (scene_ == nullptr || loadingWindow() == nullptr) {
         return false;
     }
-    // Past the fade-in, into the part stage.
+    // Past the fade-in, into the part stage, and past its first steps (the
+    // reserved parts and the first bands): both stagings are then timed over
+    // the same steps, the screen showing the part stage.
     run(1.0f);
-    return true;
+    const game::GameState& state = game::GameState::instance();
+    for (int i = 0; i < 600 && (state.profile == nullptr || state.profile->techTreeProgress < 25); ++i) {
+        step(frameSeconds);
+    }
+    return state.profile != nullptr && state.profile->techTreeProgress < 100;
 }
 
 bool BenchMenuScreens::showGalaxyMap(float zoom) {

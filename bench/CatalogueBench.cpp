@@ -6,10 +6,13 @@
 //
 // Needs an X display (Xvfb works); Release figures:
 //   DISPLAY=:NN build/release/bench/bench_game_catalogue
+// With TESSARY_BENCH_UNCUT=1 the glows blur at full size and every picture
+// is flushed to disk as it is written, as before those cuts.
 #include <benchmark/benchmark.h>
 
 #include <GL/glew.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -19,7 +22,9 @@
 #include "engine/platform/GamePath.h"
 #include "game/catalogue/PartShapeLibrary.h"
 #include "game/catalogue/TechTree.h"
+#include "game/graphics/LineRendering.h"
 #include "game/graphics/PartGraphicsServices.h"
+#include "game/graphics/TextureTools.h"
 #include "game/shell/GameState.h"
 #include "game/shell/PlayerProfile.h"
 
@@ -45,6 +50,10 @@ bool prepareStage() {
         game::GameState::instance().searchPath.clear();
         game::registerTechTreeServices();
         game::registerPartGraphics();
+        const char* uncut = std::getenv("TESSARY_BENCH_UNCUT");
+        const bool cut = uncut == nullptr || std::string(uncut) != "1";
+        game::partGlowsAtHalfSize = cut;
+        game::picturesFlushedLater = cut;
         return true;
     }();
     return prepared;

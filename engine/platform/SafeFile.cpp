@@ -7,6 +7,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <mutex>
+#include <set>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -25,6 +27,17 @@ std::string parentFolder(const std::string& path) {
         return ".";
     }
     return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The files writeFileFlushedLater wrote whose flush is still owed.
+struct OwedFlushes {
+    std::mutex mutex;
+    std::vector<std::string> files;
+};
+
+OwedFlushes& owedFlushes() {
+    static OwedFlushes owed;
+    return owed;
 }
 
 bool writeAll(int fd, std::string_view data) {
@@ -90,24 +103,75 @@ bool syncPath(const std::string& path) {
     return ok;
 }
 
-bool writeFileAtomically(const std::string& path, std::string_view data) {
+namespace {
+
+// Through "<path>.tmp" and a rename; the file flushed before the rename when
+// `flushNow`.
+bool writeThroughTemporary(const std::string& path, std::string_view data, bool flushNow) {
     const std::string temporary = path + ".tmp";
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         return false;
     }
     bool ok = writeAll(fd, data);
-    ok = ok && ::fsync(fd) == 0;
+    ok = ok && (!flushNow || ::fsync(fd) == 0);
     ok = (::close(fd) == 0) && ok;
     ok = ok && fileStepAllowed("atomic-write-rename");
     ok = ok && std::rename(temporary.c_str(), path.c_str()) == 0;
     if (!ok) {
         std::remove(temporary.c_str());
+    }
+    return ok;
+}
+
+}  // namespace
+
+bool writeFileAtomically(const std::string& path, std::string_view data) {
+    // What was written before this file reaches the disk before it.
+    flushOwedWrites();
+    if (!writeThroughTemporary(path, data, true)) {
         return false;
     }
     // The rename itself reaches the disk with the folder.
     syncPath(parentFolder(path));
     return true;
+}
+
+bool writeFileFlushedLater(const std::string& path, std::string_view data) {
+    if (!writeThroughTemporary(path, data, false)) {
+        return false;
+    }
+    OwedFlushes& owed = owedFlushes();
+    const std::lock_guard<std::mutex> lock(owed.mutex);
+    owed.files.push_back(path);
+    return true;
+}
+
+bool flushOwedWrites() {
+    std::vector<std::string> files;
+    {
+        OwedFlushes& owed = owedFlushes();
+        const std::lock_guard<std::mutex> lock(owed.mutex);
+        files.swap(owed.files);
+    }
+    bool ok = true;
+    std::set<std::string> folders;
+    for (const std::string& file : files) {
+        // A file removed since (a failed part's pictures) owes nothing.
+        if (!syncPath(file) && errno != ENOENT) {
+            logMessage("OWED FLUSH FAILED: %s", file.c_str());
+            ok = false;
+        }
+        folders.insert(parentFolder(file));
+    }
+    for (const std::string& folder : folders) {
+        // Nor does a folder removed since (a player's, erased).
+        if (!syncPath(folder) && errno != ENOENT) {
+            logMessage("OWED FLUSH FAILED: %s", folder.c_str());
+            ok = false;
+        }
+    }
+    return ok;
 }
 
 int removeInterruptedWrites(const std::string& folder) {

@@ -20,6 +20,20 @@ bool readWholeFile(const std::string& path, std::string& text);
 // False when any step failed; the temporary file is then removed.
 bool writeFileAtomically(const std::string& path, std::string_view data);
 
+// As writeFileAtomically, but without waiting for the disk: for a file the
+// program draws from data it keeps elsewhere (a part's picture, a sprite
+// sheet), which matters only once a saved file names it. The file and its
+// folder are owed a flush until the next writeFileAtomically (or
+// flushOwedWrites), which flushes every owed file first: a saved file never
+// reaches the disk before a picture written before it, and a run of
+// pictures costs one flush each and one per folder, not two each.
+bool writeFileFlushedLater(const std::string& path, std::string_view data);
+
+// Flushes the files writeFileFlushedLater wrote since the last flush, then
+// their folders once each. False when any could not be flushed (each is
+// logged); nothing is owed afterwards either way.
+bool flushOwedWrites();
+
 // Removes what interrupted atomic writes left in `folder`, each logged, and
 // only what can be proven a leftover of one: an entry named "<file>.tmp"
 // (not in sub-folders) that is a plain file, no link, owned by this user,

@@ -25,6 +25,11 @@ public:
     // in much less time (a battle's enemy sheet step about 40% shorter). The
     // pixels read back are the same either way.
     enum class PngEffort { Small, Quick };
+    // When the file reaches the disk: before savePng returns (Now), or with
+    // the next atomic save of any file (Later: a picture the game draws
+    // again from data it keeps, which only a saved file makes matter;
+    // engine::writeFileFlushedLater).
+    enum class FileFlush { Now, Later };
 
     // Sizes are 16-bit; larger pictures (and more pixels than a 1 GiB RGBA
     // buffer) are refused rather than cut.
@@ -54,7 +59,7 @@ public:
     // ".png" anywhere in the lower-cased name writes PNG, else ".jpg" writes
     // JPEG, else false. Files are replaced atomically.
     bool writeToFile(const std::string& file);
-    bool savePng(const std::string& file, PngEffort effort = PngEffort::Small);
+    bool savePng(const std::string& file, PngEffort effort = PngEffort::Small, FileFlush flush = FileFlush::Now);
     bool saveJpeg(const std::string& file);
 
     virtual uint16_t getWidth() const { return width_; }

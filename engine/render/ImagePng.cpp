@@ -162,7 +162,7 @@ bool Image::decodePng(const unsigned char* bytes, std::size_t length) {
     return true;
 }
 
-bool Image::savePng(const std::string& file, PngEffort effort) {
+bool Image::savePng(const std::string& file, PngEffort effort, FileFlush flush) {
     if (!getData()) {
         logMessage("PNG WRITE FAILED: %s: the image is empty", file.c_str());
         return false;
@@ -188,7 +188,7 @@ bool Image::savePng(const std::string& file, PngEffort effort) {
         return false;
     }
     std::string_view view(reinterpret_cast<const char*>(encoded.data()), encoded.size());
-    if (!writeFileAtomically(file, view)) {
+    if (!(flush == FileFlush::Now ? writeFileAtomically(file, view) : writeFileFlushedLater(file, view))) {
         logMessage("PNG WRITE FAILED: %s: the file could not be written", file.c_str());
         return false;
     }

@@ -162,67 +162,149 @@ void GalaxyLoadingWindow::updateWindow(float dt) {
         progressBar->setValue(std::max(shown, target - (target - shown) * std::exp(-barFollowRate * dt)));
         progressBar->update(dt);
     }
-    if (!isShown || windowClock <= startDelay) {
+    if (!isShown) {
         return;
     }
-    GameState& state = GameState::instance();
-    if (menuManager != nullptr && menuManager->getWindow(MenuWindowGalaxyMap) == nullptr) {
-        menuManager->createGalaxyWindows();
-    }
-    if (!state.returningFromBattle) {
-        runStages();
-    }
-    const bool stagesDone = stageTimes[2] > 0.0f && windowClock - stageTimes[2] > stageGap;
-    if (pending && (stagesDone || state.returningFromBattle)) {
-        timed("FINAL PREPARATION", [this] { finalPreparation(); });
-    }
+    runWork();
+    showStages();
     if (showPending && doneTime > 0.0f && windowClock - doneTime > handOverDelay) {
         handOver();
     }
 }
 
-void GalaxyLoadingWindow::runStages() {
+bool GalaxyLoadingWindow::stageMayShow(Work work) const {
+    if (windowClock <= startDelay) {
+        return false;
+    }
+    switch (work) {
+    case Work::GalaxyWindows:
+    case Work::Player:
+        return true;
+    case Work::Parts:
+        return workDone(Work::Player);
+    case Work::Galaxy:
+        return stageTimes[0] >= 0.0f && windowClock - stageTimes[0] > stageGap &&
+               (!partsGenerated_ || (partsDoneTime >= 0.0f && windowClock > partsDoneTime));
+    case Work::Queens:
+        return stageTimes[1] > 0.0f && windowClock - stageTimes[1] > stageGap;
+    case Work::Final:
+        return GameState::instance().returningFromBattle ||
+               (stageTimes[2] > 0.0f && windowClock - stageTimes[2] > stageGap);
+    case Work::Done:
+        break;
+    }
+    return false;
+}
+
+void GalaxyLoadingWindow::runWork() {
+    // Before the screen shows anything the window first comes in: the work
+    // starts once its fade-in is over (or at the first stage's time).
+    const bool cameIn = windowClock > std::min(transitionDuration, startDelay);
+    const auto mayRun = [this, cameIn](Work work) {
+        return nextWork_ == work && (workRunsDuringPauses ? cameIn : stageMayShow(work));
+    };
     GameState& state = GameState::instance();
-    if (stageTimes[0] < 0.0f) {
+    if (mayRun(Work::GalaxyWindows)) {
+        nextWork_ = state.returningFromBattle ? Work::Final : Work::Player;
+        if (menuManager != nullptr && menuManager->getWindow(MenuWindowGalaxyMap) == nullptr) {
+            timed("GALAXY WINDOWS", [this] { menuManager->createGalaxyWindows(); });
+            if (workRunsDuringPauses) {
+                // A frame of its own: the screen moves between the pieces.
+                return;
+            }
+        }
+    }
+    if (mayRun(Work::Player)) {
         timed("PLAYER", [this] { loadPlayerStage(); });
+        nextWork_ = Work::Parts;
+        const PlayerProfile* profile = state.profile;
+        partsGenerated_ = profile != nullptr && profile->techTreeProgress < 100;
     }
-    PlayerProfile* profile = state.profile;
-    if (profile == nullptr || stageTimes[0] < 0.0f) {
+    if (mayRun(Work::Parts)) {
+        // The same frame as the player, as the stage's first step.
+        stepParts();
         return;
     }
-    if (profile->techTreeProgress < 100) {
-        char text[64];
-        const float share = std::min(static_cast<float>(profile->techTreeProgress) / 85.0f, 1.0f);
-        std::snprintf(text, sizeof text, "GENERATING PARTS: %d%%", static_cast<int>(share * 100.0f));
-        const char* texts[3] = {text, "GENERATING GALAXY", "GENERATING QUEENS"};
-        for (std::size_t i = 0; i < stageLabels.size(); ++i) {
-            if (stageLabels[i] != nullptr) {
-                stageLabels[i]->setLabelText(texts[i]);
-                stageLabels[i]->setColor(i == 0 ? white : interfaceCyan);
-            }
-        }
-        if (windowClock - profile->techTreeStageTime > partStepGap || profile->techTreeStageTime < 0.0f) {
-            if (!profile->advanceTechTreeGeneration(windowClock)) {
-                // A catalogue that cannot be generated must not hold the
-                // player on this screen for ever.
-                logMessage("PART GENERATION FAILED: THE GALAXY LOADS WITH THE CATALOGUE AS IT IS");
-                profile->techTreeProgress = 100;
-            }
-            profile->techTreeStageTime = windowClock;
-        }
-        if (profile->techTreeProgress >= 100) {
-            partsDoneTime = windowClock;
-            if (stageLabels[0] != nullptr) {
-                stageLabels[0]->setLabelText("GENERATING PARTS");
-                stageLabels[0]->setColor(stageGreen);
-            }
-        }
-        return;
-    }
-    if (stageTimes[1] < 0.0f && windowClock - stageTimes[0] > stageGap) {
+    if (mayRun(Work::Galaxy)) {
         timed("GALAXY", [this] { loadGalaxyStage(); });
-    } else if (stageTimes[1] > 0.0f && stageTimes[2] < 0.0f && windowClock - stageTimes[1] > stageGap) {
+        nextWork_ = Work::Queens;
+    } else if (mayRun(Work::Queens)) {
         timed("QUEENS", [this] { loadQueensStage(); });
+        nextWork_ = Work::Final;
+    } else if (mayRun(Work::Final)) {
+        timed("FINAL PREPARATION", [this] { finalPreparation(); });
+        nextWork_ = Work::Done;
+    }
+}
+
+void GalaxyLoadingWindow::stepParts() {
+    PlayerProfile* profile = GameState::instance().profile;
+    if (profile == nullptr) {
+        // No player to load: nothing more runs.
+        return;
+    }
+    if (profile->techTreeProgress < 100 &&
+        (windowClock - profile->techTreeStageTime > partStepGap || profile->techTreeStageTime < 0.0f)) {
+        if (!profile->advanceTechTreeGeneration(windowClock)) {
+            // A catalogue that cannot be generated must not hold the
+            // player on this screen for ever.
+            logMessage("PART GENERATION FAILED: THE GALAXY LOADS WITH THE CATALOGUE AS IT IS");
+            profile->techTreeProgress = 100;
+        }
+        profile->techTreeStageTime = windowClock;
+    }
+    if (profile->techTreeProgress >= 100) {
+        nextWork_ = Work::Galaxy;
+    }
+}
+
+void GalaxyLoadingWindow::showPartLabels() {
+    const PlayerProfile* profile = GameState::instance().profile;
+    char text[64];
+    const float share =
+        std::min(static_cast<float>(profile != nullptr ? profile->techTreeProgress : 0) / 85.0f, 1.0f);
+    std::snprintf(text, sizeof text, "GENERATING PARTS: %d%%", static_cast<int>(share * 100.0f));
+    const char* texts[3] = {text, "GENERATING GALAXY", "GENERATING QUEENS"};
+    for (std::size_t i = 0; i < stageLabels.size(); ++i) {
+        if (stageLabels[i] != nullptr) {
+            stageLabels[i]->setLabelText(texts[i]);
+            stageLabels[i]->setColor(i == 0 ? white : interfaceCyan);
+        }
+    }
+}
+
+void GalaxyLoadingWindow::showStages() {
+    if (windowClock <= startDelay) {
+        return;
+    }
+    if (!GameState::instance().returningFromBattle) {
+        if (stageTimes[0] < 0.0f && workDone(Work::Player)) {
+            if (!partsGenerated_ && GameState::instance().profile != nullptr) {
+                markStageDone(0);
+            }
+            stageTimes[0] = windowClock;
+        }
+        if (partsGenerated_ && stageTimes[0] >= 0.0f && partsDoneTime < 0.0f) {
+            if (workDone(Work::Parts)) {
+                partsDoneTime = windowClock;
+                if (stageLabels[0] != nullptr) {
+                    stageLabels[0]->setLabelText("GENERATING PARTS");
+                    stageLabels[0]->setColor(stageGreen);
+                }
+            } else {
+                showPartLabels();
+            }
+        }
+        for (const auto& [work, stage] : {std::pair{Work::Galaxy, 1}, std::pair{Work::Queens, 2}}) {
+            float& shownAt = stageTimes[static_cast<std::size_t>(stage)];
+            if (shownAt < 0.0f && workDone(work) && stageMayShow(work)) {
+                markStageDone(stage);
+                shownAt = windowClock;
+            }
+        }
+    }
+    if (doneTime <= 0.0f && workDone(Work::Final) && stageMayShow(Work::Final)) {
+        doneTime = std::max(windowClock, 1e-3f);
     }
 }
 
@@ -251,10 +333,6 @@ void GalaxyLoadingWindow::loadPlayerStage() {
     logMessage("SEED: %d", profile->seed);
     profile->ensureTechTree();
     profile->loadShips();
-    if (profile->techTreeProgress >= 100) {
-        markStageDone(0);
-    }
-    stageTimes[0] = windowClock;
 }
 
 void GalaxyLoadingWindow::loadGalaxyStage() {
@@ -272,8 +350,6 @@ void GalaxyLoadingWindow::loadGalaxyStage() {
         logMessage("THE GALAXY COULD NOT BE LOADED: THE MAP OPENS EMPTY");
     }
     state.setGalaxyObjects(model);
-    markStageDone(1);
-    stageTimes[1] = windowClock;
 }
 
 void GalaxyLoadingWindow::loadQueensStage() {
@@ -286,8 +362,6 @@ void GalaxyLoadingWindow::loadQueensStage() {
         state.galaxy->loadDrones(profile);
         profile.findMissionTarget();
     }
-    markStageDone(2);
-    stageTimes[2] = windowClock;
 }
 
 void GalaxyLoadingWindow::finalPreparation() {
@@ -327,7 +401,6 @@ void GalaxyLoadingWindow::finalPreparation() {
             menuManager->removeMenuWindow(id);
         }
     }
-    doneTime = std::max(windowClock, 1e-3f);
 }
 
 void GalaxyLoadingWindow::prepareDesigner() {

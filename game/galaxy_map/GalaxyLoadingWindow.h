@@ -1,16 +1,26 @@
 #pragma once
 // GalaxyLoadingWindow is menu window 5, the screen between the menus (or a
 // battle) and the galaxy map. Shown after a profile was chosen or created,
-// it runs its stages once the window clock passes 1 s, at least 0.5 s
+// it shows its stages once the window clock passes 1 s, at least 0.5 s
 // apart: the player (the profile loaded, its designs), the part catalogue
 // generated a step a frame for a new profile ("GENERATING PARTS: 45%"), the
 // galaxy (generated and saved when the profile has none, then loaded into a
 // fresh model that GameState holds), the queens, resource ships and drones.
-// 0.5 s after the last stage the final preparation readies the designer and
-// the fleet panels for the player and drops the title windows; 1.5 s later
-// it hands over to the galaxy map (conquest) or the waves view (waves). A
-// progress bar under the stage names moves all along. Each stage logs its
-// duration, the hand-over the whole wait since the window showed.
+// 0.5 s after the last stage the final preparation (the designer and the
+// fleet panels readied for the player, the title windows dropped) shows as
+// done; 1.5 s later the window hands over to the galaxy map (conquest) or
+// the waves view (waves). A progress bar under the stage names moves all
+// along. Each piece of work logs its duration, the hand-over the whole wait
+// since the window showed.
+//
+// The pauses are the least time each stage stays on screen, not waits added
+// to the work: the work runs a step a frame as soon as the step before it is
+// done (the galaxy windows and the player as soon as the window has come
+// in, the first part steps within the first second), and what the screen
+// shows follows at its own pace. A stage whose work is short shows as long
+// as before; a long one no longer adds its pause after it.
+// `workRunsDuringPauses` false runs each step only when the screen reaches
+// it, as before.
 //
 // Coming back from a battle no stage runs: the model GameState holds stays in
 // use, the waves research the battle left is credited once, and the map
@@ -42,6 +52,9 @@ public:
     static constexpr float handOverDelay = 1.5f;
     // Game clock between two steps of the part generation.
     static constexpr float partStepGap = 0.05f;
+    // The work runs during the pauses (true) or only when the screen reaches
+    // its stage (false, as before).
+    static inline bool workRunsDuringPauses = true;
 
     static GalaxyLoadingWindow* create();
     bool init() override;
@@ -64,28 +77,44 @@ public:
     // waves window.
     void prepareFirstWave();
 
+    // The final preparation's work has not run yet.
     bool pending = true;
     bool showPending = true;
-    // Window clock when the player, galaxy and queens stages were done; -1 not yet.
+    // Window clock when the player, galaxy and queens stages showed as done; -1 not yet.
     std::array<float, 3> stageTimes{-1.0f, -1.0f, -1.0f};
-    // Window clock of the final preparation; 0 not yet.
+    // Window clock when the final preparation showed as done; 0 not yet.
     float doneTime = 0.0f;
-    // Window clock when a new profile's parts were all generated; -1 not (or none made).
+    // Window clock when a new profile's parts showed as all generated; -1 not (or none made).
     float partsDoneTime = -1.0f;
     std::array<engine::LabelBMFont*, 3> stageLabels{};
     // Under the stage names: loadingProgress, followed smoothly.
     ProgressBar* progressBar = nullptr;
 
 private:
+    // The pieces of work in their order.
+    enum class Work { GalaxyWindows, Player, Parts, Galaxy, Queens, Final, Done };
+
     // Runs a stage and logs its wall-clock duration.
     void timed(const char* stage, const std::function<void()>& work);
-    void runStages();
+    // The next piece of work, when it may run this frame.
+    void runWork();
+    void stepParts();
+    // What the screen shows: each stage once its work is done and its pause
+    // is over.
+    void showStages();
+    void showPartLabels();
+    // The pause before a piece of work's stage is over (the window clock).
+    bool stageMayShow(Work work) const;
+    bool workDone(Work work) const { return nextWork_ > work; }
     void finalPreparation();
     void handOver();
     void markStageDone(int stage);
 
     // Wall clock when the window showed: the hand-over logs the whole wait.
     std::chrono::steady_clock::time_point shownAt_{};
+    Work nextWork_ = Work::GalaxyWindows;
+    // The player stage found the catalogue unfinished: the part labels count.
+    bool partsGenerated_ = false;
 };
 
 }  // namespace game

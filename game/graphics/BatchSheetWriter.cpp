@@ -162,7 +162,7 @@ bool TextureBank::writeBatchSheet(const std::vector<BatchEntry>& entries, const 
 
     bool pictureWritten = false;
     if (engine::Image* image = target->readBackImage(false)) {
-        pictureWritten = image->savePng(pngPath, engine::Image::PngEffort::Quick);
+        pictureWritten = savePicture(*image, pngPath);
         image->release();
     }
     engine::logMessage("batchi savetettu: %s", pngPath.c_str());

@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
 #include "engine/scene/DrawNode.h"
 #include "game/graphics/TextureTools.h"
 
@@ -73,25 +74,48 @@ void drawLineRecords(const std::vector<LineRecord>& lines, float width, const en
 }
 
 void addGlowPass(engine::RenderTexture* target, const std::vector<LineRecord>& lines, float extentX, float extentY,
-                 const engine::RgbaColorF& color, float width, float strength) {
+                 const engine::RgbaColorF& color, float width, float strength, GlowSize size) {
     if (target == nullptr) {
         return;
     }
-    engine::RenderTexture* scratch =
-        makeCanvas(static_cast<int>(extentX + 50.0f), static_cast<int>(extentY + 50.0f));
+    const int fullWidth = static_cast<int>(extentX + 50.0f);
+    const int fullHeight = static_cast<int>(extentY + 50.0f);
+    const bool half = size == GlowSize::Half;
+    const int scratchWidth = half ? (fullWidth + 1) / 2 : fullWidth;
+    const int scratchHeight = half ? (fullHeight + 1) / 2 : fullHeight;
+    engine::RenderTexture* scratch = makeCanvas(scratchWidth, scratchHeight);
     engine::DrawNode* node = antialiasedNode();
     if (scratch == nullptr || node == nullptr) {
         return;
     }
-    appendLineRecords(node, lines, width, color, LineStyle::Glow);
+    // The lines' antialiased rims fade over one pixel of the canvas they are
+    // drawn in, two of the target's at half size: half a pixel wider each
+    // side, a line keeps the light it gives at full size.
+    appendLineRecords(node, lines, half ? width + 0.5f : width, color, LineStyle::Glow);
+    if (half) {
+        node->setScale(0.5f);
+    }
     captureNodes(scratch, {node}, true);
-    engine::Sprite* blurred = renderBlurredSprite(scratch->getSprite(), 20, strength, 6.0f);
+    engine::Sprite* blurred =
+        half ? renderBlurredSprite(scratch->getSprite(), 11, strength, 3.0f)
+             : renderBlurredSprite(scratch->getSprite(), 20, strength, 6.0f);
     if (blurred == nullptr) {
         return;
     }
-    const engine::Size size = target->getSprite()->getContentSize();
+    // The full-size scratch's centre lies on the target's; a half-size one
+    // starts where the full one would and reaches half as far.
+    const engine::Size targetSize = target->getSprite()->getContentSize();
+    const float centreX = targetSize.width / 2.0f - static_cast<float>(fullWidth) / 2.0f;
+    const float centreY = targetSize.height / 2.0f - static_cast<float>(fullHeight) / 2.0f;
     blurred->setAnchorPoint(engine::Point(0.5f, 0.5f));
-    blurred->setPosition(engine::Point(size.width / 2.0f, size.height / 2.0f));
+    if (half) {
+        blurred->getTexture()->useLinearFiltering();
+        blurred->setScale(2.0f);
+        blurred->setPosition(engine::Point(centreX + static_cast<float>(scratchWidth),
+                                           centreY + static_cast<float>(scratchHeight)));
+    } else {
+        blurred->setPosition(engine::Point(targetSize.width / 2.0f, targetSize.height / 2.0f));
+    }
     captureNodes(target, {blurred}, false);
     blurred->release();
 }

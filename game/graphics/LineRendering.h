@@ -41,10 +41,20 @@ void appendLineRecords(engine::DrawNode* node, const std::vector<LineRecord>& li
 // Draws the list into the canvas being captured, antialiased.
 void drawLineRecords(const std::vector<LineRecord>& lines, float width, const engine::RgbaColorF& color);
 
+// How a glow is blurred: at the target's own size, or at half of it
+// (a quarter of the pixels; a blur this wide hides the coarser source, the
+// result drawn back twice as large with linear filtering).
+enum class GlowSize { Full, Half };
+
+// The part pictures' glows at half size (true) or at full size (false, as
+// before).
+inline bool partGlowsAtHalfSize = true;
+
 // Draws the list (glow style) into a scratch canvas of (extentX + 50) x
 // (extentY + 50), blurs it (kernel 20, sigma 6, `strength` as opacity) and
-// draws the blur centred over the target without clearing it.
+// draws the blur centred over the target without clearing it. At half size
+// the scratch canvas, the kernel and the deviation are halved.
 void addGlowPass(engine::RenderTexture* target, const std::vector<LineRecord>& lines, float extentX, float extentY,
-                 const engine::RgbaColorF& color, float width, float strength);
+                 const engine::RgbaColorF& color, float width, float strength, GlowSize size = GlowSize::Full);
 
 }  // namespace game

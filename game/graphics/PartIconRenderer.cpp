@@ -16,6 +16,7 @@
 #include "game/catalogue/PartIconFiles.h"
 #include "game/catalogue/PartIconPlan.h"
 #include "game/graphics/PartLayerSprite.h"
+#include "game/graphics/TextureTools.h"
 #include "game/shell/GameState.h"
 #include "game/shell/PlayerName.h"
 #include "game/shell/PlayerProfile.h"
@@ -52,7 +53,7 @@ engine::Sprite* layerSprite(const std::string& name) {
 
 bool writeCanvas(engine::RenderTexture* canvas, const std::string& path) {
     engine::Image* image = canvas->readBackImage(true);
-    const bool written = image != nullptr && image->savePng(path, engine::Image::PngEffort::Quick);
+    const bool written = image != nullptr && savePicture(*image, path);
     if (image != nullptr) {
         image->release();
     }

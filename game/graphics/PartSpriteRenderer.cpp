@@ -98,7 +98,7 @@ public:
     // goes into the slot when the file is written.
     bool write(engine::RenderTexture* canvas, const PartSpriteName& name, std::string& slot) {
         engine::Image* image = canvas != nullptr ? canvas->readBackImage(true) : nullptr;
-        const bool written = image != nullptr && image->savePng(name.fullPath, engine::Image::PngEffort::Quick);
+        const bool written = image != nullptr && savePicture(*image, name.fullPath);
         if (image != nullptr) {
             image->release();
         }
@@ -125,10 +125,12 @@ private:
     bool kept_ = false;
 };
 
+GlowSize partGlowSize() { return partGlowsAtHalfSize ? GlowSize::Half : GlowSize::Full; }
+
 // The glow of a closed outline over the canvas.
 void glowOutline(engine::RenderTexture* canvas, const std::vector<Point>& outline, Extent extent, float width,
                  float strength) {
-    addGlowPass(canvas, wrapOutlineAsLine(outline), extent.x, extent.y, white, width, strength);
+    addGlowPass(canvas, wrapOutlineAsLine(outline), extent.x, extent.y, white, width, strength, partGlowSize());
 }
 
 // The armour's decor: a white dot of the score's radius with its blurred
@@ -185,7 +187,7 @@ bool saveBaseLayers(PartBlueprint& part, const PartSpriteStyle& style, Extent ba
     glowOutline(canvas, baseOutline, base, 4.0f * style.baseOutlineWidth, partGlowStrength);
     if (!part.baseGlowLines.empty()) {
         addGlowPass(canvas, part.baseGlowLines, base.x, base.y, white, 2.5f * style.baseOutlineWidth,
-                    partGlowStrength);
+                    partGlowStrength, partGlowSize());
     }
     if (!files.save(canvas, part.baseSprite, "SAVING BASE SPRITE TO: %s")) {
         return false;

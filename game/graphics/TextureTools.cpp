@@ -9,6 +9,7 @@
 #include "engine/render/DefaultShaders.h"
 #include "engine/render/DrawingPrimitives.h"
 #include "engine/render/GLProgram.h"
+#include "engine/render/Image.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
@@ -55,6 +56,11 @@ void logGpuMemoryState(const char* title, bool toFile) {
             log(std::string(q.name) + ": " + std::to_string(kilobytes / 1024) + " MB");
         }
     }
+}
+
+bool savePicture(engine::Image& image, const std::string& path) {
+    return image.savePng(path, engine::Image::PngEffort::Quick,
+                         picturesFlushedLater ? engine::Image::FileFlush::Later : engine::Image::FileFlush::Now);
 }
 
 engine::RenderTexture* makeCanvas(int width, int height) {

@@ -7,6 +7,7 @@
 // canvas made here is autoreleased. Main thread only, with a GL context.
 
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "engine/base/Geometry.h"
@@ -14,6 +15,7 @@
 #include "game/gui/Triangulation.h"
 
 namespace engine {
+class Image;
 class Node;
 class RenderTexture;
 class Sprite;
@@ -51,6 +53,18 @@ void fillTrianglesInto(engine::RenderTexture* target, int margin, std::vector<Tr
 
 // Draws the source canvas upside down over the target (without clearing it).
 void copyTextureFlipped(engine::RenderTexture* source, engine::RenderTexture* target);
+
+// Whether the pictures savePicture writes reach the disk with the next saved
+// file (true) or each before savePicture returns (false, as before).
+inline bool picturesFlushedLater = true;
+
+// Writes a picture the game drew for itself from data it keeps (a part's
+// layer or icon, a sprite sheet) as a quick PNG, replaced atomically; it is
+// flushed to disk with the next saved file (the catalogue or frame list that
+// names it: engine::writeFileFlushedLater), so a crash never leaves a saved
+// file naming a picture that did not reach the disk. False (logged by the
+// writer) when it cannot be written.
+bool savePicture(engine::Image& image, const std::string& path);
 
 // The developer switch's memory report: the title, then the GPU's total and
 // free video memory in MB where the driver answers the queries without an

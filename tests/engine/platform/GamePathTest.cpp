@@ -61,6 +61,38 @@ TEST(SafeFileTest, WritesAtomicallyAndFailsWithoutTouchingTheOldFile) {
     EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
 }
 
+// Pictures written now and flushed with the next save: the same atomic
+// replacement, and a flush that settles what is owed once, whatever became
+// of the files since.
+TEST(SafeFileTest, WritesFlushedLaterReplaceAtomicallyAndAreFlushedOnce) {
+    testing_support::TempDir dir;
+    const std::string path = dir.write("part.png", "old");
+    ASSERT_TRUE(writeFileFlushedLater(path, "new"));
+    EXPECT_EQ(dir.read("part.png"), "new");
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    setFileStepHook([](std::string_view step) { return step != "atomic-write-rename"; });
+    EXPECT_FALSE(writeFileFlushedLater(path, "lost"));
+    setFileStepHook(nullptr);
+    EXPECT_EQ(dir.read("part.png"), "new");
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    EXPECT_TRUE(flushOwedWrites());
+
+    // A picture removed before the flush (a refused part's), or with its
+    // folder (a player erased), owes nothing; an atomic save settles what is
+    // owed before it, and nothing is owed after it.
+    const std::string removed = dir.write("removed.png", "");
+    ASSERT_TRUE(writeFileFlushedLater(removed, "x"));
+    std::filesystem::remove(removed);
+    std::filesystem::create_directories(dir.file("gone"));
+    ASSERT_TRUE(writeFileFlushedLater(dir.file("gone/a.png"), "a"));
+    std::filesystem::remove_all(dir.file("gone"));
+    EXPECT_TRUE(flushOwedWrites());
+    ASSERT_TRUE(writeFileFlushedLater(dir.file("b.png"), "b"));
+    ASSERT_TRUE(writeFileAtomically(dir.file("catalogue.json"), "{}"));
+    EXPECT_EQ(dir.read("b.png"), "b");
+    EXPECT_TRUE(flushOwedWrites());
+}
+
 TEST(SafeFileTest, ReadsWholeRegularFilesOnly) {
     testing_support::TempDir dir;
     const std::string binary("a\0b\n\xff", 5);

@@ -26,6 +26,7 @@
 #include "game/catalogue/PartSpriteFiles.h"
 #include "game/catalogue/TechTree.h"
 #include "game/graphics/PartIconRenderer.h"
+#include "game/graphics/LineRendering.h"
 #include "game/graphics/PartSpriteRenderer.h"
 #include "game/shell/GameState.h"
 #include "game/shell/JsonIo.h"
@@ -76,6 +77,30 @@ protected:
 std::string fileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// How far two pictures of one size lie apart: the largest difference of any
+// channel and the share of pixels with a channel more than `levels` apart.
+struct PictureDifference {
+    int largest = 0;
+    double shareOver = 0.0;
+};
+
+PictureDifference differenceOf(const engine::Image& a, const engine::Image& b, int levels) {
+    PictureDifference difference;
+    const std::size_t bytes = a.getDataLength();
+    const std::size_t channels = a.hasAlpha() ? 4 : 3;
+    std::size_t over = 0;
+    for (std::size_t i = 0; i < bytes; i += channels) {
+        int pixel = 0;
+        for (std::size_t c = 0; c < channels; ++c) {
+            pixel = std::max(pixel, std::abs(int{a.getData()[i + c]} - int{b.getData()[i + c]}));
+        }
+        difference.largest = std::max(difference.largest, pixel);
+        over += pixel > levels ? 1 : 0;
+    }
+    difference.shareOver = bytes > 0 ? static_cast<double>(over) / static_cast<double>(bytes / channels) : 0.0;
+    return difference;
 }
 
 // Every icon scaled (nearest pixel) into a tile of its own, on the panels'
@@ -230,6 +255,56 @@ TEST_F(PartPicturesGlTest, AGunDrawsItsLayersInOrderAndTheSameSeedDrawsTheSameFi
         const std::string a = fileBytes(generatedFile(pair[0]));
         EXPECT_FALSE(a.empty()) << pair[0];
         EXPECT_EQ(a, fileBytes(generatedFile(pair[1]))) << pair[0] << " and " << pair[1];
+    }
+}
+
+// The glows blurred at half size against full size, on a gun (base, top,
+// turret and barrel outlines) and a reactor (its core rings too), each
+// drawn both ways from one seed. The blur of six pixels hides the coarser
+// source but for a few levels by the lines, where the half-size kernel,
+// cut off a little further out, leaves a slightly different falloff.
+TEST_F(PartPicturesGlTest, GlowsBlurredAtHalfSizeDrawTheSamePicturesWithinAFewLevels) {
+    const auto layers = [](const GeneratedPart& part) {
+        std::vector<std::string> names;
+        for (const std::string* name : {&part.baseSprite, &part.gradientTopSprite, &part.turretSprite,
+                                        &part.barrelSprite, &part.coreSprite, &part.coreTopSprite}) {
+            if (*name != "-" && !name->empty()) {
+                names.push_back(*name);
+            }
+        }
+        return names;
+    };
+    const auto build = [this, &layers](bool reactor, bool half) {
+        partGlowsAtHalfSize = half;
+        engine::gameSrand(77);
+        TechTree tree(profile());
+        GeneratedPart part = reactor ? generateReactor(256, 0.0f) : generateArtilleryTurret(128, 0.0f);
+        const int32_t number = reactor ? buildCataloguePart(UNIT_SHIP_PART_REACTOR, part, {}, tree, profile())
+                                       : buildArtilleryPart(part, false, false, PartUnlocked, {255, 255, 255}, tree,
+                                                            profile(), 4000.0f);
+        partGlowsAtHalfSize = true;
+        EXPECT_GE(number, 0);
+        drainPool();
+        return layers(part);
+    };
+    for (const bool reactor : {false, true}) {
+        const std::vector<std::string> full = build(reactor, false);
+        const std::vector<std::string> half = build(reactor, true);
+        ASSERT_EQ(full.size(), half.size());
+        ASSERT_GE(full.size(), reactor ? 3u : 4u);
+        for (std::size_t i = 0; i < full.size(); ++i) {
+            const auto a = picture(generatedFile(full[i]));
+            const auto b = picture(generatedFile(half[i]));
+            ASSERT_TRUE(a && b) << full[i];
+            ASSERT_EQ(a->getWidth(), b->getWidth());
+            ASSERT_EQ(a->getHeight(), b->getHeight());
+            // Measured: at most 12 levels apart, under 2% of the pixels more
+            // than 8 (the reactor's core bands, whose many rings glow
+            // closest together).
+            const PictureDifference difference = differenceOf(*a, *b, 8);
+            EXPECT_LE(difference.largest, 16) << full[i];
+            EXPECT_LT(difference.shareOver, 0.03) << full[i];
+        }
     }
 }
 

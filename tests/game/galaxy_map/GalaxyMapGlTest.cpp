@@ -47,6 +47,12 @@ TEST_F(GalaxyLoadingGlTest, ANewProfileRunsThroughTheStagesIntoALivingMap) {
     float shown = loading->progressBar->displayedValue;
     float stillFor = 0.0f;
     float longestStill = 0.0f;
+    // The work runs during the pauses, ahead of what the screen shows: the
+    // galaxy windows within the first second (the names still the plain
+    // ones), the queens and the final preparation before their stage shows.
+    bool windowsMadeEarly = false;
+    bool queensAhead = false;
+    bool preparedAhead = false;
     const auto frame = [&] {
         step(1.0f / 30.0f);
         const float now = loading->progressBar->displayedValue;
@@ -54,6 +60,12 @@ TEST_F(GalaxyLoadingGlTest, ANewProfileRunsThroughTheStagesIntoALivingMap) {
         stillFor = now > shown + 1e-4f ? 0.0f : stillFor + 1.0f / 30.0f;
         longestStill = std::max(longestStill, stillFor);
         shown = now;
+        if (loading->windowClock < GalaxyLoadingWindow::startDelay && mapWindow() != nullptr) {
+            windowsMadeEarly = true;
+            EXPECT_EQ(std::string(loading->stageLabels[0]->getLabelText()), "PARTS");
+        }
+        queensAhead = queensAhead || (log.contains("LOADING STAGE QUEENS") && loading->stageTimes[2] < 0.0f);
+        preparedAhead = preparedAhead || (!loading->pending && loading->doneTime <= 0.0f);
     };
 
     // The part stage first: the label counts, the galaxy waits.
@@ -86,6 +98,9 @@ TEST_F(GalaxyLoadingGlTest, ANewProfileRunsThroughTheStagesIntoALivingMap) {
     EXPECT_GT(loading->stageTimes[1] - loading->stageTimes[0], 0.5f);
     EXPECT_GT(loading->stageTimes[2] - loading->stageTimes[1], 0.5f);
     EXPECT_NEAR(loading->windowClock - loading->stageTimes[2], 2.0f, 0.15f);
+    EXPECT_TRUE(windowsMadeEarly);
+    EXPECT_TRUE(queensAhead);
+    EXPECT_TRUE(preparedAhead);
 
     // The map binds at its first showing and runs.
     run(1.0f);
@@ -97,6 +112,40 @@ TEST_F(GalaxyLoadingGlTest, ANewProfileRunsThroughTheStagesIntoALivingMap) {
     EXPECT_NE(map->flow.currentSystem, nullptr);
     EXPECT_FALSE(map->flow.mapObjects.empty());
     EXPECT_TRUE(map->panelsShown);
+}
+
+// The switch back: each piece of work runs only when the screen reaches its
+// stage, at five frames a second as at thirty; the stages show with the same
+// pauses between them.
+TEST_F(GalaxyLoadingGlTest, WithTheWorkHeldToItsStageEachPieceRunsAsItsStageShows) {
+    skipLeakCheck_ = true;
+    struct Switch {
+        Switch() { GalaxyLoadingWindow::workRunsDuringPauses = false; }
+        ~Switch() { GalaxyLoadingWindow::workRunsDuringPauses = true; }
+    } heldToStages;
+    testing_support::LogCapture log;
+    scene_ = startMenuScene(game::MenuWindowGalaxyLoading);
+    ASSERT_NE(scene_, nullptr);
+    GalaxyLoadingWindow* loading = loadingWindow();
+    ASSERT_NE(loading, nullptr);
+    const float frame = 0.2f;
+    bool queensAhead = false;
+    bool preparedAhead = false;
+    for (int i = 0; i < 300 && !mapShown(); ++i) {
+        step(frame);
+        if (loading->windowClock <= GalaxyLoadingWindow::startDelay) {
+            EXPECT_EQ(mapWindow(), nullptr) << "no work before the first stage";
+        }
+        queensAhead = queensAhead || (log.contains("LOADING STAGE QUEENS") && loading->stageTimes[2] < 0.0f);
+        preparedAhead = preparedAhead || (!loading->pending && loading->doneTime <= 0.0f);
+    }
+    ASSERT_TRUE(mapShown());
+    EXPECT_FALSE(queensAhead);
+    EXPECT_FALSE(preparedAhead);
+    EXPECT_GT(loading->stageTimes[1] - loading->stageTimes[0], 0.5f);
+    EXPECT_GT(loading->stageTimes[2] - loading->stageTimes[1], 0.5f);
+    EXPECT_NEAR(loading->doneTime - loading->stageTimes[2], 0.5f + frame, frame + 1e-3f);
+    EXPECT_NEAR(loading->windowClock - loading->doneTime, 1.5f + frame, frame + 1e-3f);
 }
 
 TEST_F(GalaxyLoadingGlTest, AReturnFromBattleShowsTheMapAfterTwoAndAHalfSecondsAndCreditsWaveResearchOnce) {
