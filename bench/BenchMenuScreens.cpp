@@ -40,6 +40,7 @@ void useCuts(bool on) {
     game::guiBlurRefreshSeconds = on ? cutRefresh : 0.0f;
     game::guiBlurJoinedBoxes = !on;
     game::layerTextureShownWhole = !on;
+    game::layerBottomCopiedIn = !on;
 }
 
 }  // namespace
