@@ -50,6 +50,7 @@ void useCuts(bool on) {
     game::GalaxyLoadingWindow::workRunsDuringPauses = on;
     game::partGlowsAtHalfSize = on;
     game::picturesFlushedLater = on;
+    game::layerBottomCopiedIn = !on;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -78,8 +79,47 @@ void PassTimes::end(const std::string& row, const std::vector<std::pair<std::str
     seconds_[row] += rest;
 }
 
+void PassTimes::visitLayer(game::TexturedLayer& layer, const std::string& row, int depth) {
+    // The layer's own work (its texture's clear or copy, showing it) is
+    // what its visit took beyond its children's rows.
+    glFinish();
+    const double start = now();
+    double inChildren = 0.0;
+    // Children of the nodes followed below are timed there.
+    bool following = false;
+    game::TexturedLayer::childDrawObserver = [&](engine::Node& child, const std::function<void()>& draw) {
+        if (following) {
+            draw();
+            return;
+        }
+        glFinish();
+        const double childStart = now();
+        if (depth > 1 && !drawsItsOwnWay(child) && child.getChildren() != nullptr &&
+            child.getChildren()->count() > 0) {
+            following = true;
+            visitTimed(child, row, depth - 1);
+            following = false;
+        } else {
+            draw();
+            glFinish();
+            seconds_[row + "/" + typeName(child) + " z" + std::to_string(child.getZOrder())] += now() - childStart;
+        }
+        inChildren += now() - childStart;
+    };
+    layer.visit();
+    game::TexturedLayer::childDrawObserver = nullptr;
+    glFinish();
+    seconds_[row + " (own: texture clear, copy, show)"] += now() - start - inChildren;
+}
+
 void PassTimes::visitTimed(engine::Node& node, const std::string& path, int depth) {
     const std::string row = path + "/" + typeName(node) + " z" + std::to_string(node.getZOrder());
+    // (A layer inside a layer is timed whole.)
+    if (auto* layer = dynamic_cast<game::TexturedLayer*>(&node);
+        layer != nullptr && depth > 0 && !game::TexturedLayer::childDrawObserver) {
+        visitLayer(*layer, row, depth);
+        return;
+    }
     if (depth <= 0 || drawsItsOwnWay(node) || node.getChildren() == nullptr || node.getChildren()->count() == 0) {
         begin();
         node.visit();
@@ -153,7 +193,9 @@ void PassTimes::visitScene(game::AAScene& scene, int depth) {
     for (uint32_t i = 0; i < children->count(); ++i) {
         const engine::RefPtr<engine::Node> child(childAt(children, i));
         if (child->isPostProcessBypass()) {
-            visitTimed(*child, "bypass", 0);
+            // An interface layer's children are followed; the rest is timed whole.
+            const bool layer = dynamic_cast<game::TexturedLayer*>(child.get()) != nullptr;
+            visitTimed(*child, "bypass", layer ? depth : 0);
         }
     }
     engine::popMatrix();

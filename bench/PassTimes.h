@@ -16,6 +16,7 @@ class Node;
 }
 namespace game {
 class AAScene;
+class TexturedLayer;
 }
 
 namespace bench_passes {
@@ -41,6 +42,9 @@ public:
 private:
     void visitTimed(engine::Node& node, const std::string& path, int depth);
     void visitChildren(engine::Node& node, const std::string& path, int depth);
+    // An interface layer: each child it draws into its texture gets a row
+    // (followed further down to `depth`), the rest of its visit one more.
+    void visitLayer(game::TexturedLayer& layer, const std::string& row, int depth);
 
     std::map<std::string, double> seconds_;
     double started_ = 0.0;

@@ -314,6 +314,18 @@ void DesignerPanels::renderGlow() {
     glow_->render(frame);
 }
 
+bool DesignerPanels::ownDrawnBox(engine::Rect& box) const {
+    box = engine::Rect();
+    if (glow_ == nullptr) {
+        return true;
+    }
+    if (!designerGlowKept) {
+        return false;
+    }
+    box = glow_->lightBox();
+    return true;
+}
+
 void DesignerPanels::draw() {
     if (glow_ != nullptr && window_.canvas() != nullptr) {
         glow_->draw();

@@ -23,6 +23,7 @@
 #include <memory>
 
 #include "engine/scene/Node.h"
+#include "game/gui/DrawnExtent.h"
 
 namespace engine {
 class DrawNode;
@@ -40,7 +41,7 @@ class ShipPartSelector;
 class ShipPartsPanel;
 struct PartDragView;
 
-class DesignerPanels : public engine::Node {
+class DesignerPanels : public engine::Node, public OwnDrawnBox {
 public:
     static constexpr int nodeTag = 7391;
     static constexpr int zOrder = -5;
@@ -60,6 +61,8 @@ public:
     void step(float dt);
 
     void draw() override;
+    // Where draw() adds the glow's light: its box while kept, else anywhere.
+    bool ownDrawnBox(engine::Rect& box) const override;
 
     ShipPartsPanel* palette() const { return palette_; }
     ShipPartInfoPanel* partInfo() const { return partInfo_; }

@@ -105,7 +105,8 @@ public:
     // Closing: remembers the part limit the player has seen.
     void beginHide() override;
     // The designer's picture goes into the menu backdrop too, so the GUI
-    // blur of every window shows it.
+    // blur of every window shows it; not while the window alone covers the
+    // backdrop and draws the picture straight onto the frame.
     void drawMenuBackground() override;
     // Shown, at rest and in place, the window hides the menu background: the
     // design's picture is opaque all over.
@@ -180,7 +181,14 @@ public:
     PlayerProfile* profile() const { return profile_; }
     float gameClock() const;
 
+protected:
+    // The design's picture is opaque all over once its backdrop is in.
+    bool bottomIsOpaque() const override;
+
 private:
+    // As the scene's current window, with nothing else shown, the window
+    // covers the backdrop and lays its picture straight onto the frame.
+    bool coversBackdropAlone();
     void buildModel();
     void buildFiles();
     void buildClassSelector();

@@ -17,6 +17,7 @@
 #include "game/gui/GuiMenu.h"
 #include "game/gui/MenuClock.h"
 #include "game/gui/PanelParts.h"
+#include "game/menus/MainMenuManager.h"
 #include "game/shell/GameModes.h"
 #include "game/shell/GameSettings.h"
 #include "game/shell/PlayerProfile.h"
@@ -122,12 +123,27 @@ void ShipBuilder::drawMenuBackground() {
     if (canvas_ == nullptr || canvas_->getComposite() == nullptr || !isVisible()) {
         return;
     }
+    // Covering the whole backdrop and laid straight onto the frame, the
+    // picture needs no copy there: nothing under the window shows, and its
+    // own blur reads the picture itself.
+    if (coversBackdropAlone()) {
+        return;
+    }
     engine::RenderTexture* composite = canvas_->getComposite();
     engine::pushMatrix();
     composite->applyAncestorTransforms();
     composite->visit();
     engine::popMatrix();
 }
+
+bool ShipBuilder::coversBackdropAlone() {
+    const MainMenuWindow* previous = menuManager != nullptr ? menuManager->getPreviousWindow() : nullptr;
+    return menuManager != nullptr && menuManager->getCurrentWindow() == this &&
+           (previous == nullptr || previous == this || !previous->isVisible()) && coversMenuBackground() &&
+           bottomCoversLayer();
+}
+
+bool ShipBuilder::bottomIsOpaque() const { return canvas_ != nullptr && canvas_->isOpaque(); }
 
 bool ShipBuilder::coversMenuBackground() const {
     return canvas_ != nullptr && canvas_->isOpaque() && isShown && isVisible() && bottomProgramShowsTexels() &&

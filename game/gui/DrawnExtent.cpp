@@ -76,6 +76,15 @@ bool addDrawnExtent(engine::Node& node, const engine::AffineTransform& toSpace, 
         }
         return true;
     }
+    if (const auto* own = dynamic_cast<const OwnDrawnBox*>(&node)) {
+        engine::Rect drawn;
+        if (!own->ownDrawnBox(drawn)) {
+            return false;
+        }
+        if (drawn.size.width > 0.0f && drawn.size.height > 0.0f) {
+            add(drawn, toSpace, box, any);
+        }
+    }
     if (auto* sprite = dynamic_cast<engine::Sprite*>(&node)) {
         addQuad(*sprite, toSpace, box, any);
     } else if (auto* shapes = dynamic_cast<engine::DrawNode*>(&node)) {

@@ -8,9 +8,8 @@
 // atlases, scenes) is taken to draw anywhere. Of the game's own nodes that
 // draw in a draw() of their own, the gas clouds and the battle's
 // manipulation layer are never in an interface layer, and the designer's
-// panels stand beside its full-screen picture, which takes the whole layer
-// anyway; a new such class drawn in an interface layer must be told apart
-// here first. Main thread only.
+// panels (its glow) say where they draw through OwnDrawnBox; a new such
+// class drawn in an interface layer must do the same. Main thread only.
 
 #include "engine/base/Geometry.h"
 
@@ -19,6 +18,15 @@ class Node;
 }
 
 namespace game {
+
+// A node that draws in a draw() of its own says where.
+class OwnDrawnBox {
+public:
+    virtual ~OwnDrawnBox() = default;
+    // The box its own draw() covers in the node's space (empty: nothing);
+    // false when it may draw anywhere.
+    virtual bool ownDrawnBox(engine::Rect& box) const = 0;
+};
 
 // Adds to `box` (`any`: whether it holds anything yet) the box, carried by
 // `toSpace` (the node's own space into the box's), of what the node and its

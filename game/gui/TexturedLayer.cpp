@@ -3,6 +3,7 @@
 #include <GL/glew.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/base/Array.h"
 #include "engine/base/Log.h"
@@ -29,6 +30,7 @@ using engine::logMessage;
 
 float guiBlurRefreshSeconds = 0.1f;
 bool layerTextureShownWhole = false;
+bool layerBottomCopiedIn = false;
 bool guiBlurJoinedBoxes = false;
 
 namespace {
@@ -68,7 +70,51 @@ engine::RenderTexture* makePassTexture(int width, int height, const char* fragme
     return texture;
 }
 
+void clearInBoxes(const std::vector<engine::Rect>& boxes) {
+    drawInBoxes(boxes, designSize(), [] {
+        GLfloat saved[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+        glGetFloatv(GL_COLOR_CLEAR_VALUE, saved);
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glClearColor(saved[0], saved[1], saved[2], saved[3]);
+    });
+}
+
+// Where points of the current model-view space land on the bound target,
+// in pixels from the viewport's lower left corner.
+class TargetPixels {
+public:
+    TargetPixels()
+        : modelView_(engine::matrixStackTop(engine::MatrixMode::ModelView)),
+          projection_(engine::matrixStackTop(engine::MatrixMode::Projection)) {
+        glGetIntegerv(GL_VIEWPORT, viewport_);
+    }
+
+    engine::Point at(engine::Point point) const {
+        const float* v = modelView_.m;
+        const float* p = projection_.m;
+        const float ex = v[0] * point.x + v[4] * point.y + v[12];
+        const float ey = v[1] * point.x + v[5] * point.y + v[13];
+        const float ez = v[2] * point.x + v[6] * point.y + v[14];
+        const float ew = v[3] * point.x + v[7] * point.y + v[15];
+        const float cx = p[0] * ex + p[4] * ey + p[8] * ez + p[12] * ew;
+        const float cy = p[1] * ex + p[5] * ey + p[9] * ez + p[13] * ew;
+        const float cw = p[3] * ex + p[7] * ey + p[11] * ez + p[15] * ew;
+        return engine::Point((cx / cw + 1.0f) * 0.5f * width(), (cy / cw + 1.0f) * 0.5f * height());
+    }
+    float width() const { return static_cast<float>(viewport_[2]); }
+    float height() const { return static_cast<float>(viewport_[3]); }
+    bool atOrigin() const { return viewport_[0] == 0 && viewport_[1] == 0; }
+
+private:
+    engine::Matrix4 modelView_;
+    engine::Matrix4 projection_;
+    GLint viewport_[4] = {0, 0, 0, 0};
+};
+
 }  // namespace
+
+TexturedLayer::ChildDrawObserver TexturedLayer::childDrawObserver;
 
 TexturedLayer::TexturedLayer() = default;
 
@@ -107,12 +153,22 @@ void TexturedLayer::visit() {
         if (children != nullptr) {
             sortChildren();
         }
-        engine::RenderTexture* copied = children != nullptr ? copiedBottom(*children) : nullptr;
+        // A bottom standing as it is is copied into the texture; an opaque
+        // one also goes straight onto the target under the texture, which
+        // is then shown in its children's boxes only.
+        engine::RenderTexture* bottom = children != nullptr ? copiedBottom(*children) : nullptr;
+        engine::RenderTexture* straight = bottom != nullptr && drawsBottomStraightWhenStanding() ? bottom : nullptr;
         std::vector<engine::Rect> drawn;
-        const bool whole = layerTextureShownWhole || copied != nullptr || !showsTexelsInPlace() ||
-                           (children != nullptr && !drawnBoxes(*children, copied, drawn));
-        beginLayerCapture(copied, whole, drawn);
-        copied = bottomCopied_ ? copied : nullptr;
+        bool whole = layerTextureShownWhole || (bottom != nullptr && straight == nullptr) || !showsTexelsInPlace() ||
+                     (children != nullptr && !drawnBoxes(*children, bottom, drawn));
+        beginLayerCapture(bottom);
+        // A bottom that could not be copied is drawn into the texture as a
+        // child, and the texture shown whole.
+        engine::RenderTexture* copied = bottomCopied_ ? bottom : nullptr;
+        if (copied == nullptr && straight != nullptr) {
+            straight = nullptr;
+            whole = true;
+        }
         // The children land in the texture in the layer's own space (the
         // texture has the design size, so the capture adds no scale); the
         // texture itself is then drawn once through the layer's transform.
@@ -126,17 +182,27 @@ void TexturedLayer::visit() {
             for (uint32_t i = 0; i < children->count(); ++i) {
                 engine::RefPtr<Node> child(static_cast<Node*>(children->objectAt(i)));
                 if (child.get() == mergeTexture_) {
-                    drawBackdrop();
+                    if (childDrawObserver) {
+                        childDrawObserver(*child, [this] { drawBackdrop(); });
+                    } else {
+                        drawBackdrop();
+                    }
                 } else if (child.get() != copied && !child->isSkipInLayerTexture()) {
                     // A registered panel without a frame of its own is met here.
                     drawBackdropUnder(child.get());
-                    child->visit();
+                    if (childDrawObserver) {
+                        childDrawObserver(*child, [&child] { child->visit(); });
+                    } else {
+                        child->visit();
+                    }
                 }
             }
         }
         visiting_ = false;
         engine::popMatrix();
         layerTexture_->endCapture();
+        bottomDrawnStraight_ = straight != nullptr;
+        bottomBlitted_ = straight != nullptr && drawBottomStraight(*straight);
         showLayerTexture(whole, drawn);
     }
 
@@ -184,25 +250,13 @@ bool TexturedLayer::drawnBoxes(engine::Array& children, engine::RenderTexture* c
     return true;
 }
 
-void TexturedLayer::beginLayerCapture(engine::RenderTexture* copied, bool whole,
-                                      const std::vector<engine::Rect>& drawn) {
+void TexturedLayer::beginLayerCapture(engine::RenderTexture* copied) {
     bottomCopied_ = copied != nullptr && layerTexture_->beginCaptureFromCopy(*copied);
-    if (!bottomCopied_ && (whole || lastDrawnWhole_)) {
+    if (!bottomCopied_) {
+        // Whole: a software rasteriser clears whole tiles by marking them,
+        // while a clear inside boxes fills their pixels one by one.
         layerTexture_->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
-    } else if (!bottomCopied_) {
-        layerTexture_->beginCapture();
-        std::vector<engine::Rect> cleared = lastDrawnBoxes_;
-        cleared.insert(cleared.end(), drawn.begin(), drawn.end());
-        drawInBoxes(cleared, designSize(), [] {
-            GLfloat saved[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-            glGetFloatv(GL_COLOR_CLEAR_VALUE, saved);
-            glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-            glClear(GL_COLOR_BUFFER_BIT);
-            glClearColor(saved[0], saved[1], saved[2], saved[3]);
-        });
     }
-    lastDrawnWhole_ = whole || bottomCopied_;
-    lastDrawnBoxes_ = lastDrawnWhole_ ? std::vector<engine::Rect>{} : drawn;
 }
 
 void TexturedLayer::showLayerTexture(bool whole, const std::vector<engine::Rect>& drawn) {
@@ -213,23 +267,7 @@ void TexturedLayer::showLayerTexture(bool whole, const std::vector<engine::Rect>
     }
     // The boxes carried onto the target's pixels through the transform the
     // texture is drawn with, grown by a pixel for the filtered edges.
-    GLint viewport[4] = {0, 0, 0, 0};
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    const engine::Matrix4 modelView = engine::matrixStackTop(engine::MatrixMode::ModelView);
-    const engine::Matrix4 projection = engine::matrixStackTop(engine::MatrixMode::Projection);
-    const auto onTarget = [&](float x, float y) {
-        const float* v = modelView.m;
-        const float* p = projection.m;
-        const float ex = v[0] * x + v[4] * y + v[12];
-        const float ey = v[1] * x + v[5] * y + v[13];
-        const float ez = v[2] * x + v[6] * y + v[14];
-        const float ew = v[3] * x + v[7] * y + v[15];
-        const float cx = p[0] * ex + p[4] * ey + p[8] * ez + p[12] * ew;
-        const float cy = p[1] * ex + p[5] * ey + p[9] * ez + p[13] * ew;
-        const float cw = p[3] * ex + p[7] * ey + p[11] * ez + p[15] * ew;
-        return engine::Point((cx / cw + 1.0f) * 0.5f * static_cast<float>(viewport[2]),
-                             (cy / cw + 1.0f) * 0.5f * static_cast<float>(viewport[3]));
-    };
+    const TargetPixels onTarget;
     std::vector<engine::Rect> pixels;
     for (const engine::Rect& box : drawn) {
         engine::Rect carried;
@@ -238,16 +276,85 @@ void TexturedLayer::showLayerTexture(bool whole, const std::vector<engine::Rect>
                                             engine::Point(box.getMaxX(), box.getMinY()),
                                             engine::Point(box.getMinX(), box.getMaxY()),
                                             engine::Point(box.getMaxX(), box.getMaxY())}) {
-            const engine::Point at = onTarget(corner.x, corner.y);
+            const engine::Point at = onTarget.at(corner);
             const engine::Rect point(at.x, at.y, 0.0f, 0.0f);
             carried = any ? unionBox(carried, point) : point;
             any = true;
         }
         pixels.push_back(grownBox(carried, 1.0f));
     }
-    const engine::Size target(static_cast<float>(viewport[2]), static_cast<float>(viewport[3]));
+    const engine::Size target(onTarget.width(), onTarget.height());
     shownBoxes_ = disjointBoxes(pixels, engine::Rect(0.0f, 0.0f, target.width, target.height), 1.0f);
     drawInBoxes(shownBoxes_, target, [this] { layerTexture_->visit(); }, BoxEdges::Nearest);
+}
+
+bool TexturedLayer::drawsBottomStraightWhenStanding() const {
+    return bottomIsOpaque() && !layerTextureShownWhole && !layerBottomCopiedIn && showsTexelsInPlace();
+}
+
+bool TexturedLayer::bottomCoversLayer() {
+    if (!isVisible() || !drawsBottomStraightWhenStanding()) {
+        return false;
+    }
+    engine::Array* children = getChildren();
+    if (children == nullptr) {
+        return false;
+    }
+    sortChildren();
+    return copiedBottom(*children) != nullptr;
+}
+
+bool TexturedLayer::drawBottomStraight(engine::RenderTexture& bottom) {
+    if (blitBottom(bottom)) {
+        return true;
+    }
+    // Through the layer's transform, where the texture itself is shown.
+    bottom.visit();
+    return false;
+}
+
+bool TexturedLayer::blitBottom(engine::RenderTexture& bottom) {
+    // Only a picture laid on the target's pixels one to one, rows as
+    // stored, may be copied there: every corner of its sprite where the
+    // copy puts it.
+    const engine::Texture2D* texture = bottom.getTexture();
+    engine::Sprite* sprite = bottom.getSprite();
+    if (texture == nullptr || sprite == nullptr || !sprite->isVerticalFlip() || glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE) {
+        return false;
+    }
+    GLint samples = 0;
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &samples);
+    const TargetPixels onTarget;
+    const engine::Size pixels = texture->getContentSizeInPixels();
+    if (samples != 0 || !onTarget.atOrigin() || onTarget.width() != pixels.width ||
+        onTarget.height() != pixels.height) {
+        return false;
+    }
+    const engine::Rect rect = sprite->getTextureRectangle();
+    const engine::Size size = sprite->getContentSize();
+    if (rect.origin.x != 0.0f || rect.origin.y != 0.0f || rect.size.width != size.width ||
+        rect.size.height != size.height) {
+        return false;
+    }
+    const engine::AffineTransform toLayer =
+        engine::affineTransformConcat(sprite->localToParentTransform(), bottom.localToParentTransform());
+    const auto lands = [&](engine::Point corner, engine::Point expected) {
+        const engine::Point at = onTarget.at(engine::pointApplyAffineTransform(corner, toLayer));
+        return std::abs(at.x - expected.x) < 0.01f && std::abs(at.y - expected.y) < 0.01f;
+    };
+    if (!lands(engine::Point(0.0f, 0.0f), engine::Point(0.0f, 0.0f)) ||
+        !lands(engine::Point(size.width, 0.0f), engine::Point(pixels.width, 0.0f)) ||
+        !lands(engine::Point(0.0f, size.height), engine::Point(0.0f, pixels.height))) {
+        return false;
+    }
+    const auto width = static_cast<GLint>(pixels.width);
+    const auto height = static_cast<GLint>(pixels.height);
+    GLint readFramebuffer = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFramebuffer);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, bottom.getFramebuffer());
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readFramebuffer));
+    return true;
 }
 
 engine::RenderTexture* TexturedLayer::copiedBottom(engine::Array& children) {
@@ -398,13 +505,7 @@ void TexturedLayer::drawBackdropUnder(engine::Node* frame) {
     engine::loadIdentityMatrix();
     drawingPanelMask_ = true;
     panelMask_->beginCapture();
-    drawInBoxes({panel->box}, designSize(), [] {
-        GLfloat saved[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-        glGetFloatv(GL_COLOR_CLEAR_VALUE, saved);
-        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glClearColor(saved[0], saved[1], saved[2], saved[3]);
-    });
+    clearInBoxes({panel->box});
     drawIntoMask(frame);
     panelMask_->endCapture();
     drawingPanelMask_ = false;
@@ -532,14 +633,17 @@ void TexturedLayer::renderGuiBlur(float seconds) {
         blurBoxes_ = disjointBoxes(boxes, layerBox, blurFactor_);
         boxEdges_ = BoxEdges::Nearest;
     }
+    // Under a bottom drawn opaque over the whole layer nothing else shows:
+    // what the panels stand on is that picture.
+    engine::RenderTexture* source = bottomCoversLayer() ? bottomTexture_ : blurSource_;
     ranPasses_ = seconds < 0.0f || guiBlurRefreshSeconds <= 0.0f || !passesValid_ || blurBoxes_ != passBoxes_ ||
-                 blurSource_ != passSource_ || blurAge_ >= guiBlurRefreshSeconds;
+                 source != passSource_ || blurAge_ >= guiBlurRefreshSeconds;
     if (!ranPasses_) {
         return;  // the last blurred picture stands, over the same boxes
     }
     passesValid_ = true;
     passBoxes_ = blurBoxes_;
-    passSource_ = blurSource_;
+    passSource_ = source;
     blurAge_ = 0.0f;
     const BoxEdges edges = boxEdges_;
     // The merge texture holds the picture upside down.
@@ -549,8 +653,8 @@ void TexturedLayer::renderGuiBlur(float seconds) {
     }
 
     // The scene's last picture at reduced size.
-    if (blurSource_ != nullptr && blurSource_->getTexture() != nullptr) {
-        engine::Sprite* copy = engine::Sprite::createFromTexture(blurSource_->getTexture());
+    if (source != nullptr && source->getTexture() != nullptr) {
+        engine::Sprite* copy = engine::Sprite::createFromTexture(source->getTexture());
         copy->setBlendFunc(engine::BlendFunc{GL_ONE, GL_ONE_MINUS_SRC_ALPHA});
         copy->setScale(1.0f / blurFactor_);
         copy->setAnchorPoint(engine::Point(0.0f, 0.0f));

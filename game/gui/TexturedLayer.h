@@ -41,19 +41,30 @@
 // Without the blur everything else works unchanged: renderGuiBlur returns at
 // once and nothing waits for it.
 // A layer whose lowest child is a design-size render texture of its own (a
-// map drawn ahead of the frame) names it with setBottomTexture: while it is
+// map drawn ahead of the frame) names it with setBottomTexture. While it is
 // the first child drawn and stands as it is, each visit starts the layer
-// texture as a copy of it instead of a clear and a textured draw of it (the
-// same pixels; on a software rasteriser a whole-screen pass less).
+// texture as a copy of it (in place of a clear and a textured draw of it:
+// the same pixels, a whole-screen pass less) and shows the texture whole.
+// A layer that calls its bottom opaque (bottomIsOpaque) also has it drawn
+// straight onto the target, under where the layer texture shows (copied
+// there by a framebuffer blit when it lies on the target's pixels one to
+// one, else drawn through its sprite), and shows the texture only in its
+// children's boxes (see below): outside them the texture holds the bottom
+// alone, which the target then shows already. Inside them the texture is
+// blended over the bottom, as it was over a target showing the bottom
+// (the designer's menu backdrop held its picture). Such a bottom hides
+// everything under the layer (bottomCoversLayer), and the blur then reads
+// the bottom itself. layerBottomCopiedIn brings back the texture shown whole
+// over an opaque bottom too.
 //
 // Outside what its children draw, the layer texture stays clear, so it is
 // shown only inside the boxes of what they drew this visit (each top child's
 // box, grown by a point and, on the frame, by a pixel), cut so that no pixel
-// is blended twice; and cleared only inside those boxes and the last visit's
-// (what lay outside both was cleared before and nothing drew there). A child
-// whose extent cannot be known, the copied bottom, or a program on the
-// texture other than the plain one (a window's transition) makes the box
-// the whole layer. layerTextureShownWhole brings back the whole clear and the
+// is blended twice. It is cleared whole (on a software rasteriser that only
+// marks its tiles, where clearing boxes fills their pixels). A child
+// whose extent cannot be known, a bottom copied in but not opaque, or a
+// program on the texture other than the plain one (a window's transition)
+// makes the box the whole layer. layerTextureShownWhole brings back the
 // whole-screen draw of every visit.
 //
 // Ownership: the layer texture and the merge texture are children; the mask
@@ -62,6 +73,7 @@
 // remove them before they go. Main thread only, with the GL context current.
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/base/Geometry.h"
@@ -85,12 +97,24 @@ extern float guiBlurRefreshSeconds;
 // own (the default).
 extern bool guiBlurJoinedBoxes;
 
-// On: every visit clears the whole layer texture and shows it over the whole
-// layer (the older way); off: only inside its children's boxes (the default).
+// On: every visit shows the whole layer texture over the whole layer (the
+// older way); off: only inside its children's boxes (the default).
 extern bool layerTextureShownWhole;
+
+// On: the layer texture is shown whole over an opaque bottom too (the older
+// way); off: such a bottom is drawn straight onto the target and the texture
+// shown in its children's boxes (the default). See above.
+extern bool layerBottomCopiedIn;
 
 class TexturedLayer : public engine::Layer {
 public:
+    // For profiling: when set, each child the visit draws into the layer
+    // texture (the blurred backdrop too) is drawn by calling this with the
+    // child and its drawing, which the observer runs once. Unset: drawn
+    // directly.
+    using ChildDrawObserver = std::function<void(engine::Node& child, const std::function<void()>& draw)>;
+    static ChildDrawObserver childDrawObserver;
+
     // The z of the merge texture, the blurred backdrop of the panels.
     static constexpr int blurBackdropZ = -1;
     // The z for text that belongs to the scene rather than to a panel (the
@@ -135,6 +159,14 @@ public:
     void setBottomTexture(engine::RenderTexture* bottom) { bottomTexture_ = bottom; }
     // Whether the last visit started the layer texture as a copy of it.
     bool copiedBottomLastVisit() const { return bottomCopied_; }
+    // Whether the last visit drew it straight onto the target, and whether
+    // by a blit.
+    bool bottomDrawnStraightLastVisit() const { return bottomDrawnStraight_; }
+    bool bottomBlittedLastVisit() const { return bottomBlitted_; }
+    // Whether a visit now would draw the bottom straight and opaque over the
+    // whole layer, so that nothing under the layer shows (the blur then
+    // reads the bottom).
+    bool bottomCoversLayer();
     // The boxes (pixels of the target it was drawn on) the last visit showed
     // the layer texture in; empty when it showed it whole.
     const std::vector<engine::Rect>& getShownBoxes() const { return shownBoxes_; }
@@ -161,6 +193,8 @@ protected:
     // Whether the bottom texture's program shows its texels unchanged this
     // frame (a transition program at rest, or the plain one).
     virtual bool bottomProgramShowsTexels() const { return true; }
+    // Whether every texel of the bottom texture is opaque.
+    virtual bool bottomIsOpaque() const { return false; }
 
 private:
     // The bottom texture when the children's first drawn one is it, standing
@@ -177,12 +211,18 @@ private:
     // Whether the layer texture is shown through the plain texture program,
     // each pixel from the texel under it.
     bool showsTexelsInPlace() const;
+    // Whether a bottom standing as it is would be drawn straight.
+    bool drawsBottomStraightWhenStanding() const;
+    // Draws the bottom onto the current target through the layer's
+    // transform; true when by a blit.
+    bool drawBottomStraight(engine::RenderTexture& bottom);
+    bool blitBottom(engine::RenderTexture& bottom);
     // The boxes (layer points) of what this visit draws into the layer
     // texture; false when they cannot be known.
     bool drawnBoxes(engine::Array& children, engine::RenderTexture* copied, std::vector<engine::Rect>& boxes) const;
-    // Starts the capture, clearing what `drawn` and the last visit's boxes
-    // cover (or all of it when `whole`).
-    void beginLayerCapture(engine::RenderTexture* copied, bool whole, const std::vector<engine::Rect>& drawn);
+    // Starts the capture as a copy of `copied` (when not null and the copy
+    // can be made) or cleared.
+    void beginLayerCapture(engine::RenderTexture* copied);
     // Shows the layer texture through the current transform inside the
     // drawn boxes, or whole.
     void showLayerTexture(bool whole, const std::vector<engine::Rect>& drawn);
@@ -199,10 +239,8 @@ private:
     engine::RenderTexture* layerTexture_ = nullptr;
     engine::RenderTexture* bottomTexture_ = nullptr;
     bool bottomCopied_ = false;
-    // What the last visit drew into the layer texture (layer points); unless
-    // lastDrawnWhole_, the texture is clear outside these.
-    std::vector<engine::Rect> lastDrawnBoxes_;
-    bool lastDrawnWhole_ = true;
+    bool bottomDrawnStraight_ = false;
+    bool bottomBlitted_ = false;
     std::vector<engine::Rect> shownBoxes_;
     bool blurFrozen_ = false;
     std::vector<engine::Node*> blurWindows_;

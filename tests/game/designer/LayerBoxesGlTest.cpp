@@ -4,12 +4,15 @@
 // where the main menu's buttons were), the galaxy map and the designer.
 // Outside the boxes the texture is clear, so both ways give the same frame;
 // the cut way must show less than the screen where the layer has no
-// full-screen picture of its own.
+// full-screen picture of its own, and where it has one (the map, the
+// designer) that picture goes straight onto the frame.
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "GalaxyMapGlFixture.h"
+#include "engine/render/Image.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/scene/Director.h"
 #include "game/designer/ShipBuilder.h"
 #include "game/gui/TexturedLayer.h"
@@ -24,23 +27,51 @@ using testing_support::Rgba8;
 // The same texels blended over the same frame: no difference is expected;
 // a level allows for the scissored draw rounding a texel's filtering alike.
 constexpr int tolerance = 1;
+// Over an opaque picture drawn straight (the designer) the panels' blur
+// reads the picture itself, not its copy in the menu's backdrop: the blurred
+// backdrop rounds apart by a level or two.
+constexpr int straightTolerance = 2;
 
 class LayerBoxesGlTest : public galaxy_test::GalaxyMapScreenshotTest {
 protected:
     LayerBoxesGlTest() { designerWindow = true; }
 
+    void SetUp() override {
+        GalaxyMapScreenshotTest::SetUp();
+        // Every shown frame runs the blur's passes over the frame before it,
+        // whichever way that was drawn.
+        keptRefresh_ = game::guiBlurRefreshSeconds;
+        game::guiBlurRefreshSeconds = 0.0f;
+    }
+
     void TearDown() override {
         game::layerTextureShownWhole = false;
+        game::layerBottomCopiedIn = false;
+        game::guiBlurRefreshSeconds = keptRefresh_;
         GalaxyMapScreenshotTest::TearDown();
     }
 
-    std::vector<Rgba8> frameWith(bool whole) {
+    // With `whole`, the texture shown whole; with `copiedIn`, shown whole
+    // over an opaque bottom picture too, that picture not drawn straight.
+    std::vector<Rgba8> frameWith(bool whole, bool copiedIn = false) {
         game::layerTextureShownWhole = whole;
+        game::layerBottomCopiedIn = copiedIn;
         director_->setFrameShown(true);
         scene_->menuTick(0.0f);
         drawFrame();
         game::layerTextureShownWhole = false;
+        game::layerBottomCopiedIn = false;
         return window_->pixels();
+    }
+
+    // A pixel of the menu scene's target as the last frame left it.
+    Rgba8 sceneTargetPixel(int x, int y) const {
+        engine::Image* image = scene_->getSceneTarget()->readBackImage(false);
+        const std::size_t at = (static_cast<std::size_t>(y) * image->getWidth() + static_cast<std::size_t>(x)) * 4;
+        const uint8_t* data = image->getData();
+        const Rgba8 pixel{data[at], data[at + 1], data[at + 2], data[at + 3]};
+        image->release();
+        return pixel;
     }
 
     static float shownShare(const game::TexturedLayer& layer) {
@@ -53,16 +84,21 @@ protected:
 
     // The frame both ways; the share of the screen the cut way showed the
     // layer's texture in (1 when it showed it whole).
-    float compareBothWays(const game::TexturedLayer& layer, const char* shot) {
+    float compareBothWays(const game::TexturedLayer& layer, const char* shot, int allowed = tolerance) {
         frameWith(false);
         const std::vector<Rgba8> cut = frameWith(false);
         const float share = layer.getShownBoxes().empty() ? 1.0f : shownShare(layer);
+        // The first frame after a switch still settles: the blur reads the
+        // frame before it.
+        frameWith(true);
         const std::vector<Rgba8> whole = frameWith(true);
         EXPECT_TRUE(layer.getShownBoxes().empty());
-        EXPECT_LE(testing_support::largestChannelDifference(cut, whole), tolerance);
+        EXPECT_LE(testing_support::largestChannelDifference(cut, whole), allowed);
         saveScreenshot(shot);
         return share;
     }
+
+    float keptRefresh_ = 0.1f;
 };
 
 TEST_F(LayerBoxesGlTest, TheMainMenuAndItsNextWindowShowTheWholeLayersFrame) {
@@ -114,8 +150,23 @@ TEST_F(LayerBoxesGlTest, TheMapAndTheDesignerShowTheWholeLayersFrame) {
     run(1.0f);
     {
         SCOPED_TRACE("designer");
-        compareBothWays(*designer, "layer_boxes_designer");
+        EXPECT_LT(compareBothWays(*designer, "layer_boxes_designer", straightTolerance), 1.0f);
     }
+    // The design's opaque picture is blitted onto the frame and no longer
+    // drawn into the menu's backdrop (the scene's target): the panels' blur
+    // reads the picture itself. Shown whole with the layer texture, the
+    // older way, it is drawn into the backdrop too, and the frame is the same.
+    frameWith(false);
+    const std::vector<Rgba8> straight = frameWith(false);
+    EXPECT_TRUE(designer->bottomBlittedLastVisit());
+    const Rgba8 backdropCentre = sceneTargetPixel(960, 540);
+    EXPECT_EQ(backdropCentre.r + backdropCentre.g + backdropCentre.b, 0);
+    frameWith(false, true);
+    const std::vector<Rgba8> copiedIn = frameWith(false, true);
+    EXPECT_FALSE(designer->bottomDrawnStraightLastVisit());
+    const Rgba8 drawnCentre = sceneTargetPixel(960, 540);
+    EXPECT_GT(drawnCentre.r + drawnCentre.g + drawnCentre.b, 0);
+    EXPECT_LE(testing_support::largestChannelDifference(straight, copiedIn), straightTolerance);
 }
 
 }  // namespace

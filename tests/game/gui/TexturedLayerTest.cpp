@@ -473,6 +473,80 @@ TEST_F(TexturedLayerTest, ALayerStartsAsACopyOfItsBottomTextureOnlyWhereThatDraw
     }
 }
 
+// A layer whose bottom is opaque draws it straight onto the target: blitted
+// where it lies on the target's pixels one to one, drawn through its sprite
+// anywhere else, the frame the copy gives either way (the panel over it is a
+// premultiplied picture; see TexturedLayer.h for one blended by its alpha).
+TEST_F(TexturedLayerTest, AnOpaqueBottomIsBlittedOnlyWhereItLiesOnTheTargetsPixels) {
+    class OpaqueLayer : public game::TexturedLayer {
+    protected:
+        bool bottomIsOpaque() const override { return true; }
+    };
+    struct Case {
+        const char* name;
+        std::function<void(game::TexturedLayer&)> change;
+        bool blitted;
+    };
+    const Case cases[] = {
+        {"in place", [](game::TexturedLayer&) {}, true},
+        {"moved a point", [](game::TexturedLayer& layer) { layer.setPosition(Point(1, 0)); }, false},
+        // Upside down, and turned half round: still on whole pixels, but
+        // not as a copy lays them.
+        {"flipped", [](game::TexturedLayer& layer) {
+             layer.setPosition(Point(0, static_cast<float>(height)));
+             layer.setScaleY(-1.0f);
+         }, false},
+        {"turned", [](game::TexturedLayer& layer) {
+             layer.setPosition(Point(static_cast<float>(width), static_cast<float>(height)));
+             layer.setRotation(180.0f);
+         }, false},
+    };
+    const auto pictureLayer = [](bool named, const Case& c) {
+        game::TexturedLayer* layer = named ? engine::autoreleased(new OpaqueLayer()) : newLayer();
+        EXPECT_TRUE(!named || layer->init());
+        engine::RenderTexture* bottom = engine::RenderTexture::createWithSize(width, height);
+        bottom->getTexture()->useLinearFiltering();
+        bottom->setPosition(Point(static_cast<float>(width) / 2.0f, static_cast<float>(height) / 2.0f));
+        bottom->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 1.0f);
+        pictureSprite(width, height, [](int x, int y) {
+            return Rgba8{static_cast<uint8_t>(x), static_cast<uint8_t>(y * 3), static_cast<uint8_t>(x ^ y), 255};
+        })->visit();
+        bottom->endCapture();
+        layer->addChildWithZ(bottom, -10);
+        engine::Sprite* panel = solidSprite(60, 40, Rgba8{20, 60, 100, 160});
+        panel->setBlendFunc(engine::blendPremultiplied);
+        panel->setPosition(Point(50, 40));
+        layer->addChild(panel);
+        if (named) {
+            layer->setBottomTexture(bottom);
+        }
+        c.change(*layer);
+        return layer;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<Rgba8> drawn = draw(pictureLayer(false, c));
+        game::TexturedLayer* named = pictureLayer(true, c);
+        EXPECT_TRUE(named->bottomCoversLayer());
+        const std::vector<Rgba8> shown = draw(named);
+        EXPECT_TRUE(named->bottomDrawnStraightLastVisit());
+        EXPECT_EQ(named->bottomBlittedLastVisit(), c.blitted);
+        EXPECT_TRUE(shown == drawn);
+        EXPECT_FALSE(named->getShownBoxes().empty()) << "the texture is shown in the panel's box only";
+    }
+    // The older way: the texture shown whole over the copy, nothing drawn
+    // straight, nothing covered.
+    game::layerBottomCopiedIn = true;
+    game::TexturedLayer* copying = pictureLayer(true, cases[0]);
+    EXPECT_FALSE(copying->bottomCoversLayer());
+    const std::vector<Rgba8> copied = draw(copying);
+    EXPECT_TRUE(copying->copiedBottomLastVisit());
+    EXPECT_FALSE(copying->bottomDrawnStraightLastVisit());
+    EXPECT_TRUE(copying->getShownBoxes().empty());
+    EXPECT_TRUE(copied == draw(pictureLayer(false, cases[0])));
+    game::layerBottomCopiedIn = false;
+}
+
 TEST_F(TexturedLayerTest, TheBlurPassesRunAgainAfterTheirGameTimeOrAtOnceWhenTheBoxesMove) {
     const float keptRefresh = game::guiBlurRefreshSeconds;
     // Between two frames at 60 a second and between two at 30, so that the
