@@ -7,10 +7,11 @@
 # phase, and the log's tail when a phase fails.
 set -euo pipefail
 
-# Building and playing: the toolchain, the engine's and the game's libraries,
-# and what the asset tools need (fonts are rendered from a free typeface).
+# Building and playing: the toolchain (with the compiler cache and LLVM's
+# linker), the engine's and the game's libraries, and what the asset tools
+# need (fonts are rendered from a free typeface).
 BUILD_PACKAGES=(
-  build-essential cmake ninja-build pkg-config ccache
+  build-essential cmake ninja-build pkg-config ccache lld
   libjsoncpp-dev libtinyxml2-dev libboost-filesystem-dev libpolyclipping-dev
   libpng-dev libjpeg-dev libwebp-dev libtiff-dev zlib1g-dev libminizip-dev
   libglew-dev uthash-dev libcgal-dev libgmp-dev libmpfr-dev libsdl2-dev libgl-dev libgl1-mesa-dri

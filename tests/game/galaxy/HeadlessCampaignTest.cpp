@@ -20,7 +20,7 @@ constexpr int goldenTurns = 50;
 // A hard campaign: queen fleets grow, split and attack without waiting for
 // the player's first fort.
 constexpr float goldenDifficulty = 1.5f;
-const char* const goldenFile = TESSARY_GALAXY_FIXTURES_DIR "/headless_campaign_seed7.json";
+const std::string goldenFile = TESSARY_GALAXY_FIXTURES_DIR "/headless_campaign_seed7.json";
 
 class HeadlessCampaignTest : public galaxy_test::GalaxyRulesTest {
 protected:
