@@ -42,6 +42,7 @@ void useCuts(bool on) {
     game::plainProgramAtRest = on;
     game::sceneShownByBlit = on;
     game::stillFogKeptSeconds = on ? 0.1f : 0.0f;
+    game::stillFogKeptAtHalfSize = on;
     game::menuBackdropCanvas = !on;
     game::guiBlurRefreshSeconds = on ? cutRefresh : 0.0f;
     game::guiBlurJoinedBoxes = !on;

@@ -27,6 +27,7 @@
 namespace game {
 
 float stillFogKeptSeconds = 0.1f;
+bool stillFogKeptAtHalfSize = true;
 
 using engine::logMessageToFile;
 
@@ -272,7 +273,9 @@ void GasCloudsNode::renderClouds(float seconds) {
             }
             showKept_ = true;
             if (keptHalf_) {
-                renderDriftingFog();
+                if (keptDriftApart_) {
+                    renderDriftingFog();
+                }
                 composeKeptFog();
             }
             return;
@@ -302,8 +305,9 @@ void GasCloudsNode::renderLayers(unsigned layerMask) {
 }
 
 bool GasCloudsNode::makeKeptFog() {
-    const bool half = driftApart();
-    if (mixProgram_ && keptHalf_ == half) {
+    const bool half = keptAtHalfSize();
+    const bool drift = driftApart();
+    if (mixProgram_ && keptHalf_ == half && keptDriftApart_ == drift) {
         return true;
     }
     if (keptFogFailed_) {
@@ -313,7 +317,7 @@ bool GasCloudsNode::makeKeptFog() {
     mixProgram_.reset();
     driftTarget_.reset();
     composedTarget_.reset();
-    engine::GLProgram* mix = buildEffectProgram(half ? "game_bg_fog_mix_drift.fsh" : "game_bg_fog_mix.fsh");
+    engine::GLProgram* mix = buildEffectProgram(drift ? "game_bg_fog_mix_drift.fsh" : "game_bg_fog_mix.fsh");
     if (mix == nullptr) {
         engine::logMessage("GAS CLOUD FOG MIX PROGRAM NOT BUILT");
         return false;
@@ -322,7 +326,7 @@ bool GasCloudsNode::makeKeptFog() {
     mix->release();
     engine::useProgram(mix->getProgramHandle());
     mix->setUniform1i("later_fog", static_cast<int32_t>(laterPictureUnit));
-    if (half) {
+    if (drift) {
         mix->setUniform1i("drift_fog", static_cast<int32_t>(driftPictureUnit));
     }
     const float scale = half ? layersScale : 1.0f;
@@ -347,8 +351,8 @@ bool GasCloudsNode::makeKeptFog() {
         picture->setScale(scale);
         picture->getSprite()->setShaderProgram(mix);
     }
-    if (half && (!made(driftTarget_) || !made(composedTarget_))) {
-        engine::logMessage("GAS CLOUD DRIFT FOG NOT MADE");
+    if ((drift && !made(driftTarget_)) || (half && !made(composedTarget_))) {
+        engine::logMessage("GAS CLOUD HALF-SIZE FOG TARGETS NOT MADE");
         kept_[0].reset();
         kept_[1].reset();
         driftTarget_.reset();
@@ -356,15 +360,16 @@ bool GasCloudsNode::makeKeptFog() {
         return false;
     }
     if (half) {
-        // Shown scaled up over the opaque black, through the plain program.
+        // Shown scaled up through the plain program.
         composedTarget_->getSprite()->getTexture()->useLinearFiltering();
-        composedTarget_->getSprite()->setBlendFunc(engine::BlendFunc{engine::blendOne, engine::blendZero});
         composedTarget_->setPosition(centre);
         composedTarget_->setScale(layersScale);
     }
     mixProgram_ = program;
     keptHalf_ = half;
+    keptDriftApart_ = drift;
     keptFogFailed_ = false;
+    schedule_.invalidate();  // the new pictures hold nothing yet
     return true;
 }
 
@@ -427,7 +432,10 @@ void GasCloudsNode::drawFogAtHalfSize() {
 }
 
 void GasCloudsNode::drawKeptFog() {
+    const engine::BlendFunc blend =
+        keptFogOverBlack ? engine::BlendFunc{engine::blendOne, engine::blendZero} : engine::blendPremultiplied;
     if (keptHalf_) {
+        composedTarget_->getSprite()->setBlendFunc(blend);
         composedTarget_->setPosition(screenCentre());
         composedTarget_->visit();
         return;
@@ -438,8 +446,7 @@ void GasCloudsNode::drawKeptFog() {
     mixProgram_->setUniform1f("weight", schedule_.weight(clock_));
     engine::bindTexture2DOnUnit(laterPictureUnit, later.getSprite()->getTexture()->getName());
 
-    earlier.getSprite()->setBlendFunc(keptFogOverBlack ? engine::BlendFunc{engine::blendOne, engine::blendZero}
-                                                       : engine::blendPremultiplied);
+    earlier.getSprite()->setBlendFunc(blend);
     earlier.setPosition(screenCentre());
     earlier.visit();
     engine::bindTexture2DOnUnit(laterPictureUnit, 0);
@@ -476,7 +483,9 @@ void GasCloudsNode::composeKeptFog() {
     engine::useProgram(mixProgram_->getProgramHandle());
     mixProgram_->setUniform1f("weight", schedule_.weight(clock_));
     engine::bindTexture2DOnUnit(laterPictureUnit, later.getSprite()->getTexture()->getName());
-    engine::bindTexture2DOnUnit(driftPictureUnit, driftTarget_->getSprite()->getTexture()->getName());
+    if (keptDriftApart_) {
+        engine::bindTexture2DOnUnit(driftPictureUnit, driftTarget_->getSprite()->getTexture()->getName());
+    }
     earlier.getSprite()->setBlendFunc(engine::BlendFunc{engine::blendOne, engine::blendZero});
     composedTarget_->beginCapture();
     // Texel for texel, every texel written.
@@ -487,7 +496,9 @@ void GasCloudsNode::composeKeptFog() {
     earlier.setPosition(screenCentre());
     composedTarget_->endCapture();
     engine::bindTexture2DOnUnit(laterPictureUnit, 0);
-    engine::bindTexture2DOnUnit(driftPictureUnit, 0);
+    if (keptDriftApart_) {
+        engine::bindTexture2DOnUnit(driftPictureUnit, 0);
+    }
 }
 
 void GasCloudsNode::renderDriftingFog() {

@@ -25,7 +25,12 @@
 // of the fog run at that instant. Over an opaque black bottom
 // (keptFogOverBlack) the pass writes without blending. A camera scroll (the
 // drifting layer moved) draws that frame the old way and the pictures again
-// at the next still frame; so does a change of colour.
+// at the next still frame; so does a change of colour. With keptFogHalfSize
+// (the menus and the score screen) the pictures are drawn at half the
+// screen's size (a quarter of the fog pass's fill each), mixed at that size
+// each frame and shown scaled up in one plain full-screen pass: the fog is
+// soft, and shown so it stays within a few levels of the fog run at full
+// size.
 //
 // With driftDrawnLive as well (the battle, whose camera pans often), the kept
 // pictures hold only the two layers that turn in place, drawn at half the
@@ -76,6 +81,9 @@ class GasCloudsNode;
 // The kept-fog interval the menus' backdrop and the score screen give their
 // clouds (seconds of the clouds' clock); 0 runs their fog every frame.
 extern float stillFogKeptSeconds;
+// Their kept pictures are drawn at half the screen's size (keptFogHalfSize);
+// off keeps them at full size.
+extern bool stillFogKeptAtHalfSize;
 
 // The gas colour pair (first, second) of a background colour id 0 to 4;
 // black for any other id.
@@ -137,6 +145,9 @@ public:
     // The node is drawn first over an opaque black bottom: the kept pictures
     // are opaque and drawn without blending.
     bool keptFogOverBlack = false;
+    // With kept fog: the pictures are drawn and mixed at half size and shown
+    // scaled up (above).
+    bool keptFogHalfSize = false;
     // With kept fog over black: the drifting layer is left out of the kept
     // pictures and its fog drawn every frame, in its clouds' boxes (above).
     bool driftDrawnLive = false;
@@ -169,12 +180,15 @@ private:
     void renderLayers(unsigned layerMask = allLayers);
     // Whether the kept pictures leave out the drifting layer.
     bool driftApart() const { return driftDrawnLive && keptFogOverBlack; }
+    // Whether the kept pictures are drawn at half size.
+    bool keptAtHalfSize() const { return driftApart() || keptFogHalfSize; }
     // The boxes the drifting clouds cover on screen, grown by what the
     // half-size texture's filtering spreads.
     std::vector<engine::Rect> driftingCloudBoxes() const;
     // The drifting layer's fog into driftTarget_, in driftBoxes_.
     void renderDriftingFog();
-    // The two pictures mixed and the drift added into composedTarget_.
+    // The two pictures mixed (and the drift added, when apart) into
+    // composedTarget_.
     void composeKeptFog();
     // The fog from the layers' texture texel for texel into the current
     // capture (one of half the screen's size).
@@ -192,12 +206,15 @@ private:
 
     engine::RefPtr<engine::RenderTexture> layersTexture_;
     std::vector<engine::Rect> driftBoxes_;
-    // With the drift apart: the kept pictures are at half size, and this
-    // target (as large) holds the drifting layer's fog of the frame.
+    // The kept pictures are at half size (keptAtHalfSize when made), and
+    // this target (as large) holds the frame's fog composed from them, shown
+    // scaled up ...
     bool keptHalf_ = false;
-    engine::RefPtr<engine::RenderTexture> driftTarget_;
-    // ... and this one the frame's fog composed from them, shown scaled up.
     engine::RefPtr<engine::RenderTexture> composedTarget_;
+    // ... and with the drift apart (driftApart when made), this one (as
+    // large) the drifting layer's fog of the frame, added as they are mixed.
+    bool keptDriftApart_ = false;
+    engine::RefPtr<engine::RenderTexture> driftTarget_;
     // The three layers' masks (their images' coverage) in red, green, blue.
     engine::RefPtr<engine::Texture2D> maskTexture_;
     std::vector<std::unique_ptr<GasCloudLayer>> layers_;

@@ -442,6 +442,7 @@ bool ScoreScene::init() {
         // Its clouds come first over the scene's opaque black target.
         if (starField->gasClouds != nullptr) {
             starField->gasClouds->keptFogSeconds = stillFogKeptSeconds;
+            starField->gasClouds->keptFogHalfSize = stillFogKeptAtHalfSize;
             starField->gasClouds->keptFogOverBlack = true;
         }
     } else {

@@ -59,6 +59,7 @@ bool BackgroundLayer::init() {
     clouds_->rotationSpeedFactor = cloudSpeedFactor;
     // The clouds come first over the opaque black target (or canvas).
     clouds_->keptFogSeconds = stillFogKeptSeconds;
+    clouds_->keptFogHalfSize = stillFogKeptAtHalfSize;
     clouds_->keptFogOverBlack = true;
     engine::logMessageToFile("GAS_CLOUDS_RETAIN_COUNT_WHEN_CREATED: %d", clouds_->referenceCount());
     return true;

@@ -6,10 +6,10 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "GuiGlFixture.h"
@@ -200,7 +200,8 @@ TEST_F(ScoreScreenGlTest, ContinueInATestBattleIsRefusedWithOneLabel) {
 // The star field's fog kept in two pictures and the scene's target shown by
 // a blit, against the fog run and the target drawn through the copy program
 // at the same instant, every frame over a second at 60 and at 5 frames a
-// second (the menu's own comparison tells the tolerance).
+// second, with the pictures at half size (the game's way) and at full size
+// (the menu's own comparison tells the tolerances).
 TEST_F(ScoreScreenGlTest, TheKeptFogAndTheBlittedSceneShowTheFullDrawing) {
     game::ScoreScene* scene = open(game::battleOutcomeVictory);
     ASSERT_NE(scene, nullptr);
@@ -209,8 +210,16 @@ TEST_F(ScoreScreenGlTest, TheKeptFogAndTheBlittedSceneShowTheFullDrawing) {
     ASSERT_GT(clouds->keptFogSeconds, 0.0f);
     const float kept = clouds->keptFogSeconds;
     run(10.0f, 0.1f);
-    for (const auto& [fps, tolerance] : {std::pair{60, 5}, std::pair{5, 1}}) {
-        SCOPED_TRACE(testing::Message() << fps << " frames a second");
+    ASSERT_TRUE(clouds->keptFogHalfSize);
+    struct Case {
+        bool half;
+        int fps;
+        int tolerance;
+    };
+    for (const auto& [half, fps, tolerance] :
+         {Case{true, 60, 6}, Case{true, 5, 4}, Case{false, 60, 5}, Case{false, 5, 1}}) {
+        SCOPED_TRACE(testing::Message() << fps << " frames a second, " << (half ? "half" : "full") << " size");
+        clouds->keptFogHalfSize = half;
         int largest = 0;
         std::ptrdiff_t translucent = 0;
         int cutFrames = 0;
@@ -235,6 +244,8 @@ TEST_F(ScoreScreenGlTest, TheKeptFogAndTheBlittedSceneShowTheFullDrawing) {
         EXPECT_EQ(cutFrames, fps);
         EXPECT_EQ(translucent, 0);
         EXPECT_LE(largest, tolerance);
+        std::printf("score screen kept fog (%s size) at %d frames a second: largest difference %d\n",
+                    half ? "half" : "full", fps, largest);
     }
     close(scene);
 }

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
-#include <utility>
 
 #include "MenuGlFixture.h"
 #include "engine/render/RenderTexture.h"
@@ -112,12 +111,17 @@ TEST_F(MenuFrameCutsTest, TheBackdropDrawnStraightIntoTheSceneLooksAsThroughItsC
 
 // The clouds' fog kept in two pictures and mixed, and the scene's target
 // shown by a blit, against the fog run and the target drawn through the copy
-// program at the same instant, every frame over a second of drift. At 60
-// frames a second the mixed fog stands between two pictures a tenth of a
-// second apart: the clouds' soft edges move a few points in that time, and
-// the mix of the two differs from the fog of the instant by a few levels
-// there (measured 3 to 4 levels, at 640 x 360 and at 1920 x 1080). At 5
-// frames a second each frame draws its own picture: rounding only.
+// program at the same instant, every frame over a second of drift, with the
+// pictures at half size (the game's way) and at full size. At 60 frames a
+// second the mixed fog stands between two pictures a tenth of a second
+// apart: the clouds' soft edges move a few points in that time, and the mix
+// of the two differs from the fog of the instant by a few levels there
+// (measured 3 to 4 levels, at 640 x 360 and at 1920 x 1080, at either
+// size). At 5 frames a second each frame draws its own picture: at full size
+// rounding only; at half size the fog is worked out once for four pixels and
+// filtered as it is scaled up, a few levels at the soft edges (measured 3 at
+// both window sizes, as the battle's half-size fog). The two may fall on the
+// same pixels: half size at 60 allows one level more than either.
 TEST_F(MenuFrameCutsTest, TheKeptFogAndTheBlittedSceneShowTheFullDrawingAtSixtyAndFiveFramesASecond) {
     useTitleWindows();
     MainMenuManager* scene = startMenuScene(game::MenuWindowMainMenu, true);
@@ -128,8 +132,16 @@ TEST_F(MenuFrameCutsTest, TheKeptFogAndTheBlittedSceneShowTheFullDrawingAtSixtyA
     ASSERT_GT(clouds->keptFogSeconds, 0.0f) << "the menu keeps its fog";
     const float kept = clouds->keptFogSeconds;
 
-    for (const auto& [fps, tolerance] : {std::pair{60, 5}, std::pair{5, 1}}) {
-        SCOPED_TRACE(testing::Message() << fps << " frames a second");
+    ASSERT_TRUE(clouds->keptFogHalfSize) << "the menu keeps its fog at half size";
+    struct Case {
+        bool half;
+        int fps;
+        int tolerance;
+    };
+    for (const auto& [half, fps, tolerance] :
+         {Case{true, 60, 6}, Case{true, 5, 4}, Case{false, 60, 5}, Case{false, 5, 1}}) {
+        SCOPED_TRACE(testing::Message() << fps << " frames a second, " << (half ? "half" : "full") << " size");
+        clouds->keptFogHalfSize = half;
         int largest = 0;
         std::ptrdiff_t translucent = 0;
         int keptFrames = 0;
@@ -165,8 +177,8 @@ TEST_F(MenuFrameCutsTest, TheKeptFogAndTheBlittedSceneShowTheFullDrawingAtSixtyA
         } else {
             EXPECT_EQ(pictures, fps);
         }
-        std::printf("kept fog and blit at %d frames a second: largest difference %d, %d pictures\n", fps, largest,
-                    pictures);
+        std::printf("kept fog (%s size) and blit at %d frames a second: largest difference %d, %d pictures\n",
+                    half ? "half" : "full", fps, largest, pictures);
     }
 
     // A scene moved from its place shows its target through the program.
