@@ -184,6 +184,13 @@ bool GalaxyViewWindow::createMapTargets() {
     addTransitionShader(mapTexture);
     // Nothing lies under the map: outside a transition the layer starts as
     // a copy of it.
+    // The map is not an opaque bottom (bottomIsOpaque stays false): it is
+    // cleared to transparent black and its gradient is at most 0.55 opaque,
+    // so the menu's clouds and stars show through it everywhere. Laid
+    // straight onto the frame with the panels' texture over it, a panel
+    // blending by its own alpha a would move each pixel by a(1 - a) times
+    // (map - backdrop x map alpha) from the copied-in picture: about 35
+    // levels at a = 0.5 over the gradient alone, more over a bright line.
     setBottomTexture(mapTexture);
 
     // The glow: a horizontal and a vertical blur pass over the overlay, both
