@@ -114,6 +114,11 @@ void endLeftoverDirector() {
         engine::EGLView::resetInstance();
         logMessage("OPENGLVIEW POINTER RESETED");
     }
+    // The battle layer stops its workers when it goes; one still running here
+    // belongs to a layer that outlived its scene.
+    if (stopLeftoverWorkers()) {
+        logMessage("BATTLE WORKERS STILL RUNNING AFTER THE SCENES WENT: STOPPED");
+    }
 }
 
 PassResult runStartupPass() {

@@ -178,6 +178,15 @@ bool stopPathThread() {
     return stopThread(pathThreadRunning, pathPendingDt, pathThread);
 }
 
+bool stopLeftoverWorkers() {
+    const bool physics = stopPhysicsThread();
+    const bool paths = stopPathThread();
+    setWorkersOwner(nullptr);
+    physicsPendingDt.reset();
+    pathPendingDt.reset();
+    return physics || paths;
+}
+
 const void* workersOwner() {
     return ownerToken;
 }

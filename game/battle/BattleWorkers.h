@@ -115,6 +115,14 @@ void startPathThread();
 bool stopPhysicsThread();
 bool stopPathThread();
 
+// Stops whatever worker threads are still running, whoever started them, and
+// hands the workers back to no battle. A battle layer stops its own when it
+// goes; the program calls this once its scenes are gone, so that a layer
+// that outlived them never leaves a joinable thread to the program's exit
+// (which would end the program with std::terminate). True when a worker was
+// still running.
+bool stopLeftoverWorkers();
+
 // The battle (an opaque token, the battle layer) that started the running
 // workers. Battles overlap while one scene replaces another: a new battle
 // stops the workers an old one left (they are idle, the old battle no longer

@@ -189,6 +189,23 @@ TEST_F(BattleWorkersTest, ANewBattleDropsAStepTheLastOneLeftUntaken) {
     EXPECT_EQ(game::physicsPendingDt.get(), 0.0f);
 }
 
+TEST_F(BattleWorkersTest, LeftoverWorkersAreJoinedAndHandedBackAtTheEnd) {
+    game::setSynchronousWorkers(false);
+    startBattle();
+    deployAndStart();
+    tick();
+    ASSERT_NE(game::physicsThread, nullptr);
+    ASSERT_NE(game::pathThread, nullptr);
+    // The layer still stands, as one that outlived its scene would.
+    EXPECT_TRUE(game::stopLeftoverWorkers());
+    EXPECT_EQ(game::physicsThread, nullptr);
+    EXPECT_EQ(game::pathThread, nullptr);
+    EXPECT_FALSE(game::physicsThreadRunning.load());
+    EXPECT_FALSE(game::pathThreadRunning.load());
+    EXPECT_EQ(game::workersOwner(), nullptr);
+    EXPECT_FALSE(game::stopLeftoverWorkers());
+}
+
 TEST_F(BattleWorkersTest, TwentySearchesAroundAPlanetArriveWhileTheBattleTicksOn) {
     game::setSynchronousWorkers(false);
     startBattle();
