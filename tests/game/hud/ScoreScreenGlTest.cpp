@@ -36,6 +36,7 @@
 #include "game/shell/GameModes.h"
 #include "game/shell/GameState.h"
 #include "game/shell/PlayerProfile.h"
+#include "support/KeptFogCases.h"
 #include "support/PixelDifference.h"
 #include "support/TempDir.h"
 
@@ -211,13 +212,7 @@ TEST_F(ScoreScreenGlTest, TheKeptFogAndTheBlittedSceneShowTheFullDrawing) {
     const float kept = clouds->keptFogSeconds;
     run(10.0f, 0.1f);
     ASSERT_TRUE(clouds->keptFogHalfSize);
-    struct Case {
-        bool half;
-        int fps;
-        int tolerance;
-    };
-    for (const auto& [half, fps, tolerance] :
-         {Case{true, 60, 6}, Case{true, 5, 4}, Case{false, 60, 5}, Case{false, 5, 1}}) {
+    for (const auto& [half, fps, tolerance] : testing_support::keptFogCases) {
         SCOPED_TRACE(testing::Message() << fps << " frames a second, " << (half ? "half" : "full") << " size");
         clouds->keptFogHalfSize = half;
         int largest = 0;

@@ -18,6 +18,7 @@
 #include "game/menus/MainMenuWindow.h"
 #include "game/menus/MenuStarField.h"
 #include "game/menus/MenuWindowId.h"
+#include "support/KeptFogCases.h"
 #include "support/PixelDifference.h"
 
 using game::MainMenuManager;
@@ -133,13 +134,7 @@ TEST_F(MenuFrameCutsTest, TheKeptFogAndTheBlittedSceneShowTheFullDrawingAtSixtyA
     const float kept = clouds->keptFogSeconds;
 
     ASSERT_TRUE(clouds->keptFogHalfSize) << "the menu keeps its fog at half size";
-    struct Case {
-        bool half;
-        int fps;
-        int tolerance;
-    };
-    for (const auto& [half, fps, tolerance] :
-         {Case{true, 60, 6}, Case{true, 5, 4}, Case{false, 60, 5}, Case{false, 5, 1}}) {
+    for (const auto& [half, fps, tolerance] : testing_support::keptFogCases) {
         SCOPED_TRACE(testing::Message() << fps << " frames a second, " << (half ? "half" : "full") << " size");
         clouds->keptFogHalfSize = half;
         int largest = 0;
