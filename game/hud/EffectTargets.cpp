@@ -279,6 +279,11 @@ void BoxClipNode::setBox(float x0, float y0, float x1, float y1) {
     box_[1] = y0;
     box_[2] = x1;
     box_[3] = y1;
+    parts_.clear();
+}
+
+void BoxClipNode::addPart(float x0, float y0, float x1, float y1) {
+    parts_.insert(parts_.end(), {x0, y0, x1, y1});
 }
 
 void BoxClipNode::visit() {
@@ -291,14 +296,28 @@ void BoxClipNode::visit() {
     }
     GLint viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, viewport);
+    const int at[4] = {viewport[0], viewport[1], viewport[2], viewport[3]};
+    if (parts_.empty()) {
+        visitInside(box_, at, false);
+        return;
+    }
+    for (std::size_t i = 0; i + 4 <= parts_.size(); i += 4) {
+        visitInside(&parts_[i], at, true);
+    }
+}
+
+void BoxClipNode::visitInside(const float* box, const int* viewport, bool nearest) {
+    // A part's edge goes to the nearest pixel edge, so that parts meeting
+    // on an edge neither overlap nor leave a row between them.
     const auto pixel = [&](float fraction, int axis, bool high) {
         const float at = std::clamp(fraction, 0.0f, 1.0f) * static_cast<float>(viewport[axis + 2]);
-        return viewport[axis] + static_cast<GLint>(high ? std::ceil(at) : std::floor(at));
+        const float edge = nearest ? std::round(at) : high ? std::ceil(at) : std::floor(at);
+        return viewport[axis] + static_cast<GLint>(edge);
     };
-    const GLint x0 = pixel(box_[0], 0, false);
-    const GLint y0 = pixel(box_[1], 1, false);
-    const GLint x1 = pixel(box_[2], 0, true);
-    const GLint y1 = pixel(box_[3], 1, true);
+    const GLint x0 = pixel(box[0], 0, false);
+    const GLint y0 = pixel(box[1], 1, false);
+    const GLint x1 = pixel(box[2], 0, true);
+    const GLint y1 = pixel(box[3], 1, true);
     if (x1 <= x0 || y1 <= y0) {
         return;
     }
@@ -306,6 +325,20 @@ void BoxClipNode::visit() {
     glScissor(x0, y0, x1 - x0, y1 - y0);
     Node::visit();
     glDisable(GL_SCISSOR_TEST);
+}
+
+void clipInParts(BoxClipNode* clip, const ScreenBox& box, const std::vector<ScreenBox>& parts,
+                 const engine::Size& screen) {
+    box.clip(clip, screen);
+    if (clip == nullptr || clip->isBoxEmpty()) {
+        return;
+    }
+    for (const ScreenBox& part : parts) {
+        if (!part.isEmpty()) {
+            clip->addPart(part.x0() / screen.width, part.y0() / screen.height, part.x1() / screen.width,
+                          part.y1() / screen.height);
+        }
+    }
 }
 
 BoxClipNode* addInClipNode(engine::Node& parent, engine::Node* child, int z) {

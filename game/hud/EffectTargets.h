@@ -11,6 +11,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "engine/base/Geometry.h"
 #include "engine/scene/Node.h"
@@ -149,24 +150,44 @@ private:
 // into, given as fractions (x0, y0, x1, y1) of the viewport and rounded
 // outwards to whole pixels (the scissor test); with an empty box it draws
 // nothing. Under a scissor test that is already on, the children draw
-// unclipped. Autoreleased by create.
+// unclipped. Given parts (boxes within the box, none overlapping another),
+// the children are drawn once inside each part instead (a part's edges go
+// to the nearest pixel: parts that meet share their edge). Autoreleased by
+// create.
 class BoxClipNode : public engine::Node {
 public:
     static BoxClipNode* create();
+    // The box, with no parts.
     void setBox(float x0, float y0, float x1, float y1);
+    // One more part, as fractions like the box.
+    void addPart(float x0, float y0, float x1, float y1);
+    std::size_t partCount() const { return parts_.size() / 4; }
     void visit() override;
     bool isBoxEmpty() const { return !(box_[2] > box_[0] && box_[3] > box_[1]); }
     // x0, y0, x1, y1.
     const float* box() const { return box_; }
 
 private:
+    // Draws the children with the scissor on the box of fractions of the
+    // viewport (x, y, width, height), its edges rounded outwards or, with
+    // `nearest`, to the nearest pixel.
+    void visitInside(const float* box, const int* viewport, bool nearest);
+
     float box_[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    // Four fractions a part.
+    std::vector<float> parts_;
 };
 
 // Adds `child` to `parent` inside a new clip node (with an empty box until
 // it is given one) at z `z`; returns the clip node, or null (`child` then
 // added as it is) when none could be made or `child` is null.
 BoxClipNode* addInClipNode(engine::Node& parent, engine::Node* child, int z = 0);
+
+// Clips `clip` to `box` and draws inside each of `parts` only (boxes within
+// it, none overlapping another, in screen points of `screen`); with no parts
+// it is box.clip.
+void clipInParts(BoxClipNode* clip, const ScreenBox& box, const std::vector<ScreenBox>& parts,
+                 const engine::Size& screen);
 
 // The box of what a draw node's triangles cover of a screen of `screen`
 // (the node's coordinates being screen points): each triangle's box cut to

@@ -3,8 +3,10 @@
 // and a swarm beside it, the frame drawn with the boxes is the frame the
 // passes give over the whole screen: seen with the star on screen (god rays,
 // flare and shadows all show) and with the star far off (rays and flare
-// cost nothing); the unit fill's box leaves part of the screen out. A sheet's
-// box counts only the quads within a blur's reach of the screen.
+// cost nothing); the unit fill's box leaves part of the screen out. The
+// shadows shown only in the cells their quads touch give the picture of the
+// shadows shown over one box around them all, to the level. A sheet's box
+// counts only the quads within a blur's reach of the screen.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -36,6 +38,7 @@ class EffectBoxesGlTest : public hud_test::EffectsBattleGlTest {
 protected:
     void TearDown() override {
         game::effectBoxesCoverScreen = false;
+        game::shadowsShownInOneBox = false;
         engine::resetTickCountSource();
         EffectsBattleGlTest::TearDown();
     }
@@ -118,6 +121,21 @@ TEST_F(EffectBoxesGlTest, TheBoxedPassesGiveTheWholeScreensPicture) {
         std::printf("%s: halos %.2f, unit fill %.2f of the screen\n", view.name,
                     static_cast<double>(area(planetGlow->haloBox()) / screenArea),
                     static_cast<double>(area(glow->fillBox()) / screenArea));
+        // The shadow target is clear outside its quads: the cells change
+        // where it is drawn, never what shows.
+        float partsArea = 0.0f;
+        for (const game::ScreenBox& part : shadows->shadowParts()) {
+            partsArea += area(part);
+        }
+        EXPECT_GT(partsArea, 0.0f) << view.name;
+        EXPECT_LT(partsArea, area(shadows->shadowBox())) << view.name;
+        game::shadowsShownInOneBox = true;
+        const std::vector<Rgba8> oneBox = frame(*layer, false);
+        game::shadowsShownInOneBox = false;
+        EXPECT_TRUE(shadows->shadowParts().empty()) << view.name;
+        EXPECT_EQ(largestDifference(boxed, oneBox), 0) << view.name;
+        std::printf("%s: shadows' cells %.2f of their box\n", view.name,
+                    static_cast<double>(partsArea / std::max(area(shadows->shadowBox()), 1.0f)));
         const std::vector<Rgba8> whole = frame(*layer, true);
         EXPECT_LE(largestDifference(boxed, whole), 2) << view.name;
         engine::resetTickCountSource();
