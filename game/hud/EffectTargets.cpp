@@ -17,6 +17,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/DrawNode.h"
 #include "game/gui/EffectProgram.h"
+#include "game/hud/ScreenCells.h"
 
 namespace game {
 
@@ -191,7 +192,19 @@ ScreenBox drawNodeBox(const engine::DrawNode& node) {
     return box;
 }
 
-ScreenBox batchBox(engine::SpriteBatchNode& batch, const engine::Size& screen, float reach) {
+void markDrawNodeCells(const engine::DrawNode& node, float reach, ScreenCells& cells) {
+    constexpr uint32_t verticesTogether = 12;
+    const engine::ShapeVertex* vertices = node.vertices();
+    for (uint32_t start = 0; vertices != nullptr && start < node.vertexCount(); start += verticesTogether) {
+        ScreenBox box;
+        for (uint32_t i = start; i < std::min(start + verticesTogether, node.vertexCount()); ++i) {
+            box.add(Point(vertices[i].x, vertices[i].y));
+        }
+        cells.add(box.grown(reach));
+    }
+}
+
+ScreenBox batchBox(engine::SpriteBatchNode& batch, const engine::Size& screen, float reach, ScreenCells* cells) {
     ScreenBox box;
     engine::TextureAtlas* atlas = batch.getTextureAtlas();
     // Only read: the atlas keeps its dirty mark (its buffer is not sent again).
@@ -217,6 +230,12 @@ ScreenBox batchBox(engine::SpriteBatchNode& batch, const engine::Size& screen, f
         if (x0 <= x1 && y0 <= y1) {
             box.add(Point(x0, y0));
             box.add(Point(x1, y1));
+            if (cells != nullptr) {
+                ScreenBox cut;
+                cut.add(Point(x0, y0));
+                cut.add(Point(x1, y1));
+                cells->add(cut.grown(reach));
+            }
         }
     }
     return box;

@@ -27,6 +27,7 @@ class SpriteBatchNode;
 namespace game {
 
 class BoxClipNode;
+class ScreenCells;
 
 // The design size in whole points.
 engine::Size effectScreenSize();
@@ -113,6 +114,9 @@ private:
 // The box of a draw node's shapes in its own coordinates (the antialiased
 // rims are in the vertices); the effects' draw nodes hold screen points.
 ScreenBox drawNodeBox(const engine::DrawNode& node);
+// Marks in `cells` where the draw node's triangles lie, grown by `reach`
+// (a few neighbouring triangles, one shape's, marked together).
+void markDrawNodeCells(const engine::DrawNode& node, float reach, ScreenCells& cells);
 
 // Clears `into` (a screen target of `scale`) and draws `from` (as large)
 // into it through its program, only inside `box`; nothing is drawn for an
@@ -128,8 +132,10 @@ void boxedPass(engine::RenderTexture* into, float intoScale, engine::RenderTextu
 // stands (hidden sprites' quads, collapsed to a point, are left out), each
 // quad cut to the screen grown by `reach`: a quad farther off lights no
 // pixel of the screen through a blur of that reach, and one on the other
-// side of the screen does not stretch the box over the space between.
-ScreenBox batchBox(engine::SpriteBatchNode& batch, const engine::Size& screen, float reach);
+// side of the screen does not stretch the box over the space between. With
+// `cells`, each quad so cut, grown by `reach`, is marked there too.
+ScreenBox batchBox(engine::SpriteBatchNode& batch, const engine::Size& screen, float reach,
+                   ScreenCells* cells = nullptr);
 
 // While it lives, drawing into the current capture of a screen target of
 // `scale` lands only inside `box` (rounded outwards to whole texels); the

@@ -19,6 +19,7 @@
 #include "game/graphics/PerlinNoise.h"
 #include "game/gui/ColorHelpers.h"
 #include "game/hud/EffectTargets.h"
+#include "game/hud/ScreenCells.h"
 #include "game/shell/GameSettings.h"
 #include "game/shell/UnitType.h"
 #include "game/units/EnemyQueen.h"
@@ -31,6 +32,7 @@ namespace game {
 using engine::Point;
 
 bool glowBlursAtHalfSize = false;
+bool glowShownInOneBox = false;
 
 namespace {
 
@@ -213,7 +215,18 @@ void GlowLayer::renderGlow() {
     glowShownTarget_->endCapture();
     ScreenBox shown = outlineBox_;
     shown.add(fillBox_);
-    shown.onScreen(screen).clip(glowClip_, screen);
+    shownParts_.clear();
+    if (!glowShownInOneBox && !effectBoxesCoverScreen) {
+        shownParts_ = shownCells().boxes();
+    }
+    clipInParts(glowClip_, shown.onScreen(screen), shownParts_, screen);
+}
+
+ScreenCells& GlowLayer::shownCells() {
+    if (shownCells_ == nullptr) {
+        shownCells_ = std::make_unique<ScreenCells>(effectScreenSize(), shownCell);
+    }
+    return *shownCells_;
 }
 
 void GlowLayer::renderFill() {
@@ -258,7 +271,7 @@ void GlowLayer::renderFill() {
             batch->visit();
         }
         // The quads as the world shows them: the fill covers them at half size.
-        source.add(batchBox(*batch, screen, reach));
+        source.add(batchBox(*batch, screen, reach, &shownCells()));
     }
     fillTarget_->endCapture();
     for (const auto& [sprite, opacity] : hidden_) {

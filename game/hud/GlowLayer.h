@@ -25,6 +25,12 @@
 // levels of the half-size blurs (glowBlursAtHalfSize brings them back). Each blur runs only over the box its
 // source covers, grown by the blur's reach, and its shown target is drawn
 // only there (a clip node between it and the layer): nothing lies outside.
+// Within that box the shown target is drawn only in the cells of a 32-point
+// grid that the outlines' shapes, the god-ray light and the fill's quads,
+// each grown by the blur's reach, touch (glowShownInOneBox brings back the one box): the fleet and a
+// swarm apart from it no longer light the space between, and a swarm's
+// glow covers its disc, not its square. The target is clear outside those
+// cells, so the picture is the same.
 // The layer owns its noise (the unit fill's shimmer); every target it draws
 // by hand is retained. Main thread only.
 
@@ -52,7 +58,11 @@ class GameObject;
 // Runs the glow's blurs at half size, as they once ran (off: a quarter;
 // read at each renderGlow).
 extern bool glowBlursAtHalfSize;
+// Shows the glow over one box around the outlines and the fill rather than
+// in the cells they touch (read at each renderGlow).
+extern bool glowShownInOneBox;
 class PerlinNoise;
+class ScreenCells;
 class ShadowLayer;
 
 class GlowLayer : public engine::Layer {
@@ -90,6 +100,10 @@ public:
     const ScreenBox& outlineBox() const { return outlineBox_; }
     const ScreenBox& fillBox() const { return fillBox_; }
     const ScreenBox& trailBox() const { return trailBox_; }
+    // The boxes the glow was last shown in, within the outline and fill
+    // boxes (none: one box around both).
+    const std::vector<ScreenBox>& shownParts() const { return shownParts_; }
+    static constexpr float shownCell = 32.0f;
     // The size the blurs last ran at (glowScale or quarterScale).
     float blurScale() const { return blurScale_; }
 
@@ -107,6 +121,9 @@ private:
     // The unit fill: the sheets at half size (all but the queens and the
     // fleet's hulls), its luminance and horizontal blur.
     void renderFill();
+    // Where the outlines' and the fill's glow lie this tick (cleared as the
+    // outlines are built).
+    ScreenCells& shownCells();
 
     GameLayer* layer_;
     ShadowLayer* shadows_;
@@ -136,6 +153,8 @@ private:
     ScreenBox outlineBox_;
     ScreenBox fillBox_;
     ScreenBox trailBox_;
+    std::unique_ptr<ScreenCells> shownCells_;
+    std::vector<ScreenBox> shownParts_;
     engine::RefPtr<engine::DrawNode> patternNode_;
     std::unique_ptr<PerlinNoise> noise_;
     // The sprites the unit fill hides for a moment, with their opacity.

@@ -4,8 +4,8 @@
 // passes give over the whole screen: seen with the star on screen (god rays,
 // flare and shadows all show) and with the star far off (rays and flare
 // cost nothing); the unit fill's box leaves part of the screen out. The
-// shadows shown only in the cells their quads touch give the picture of the
-// shadows shown over one box around them all, to the level. A sheet's box
+// shadows and the glow shown only in the cells their sources touch give the
+// picture of each shown over one box around them all, to the level. A sheet's box
 // counts only the quads within a blur's reach of the screen.
 #include <gtest/gtest.h>
 
@@ -39,6 +39,7 @@ protected:
     void TearDown() override {
         game::effectBoxesCoverScreen = false;
         game::shadowsShownInOneBox = false;
+        game::glowShownInOneBox = false;
         engine::resetTickCountSource();
         EffectsBattleGlTest::TearDown();
     }
@@ -121,21 +122,33 @@ TEST_F(EffectBoxesGlTest, TheBoxedPassesGiveTheWholeScreensPicture) {
         std::printf("%s: halos %.2f, unit fill %.2f of the screen\n", view.name,
                     static_cast<double>(area(planetGlow->haloBox()) / screenArea),
                     static_cast<double>(area(glow->fillBox()) / screenArea));
-        // The shadow target is clear outside its quads: the cells change
-        // where it is drawn, never what shows.
-        float partsArea = 0.0f;
+        // The shadow and glow targets are clear outside their sources'
+        // reach: the cells change where they are drawn, never what shows.
+        float shadowCells = 0.0f;
         for (const game::ScreenBox& part : shadows->shadowParts()) {
-            partsArea += area(part);
+            shadowCells += area(part);
         }
-        EXPECT_GT(partsArea, 0.0f) << view.name;
-        EXPECT_LT(partsArea, area(shadows->shadowBox())) << view.name;
+        EXPECT_GT(shadowCells, 0.0f) << view.name;
+        EXPECT_LT(shadowCells, area(shadows->shadowBox())) << view.name;
+        game::ScreenBox glowBox = glow->outlineBox();
+        glowBox.add(glow->fillBox());
+        float glowCells = 0.0f;
+        for (const game::ScreenBox& part : glow->shownParts()) {
+            glowCells += area(part);
+        }
+        EXPECT_GT(glowCells, 0.0f) << view.name;
+        EXPECT_LE(glowCells, area(glowBox.onScreen(game::effectScreenSize()))) << view.name;
         game::shadowsShownInOneBox = true;
+        game::glowShownInOneBox = true;
         const std::vector<Rgba8> oneBox = frame(*layer, false);
         game::shadowsShownInOneBox = false;
+        game::glowShownInOneBox = false;
         EXPECT_TRUE(shadows->shadowParts().empty()) << view.name;
+        EXPECT_TRUE(glow->shownParts().empty()) << view.name;
         EXPECT_EQ(largestDifference(boxed, oneBox), 0) << view.name;
-        std::printf("%s: shadows' cells %.2f of their box\n", view.name,
-                    static_cast<double>(partsArea / std::max(area(shadows->shadowBox()), 1.0f)));
+        std::printf("%s: shadows' cells %.2f of their box, glow's %.2f\n", view.name,
+                    static_cast<double>(shadowCells / std::max(area(shadows->shadowBox()), 1.0f)),
+                    static_cast<double>(glowCells / std::max(area(glowBox.onScreen(game::effectScreenSize())), 1.0f)));
         const std::vector<Rgba8> whole = frame(*layer, true);
         EXPECT_LE(largestDifference(boxed, whole), 2) << view.name;
         engine::resetTickCountSource();
