@@ -133,7 +133,7 @@ void BenchBattle::useBattleCuts(bool on) {
     game::layerTextureShownWhole = !on;
     game::battleFogKept = on;
     game::shadowsShownInOneBox = !on;
-    game::glowShownInOneBox = !on;
+    game::glowInOneBox = !on;
 }
 
 void BenchBattle::end() {

@@ -271,17 +271,47 @@ void boxedPass(engine::RenderTexture* into, engine::RenderTexture* from, const S
 
 void boxedPass(engine::RenderTexture* into, float intoScale, engine::RenderTexture* from, float fromScale,
                const ScreenBox& box) {
+    boxedPass(into, intoScale, from, fromScale, box, {});
+}
+
+void boxedPass(engine::RenderTexture* into, float intoScale, engine::RenderTexture* from, float fromScale,
+               const ScreenBox& box, const std::vector<ScreenBox>& parts) {
     if (into == nullptr) {
         return;
     }
     into->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
     if (from != nullptr && !box.isEmpty() && intoScale > 0.0f) {
         const engine::Size screen = effectScreenSize();
-        const CaptureScissor scissor(box, intoScale);
-        drawTargetAt(from, Point(screen.width / intoScale * 0.5f, screen.height / intoScale * 0.5f),
-                     fromScale / intoScale);
+        const Point centre(screen.width / intoScale * 0.5f, screen.height / intoScale * 0.5f);
+        if (parts.empty()) {
+            const CaptureScissor scissor(box, intoScale);
+            drawTargetAt(from, centre, fromScale / intoScale);
+        }
+        for (const ScreenBox& part : parts) {
+            const ScreenBox inside = meetingOf(part, box);
+            if (!inside.isEmpty()) {
+                const CaptureScissor scissor(inside, intoScale);
+                drawTargetAt(from, centre, fromScale / intoScale);
+            }
+        }
     }
     into->endCapture();
+}
+
+ScreenBox meetingOf(const ScreenBox& a, const ScreenBox& b) {
+    ScreenBox meeting;
+    if (a.isEmpty() || b.isEmpty()) {
+        return meeting;
+    }
+    const float x0 = std::max(a.x0(), b.x0());
+    const float y0 = std::max(a.y0(), b.y0());
+    const float x1 = std::min(a.x1(), b.x1());
+    const float y1 = std::min(a.y1(), b.y1());
+    if (x1 > x0 && y1 > y0) {
+        meeting.add(Point(x0, y0));
+        meeting.add(Point(x1, y1));
+    }
+    return meeting;
 }
 
 BoxClipNode* BoxClipNode::create() {

@@ -127,6 +127,13 @@ void boxedPass(engine::RenderTexture* into, engine::RenderTexture* from, const S
 // (a smaller `into` reads `from` averaged down by its linear filtering).
 void boxedPass(engine::RenderTexture* into, float intoScale, engine::RenderTexture* from, float fromScale,
                const ScreenBox& box);
+// The same drawn only where `box` meets each of `parts` (boxes that overlap
+// none of the others, their edges on whole texels of `into`); with no parts
+// inside the whole box.
+void boxedPass(engine::RenderTexture* into, float intoScale, engine::RenderTexture* from, float fromScale,
+               const ScreenBox& box, const std::vector<ScreenBox>& parts);
+// Where two boxes meet (empty when they do not).
+ScreenBox meetingOf(const ScreenBox& a, const ScreenBox& b);
 
 // The box on screen of a sheet's quads as the batch draws them where it
 // stands (hidden sprites' quads, collapsed to a point, are left out), each

@@ -4,8 +4,8 @@
 // passes give over the whole screen: seen with the star on screen (god rays,
 // flare and shadows all show) and with the star far off (rays and flare
 // cost nothing); the unit fill's box leaves part of the screen out. The
-// shadows and the glow shown only in the cells their sources touch give the
-// picture of each shown over one box around them all, to the level. A sheet's box
+// shadows shown and the glow blurred and shown only in the cells their
+// sources touch give the picture of one box around them all, to the level. A sheet's box
 // counts only the quads within a blur's reach of the screen.
 #include <gtest/gtest.h>
 
@@ -39,7 +39,8 @@ protected:
     void TearDown() override {
         game::effectBoxesCoverScreen = false;
         game::shadowsShownInOneBox = false;
-        game::glowShownInOneBox = false;
+        game::glowInOneBox = false;
+        game::glowBlursAtHalfSize = false;
         engine::resetTickCountSource();
         EffectsBattleGlTest::TearDown();
     }
@@ -139,13 +140,22 @@ TEST_F(EffectBoxesGlTest, TheBoxedPassesGiveTheWholeScreensPicture) {
         EXPECT_GT(glowCells, 0.0f) << view.name;
         EXPECT_LE(glowCells, area(glowBox.onScreen(game::effectScreenSize()))) << view.name;
         game::shadowsShownInOneBox = true;
-        game::glowShownInOneBox = true;
+        game::glowInOneBox = true;
         const std::vector<Rgba8> oneBox = frame(*layer, false);
         game::shadowsShownInOneBox = false;
-        game::glowShownInOneBox = false;
+        game::glowInOneBox = false;
         EXPECT_TRUE(shadows->shadowParts().empty()) << view.name;
         EXPECT_TRUE(glow->shownParts().empty()) << view.name;
         EXPECT_EQ(largestDifference(boxed, oneBox), 0) << view.name;
+        // At the glow's half-size blurs too (the cells on whole texels of
+        // either size).
+        game::glowBlursAtHalfSize = true;
+        const std::vector<Rgba8> halfInCells = frame(*layer, false);
+        game::glowInOneBox = true;
+        const std::vector<Rgba8> halfInOneBox = frame(*layer, false);
+        game::glowInOneBox = false;
+        game::glowBlursAtHalfSize = false;
+        EXPECT_EQ(largestDifference(halfInCells, halfInOneBox), 0) << view.name << ", half-size blurs";
         std::printf("%s: shadows' cells %.2f of their box, glow's %.2f\n", view.name,
                     static_cast<double>(shadowCells / std::max(area(shadows->shadowBox()), 1.0f)),
                     static_cast<double>(glowCells / std::max(area(glowBox.onScreen(game::effectScreenSize())), 1.0f)));
