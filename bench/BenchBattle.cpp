@@ -16,6 +16,7 @@
 #include "game/hud/BattleStarField.h"
 #include "game/hud/GameHUDLayer.h"
 #include "game/hud/GlowLayer.h"
+#include "game/hud/ShadowLayer.h"
 #include "game/gui/AAScene.h"
 #include "support/GlTestContext.h"
 #include "support/OffscreenTarget.h"
@@ -131,6 +132,8 @@ void BenchBattle::useBattleCuts(bool on) {
     game::wavesOverStraightFrame = on;
     game::layerTextureShownWhole = !on;
     game::battleFogKept = on;
+    game::shadowsShownInOneBox = !on;
+    game::glowInOneBox = !on;
 }
 
 void BenchBattle::end() {

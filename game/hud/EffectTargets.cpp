@@ -17,6 +17,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/DrawNode.h"
 #include "game/gui/EffectProgram.h"
+#include "game/hud/ScreenCells.h"
 
 namespace game {
 
@@ -191,7 +192,19 @@ ScreenBox drawNodeBox(const engine::DrawNode& node) {
     return box;
 }
 
-ScreenBox batchBox(engine::SpriteBatchNode& batch, const engine::Size& screen, float reach) {
+void markDrawNodeCells(const engine::DrawNode& node, float reach, ScreenCells& cells) {
+    constexpr uint32_t verticesTogether = 12;
+    const engine::ShapeVertex* vertices = node.vertices();
+    for (uint32_t start = 0; vertices != nullptr && start < node.vertexCount(); start += verticesTogether) {
+        ScreenBox box;
+        for (uint32_t i = start; i < std::min(start + verticesTogether, node.vertexCount()); ++i) {
+            box.add(Point(vertices[i].x, vertices[i].y));
+        }
+        cells.add(box.grown(reach));
+    }
+}
+
+ScreenBox batchBox(engine::SpriteBatchNode& batch, const engine::Size& screen, float reach, ScreenCells* cells) {
     ScreenBox box;
     engine::TextureAtlas* atlas = batch.getTextureAtlas();
     // Only read: the atlas keeps its dirty mark (its buffer is not sent again).
@@ -217,6 +230,12 @@ ScreenBox batchBox(engine::SpriteBatchNode& batch, const engine::Size& screen, f
         if (x0 <= x1 && y0 <= y1) {
             box.add(Point(x0, y0));
             box.add(Point(x1, y1));
+            if (cells != nullptr) {
+                ScreenBox cut;
+                cut.add(Point(x0, y0));
+                cut.add(Point(x1, y1));
+                cells->add(cut.grown(reach));
+            }
         }
     }
     return box;
@@ -252,17 +271,47 @@ void boxedPass(engine::RenderTexture* into, engine::RenderTexture* from, const S
 
 void boxedPass(engine::RenderTexture* into, float intoScale, engine::RenderTexture* from, float fromScale,
                const ScreenBox& box) {
+    boxedPass(into, intoScale, from, fromScale, box, {});
+}
+
+void boxedPass(engine::RenderTexture* into, float intoScale, engine::RenderTexture* from, float fromScale,
+               const ScreenBox& box, const std::vector<ScreenBox>& parts) {
     if (into == nullptr) {
         return;
     }
     into->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
     if (from != nullptr && !box.isEmpty() && intoScale > 0.0f) {
         const engine::Size screen = effectScreenSize();
-        const CaptureScissor scissor(box, intoScale);
-        drawTargetAt(from, Point(screen.width / intoScale * 0.5f, screen.height / intoScale * 0.5f),
-                     fromScale / intoScale);
+        const Point centre(screen.width / intoScale * 0.5f, screen.height / intoScale * 0.5f);
+        if (parts.empty()) {
+            const CaptureScissor scissor(box, intoScale);
+            drawTargetAt(from, centre, fromScale / intoScale);
+        }
+        for (const ScreenBox& part : parts) {
+            const ScreenBox inside = meetingOf(part, box);
+            if (!inside.isEmpty()) {
+                const CaptureScissor scissor(inside, intoScale);
+                drawTargetAt(from, centre, fromScale / intoScale);
+            }
+        }
     }
     into->endCapture();
+}
+
+ScreenBox meetingOf(const ScreenBox& a, const ScreenBox& b) {
+    ScreenBox meeting;
+    if (a.isEmpty() || b.isEmpty()) {
+        return meeting;
+    }
+    const float x0 = std::max(a.x0(), b.x0());
+    const float y0 = std::max(a.y0(), b.y0());
+    const float x1 = std::min(a.x1(), b.x1());
+    const float y1 = std::min(a.y1(), b.y1());
+    if (x1 > x0 && y1 > y0) {
+        meeting.add(Point(x0, y0));
+        meeting.add(Point(x1, y1));
+    }
+    return meeting;
 }
 
 BoxClipNode* BoxClipNode::create() {
@@ -279,6 +328,11 @@ void BoxClipNode::setBox(float x0, float y0, float x1, float y1) {
     box_[1] = y0;
     box_[2] = x1;
     box_[3] = y1;
+    parts_.clear();
+}
+
+void BoxClipNode::addPart(float x0, float y0, float x1, float y1) {
+    parts_.insert(parts_.end(), {x0, y0, x1, y1});
 }
 
 void BoxClipNode::visit() {
@@ -291,14 +345,28 @@ void BoxClipNode::visit() {
     }
     GLint viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, viewport);
+    const int at[4] = {viewport[0], viewport[1], viewport[2], viewport[3]};
+    if (parts_.empty()) {
+        visitInside(box_, at, false);
+        return;
+    }
+    for (std::size_t i = 0; i + 4 <= parts_.size(); i += 4) {
+        visitInside(&parts_[i], at, true);
+    }
+}
+
+void BoxClipNode::visitInside(const float* box, const int* viewport, bool nearest) {
+    // A part's edge goes to the nearest pixel edge, so that parts meeting
+    // on an edge neither overlap nor leave a row between them.
     const auto pixel = [&](float fraction, int axis, bool high) {
         const float at = std::clamp(fraction, 0.0f, 1.0f) * static_cast<float>(viewport[axis + 2]);
-        return viewport[axis] + static_cast<GLint>(high ? std::ceil(at) : std::floor(at));
+        const float edge = nearest ? std::round(at) : high ? std::ceil(at) : std::floor(at);
+        return viewport[axis] + static_cast<GLint>(edge);
     };
-    const GLint x0 = pixel(box_[0], 0, false);
-    const GLint y0 = pixel(box_[1], 1, false);
-    const GLint x1 = pixel(box_[2], 0, true);
-    const GLint y1 = pixel(box_[3], 1, true);
+    const GLint x0 = pixel(box[0], 0, false);
+    const GLint y0 = pixel(box[1], 1, false);
+    const GLint x1 = pixel(box[2], 0, true);
+    const GLint y1 = pixel(box[3], 1, true);
     if (x1 <= x0 || y1 <= y0) {
         return;
     }
@@ -306,6 +374,20 @@ void BoxClipNode::visit() {
     glScissor(x0, y0, x1 - x0, y1 - y0);
     Node::visit();
     glDisable(GL_SCISSOR_TEST);
+}
+
+void clipInParts(BoxClipNode* clip, const ScreenBox& box, const std::vector<ScreenBox>& parts,
+                 const engine::Size& screen) {
+    box.clip(clip, screen);
+    if (clip == nullptr || clip->isBoxEmpty()) {
+        return;
+    }
+    for (const ScreenBox& part : parts) {
+        if (!part.isEmpty()) {
+            clip->addPart(part.x0() / screen.width, part.y0() / screen.height, part.x1() / screen.width,
+                          part.y1() / screen.height);
+        }
+    }
 }
 
 BoxClipNode* addInClipNode(engine::Node& parent, engine::Node* child, int z) {

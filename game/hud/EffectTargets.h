@@ -11,6 +11,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "engine/base/Geometry.h"
 #include "engine/scene/Node.h"
@@ -26,6 +27,7 @@ class SpriteBatchNode;
 namespace game {
 
 class BoxClipNode;
+class ScreenCells;
 
 // The design size in whole points.
 engine::Size effectScreenSize();
@@ -112,6 +114,9 @@ private:
 // The box of a draw node's shapes in its own coordinates (the antialiased
 // rims are in the vertices); the effects' draw nodes hold screen points.
 ScreenBox drawNodeBox(const engine::DrawNode& node);
+// Marks in `cells` where the draw node's triangles lie, grown by `reach`
+// (a few neighbouring triangles, one shape's, marked together).
+void markDrawNodeCells(const engine::DrawNode& node, float reach, ScreenCells& cells);
 
 // Clears `into` (a screen target of `scale`) and draws `from` (as large)
 // into it through its program, only inside `box`; nothing is drawn for an
@@ -122,13 +127,22 @@ void boxedPass(engine::RenderTexture* into, engine::RenderTexture* from, const S
 // (a smaller `into` reads `from` averaged down by its linear filtering).
 void boxedPass(engine::RenderTexture* into, float intoScale, engine::RenderTexture* from, float fromScale,
                const ScreenBox& box);
+// The same drawn only where `box` meets each of `parts` (boxes that overlap
+// none of the others, their edges on whole texels of `into`); with no parts
+// inside the whole box.
+void boxedPass(engine::RenderTexture* into, float intoScale, engine::RenderTexture* from, float fromScale,
+               const ScreenBox& box, const std::vector<ScreenBox>& parts);
+// Where two boxes meet (empty when they do not).
+ScreenBox meetingOf(const ScreenBox& a, const ScreenBox& b);
 
 // The box on screen of a sheet's quads as the batch draws them where it
 // stands (hidden sprites' quads, collapsed to a point, are left out), each
 // quad cut to the screen grown by `reach`: a quad farther off lights no
 // pixel of the screen through a blur of that reach, and one on the other
-// side of the screen does not stretch the box over the space between.
-ScreenBox batchBox(engine::SpriteBatchNode& batch, const engine::Size& screen, float reach);
+// side of the screen does not stretch the box over the space between. With
+// `cells`, each quad so cut, grown by `reach`, is marked there too.
+ScreenBox batchBox(engine::SpriteBatchNode& batch, const engine::Size& screen, float reach,
+                   ScreenCells* cells = nullptr);
 
 // While it lives, drawing into the current capture of a screen target of
 // `scale` lands only inside `box` (rounded outwards to whole texels); the
@@ -149,24 +163,44 @@ private:
 // into, given as fractions (x0, y0, x1, y1) of the viewport and rounded
 // outwards to whole pixels (the scissor test); with an empty box it draws
 // nothing. Under a scissor test that is already on, the children draw
-// unclipped. Autoreleased by create.
+// unclipped. Given parts (boxes within the box, none overlapping another),
+// the children are drawn once inside each part instead (a part's edges go
+// to the nearest pixel: parts that meet share their edge). Autoreleased by
+// create.
 class BoxClipNode : public engine::Node {
 public:
     static BoxClipNode* create();
+    // The box, with no parts.
     void setBox(float x0, float y0, float x1, float y1);
+    // One more part, as fractions like the box.
+    void addPart(float x0, float y0, float x1, float y1);
+    std::size_t partCount() const { return parts_.size() / 4; }
     void visit() override;
     bool isBoxEmpty() const { return !(box_[2] > box_[0] && box_[3] > box_[1]); }
     // x0, y0, x1, y1.
     const float* box() const { return box_; }
 
 private:
+    // Draws the children with the scissor on the box of fractions of the
+    // viewport (x, y, width, height), its edges rounded outwards or, with
+    // `nearest`, to the nearest pixel.
+    void visitInside(const float* box, const int* viewport, bool nearest);
+
     float box_[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    // Four fractions a part.
+    std::vector<float> parts_;
 };
 
 // Adds `child` to `parent` inside a new clip node (with an empty box until
 // it is given one) at z `z`; returns the clip node, or null (`child` then
 // added as it is) when none could be made or `child` is null.
 BoxClipNode* addInClipNode(engine::Node& parent, engine::Node* child, int z = 0);
+
+// Clips `clip` to `box` and draws inside each of `parts` only (boxes within
+// it, none overlapping another, in screen points of `screen`); with no parts
+// it is box.clip.
+void clipInParts(BoxClipNode* clip, const ScreenBox& box, const std::vector<ScreenBox>& parts,
+                 const engine::Size& screen);
 
 // The box of what a draw node's triangles cover of a screen of `screen`
 // (the node's coordinates being screen points): each triangle's box cut to

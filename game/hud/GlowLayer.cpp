@@ -19,6 +19,7 @@
 #include "game/graphics/PerlinNoise.h"
 #include "game/gui/ColorHelpers.h"
 #include "game/hud/EffectTargets.h"
+#include "game/hud/ScreenCells.h"
 #include "game/shell/GameSettings.h"
 #include "game/shell/UnitType.h"
 #include "game/units/EnemyQueen.h"
@@ -31,6 +32,7 @@ namespace game {
 using engine::Point;
 
 bool glowBlursAtHalfSize = false;
+bool glowInOneBox = false;
 
 namespace {
 
@@ -182,8 +184,14 @@ void GlowLayer::renderGlow() {
     const engine::Size screen = effectScreenSize();
     const Point centre(screen.width / blurScale_ * 0.5f, screen.height / blurScale_ * 0.5f);
     // 1. The outlines: the horizontal blur of what buildGlowOutlines
-    // collected, read from the sources' size into the blur's.
-    boxedPass(outlineGlowTarget_.get(), blurScale_, outlineBlurTarget_.get(), glowScale, outlineBox_);
+    // collected, read from the sources' size into the blur's (in the cells
+    // the outlines marked).
+    const bool inCells = !glowInOneBox && !effectBoxesCoverScreen;
+    shownParts_.clear();
+    if (inCells) {
+        shownParts_ = shownCells().boxes();
+    }
+    boxedPass(outlineGlowTarget_.get(), blurScale_, outlineBlurTarget_.get(), glowScale, outlineBox_, shownParts_);
 
     // 2. The unit fill and its horizontal blur.
     renderFill();
@@ -202,18 +210,30 @@ void GlowLayer::renderGlow() {
     // 4. Both vertical blurs into the shown target, drawn additively where
     // either lies.
     glowShownTarget_->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
-    if (!outlineBox_.isEmpty()) {
-        const CaptureScissor scissor(outlineBox_, blurScale_);
-        drawTargetAt(outlineGlowTarget_.get(), centre);
-    }
-    if (!fillBox_.isEmpty()) {
-        const CaptureScissor scissor(fillBox_, blurScale_);
-        drawTargetAt(fillGlowTarget_.get(), centre);
+    for (const auto& [box, target] : {std::pair{&outlineBox_, outlineGlowTarget_.get()},
+                                      std::pair{&fillBox_, fillGlowTarget_.get()}}) {
+        if (shownParts_.empty()) {
+            const CaptureScissor scissor(*box, blurScale_);
+            drawTargetAt(target, centre);
+        }
+        for (const ScreenBox& part : shownParts_) {
+            if (const ScreenBox inside = meetingOf(part, *box); !inside.isEmpty()) {
+                const CaptureScissor scissor(inside, blurScale_);
+                drawTargetAt(target, centre);
+            }
+        }
     }
     glowShownTarget_->endCapture();
     ScreenBox shown = outlineBox_;
     shown.add(fillBox_);
-    shown.onScreen(screen).clip(glowClip_, screen);
+    clipInParts(glowClip_, shown.onScreen(screen), shownParts_, screen);
+}
+
+ScreenCells& GlowLayer::shownCells() {
+    if (shownCells_ == nullptr) {
+        shownCells_ = std::make_unique<ScreenCells>(effectScreenSize(), shownCell);
+    }
+    return *shownCells_;
 }
 
 void GlowLayer::renderFill() {
@@ -258,7 +278,7 @@ void GlowLayer::renderFill() {
             batch->visit();
         }
         // The quads as the world shows them: the fill covers them at half size.
-        source.add(batchBox(*batch, screen, reach));
+        source.add(batchBox(*batch, screen, reach, &shownCells()));
     }
     fillTarget_->endCapture();
     for (const auto& [sprite, opacity] : hidden_) {
@@ -266,10 +286,15 @@ void GlowLayer::renderFill() {
     }
     hidden_.clear();
     fillBox_ = source.grown(reach).onScreen(screen);
+    // The fill's cells joined to the outlines': the fill's passes, both
+    // vertical blurs and the shown target run in these.
+    if (!glowInOneBox && !effectBoxesCoverScreen) {
+        shownParts_ = shownCells().boxes();
+    }
 
     // Its luminance, then that blurred horizontally.
-    boxedPass(fillBlurTarget_.get(), fillTarget_.get(), fillBox_, glowScale);
-    boxedPass(fillGlowTarget_.get(), blurScale_, fillBlurTarget_.get(), glowScale, fillBox_);
+    boxedPass(fillBlurTarget_.get(), glowScale, fillTarget_.get(), glowScale, fillBox_, shownParts_);
+    boxedPass(fillGlowTarget_.get(), blurScale_, fillBlurTarget_.get(), glowScale, fillBox_, shownParts_);
 }
 
 void GlowLayer::drawLightTrails() {

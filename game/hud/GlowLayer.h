@@ -25,6 +25,12 @@
 // levels of the half-size blurs (glowBlursAtHalfSize brings them back). Each blur runs only over the box its
 // source covers, grown by the blur's reach, and its shown target is drawn
 // only there (a clip node between it and the layer): nothing lies outside.
+// Within those boxes the blurs run and the shown target is drawn only in the
+// cells of a 32-point grid that the outlines' shapes, the god-ray light and
+// the fill's quads, each grown by the blur's reach, touch (glowInOneBox
+// brings back the one box): the fleet and a swarm apart from it no longer
+// light the space between, nor does a long thin outline its whole box. The
+// targets are clear outside those cells, so the picture is the same.
 // The layer owns its noise (the unit fill's shimmer); every target it draws
 // by hand is retained. Main thread only.
 
@@ -52,7 +58,12 @@ class GameObject;
 // Runs the glow's blurs at half size, as they once ran (off: a quarter;
 // read at each renderGlow).
 extern bool glowBlursAtHalfSize;
+// Runs the glow's blurs and shows it over one box around the outlines and
+// one around the fill rather than in the cells they touch (read at each
+// renderGlow).
+extern bool glowInOneBox;
 class PerlinNoise;
+class ScreenCells;
 class ShadowLayer;
 
 class GlowLayer : public engine::Layer {
@@ -90,6 +101,10 @@ public:
     const ScreenBox& outlineBox() const { return outlineBox_; }
     const ScreenBox& fillBox() const { return fillBox_; }
     const ScreenBox& trailBox() const { return trailBox_; }
+    // The boxes the glow's blurs last ran and it was shown in, within the
+    // outline and fill boxes (none: in those boxes whole).
+    const std::vector<ScreenBox>& shownParts() const { return shownParts_; }
+    static constexpr float shownCell = 32.0f;
     // The size the blurs last ran at (glowScale or quarterScale).
     float blurScale() const { return blurScale_; }
 
@@ -107,6 +122,9 @@ private:
     // The unit fill: the sheets at half size (all but the queens and the
     // fleet's hulls), its luminance and horizontal blur.
     void renderFill();
+    // Where the outlines' and the fill's glow lie this tick (cleared as the
+    // outlines are built).
+    ScreenCells& shownCells();
 
     GameLayer* layer_;
     ShadowLayer* shadows_;
@@ -136,6 +154,8 @@ private:
     ScreenBox outlineBox_;
     ScreenBox fillBox_;
     ScreenBox trailBox_;
+    std::unique_ptr<ScreenCells> shownCells_;
+    std::vector<ScreenBox> shownParts_;
     engine::RefPtr<engine::DrawNode> patternNode_;
     std::unique_ptr<PerlinNoise> noise_;
     // The sprites the unit fill hides for a moment, with their opacity.

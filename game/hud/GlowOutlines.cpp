@@ -25,6 +25,7 @@
 #include "game/gui/ColorHelpers.h"
 #include "game/hud/EffectTargets.h"
 #include "game/hud/GlowLayer.h"
+#include "game/hud/ScreenCells.h"
 #include "game/hud/ShadowLayer.h"
 #include "game/shell/UnitType.h"
 #include "game/units/EnemyQueen.h"
@@ -159,13 +160,17 @@ void GlowLayer::buildGlowOutlines() {
         wideNode_->setScale(1.0f / glowScale);
         wideNode_->visit();
     }
+    const float reach = outlineReach + extraReach();
     ScreenBox source = drawNodeBox(*wideNode_);
+    shownCells().clear();
+    markDrawNodeCells(*wideNode_, reach, shownCells());
     drawGodRayLight();
     if (shadows_ != nullptr && shadows_->godRaysEnabled) {
         source.add(shadows_->godRayLightBox());
+        shownCells().add(shadows_->godRayLightBox().grown(reach));
     }
     outlineBlurTarget_->endCapture();
-    outlineBox_ = source.grown(outlineReach + extraReach()).onScreen(effectScreenSize());
+    outlineBox_ = source.grown(reach).onScreen(effectScreenSize());
 }
 
 void GlowLayer::drawObjectGlow(GameObject& object) {

@@ -17,6 +17,7 @@
 #include "game/battle/BattlePlanet.h"
 #include "game/battle/GameLayer.h"
 #include "game/hud/EffectTargets.h"
+#include "game/hud/ScreenCells.h"
 #include "game/shell/GameSettings.h"
 
 namespace game {

@@ -23,7 +23,12 @@
 // god rays fade out half a screen height from the star, the shadows lie
 // within their quads, the flare within its ghosts), and the targets that
 // show them are drawn only there (each in a clip node): with the star far
-// off screen the god rays and the flare cost nothing.
+// off screen the god rays and the flare cost nothing. The shadow target is
+// shown only in the cells of a 32-point grid its quads touch (ScreenCells),
+// not over one box around them all (shadowsShownInOneBox brings that back):
+// a swarm's shadows cover a disc, not its square, and the fleet's lie
+// apart from them. Outside its quads the target is clear, so both show the
+// same picture.
 //
 // Ownership: the lights are owned (their sprites are children); the half-size
 // passes, the light target and the flare and luminance sprites are retained
@@ -49,6 +54,11 @@ class Sprite;
 namespace game {
 
 class GameLayer;
+class ScreenCells;
+
+// Shows the shadow target over one box around every shadow quad rather than
+// in the cells the quads touch (read at each renderFrame).
+extern bool shadowsShownInOneBox;
 
 // One light of the layer (the star's).
 struct LightSource {
@@ -123,6 +133,10 @@ public:
     const ScreenBox& godRayLightBox() const { return lightBox_; }
     const ScreenBox& godRaysBox() const { return raysBox_; }
     const ScreenBox& shadowBox() const { return shadowBox_; }
+    // The boxes within shadowBox the shadow target was last shown in (none:
+    // the whole box).
+    const std::vector<ScreenBox>& shadowParts() const { return shadowParts_; }
+    static constexpr float shadowCell = 32.0f;
     const ScreenBox& flareBox() const { return flareBox_; }
 
     // Fills the records for the light; public for the tests of the pass.
@@ -166,6 +180,8 @@ private:
     ScreenBox lightBox_;
     ScreenBox raysBox_;
     ScreenBox shadowBox_;
+    std::unique_ptr<ScreenCells> shadowCells_;
+    std::vector<ScreenBox> shadowParts_;
     ScreenBox flareBox_;
 };
 

@@ -26,6 +26,7 @@
 #include "game/hud/EffectTargets.h"
 #include "game/hud/ShadowGeometry.h"
 #include "game/hud/ShadowLayer.h"
+#include "game/hud/ScreenCells.h"
 #include "game/shell/UnitType.h"
 
 namespace game {
@@ -50,6 +51,8 @@ bool castsShadow(const GameObject& object) {
 }
 
 }  // namespace
+
+bool shadowsShownInOneBox = false;
 
 void ShadowLayer::createShadowTarget() {
     shadowProgram_ = effectPassProgram("Shadow.fsh");
@@ -132,6 +135,11 @@ void ShadowLayer::renderShadows() {
         return;
     }
     shadowBox_ = ScreenBox();
+    const engine::Size screen = effectScreenSize();
+    if (shadowCells_ == nullptr) {
+        shadowCells_ = std::make_unique<ScreenCells>(screen, shadowCell);
+    }
+    shadowCells_->clear();
     shadowTarget_->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
     GLint source = GL_ONE;
     GLint destination = GL_ONE_MINUS_SRC_ALPHA;
@@ -152,7 +160,6 @@ void ShadowLayer::renderShadows() {
     glBlendEquationSeparate(GL_FUNC_ADD, GL_FUNC_ADD);
     engine::setBlendFunction(static_cast<uint32_t>(source), static_cast<uint32_t>(destination));
     shadowTarget_->endCapture();
-    const engine::Size screen = effectScreenSize();
     if (debugDrawEnabled) {
         // The outlines and markers of the records lie anywhere.
         shadowBox_.add(Point(0.0f, 0.0f));
@@ -160,7 +167,11 @@ void ShadowLayer::renderShadows() {
     }
     // The target is scaled up with linear filtering: one texel more.
     shadowBox_ = shadowBox_.grown(shadowDivisor).onScreen(screen);
-    shadowBox_.clip(shadowClip_, screen);
+    shadowParts_.clear();
+    if (!shadowsShownInOneBox && !debugDrawEnabled && !effectBoxesCoverScreen) {
+        shadowParts_ = shadowCells_->boxes();
+    }
+    clipInParts(shadowClip_, shadowBox_, shadowParts_, screen);
     if (shadowProgram_ != nullptr) {
         const Point light = starScreenPosition();
         const Point view = battleLayer_->toNodeSpace(Point(screen.width * 0.5f, screen.height * 0.5f));
@@ -184,12 +195,16 @@ void ShadowLayer::drawShadowRecord(ShadowRecord& record) {
     const float inTarget = 1.0f / shadowDivisor;
     Point corners[4];
     Point polygon[4];
+    ScreenBox quadBox;
     for (std::size_t i = 0; i < 4; ++i) {
         corners[i] = record.edgeQuad[i] + moved * inTarget;
         polygon[i] = (record.bodyQuad[i] + moved) * inTarget;
         // The quad is all that is drawn of the record.
-        shadowBox_.add(corners[i] * shadowDivisor);
+        quadBox.add(corners[i] * shadowDivisor);
     }
+    shadowBox_.add(quadBox);
+    // The target is scaled up with linear filtering: one texel more.
+    shadowCells_->add(quadBox.grown(shadowDivisor));
     const Point star = battleLayer_->sun != nullptr ? battleLayer_->sun->getPosition() : Point();
     const Point O = object->getPosition();
     const Point start =

@@ -3,8 +3,10 @@
 // and a swarm beside it, the frame drawn with the boxes is the frame the
 // passes give over the whole screen: seen with the star on screen (god rays,
 // flare and shadows all show) and with the star far off (rays and flare
-// cost nothing); the unit fill's box leaves part of the screen out. A sheet's
-// box counts only the quads within a blur's reach of the screen.
+// cost nothing); the unit fill's box leaves part of the screen out. The
+// shadows shown and the glow blurred and shown only in the cells their
+// sources touch give the picture of one box around them all, to the level. A sheet's box
+// counts only the quads within a blur's reach of the screen.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -36,6 +38,9 @@ class EffectBoxesGlTest : public hud_test::EffectsBattleGlTest {
 protected:
     void TearDown() override {
         game::effectBoxesCoverScreen = false;
+        game::shadowsShownInOneBox = false;
+        game::glowInOneBox = false;
+        game::glowBlursAtHalfSize = false;
         engine::resetTickCountSource();
         EffectsBattleGlTest::TearDown();
     }
@@ -118,6 +123,42 @@ TEST_F(EffectBoxesGlTest, TheBoxedPassesGiveTheWholeScreensPicture) {
         std::printf("%s: halos %.2f, unit fill %.2f of the screen\n", view.name,
                     static_cast<double>(area(planetGlow->haloBox()) / screenArea),
                     static_cast<double>(area(glow->fillBox()) / screenArea));
+        // The shadow and glow targets are clear outside their sources'
+        // reach: the cells change where they are drawn, never what shows.
+        float shadowCells = 0.0f;
+        for (const game::ScreenBox& part : shadows->shadowParts()) {
+            shadowCells += area(part);
+        }
+        EXPECT_GT(shadowCells, 0.0f) << view.name;
+        EXPECT_LT(shadowCells, area(shadows->shadowBox())) << view.name;
+        game::ScreenBox glowBox = glow->outlineBox();
+        glowBox.add(glow->fillBox());
+        float glowCells = 0.0f;
+        for (const game::ScreenBox& part : glow->shownParts()) {
+            glowCells += area(part);
+        }
+        EXPECT_GT(glowCells, 0.0f) << view.name;
+        EXPECT_LE(glowCells, area(glowBox.onScreen(game::effectScreenSize()))) << view.name;
+        game::shadowsShownInOneBox = true;
+        game::glowInOneBox = true;
+        const std::vector<Rgba8> oneBox = frame(*layer, false);
+        game::shadowsShownInOneBox = false;
+        game::glowInOneBox = false;
+        EXPECT_TRUE(shadows->shadowParts().empty()) << view.name;
+        EXPECT_TRUE(glow->shownParts().empty()) << view.name;
+        EXPECT_EQ(largestDifference(boxed, oneBox), 0) << view.name;
+        // At the glow's half-size blurs too (the cells on whole texels of
+        // either size).
+        game::glowBlursAtHalfSize = true;
+        const std::vector<Rgba8> halfInCells = frame(*layer, false);
+        game::glowInOneBox = true;
+        const std::vector<Rgba8> halfInOneBox = frame(*layer, false);
+        game::glowInOneBox = false;
+        game::glowBlursAtHalfSize = false;
+        EXPECT_EQ(largestDifference(halfInCells, halfInOneBox), 0) << view.name << ", half-size blurs";
+        std::printf("%s: shadows' cells %.2f of their box, glow's %.2f\n", view.name,
+                    static_cast<double>(shadowCells / std::max(area(shadows->shadowBox()), 1.0f)),
+                    static_cast<double>(glowCells / std::max(area(glowBox.onScreen(game::effectScreenSize())), 1.0f)));
         const std::vector<Rgba8> whole = frame(*layer, true);
         EXPECT_LE(largestDifference(boxed, whole), 2) << view.name;
         engine::resetTickCountSource();
