@@ -11,6 +11,7 @@
 #include "engine/render/MatrixStack.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
+#include "game/gui/CellRectangles.h"
 
 namespace game {
 
@@ -132,51 +133,7 @@ bool MapGlowCells::anyMarked() const {
 }
 
 std::vector<engine::Rect> MapGlowCells::rectangles() const {
-    struct Run {
-        int first;
-        int last;
-        int topRow;
-        int bottomRow;
-    };
-    std::vector<Run> done;
-    std::vector<Run> open;
-    for (int r = 0; r < rows_; ++r) {
-        std::vector<Run> runs;
-        for (int c = 0; c < columns_;) {
-            if (marked_[static_cast<std::size_t>(r * columns_ + c)] == 0) {
-                ++c;
-                continue;
-            }
-            const int first = c;
-            while (c < columns_ && marked_[static_cast<std::size_t>(r * columns_ + c)] != 0) {
-                ++c;
-            }
-            runs.push_back({first, c - 1, r, r});
-        }
-        // A run the row above had too grows down; the others end there.
-        for (Run& run : runs) {
-            const auto same = std::find_if(open.begin(), open.end(), [&](const Run& above) {
-                return above.first == run.first && above.last == run.last;
-            });
-            if (same != open.end()) {
-                run.topRow = same->topRow;
-                open.erase(same);
-            }
-        }
-        done.insert(done.end(), open.begin(), open.end());
-        open = std::move(runs);
-    }
-    done.insert(done.end(), open.begin(), open.end());
-    std::vector<engine::Rect> boxes;
-    boxes.reserve(done.size());
-    for (const Run& run : done) {
-        const float x0 = static_cast<float>(run.first) * cell_;
-        const float y0 = static_cast<float>(run.topRow) * cell_;
-        const float x1 = std::min(static_cast<float>(run.last + 1) * cell_, screen_.width);
-        const float y1 = std::min(static_cast<float>(run.bottomRow + 1) * cell_, screen_.height);
-        boxes.emplace_back(x0, y0, x1 - x0, y1 - y0);
-    }
-    return boxes;
+    return markedCellRectangles(marked_, columns_, rows_, cell_, screen_);
 }
 
 namespace {

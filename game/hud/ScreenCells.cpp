@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/gui/CellRectangles.h"
+
 namespace game {
 
 namespace {
@@ -58,45 +60,11 @@ void ScreenCells::add(const ScreenBox& box) {
 }
 
 std::vector<ScreenBox> ScreenCells::boxes() const {
-    struct Run {
-        int c0;
-        int c1;  // one past the last cell
-        int r0;
-        int r1;  // one past the last row
-    };
-    std::vector<Run> done;
-    std::vector<Run> open;
-    std::vector<Run> next;
-    for (int r = 0; r <= rows_; ++r) {
-        next.clear();
-        for (int c = 0; r < rows_ && c < columns_;) {
-            if (cells_[static_cast<std::size_t>(r * columns_ + c)] == 0) {
-                ++c;
-                continue;
-            }
-            const int start = c;
-            while (c < columns_ && cells_[static_cast<std::size_t>(r * columns_ + c)] != 0) {
-                ++c;
-            }
-            const auto same = std::find_if(open.begin(), open.end(),
-                                           [&](const Run& run) { return run.c0 == start && run.c1 == c; });
-            if (same != open.end()) {
-                next.push_back({start, c, same->r0, r + 1});
-                open.erase(same);
-            } else {
-                next.push_back({start, c, r, r + 1});
-            }
-        }
-        done.insert(done.end(), open.begin(), open.end());
-        open.swap(next);
-    }
     std::vector<ScreenBox> result;
-    result.reserve(done.size());
-    for (const Run& run : done) {
+    for (const engine::Rect& rectangle : markedCellRectangles(cells_, columns_, rows_, cell_, screen_)) {
         ScreenBox box;
-        box.add(engine::Point(static_cast<float>(run.c0) * cell_, static_cast<float>(run.r0) * cell_));
-        box.add(engine::Point(std::min(static_cast<float>(run.c1) * cell_, screen_.width),
-                              std::min(static_cast<float>(run.r1) * cell_, screen_.height)));
+        box.add(engine::Point(rectangle.getMinX(), rectangle.getMinY()));
+        box.add(engine::Point(rectangle.getMaxX(), rectangle.getMaxY()));
         result.push_back(box);
     }
     return result;
