@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "engine/base/SanitizerDefaults.h"
@@ -32,7 +33,7 @@ TEST(LeakCheckTest, LoadedLibrarysThreadLocalBlockAtAPageStartIsScannedWithoutBr
 #if !defined(TESSARY_ADDRESS_SANITIZER)
     GTEST_SKIP() << "a build without AddressSanitizer has no leak checker";
 #else
-    void* library = dlopen(TESSARY_THREAD_LOCAL_MODULE, RTLD_NOW | RTLD_LOCAL);
+    void* library = dlopen(std::string(TESSARY_THREAD_LOCAL_MODULE).c_str(), RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(library, nullptr) << dlerror();
     const auto threadLocalBlock = symbol<void* (*)()>(library, "threadLocalBlock");
     const auto holdAllocation = symbol<void (*)(std::size_t)>(library, "holdAllocation");

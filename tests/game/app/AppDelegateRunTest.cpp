@@ -42,7 +42,7 @@ protected:
     std::string run(const std::string& automation, int& exitCode) const {
         testing_support::ProgramRun result = testing_support::runProgram(
             "cd '" + game_.path() + "' && TESSARY_HEADLESS=1 TESSARY_AUTOMATION='" + automation +
-            "' timeout 300 '" TESSARY_BINARY "'",
+            "' timeout 300 '" + TESSARY_BINARY + "'",
             game_.path());
         exitCode = result.exitCode;
         return std::move(result.output);

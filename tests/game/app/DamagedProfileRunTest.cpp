@@ -271,7 +271,7 @@ struct GameRun {
 GameRun runGame(const std::string& folder) {
     GameRun run;
     run.result = testing_support::runProgram("cd '" + folder + "' && TESSARY_HEADLESS=1 TESSARY_AUTOMATION='" +
-                                             automation + "' timeout 600 '" TESSARY_BINARY "'",
+                                             automation + "' timeout 600 '" + TESSARY_BINARY + "'",
                                              folder);
     std::smatch ticks;
     if (std::regex_search(run.result.output, ticks, std::regex("AFTER (\\d+) BATTLE TICKS"))) {

@@ -43,7 +43,7 @@ protected:
     RunResult run(const std::string& automation, const std::string& environment = "") const {
         return testing_support::runProgram("cd '" + game_.path() + "' && " + environment +
                                            " TESSARY_HEADLESS=1 TESSARY_AUTOMATION='" + automation +
-                                           "' timeout 300 '" TESSARY_BINARY "'",
+                                           "' timeout 300 '" + TESSARY_BINARY + "'",
                                            game_.path());
     }
 

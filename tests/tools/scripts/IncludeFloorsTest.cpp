@@ -21,7 +21,7 @@ const char* const floorsDoc =
     "## Other\n\n4. `game/ignored`: not a floor, another section.\n";
 
 testing_support::ProgramRun check(const testing_support::TempDir& tree) {
-    return testing_support::runProgramOnce("bash '" TESSARY_INCLUDE_FLOORS "' --check --root '" + tree.path() + "'");
+    return testing_support::runProgramOnce("bash '" + TESSARY_INCLUDE_FLOORS + "' --check --root '" + tree.path() + "'");
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ TEST(RunTestProgramTest, OnlyATracerFaultAfterEveryCasePassedIsRunOnceMore) {
                                 c.later + "\n");
         // Once: runProgram's own rerun rule must not mix in.
         const testing_support::ProgramRun run =
-            testing_support::runProgramOnce("'" TESSARY_TEST_RUNNER "' sh '" + dir.file("program.sh") + "'");
+            testing_support::runProgramOnce("'" + TESSARY_TEST_RUNNER + "' sh '" + dir.file("program.sh") + "'");
         EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
         EXPECT_EQ(occurrences(dir.read("runs"), "run"), c.runs) << run.output;
         EXPECT_EQ(occurrences(run.output, "RERUN: "), c.runs - 1) << run.output;

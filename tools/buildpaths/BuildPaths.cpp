@@ -1,4 +1,4 @@
-#include "support/BuildPaths.h"
+#include "BuildPaths.h"
 
 namespace build_paths {
 

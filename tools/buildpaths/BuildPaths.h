@@ -6,7 +6,7 @@
 // files from them. The two folders are compiled into one small object
 // (BuildPaths.cpp) instead of into every file's compile line, so every other
 // object is the same in each clone of the code and the compiler cache serves
-// it in a fresh clone. tessary_path_definitions() in tests/CMakeLists.txt
+// it in a fresh clone. tessary_path_definitions() in tools/buildpaths/CMakeLists.txt
 // defines a path macro as `build_paths::source/"<path in the source tree>"`
 // (or build_paths::build): the macro is a std::string, and a string literal
 // written right after it still extends the path, as in
