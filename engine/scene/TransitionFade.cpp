@@ -46,7 +46,9 @@ void TransitionFade::onEnter() {
 
 void TransitionFade::onExit() {
     TransitionScene::onExit();
-    removeChildByTagWithCleanup(fadeLayerTag, false);
+    // With its steps: cut short, they would hold this transition (their
+    // callbacks' target) and both scenes for good.
+    removeChildByTagWithCleanup(fadeLayerTag, true);
 }
 
 }  // namespace engine

@@ -60,7 +60,10 @@ void TransitionScene::onExit() {
 
 void TransitionScene::cleanup() {
     Scene::cleanup();
-    if (sendCleanup_) {
+    if (!handedOver_) {
+        outgoing_->cleanup();
+        incoming_->cleanup();
+    } else if (sendCleanup_) {
         outgoing_->cleanup();
     }
 }
@@ -92,6 +95,7 @@ void TransitionScene::switchToIncomingScene(float) {
     }
     Director* director = Director::instance();
     sendCleanup_ = director->isSendCleanupToScene();
+    handedOver_ = true;
     director->replaceScene(incoming_);
     outgoing_->setVisible(true);
 }

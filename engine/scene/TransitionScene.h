@@ -6,7 +6,10 @@
 // entry finishing when it exits. Touches are not dispatched in between.
 // Once finished, the transition hands the running place to the incoming
 // scene at the next frame, and the outgoing scene is cleaned up when the
-// director's cleanup mark was set (replaceScene sets it).
+// director's cleanup mark was set (replaceScene sets it). A transition cleaned
+// up before its hand-over (the director ends, or another scene replaces it)
+// cleans up both scenes: neither will run again, and an action still running
+// in either would keep it, and the action manager, alive for good.
 
 #include "engine/scene/Scene.h"
 
@@ -47,6 +50,7 @@ private:
     Scene* outgoing_ = nullptr;
     float duration_ = 0.0f;
     bool sendCleanup_ = false;
+    bool handedOver_ = false;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "DirectorTestSupport.h"
+#include "engine/scene/ActionInterval.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/TouchDispatcher.h"
@@ -104,4 +105,50 @@ TEST_F(TransitionFadeTest, FadeWithoutARunningSceneStartsFromAnEmptyScene) {
         frame(0.25);
     }
     EXPECT_EQ(director_->getRunningScene(), incoming);
+}
+
+// A fade cut short (the window closed, or another scene put in its place)
+// must let both of its scenes go, with whatever actions they still run: the
+// action manager holds every node with an action, and the fade's own colour
+// steps hold the fade and, through it, both scenes.
+TEST_F(TransitionFadeTest, AFadeCutShortReleasesBothScenes) {
+    enum class Cut { DirectorEnds, SceneReplaced };
+    for (const Cut cut : {Cut::DirectorEnds, Cut::SceneReplaced}) {
+        SCOPED_TRACE(cut == Cut::DirectorEnds ? "the director ends" : "another scene replaces the fade");
+        log_.clear();
+        RecordingScene* outgoing = RecordingScene::create(&log_, "A");
+        outgoing->startAction(DelayTime::create(60.0f));
+        director_->runWithScene(outgoing);
+        frame(0.016);
+        RecordingScene* incoming = RecordingScene::create(&log_, "B");
+        incoming->startAction(DelayTime::create(60.0f));
+        director_->replaceScene(TransitionFade::create(2.0f, incoming));
+        frame(0.016);
+        frame(0.5);
+        frame(0.5);  // under the colour, half way
+        ASSERT_FALSE(logged("A destroyed"));
+
+        if (cut == Cut::DirectorEnds) {
+            director_->end();
+            director_->mainLoop();
+            EXPECT_TRUE(logged("A cleanup"));
+            EXPECT_TRUE(logged("B cleanup"));
+        } else {
+            RecordingScene* next = RecordingScene::create(&log_, "C");
+            director_->replaceScene(next);
+            frame(0.016);
+            // The fade's steps went with it: nothing hands over to B later.
+            for (int i = 0; i < 8; ++i) {
+                frame(0.5);
+            }
+            EXPECT_EQ(director_->getRunningScene(), next);
+            director_->end();
+            director_->mainLoop();
+        }
+        EXPECT_TRUE(logged("A destroyed"));
+        EXPECT_TRUE(logged("B destroyed"));
+        // A new director for the next cut (and the fixture's own end).
+        director_ = Director::instance();
+        director_->setProjectionMode(Projection2D);
+    }
 }
