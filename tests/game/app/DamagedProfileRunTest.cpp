@@ -1,12 +1,13 @@
 // The real program started into its test battle over a damaged profile.
 // A profile of the test battle is written as the game writes it (the player
 // file, a part catalogue, a mothership and a destroyer design, then one clean
-// run adds the sprite sheets and queen icons; made once for the three
-// suites), its files are damaged in the ways a disk, a crash or a hostile
-// hand damages them, and the program runs its battle for 120 ticks over each
+// run adds the sprite sheets and queen icons; made once for every suite
+// here), its files are damaged in the ways a disk, a crash or a hostile hand
+// damages them, and the program runs its battle for 120 ticks over each
 // damage: it must end by itself, without a sanitizer report, having logged
 // the damage it met. Three suites (the player file; the unit files;
-// conf.cfg), so that CTest runs them side by side.
+// conf.cfg), so that CTest runs them side by side; a fourth closes the window
+// while a lost battle fades out.
 #include <gtest/gtest.h>
 
 #include <json/value.h>
@@ -357,9 +358,9 @@ void makeCleanProfile(const testing_support::TempDir& folder) {
     ASSERT_FALSE(fs::is_empty(folder.file(profileFile("QUEEN_ICONS"))));
 }
 
-// The clean profile the three suites share: the suite
+// The clean profile the suites share: the suite
 // DamagedProfileCleanRunTest makes it into the build folder, and CTest runs
-// that suite once before the three (a fixture, tests/game/app/CMakeLists.txt).
+// that suite once before the others (a fixture, tests/game/app/CMakeLists.txt).
 // It is stamped with the programs and the assets that made it; a suite run
 // without it (by hand), or over one other programs made, makes its own.
 const std::string sharedClean = TESSARY_DAMAGED_CLEAN_DIR;
@@ -452,7 +453,8 @@ protected:
             // A profile read back with its counts reset meets its "first" conquest
             // battle again: the battle slides open in start mode and hold the
             // battle until the player presses start, so it only has to have begun.
-            if (output.find("SHOW SLIDE: 0") == std::string::npos) {
+            // (Every battle builds its slides, showing the first: that is no opening.)
+            if (output.find("TUTORIAL SLIDES OPENED: SET 0") == std::string::npos) {
                 EXPECT_GE(run.ticks, battleTicks) << output;
             } else {
                 EXPECT_GT(run.ticks, 0) << output;
@@ -476,7 +478,7 @@ protected:
     std::vector<std::string> icons_;
 };
 
-// The clean profile's own run, once for the three suites below.
+// The clean profile's own run, once for the suites below.
 TEST(DamagedProfileCleanRunTest, TheTestBattleRunsSoundlyOverTheWrittenProfile) {
     if (noDisplay()) {
         GTEST_SKIP() << "no DISPLAY: the program needs an X display (tools/test.sh starts Xvfb)";
@@ -498,6 +500,7 @@ TEST(DamagedProfileCleanRunTest, TheTestBattleRunsSoundlyOverTheWrittenProfile) 
 using DamagedPlayerFileRunTest = DamagedProfileRunTest;
 using DamagedUnitFilesRunTest = DamagedProfileRunTest;
 using DamagedSettingsRunTest = DamagedProfileRunTest;
+using ClosedDuringTheLeavingFadeRunTest = DamagedProfileRunTest;
 
 }  // namespace
 
@@ -545,4 +548,38 @@ TEST_F(DamagedSettingsRunTest, AnUnreadableFileStopsTheProgramWithAMessageOtherD
         }
         return {"\"res_w\" IS NOT AN INTEGER"};
     });
+}
+
+// The window closed while a lost battle fades out to its score screen, on
+// the fixed script clock (the same moment on any machine): the ending
+// director purges the fade, and with it the battle scene, its layer and its
+// workers. A fade cut short once kept both of its scenes for good, and the
+// battle's workers ran on until the program's exit. The player file is
+// damaged as the suite above damages it with wrong types: the profile read
+// back has no ships for the battle, which is lost before it starts.
+TEST_F(ClosedDuringTheLeavingFadeRunTest, TheBattleIsReleasedWithTheFade) {
+    const testing_support::TempDir folder;
+    fs::copy(written_.path(), folder.path(), fs::copy_options::recursive);
+    const std::string playerFile = folder.file(profileFile("TEST_BATTLE.plr"));
+    writeFile(playerFile, damaged(readFile(playerFile), Kind::Json, Damage::WrongTypes, {}));
+    folder.write("leave.script",
+                 "wait log \"PLAYER HAS NO SHIPS FOR THE BATTLE: DEFEAT\" 60\n"
+                 "wait log \"SCORE SCREEN FOR A DEFEAT\" 60\n"
+                 "pause 0.5\n"
+                 "close\n");
+    const testing_support::ProgramRun run = testing_support::runProgram(
+        "cd '" + folder.path() + "' && TESSARY_HEADLESS=1 TESSARY_SCRIPT='" + folder.file("leave.script") +
+            "' TESSARY_SCRIPT_CLOCK=fixed " +
+            "timeout 600 '" + TESSARY_BINARY + "'",
+        folder.path());
+    const std::string& output = run.output;
+    EXPECT_EQ(run.exitCode, 0) << output;
+    EXPECT_FALSE(sanitizerReported(output)) << output;
+    const std::size_t closed = output.find("AUTOMATION STEP 4: close");
+    ASSERT_NE(closed, std::string::npos) << output;
+    EXPECT_EQ(output.find("SCORE SCREEN IN PLACE"), std::string::npos) << "the close came after the fade:\n" << output;
+    const std::size_t released = output.find("GAMELAYER RELEASED AND DESTROYED", closed);
+    EXPECT_NE(released, std::string::npos) << output;
+    EXPECT_LT(released, output.find("GL CONTEXT DESTROYED", closed)) << "released with the scenes:\n" << output;
+    EXPECT_EQ(output.find("BATTLE WORKERS STILL RUNNING"), std::string::npos) << output;
 }
