@@ -14,6 +14,7 @@
 #include "game/battle/GameScene.h"
 #include "game/battle/ObjectPool.h"
 #include "game/hud/BattleStarField.h"
+#include "game/hud/CanvasRedraw.h"
 #include "game/hud/GameHUDLayer.h"
 #include "game/hud/GlowLayer.h"
 #include "game/hud/ShadowLayer.h"
@@ -134,6 +135,7 @@ void BenchBattle::useBattleCuts(bool on) {
     game::battleFogKept = on;
     game::shadowsShownInOneBox = !on;
     game::glowInOneBox = !on;
+    game::hudCanvasesClearedWhole = !on;
 }
 
 void BenchBattle::end() {

@@ -50,7 +50,8 @@ public:
 
 private:
     // The battle's cuts (the glow's quarter-size blurs, the waves over the
-    // straight frame) on, or switched back.
+    // straight frame, the HUD's canvases in their cells, ...) on, or
+    // switched back.
     static void useBattleCuts(bool on);
 
     bool began_ = false;

@@ -24,10 +24,10 @@
 // where 20 more frames spent their time, node by node (PassTimes.h); with
 // TESSARY_BENCH_SHOTS=<folder> each screen's last frame is written there as
 // <benchmark>.png. With TESSARY_BENCH_UNCUT=1 the menu scene, the score
-// screen, the battle's effects and the interface layers' texture draw as
-// they did before their cuts (every cut's switch back; the loading
-// window's staging and the part pictures' glows and flushes too), for a
-// before-and-after of one build.
+// screen, the battle's effects and HUD canvases and the interface layers'
+// texture draw as they did before their cuts (every cut's switch back; the
+// loading window's staging and the part pictures' glows and flushes too),
+// for a before-and-after of one build.
 #include <benchmark/benchmark.h>
 
 #include <chrono>

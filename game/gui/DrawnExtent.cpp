@@ -7,6 +7,7 @@
 #include "engine/render/ParticleBatchNode.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/ShaderCache.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteBatchNode.h"
 #include "engine/scene/DrawNode.h"
@@ -53,6 +54,26 @@ void addQuad(const engine::Sprite& sprite, const engine::AffineTransform& toSpac
     add(unionBox(engine::Rect(0.0f, 0.0f, content.width, content.height), quad), toSpace, box, any);
 }
 
+// A sprite faded to nothing and drawn through the plain program (its own,
+// or its batch's, whose blend then rules too) adds nothing when its
+// opacity scales its colour (every fragment is zero) or the blend scales
+// the fragment by its alpha (zero); where the blend then keeps the target
+// as it is, no pixel changes (a hint and its text faded out).
+bool drawsNothing(const engine::Sprite& sprite) {
+    if (sprite.getDisplayedOpacity() != 0) {
+        return false;
+    }
+    const engine::SpriteBatchNode* batch = sprite.getBatchNode();
+    const engine::BlendFunc blend = batch != nullptr ? batch->getBlendFunc() : sprite.getBlendFunc();
+    if (!(sprite.opacityModifiesColor() || blend.src == engine::blendSrcAlpha) ||
+        (blend.dst != engine::blendOne && blend.dst != engine::blendOneMinusSrcAlpha)) {
+        return false;
+    }
+    const engine::GLProgram* program = batch != nullptr ? batch->getShaderProgram() : sprite.getShaderProgram();
+    const engine::ShaderCache* shaders = engine::ShaderCache::instance();
+    return shaders != nullptr && program == shaders->programByName("ShaderPositionTextureColor");
+}
+
 bool drawsAnywhere(engine::Node& node) {
     return dynamic_cast<engine::ParticleSystem*>(&node) != nullptr ||
            dynamic_cast<engine::ParticleBatchNode*>(&node) != nullptr ||
@@ -86,7 +107,9 @@ bool addDrawnExtent(engine::Node& node, const engine::AffineTransform& toSpace, 
         }
     }
     if (auto* sprite = dynamic_cast<engine::Sprite*>(&node)) {
-        addQuad(*sprite, toSpace, box, any);
+        if (!drawsNothing(*sprite)) {
+            addQuad(*sprite, toSpace, box, any);
+        }
     } else if (auto* shapes = dynamic_cast<engine::DrawNode*>(&node)) {
         addVertices(*shapes, toSpace, box, any);
     } else if (dynamic_cast<engine::LayerColor*>(&node) != nullptr) {

@@ -5,7 +5,8 @@
 // geometry: sprites (their quad), draw nodes (their vertices), coloured
 // layers (their size), render textures (their sprite), batches and plain
 // nodes (their children). Anything else that draws (particles, character
-// atlases, scenes) is taken to draw anywhere. Of the game's own nodes that
+// atlases, scenes) is taken to draw anywhere. A plain sprite faded to
+// nothing adds no box of its own (its children still do). Of the game's own nodes that
 // draw in a draw() of their own, the gas clouds and the battle's
 // manipulation layer are never in an interface layer, and the designer's
 // panels (its glow) say where they draw through OwnDrawnBox; a new such

@@ -420,17 +420,6 @@ ScreenBox drawNodeBoxOnScreen(const engine::DrawNode& node, const engine::Size& 
     return box;
 }
 
-void clipToShapes(BoxClipNode* clip, std::initializer_list<const engine::DrawNode*> nodes) {
-    const engine::Size screen = effectScreenSize();
-    ScreenBox box;
-    for (const engine::DrawNode* node : nodes) {
-        if (node != nullptr) {
-            box.add(drawNodeBoxOnScreen(*node, screen));
-        }
-    }
-    box.grown(1.0f).onScreen(screen).clip(clip, screen);
-}
-
 BoxClipNode* clipInPlace(engine::Node* child) {
     engine::Node* parent = child != nullptr ? child->getParent() : nullptr;
     BoxClipNode* clip = parent != nullptr ? BoxClipNode::create() : nullptr;

@@ -9,7 +9,6 @@
 // its passes from these; W x H is the design size (the director's window in
 // points). Main thread only, with the GL context current.
 
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -175,6 +174,8 @@ public:
     // One more part, as fractions like the box.
     void addPart(float x0, float y0, float x1, float y1);
     std::size_t partCount() const { return parts_.size() / 4; }
+    // Four fractions a part, x0, y0, x1, y1.
+    const std::vector<float>& parts() const { return parts_; }
     void visit() override;
     bool isBoxEmpty() const { return !(box_[2] > box_[0] && box_[3] > box_[1]); }
     // x0, y0, x1, y1.
@@ -207,10 +208,6 @@ void clipInParts(BoxClipNode* clip, const ScreenBox& box, const std::vector<Scre
 // the screen, so that the screen's part of a large ring is a band, not the
 // whole screen.
 ScreenBox drawNodeBoxOnScreen(const engine::DrawNode& node, const engine::Size& screen);
-
-// Clips `clip` to the on-screen box of the shapes of `nodes` (one texel
-// more, for a target drawn with linear filtering).
-void clipToShapes(BoxClipNode* clip, std::initializer_list<const engine::DrawNode*> nodes);
 
 // Puts a new clip node (empty box) where `child` stands in its parent, at
 // its z, and `child` into it; returns the clip node, or null (`child` left

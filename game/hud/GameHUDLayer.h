@@ -31,6 +31,7 @@
 #include "game/battle/BattleHud.h"
 #include "game/gui/PanelSlide.h"
 #include "game/gui/TexturedLayer.h"
+#include "game/hud/CanvasRedraw.h"
 
 namespace engine {
 class DrawNode;
@@ -259,7 +260,7 @@ public:
     int32_t battleOrderMode = 0;
 
     // Tick. Each canvas stands in a clip node that shows it only over the
-    // box of the shapes last drawn into it (nothing when it holds none): a
+    // cells of the shapes last drawn into it (nothing when it holds none): a
     // canvas drawn whole would cost a screen's pixels for a few rings.
     engine::RenderTexture* selectionCanvas = nullptr;
     BoxClipNode* selectionClip = nullptr;
@@ -272,6 +273,11 @@ public:
     GameObject* hoveredShipPart = nullptr;
     float hoverDwell = 0.0f;
     float lastReconCount = -1.0f;
+
+    // How each canvas is cleared and shown (CanvasRedraw.h).
+    CanvasRedraw selectionRedraw;
+    CanvasRedraw rangeRedraw;
+    CanvasRedraw overlayRedraw;
 
     // Overlay: the seven draw nodes and the canvas the scene made.
     engine::DrawNode* markerNode = nullptr;

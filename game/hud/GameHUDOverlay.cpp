@@ -165,17 +165,16 @@ void GameHUDLayer::drawTacticalOverlay() {
         weaponPanel->drawAimingOverlay(markerNode, orderFillNode);
     }
     if (overlayCanvas != nullptr && frameShown()) {
-        overlayCanvas->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
-        for (engine::DrawNode* node : {orbitNode, firingArcFillNode}) {
-            node->setAnchorPoint(Point(0.0f, 0.0f));
-            node->setPosition(Point(0.0f, 0.0f));
-            node->visit();
-        }
-        overlayCanvas->endCapture();
+        overlayRedraw.redraw(*overlayCanvas, overlayClip, {orbitNode, firingArcFillNode}, [this] {
+            for (engine::DrawNode* node : {orbitNode, firingArcFillNode}) {
+                node->setAnchorPoint(Point(0.0f, 0.0f));
+                node->setPosition(Point(0.0f, 0.0f));
+                node->visit();
+            }
+        });
         // An empty canvas adds nothing to the picture: it is not drawn; a
         // full one only where its shapes lie.
         overlayCanvas->setVisible(orbitNode->vertexCount() + firingArcFillNode->vertexCount() > 0);
-        clipToShapes(overlayClip, {orbitNode, firingArcFillNode});
     }
 }
 

@@ -331,9 +331,7 @@ void GameHUDLayer::drawFogOfWar() {
             selectionDrawNode->clearShapes();
         }
         if (selectionCanvas != nullptr && frameShown()) {
-            selectionCanvas->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
-            selectionCanvas->endCapture();
-            clipToShapes(selectionClip, {});
+            selectionRedraw.redraw(*selectionCanvas, selectionClip, {});
         }
         return;
     }
@@ -375,10 +373,7 @@ void GameHUDLayer::drawFogOfWar() {
         }
     }
     if (frameShown()) {
-        selectionCanvas->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
-        selectionDrawNode->visit();
-        selectionCanvas->endCapture();
-        clipToShapes(selectionClip, {selectionDrawNode});
+        selectionRedraw.redraw(*selectionCanvas, selectionClip, {selectionDrawNode});
     }
 
     if (!fogOfWarEnabled || rangeCanvas == nullptr || rangeDrawNode == nullptr) {
@@ -414,10 +409,7 @@ void GameHUDLayer::drawFogOfWar() {
         }
     }
     if (frameShown()) {
-        rangeCanvas->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
-        rangeDrawNode->visit();
-        rangeCanvas->endCapture();
-        clipToShapes(rangeClip, {rangeDrawNode});
+        rangeRedraw.redraw(*rangeCanvas, rangeClip, {rangeDrawNode});
     }
 }
 
@@ -430,9 +422,7 @@ void GameHUDLayer::setFogOfWarEnabled(bool on) {
         return;
     }
     if (!on) {
-        rangeCanvas->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
-        rangeCanvas->endCapture();
-        clipToShapes(rangeClip, {});
+        rangeRedraw.redraw(*rangeCanvas, rangeClip, {});
     }
     rangeCanvas->setVisible(on);
 }

@@ -7,6 +7,7 @@
 #include "DirectorGlFixture.h"
 #include "engine/base/Object.h"
 #include "engine/render/Image.h"
+#include "engine/render/LabelBMFont.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
@@ -470,6 +471,73 @@ TEST_F(TexturedLayerTest, ALayerStartsAsACopyOfItsBottomTextureOnlyWhereThatDraw
         const std::vector<Rgba8> copied = draw(named);
         EXPECT_EQ(named->copiedBottomLastVisit(), c.copied) << c.name;
         EXPECT_TRUE(copied == drawn) << c.name;
+    }
+}
+
+// A sprite faded to nothing (a hint faded out) changes no pixel: the layer
+// texture is not shown over it, and the frame is the one the texture shown
+// whole gives. One that still draws when faded (its opacity not scaling its
+// colour) or with a visible child keeps its box.
+TEST_F(TexturedLayerTest, ASpriteFadedToNothingAddsNoShownBox) {
+    struct Case {
+        const char* name;
+        std::function<void(engine::Sprite&)> fade;
+        bool shownOver;
+    };
+    const Case cases[] = {
+        {"faded", [](engine::Sprite& s) {
+             s.setBlendFunc(engine::blendPremultiplied);
+             s.setOpacityModifiesColor(true);
+             s.setOpacity(0);
+         }, false},
+        {"faded, additive by alpha", [](engine::Sprite& s) {
+             s.setBlendFunc(engine::blendAdditive);
+             s.setOpacityModifiesColor(false);
+             s.setOpacity(0);
+         }, false},
+        {"faded, colour kept", [](engine::Sprite& s) {
+             s.setBlendFunc(engine::blendPremultiplied);
+             s.setOpacityModifiesColor(false);
+             s.setOpacity(0);
+         }, true},
+        {"faded, its text too", [](engine::Sprite& s) {
+             s.setBlendFunc(engine::blendPremultiplied);
+             s.setOpacityModifiesColor(true);
+             s.setOpacity(0);
+             engine::LabelBMFont* text = engine::LabelBMFont::createFromText("faded", "futurism_19p.fnt");
+             ASSERT_NE(text, nullptr);
+             text->setOpacity(0);
+             text->setPosition(Point(-60, 10));
+             s.addChild(text);
+         }, false},
+        {"faded, its child shown", [](engine::Sprite& s) {
+             s.setOpacity(0);
+             engine::Sprite* child = solidSprite(10, 10, Rgba8{0, 200, 0, 255});
+             s.addChild(child);
+         }, true},
+        {"shown", [](engine::Sprite&) {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game::TexturedLayer* layer = newLayer();
+        engine::Sprite* panel = solidSprite(20, 20, Rgba8{200, 0, 0, 255});
+        panel->setPosition(Point(10, 10));
+        layer->addChild(panel);
+        engine::Sprite* hint = solidSprite(30, 20, Rgba8{0, 0, 200, 255});
+        hint->setPosition(Point(150, 100));
+        c.fade(*hint);
+        layer->addChild(hint);
+        const std::vector<Rgba8> boxed = draw(layer);
+        // The panel's box ends well left of x = 60.
+        bool over = false;
+        for (const engine::Rect& box : layer->getShownBoxes()) {
+            over = over || box.getMaxX() > 60.0f;
+        }
+        EXPECT_EQ(over, c.shownOver);
+        game::layerTextureShownWhole = true;
+        const std::vector<Rgba8> whole = draw(layer);
+        game::layerTextureShownWhole = false;
+        EXPECT_EQ(boxed, whole);
     }
 }
 

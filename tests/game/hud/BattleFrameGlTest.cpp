@@ -4,14 +4,16 @@
 // resource rings, the queen's range rings, the panels where their slides
 // end. One frame is drawn with every cut, one the old way: the canvases over
 // the whole screen, the ring fills kept, the scene through its target and
-// window pass. With the effects off and with all of them on. And two cuts
+// window pass. With the effects off and with all of them on. And cuts
 // against their switches: a shockwave drawn over the straight frame against
 // the frame through the target, the glow's blurs at a quarter of the screen
-// against the same frame blurred at half size.
+// against the same frame blurred at half size, the HUD's shape canvases
+// redrawn in their cells against the canvases cleared whole.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,12 +29,15 @@
 #include "game/battle/SpaceShip.h"
 #include "game/hud/BattleEffectLayers.h"
 #include "game/hud/BattleStarField.h"
+#include "game/hud/CanvasRedraw.h"
 #include "game/hud/EffectTargets.h"
 #include "game/hud/GameHUDLayer.h"
 #include "game/hud/GasCloudsNode.h"
 #include "game/hud/GlowLayer.h"
 #include "game/hud/StarsLayer.h"
 #include "engine/render/GLProgram.h"
+#include "engine/render/Image.h"
+#include "engine/render/RenderTexture.h"
 #include "game/gui/AAScene.h"
 #include "game/gui/TexturedLayer.h"
 #include "game/hud/ShipPowerPanel.h"
@@ -76,6 +81,7 @@ protected:
         game::effectBoxesCoverScreen = on;
         engine::DrawNode::drawClearFills = on;
         game::layerTextureShownWhole = on;
+        game::hudCanvasesClearedWhole = on;
         if (auto* scene = dynamic_cast<game::GameScene*>(scene_)) {
             scene->setDrawnStraightWhenStill(!on);
         }
@@ -132,6 +138,34 @@ protected:
         layer->centerViewOn(fleet + Point(4000.0f, 1000.0f));
         runTicks(*layer, 10);
         return layer;
+    }
+
+    // Pixels of the canvas with any alpha outside the clip's parts (bottom
+    // row first, as the parts' fractions count).
+    static int drawnOutsideParts(engine::RenderTexture& canvas, const game::BoxClipNode& clip) {
+        const std::vector<float>& parts = clip.parts();
+        std::unique_ptr<engine::Image> image(canvas.readBackImage(false));
+        if (image == nullptr) {
+            return -1;
+        }
+        const int w = static_cast<int>(image->getWidth());
+        const int h = static_cast<int>(image->getHeight());
+        int outside = 0;
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                if (image->getData()[(static_cast<std::size_t>(y) * w + x) * 4 + 3] == 0) {
+                    continue;
+                }
+                const float fx = (static_cast<float>(x) + 0.5f) / static_cast<float>(w);
+                const float fy = (static_cast<float>(y) + 0.5f) / static_cast<float>(h);
+                bool inside = false;
+                for (std::size_t i = 0; i + 4 <= parts.size() && !inside; i += 4) {
+                    inside = fx >= parts[i] && fy >= parts[i + 1] && fx <= parts[i + 2] && fy <= parts[i + 3];
+                }
+                outside += inside ? 0 : 1;
+            }
+        }
+        return outside;
     }
 
     static float boxArea(const game::BoxClipNode* clip) {
@@ -212,6 +246,59 @@ TEST_F(BattleFrameCutsGlTest, TheHudsTextureShownInItsBoxesIsTheWholeTexture) {
     const std::vector<Rgba8> whole = frame(*layer, *hud, false, true);
     EXPECT_TRUE(hud->getShownBoxes().empty());
     EXPECT_LE(testing_support::largestChannelDifference(boxed, whole), 1);
+    game::BattleState = game::battleStateRunning;
+}
+
+// The HUD's shape canvases cleared only in the cells their shapes covered
+// and cover, and shown in those cells, give the frame of the canvases
+// cleared whole and shown in one box: after the view moved the selection
+// ring and the orbit's line (the cells they left are cleared), after the
+// selection went (the ring's cells cleared once), and while it stays empty
+// (the canvas left alone).
+TEST_F(BattleFrameCutsGlTest, ShapeCanvasesRedrawnInTheirCellsAreTheCanvasesClearedWhole) {
+    useSwitches(hud_test::EffectSwitches{});
+    game::GameLayer* layer = battleAsBenchmarked();
+    ASSERT_NE(layer, nullptr);
+    auto* hud = dynamic_cast<game::GameHUDLayer*>(layer->hud);
+    game::BattleState = game::battleStateFrozen;
+    engine::setTickCountSource([] { return 5000u; });
+    struct Redrawn {
+        bool selectionCaptured;
+        std::size_t selectionParts;
+        std::size_t overlayParts;
+        std::size_t overlayCleared;
+    };
+    // The frame with the canvases in their cells against the frame with
+    // them cleared whole (which leaves the next redraw what it drew).
+    const auto both = [&](const char* name) {
+        const std::vector<Rgba8> cells = frame(*layer, *hud, false);
+        const Redrawn redrawn{hud->selectionRedraw.capturedLastRedraw(), hud->selectionClip->partCount(),
+                              hud->overlayClip->partCount(), hud->overlayRedraw.clearedBoxes().size()};
+        // Clear outside what it shows: a later redraw may show any cell.
+        EXPECT_EQ(drawnOutsideParts(*hud->overlayCanvas, *hud->overlayClip), 0) << name;
+        if (redrawn.selectionCaptured) {
+            EXPECT_EQ(drawnOutsideParts(*hud->selectionCanvas, *hud->selectionClip), 0) << name;
+        }
+        game::hudCanvasesClearedWhole = true;
+        const std::vector<Rgba8> whole = frame(*layer, *hud, false);
+        game::hudCanvasesClearedWhole = false;
+        savePng(cells, std::string("battle_frame_canvas_cells_") + name + ".png");
+        EXPECT_EQ(testing_support::largestChannelDifference(cells, whole), 0) << name;
+        return redrawn;
+    };
+    ASSERT_NE(hud->selectionClip, nullptr);
+    ASSERT_NE(hud->overlayClip, nullptr);
+    frame(*layer, *hud, false);
+    layer->setPosition(layer->getPosition() + Point(-220.0f, 140.0f));
+    const Redrawn moved = both("moved");
+    EXPECT_TRUE(moved.selectionCaptured);
+    EXPECT_GT(moved.selectionParts, 0u) << "the ring shown in its cells";
+    EXPECT_GT(moved.overlayParts, 0u) << "the orbit's line shown in its cells";
+    EXPECT_GT(moved.overlayCleared, 0u) << "cleared where the line lay and lies";
+    hud->clearSelection();
+    EXPECT_TRUE(both("deselected").selectionCaptured) << "the ring's cells are cleared once";
+    EXPECT_FALSE(both("still_empty").selectionCaptured) << "an empty canvas that stays empty is left alone";
+    EXPECT_TRUE(hud->selectionClip->isBoxEmpty());
     game::BattleState = game::battleStateRunning;
 }
 
