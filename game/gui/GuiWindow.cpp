@@ -362,16 +362,12 @@ std::vector<Point> decorLinePath(const std::vector<Point>& outline, const Point&
     return path;
 }
 
-engine::Sprite* renderWindowGlow(const std::vector<Point>& points, const engine::Size& size,
-                                 const engine::RgbColor& colour) {
-    const int width = static_cast<int>(size.width);
-    const int height = static_cast<int>(size.height);
-    const std::string key = glowKey(points, width, height, colour);
-    engine::TextureCache* cache = engine::TextureCache::instance();
-    if (engine::Texture2D* cached = cache->textureForKey(key)) {
-        return uprightSprite(cached);
-    }
+namespace {
 
+// The old order: the stroked outline copied into a target of its own, blurred
+// from there into a third and masked into a fourth.
+engine::Sprite* renderWindowGlowInFourTargets(const std::vector<Point>& points, int width, int height,
+                                              const engine::RgbColor& colour, const std::string& key) {
     engine::RenderTexture* line = engine::RenderTexture::createWithSize(width, height);
     engine::RenderTexture* unblurred = engine::RenderTexture::createWithSize(width, height);
     engine::RenderTexture* blurred = engine::RenderTexture::createWithSize(width, height);
@@ -411,6 +407,63 @@ engine::Sprite* renderWindowGlow(const std::vector<Point>& points, const engine:
     captureInto(blurred, [unblurredSprite] { unblurredSprite->visit(); });
     engine::Sprite* blurredSprite = blurred->getSprite();
     blurredSprite->setPosition(centre);
+    captureInto(kept, [blurredSprite] { blurredSprite->visit(); });
+
+    engine::TextureCache::instance()->textures()->setObjectForKey(kept->getTexture(), key);
+    return uprightSprite(kept->getTexture());
+}
+
+}  // namespace
+
+engine::Sprite* renderWindowGlow(const std::vector<Point>& points, const engine::Size& size,
+                                 const engine::RgbColor& colour) {
+    const int width = static_cast<int>(size.width);
+    const int height = static_cast<int>(size.height);
+    const std::string key = glowKey(points, width, height, colour);
+    engine::TextureCache* cache = engine::TextureCache::instance();
+    if (engine::Texture2D* cached = cache->textureForKey(key)) {
+        return uprightSprite(cached);
+    }
+    if (!windowGlowInTwoTargets) {
+        return renderWindowGlowInFourTargets(points, width, height, colour, key);
+    }
+
+    // The stroked outline is blurred straight from its own picture; once
+    // the blur has read it, its target takes the masked result.
+    engine::RenderTexture* line = engine::RenderTexture::createWithSize(width, height);
+    engine::RenderTexture* blurred = engine::RenderTexture::createWithSize(width, height);
+    engine::DrawNode* stroke = engine::DrawNode::create();
+    if (line == nullptr || blurred == nullptr || stroke == nullptr) {
+        return nullptr;
+    }
+    stroke->installAntialiasProgram();
+    stroke->setAnchorPoint(Point(0.0f, 0.0f));
+    stroke->setPosition(Point(0.0f, 0.0f));
+    stroke->appendPolygon(points.data(), static_cast<uint32_t>(points.size()), engine::RgbaColorF{0, 0, 0, 0}, 5.0f,
+                          floatColor(colour, 1.0f));
+    captureInto(line, [stroke] { stroke->visit(); });
+
+    engine::Sprite* outlinePicture = uprightSprite(line->getTexture());
+    if (outlinePicture == nullptr) {
+        return nullptr;
+    }
+    engine::GLProgram* blur = glowBlurProgram();
+    if (blur != nullptr) {
+        blur->setUniform2f("resolution", static_cast<float>(width), static_cast<float>(height));
+        outlinePicture->setShaderProgram(blur);
+        blur->release();
+    }
+    captureInto(blurred, [outlinePicture] { outlinePicture->visit(); });
+
+    engine::GLProgram* outside =
+        polygonProgram("PixInPolygon_guiwindow.fsh", points, static_cast<float>(width), static_cast<float>(height));
+    if (outside != nullptr) {
+        blurred->getSprite()->setShaderProgram(outside);
+        outside->release();
+    }
+    engine::Sprite* blurredSprite = blurred->getSprite();
+    blurredSprite->setPosition(Point(static_cast<float>(width) / 2.0f, static_cast<float>(height) / 2.0f));
+    engine::RenderTexture* kept = line;
     captureInto(kept, [blurredSprite] { blurredSprite->visit(); });
 
     cache->textures()->setObjectForKey(kept->getTexture(), key);
