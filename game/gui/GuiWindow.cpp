@@ -364,6 +364,42 @@ std::vector<Point> decorLinePath(const std::vector<Point>& outline, const Point&
 
 namespace {
 
+// The outline the glow grows from, stroked into the cleared target; false
+// when the stroke node cannot be made.
+bool strokeGlowOutline(engine::RenderTexture* line, const std::vector<Point>& points, const engine::RgbColor& colour) {
+    engine::DrawNode* stroke = engine::DrawNode::create();
+    if (stroke == nullptr) {
+        return false;
+    }
+    stroke->installAntialiasProgram();
+    stroke->setAnchorPoint(Point(0.0f, 0.0f));
+    stroke->setPosition(Point(0.0f, 0.0f));
+    stroke->appendPolygon(points.data(), static_cast<uint32_t>(points.size()), engine::RgbaColorF{0, 0, 0, 0}, 5.0f,
+                          floatColor(colour, 1.0f));
+    captureInto(line, [stroke] { stroke->visit(); });
+    return true;
+}
+
+// The sprite draws its picture blurred into a glow (a w x h picture).
+void useGlowBlur(engine::Sprite* sprite, int width, int height) {
+    engine::GLProgram* blur = glowBlurProgram();
+    if (blur != nullptr) {
+        blur->setUniform2f("resolution", static_cast<float>(width), static_cast<float>(height));
+        sprite->setShaderProgram(blur);
+        blur->release();
+    }
+}
+
+// The sprite draws only what lies outside the outline (in a w x h picture).
+void useOutsideMask(engine::Sprite* sprite, const std::vector<Point>& points, int width, int height) {
+    engine::GLProgram* outside =
+        polygonProgram("PixInPolygon_guiwindow.fsh", points, static_cast<float>(width), static_cast<float>(height));
+    if (outside != nullptr) {
+        sprite->setShaderProgram(outside);
+        outside->release();
+    }
+}
+
 // The old order: the stroked outline copied into a target of its own, blurred
 // from there into a third and masked into a fourth.
 engine::Sprite* renderWindowGlowInFourTargets(const std::vector<Point>& points, int width, int height,
@@ -372,35 +408,19 @@ engine::Sprite* renderWindowGlowInFourTargets(const std::vector<Point>& points, 
     engine::RenderTexture* unblurred = engine::RenderTexture::createWithSize(width, height);
     engine::RenderTexture* blurred = engine::RenderTexture::createWithSize(width, height);
     engine::RenderTexture* kept = engine::RenderTexture::createWithSize(width, height);
-    engine::DrawNode* stroke = engine::DrawNode::create();
-    if (line == nullptr || unblurred == nullptr || blurred == nullptr || kept == nullptr || stroke == nullptr) {
+    if (line == nullptr || unblurred == nullptr || blurred == nullptr || kept == nullptr ||
+        !strokeGlowOutline(line, points, colour)) {
         return nullptr;
     }
-    stroke->installAntialiasProgram();
-    stroke->setAnchorPoint(Point(0.0f, 0.0f));
-    stroke->setPosition(Point(0.0f, 0.0f));
-    stroke->appendPolygon(points.data(), static_cast<uint32_t>(points.size()), engine::RgbaColorF{0, 0, 0, 0}, 5.0f,
-                          floatColor(colour, 1.0f));
-    captureInto(line, [stroke] { stroke->visit(); });
 
-    engine::GLProgram* blur = glowBlurProgram();
-    if (blur != nullptr) {
-        blur->setUniform2f("resolution", static_cast<float>(width), static_cast<float>(height));
-        unblurred->getSprite()->setShaderProgram(blur);
-        blur->release();
-    }
+    useGlowBlur(unblurred->getSprite(), width, height);
     engine::Sprite* copy = uprightSprite(line->getTexture());
     if (copy == nullptr) {
         return nullptr;
     }
     captureInto(unblurred, [copy] { copy->visit(); });
 
-    engine::GLProgram* outside =
-        polygonProgram("PixInPolygon_guiwindow.fsh", points, static_cast<float>(width), static_cast<float>(height));
-    if (outside != nullptr) {
-        blurred->getSprite()->setShaderProgram(outside);
-        outside->release();
-    }
+    useOutsideMask(blurred->getSprite(), points, width, height);
     const Point centre(static_cast<float>(width) / 2.0f, static_cast<float>(height) / 2.0f);
     engine::Sprite* unblurredSprite = unblurred->getSprite();
     unblurredSprite->setPosition(centre);
@@ -432,35 +452,18 @@ engine::Sprite* renderWindowGlow(const std::vector<Point>& points, const engine:
     // the blur has read it, its target takes the masked result.
     engine::RenderTexture* line = engine::RenderTexture::createWithSize(width, height);
     engine::RenderTexture* blurred = engine::RenderTexture::createWithSize(width, height);
-    engine::DrawNode* stroke = engine::DrawNode::create();
-    if (line == nullptr || blurred == nullptr || stroke == nullptr) {
+    if (line == nullptr || blurred == nullptr || !strokeGlowOutline(line, points, colour)) {
         return nullptr;
     }
-    stroke->installAntialiasProgram();
-    stroke->setAnchorPoint(Point(0.0f, 0.0f));
-    stroke->setPosition(Point(0.0f, 0.0f));
-    stroke->appendPolygon(points.data(), static_cast<uint32_t>(points.size()), engine::RgbaColorF{0, 0, 0, 0}, 5.0f,
-                          floatColor(colour, 1.0f));
-    captureInto(line, [stroke] { stroke->visit(); });
 
     engine::Sprite* outlinePicture = uprightSprite(line->getTexture());
     if (outlinePicture == nullptr) {
         return nullptr;
     }
-    engine::GLProgram* blur = glowBlurProgram();
-    if (blur != nullptr) {
-        blur->setUniform2f("resolution", static_cast<float>(width), static_cast<float>(height));
-        outlinePicture->setShaderProgram(blur);
-        blur->release();
-    }
+    useGlowBlur(outlinePicture, width, height);
     captureInto(blurred, [outlinePicture] { outlinePicture->visit(); });
 
-    engine::GLProgram* outside =
-        polygonProgram("PixInPolygon_guiwindow.fsh", points, static_cast<float>(width), static_cast<float>(height));
-    if (outside != nullptr) {
-        blurred->getSprite()->setShaderProgram(outside);
-        outside->release();
-    }
+    useOutsideMask(blurred->getSprite(), points, width, height);
     engine::Sprite* blurredSprite = blurred->getSprite();
     blurredSprite->setPosition(Point(static_cast<float>(width) / 2.0f, static_cast<float>(height) / 2.0f));
     engine::RenderTexture* kept = line;
