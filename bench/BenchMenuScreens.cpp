@@ -19,6 +19,7 @@
 #include "game/graphics/LineRendering.h"
 #include "game/graphics/TextureTools.h"
 #include "game/gui/AAScene.h"
+#include "game/gui/GuiWindow.h"
 #include "game/gui/TexturedLayer.h"
 #include "game/hud/GasCloudsNode.h"
 #include "game/hud/ScoreScene.h"
@@ -52,6 +53,7 @@ void useCuts(bool on) {
     game::partGlowsAtHalfSize = on;
     game::picturesFlushedLater = on;
     game::layerBottomCopiedIn = !on;
+    game::windowGlowInTwoTargets = on;
 }
 
 }  // namespace

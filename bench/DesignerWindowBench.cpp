@@ -1,5 +1,6 @@
 // The ship designer window with a built mothership (the display tests'
-// 56-part scenario on the largest build area): its frame, and saving.
+// 56-part scenario on the largest build area): its frame, saving, and the
+// window's set-up.
 //
 // The frame: the main thread's time in updateWindow at 1920 x 1080, 600
 // frames at 60 frames a second with the mouse resting on a part, the driver
@@ -28,12 +29,14 @@
 #include "GlBenchStage.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
+#include "engine/render/TextureCache.h"
 #include "game/battle/ShipDesignPart.h"
 #include "game/catalogue/TechTree.h"
 #include "game/designer/DesignFiles.h"
 #include "game/designer/DesignModel.h"
 #include "game/designer/DesignerController.h"
 #include "game/designer/ShipBuilder.h"
+#include "game/gui/GuiWindow.h"
 #include "game/gui/MenuClock.h"
 #include "game/shell/DifficultyBalance.h"
 #include "game/shell/PlayerProfile.h"
@@ -49,6 +52,13 @@ constexpr float frameSeconds = 1.0f / 60.0f;
 double threadMilliseconds() {
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1.0e6;
+}
+
+// The process's CPU time (all its threads) in milliseconds.
+double processMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1.0e6;
 }
 
@@ -179,6 +189,44 @@ void mothershipSave(benchmark::State& state) {
     engine::AutoreleasePoolStack::purge();
 }
 BENCHMARK(mothershipSave)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
+
+// The designer window's set-up, as the galaxy loading makes it: the window,
+// its canvas and every panel with its frame, for a profile with a catalogue.
+// The panel frames' glows are shared through the texture cache, which a new
+// game starts empty: it is emptied before each set-up. Argument 1: the glows
+// made in two render targets (as the game does), 0: in four (the old way).
+// Wall time per set-up, the driver waited for; the process's CPU time (every
+// thread's, the software rasteriser's included) is logged beside it.
+void designerWindowSetUp(benchmark::State& state) {
+    if (!stageReady(state)) {
+        return;
+    }
+    const bool wasInTwo = game::windowGlowInTwoTargets;
+    game::windowGlowInTwoTargets = state.range(0) == 1;
+    design_fixture::DesignProfile player;
+    double cpu = 0.0;
+    for (auto _ : state) {
+        engine::TextureCache::instance()->removeAllTextures();
+        const double cpuStart = processMilliseconds();
+        game::ShipBuilder* window = openDesigner(state, player);
+        glFinish();
+        cpu += processMilliseconds() - cpuStart;
+        if (window == nullptr) {
+            break;
+        }
+        window->release();
+        bench_support::drainPool();
+    }
+    game::windowGlowInTwoTargets = wasInTwo;
+    const double perSetUp = cpu / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+    engine::setLogMuted(false);
+    engine::logMessage("DESIGNER WINDOW SET-UP, GLOWS IN %s TARGETS: PROCESS CPU %.1f MS A SET-UP",
+                       state.range(0) == 1 ? "TWO" : "FOUR", perSetUp);
+    engine::setLogMuted(true);
+    state.counters["process_cpu_ms"] = perSetUp;
+    engine::AutoreleasePoolStack::purge();
+}
+BENCHMARK(designerWindowSetUp)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 }  // namespace
 

@@ -28,6 +28,7 @@
 #include "game/battle/UnitTypePredicates.h"
 #include "game/gui/Easing.h"
 #include "game/shell/AudioManager.h"
+#include "game/shell/PlayerWaits.h"
 #include "game/shell/GameSettings.h"
 
 namespace game {
@@ -122,6 +123,7 @@ void GameLayer::battleTick(float dt) {
     if (setupPending) {
         firstTick();
         logMessage("GAME LAYER FIRST TICK DONE TIME: %f", static_cast<double>(gameTime));
+        logPlayerWait(PlayerWait::DeployToBattle, "FIRST TICK", true);
         setupPending = false;
         if (hud != nullptr) {
             hud->createPanels();

@@ -6,6 +6,7 @@
 #include "game/shell/GameModes.h"
 #include "game/shell/GameState.h"
 #include "game/shell/PlayerProfile.h"
+#include "game/shell/PlayerWaits.h"
 
 namespace game {
 
@@ -54,6 +55,7 @@ bool saveBeforeBattle(PlayerProfile& profile, GalaxyData* galaxy, int32_t gameMo
     logMessage("SAVING THE GAME BEFORE THE BATTLE");
     const bool saved = gameMode == gameModeConquest && galaxy != nullptr ? galaxy->saveAll(profile) : profile.save();
     logMessage(saved ? "GAME STATE SAVED" : "GAME STATE NOT SAVED");
+    logPlayerWait(PlayerWait::DeployToBattle, "SAVED", false);
     return saved;
 }
 

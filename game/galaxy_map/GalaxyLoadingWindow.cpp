@@ -28,6 +28,7 @@
 #include "game/shell/GameModes.h"
 #include "game/shell/GameState.h"
 #include "game/shell/PlayerProfile.h"
+#include "game/shell/PlayerWaits.h"
 
 namespace game {
 
@@ -436,6 +437,7 @@ void GalaxyLoadingWindow::handOver() {
     GameState& state = GameState::instance();
     showPending = false;
     logMessage("GALAXY LOADING HANDED OVER, DURATION SINCE THE WINDOW SHOWED: %ld MS", millisecondsSince(shownAt_));
+    logPlayerWait(PlayerWait::FleetToMap, "HANDED OVER", false);
     state.galaxyLoaded = true;
     if (GameMode == gameModeConquest) {
         if (currentGalaxyView != nullptr) {

@@ -32,6 +32,7 @@
 #include "game/shell/AudioManager.h"
 #include "game/shell/GameState.h"
 #include "game/shell/PlayerProfile.h"
+#include "game/shell/PlayerWaits.h"
 
 namespace game {
 
@@ -119,6 +120,7 @@ void GalaxyViewWindow::deployFleet() {
     state.setBatchSpritesEnabled(true);
     state.setCurrentStarSystem(flow.currentSystem);
     deployTime = menuClock;
+    startPlayerWait(PlayerWait::DeployToBattle);
     slideOutPanels();
     if (state.mouseCursor != nullptr && state.mouseCursor->arrowSprite != nullptr) {
         state.mouseCursor->arrowSprite->startAction(engine::FadeOut::create(1.0f));

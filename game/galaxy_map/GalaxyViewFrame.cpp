@@ -36,6 +36,7 @@
 #include "game/shell/GameSettings.h"
 #include "game/shell/GameState.h"
 #include "game/shell/PlayerProfile.h"
+#include "game/shell/PlayerWaits.h"
 
 namespace game {
 
@@ -64,6 +65,9 @@ bool GalaxyViewWindow::endTurn() {
 
 void GalaxyViewWindow::updateWindow(float dt) {
     MainMenuWindow::updateWindow(dt);
+    if (isShown && transitionOver) {
+        logPlayerWait(PlayerWait::FleetToMap, "MAP SHOWN", true);
+    }
     if (tutorialPanel != nullptr) {
         tutorialPanel->update(dt);
     }

@@ -362,6 +362,79 @@ std::vector<Point> decorLinePath(const std::vector<Point>& outline, const Point&
     return path;
 }
 
+namespace {
+
+// The outline the glow grows from, stroked into the cleared target; false
+// when the stroke node cannot be made.
+bool strokeGlowOutline(engine::RenderTexture* line, const std::vector<Point>& points, const engine::RgbColor& colour) {
+    engine::DrawNode* stroke = engine::DrawNode::create();
+    if (stroke == nullptr) {
+        return false;
+    }
+    stroke->installAntialiasProgram();
+    stroke->setAnchorPoint(Point(0.0f, 0.0f));
+    stroke->setPosition(Point(0.0f, 0.0f));
+    stroke->appendPolygon(points.data(), static_cast<uint32_t>(points.size()), engine::RgbaColorF{0, 0, 0, 0}, 5.0f,
+                          floatColor(colour, 1.0f));
+    captureInto(line, [stroke] { stroke->visit(); });
+    return true;
+}
+
+// The sprite draws its picture blurred into a glow (a w x h picture).
+void useGlowBlur(engine::Sprite* sprite, int width, int height) {
+    engine::GLProgram* blur = glowBlurProgram();
+    if (blur != nullptr) {
+        blur->setUniform2f("resolution", static_cast<float>(width), static_cast<float>(height));
+        sprite->setShaderProgram(blur);
+        blur->release();
+    }
+}
+
+// The sprite draws only what lies outside the outline (in a w x h picture).
+void useOutsideMask(engine::Sprite* sprite, const std::vector<Point>& points, int width, int height) {
+    engine::GLProgram* outside =
+        polygonProgram("PixInPolygon_guiwindow.fsh", points, static_cast<float>(width), static_cast<float>(height));
+    if (outside != nullptr) {
+        sprite->setShaderProgram(outside);
+        outside->release();
+    }
+}
+
+// The old order: the stroked outline copied into a target of its own, blurred
+// from there into a third and masked into a fourth.
+engine::Sprite* renderWindowGlowInFourTargets(const std::vector<Point>& points, int width, int height,
+                                              const engine::RgbColor& colour, const std::string& key) {
+    engine::RenderTexture* line = engine::RenderTexture::createWithSize(width, height);
+    engine::RenderTexture* unblurred = engine::RenderTexture::createWithSize(width, height);
+    engine::RenderTexture* blurred = engine::RenderTexture::createWithSize(width, height);
+    engine::RenderTexture* kept = engine::RenderTexture::createWithSize(width, height);
+    if (line == nullptr || unblurred == nullptr || blurred == nullptr || kept == nullptr ||
+        !strokeGlowOutline(line, points, colour)) {
+        return nullptr;
+    }
+
+    useGlowBlur(unblurred->getSprite(), width, height);
+    engine::Sprite* copy = uprightSprite(line->getTexture());
+    if (copy == nullptr) {
+        return nullptr;
+    }
+    captureInto(unblurred, [copy] { copy->visit(); });
+
+    useOutsideMask(blurred->getSprite(), points, width, height);
+    const Point centre(static_cast<float>(width) / 2.0f, static_cast<float>(height) / 2.0f);
+    engine::Sprite* unblurredSprite = unblurred->getSprite();
+    unblurredSprite->setPosition(centre);
+    captureInto(blurred, [unblurredSprite] { unblurredSprite->visit(); });
+    engine::Sprite* blurredSprite = blurred->getSprite();
+    blurredSprite->setPosition(centre);
+    captureInto(kept, [blurredSprite] { blurredSprite->visit(); });
+
+    engine::TextureCache::instance()->textures()->setObjectForKey(kept->getTexture(), key);
+    return uprightSprite(kept->getTexture());
+}
+
+}  // namespace
+
 engine::Sprite* renderWindowGlow(const std::vector<Point>& points, const engine::Size& size,
                                  const engine::RgbColor& colour) {
     const int width = static_cast<int>(size.width);
@@ -371,46 +444,29 @@ engine::Sprite* renderWindowGlow(const std::vector<Point>& points, const engine:
     if (engine::Texture2D* cached = cache->textureForKey(key)) {
         return uprightSprite(cached);
     }
+    if (!windowGlowInTwoTargets) {
+        return renderWindowGlowInFourTargets(points, width, height, colour, key);
+    }
 
+    // The stroked outline is blurred straight from its own picture; once
+    // the blur has read it, its target takes the masked result.
     engine::RenderTexture* line = engine::RenderTexture::createWithSize(width, height);
-    engine::RenderTexture* unblurred = engine::RenderTexture::createWithSize(width, height);
     engine::RenderTexture* blurred = engine::RenderTexture::createWithSize(width, height);
-    engine::RenderTexture* kept = engine::RenderTexture::createWithSize(width, height);
-    engine::DrawNode* stroke = engine::DrawNode::create();
-    if (line == nullptr || unblurred == nullptr || blurred == nullptr || kept == nullptr || stroke == nullptr) {
+    if (line == nullptr || blurred == nullptr || !strokeGlowOutline(line, points, colour)) {
         return nullptr;
     }
-    stroke->installAntialiasProgram();
-    stroke->setAnchorPoint(Point(0.0f, 0.0f));
-    stroke->setPosition(Point(0.0f, 0.0f));
-    stroke->appendPolygon(points.data(), static_cast<uint32_t>(points.size()), engine::RgbaColorF{0, 0, 0, 0}, 5.0f,
-                          floatColor(colour, 1.0f));
-    captureInto(line, [stroke] { stroke->visit(); });
 
-    engine::GLProgram* blur = glowBlurProgram();
-    if (blur != nullptr) {
-        blur->setUniform2f("resolution", static_cast<float>(width), static_cast<float>(height));
-        unblurred->getSprite()->setShaderProgram(blur);
-        blur->release();
-    }
-    engine::Sprite* copy = uprightSprite(line->getTexture());
-    if (copy == nullptr) {
+    engine::Sprite* outlinePicture = uprightSprite(line->getTexture());
+    if (outlinePicture == nullptr) {
         return nullptr;
     }
-    captureInto(unblurred, [copy] { copy->visit(); });
+    useGlowBlur(outlinePicture, width, height);
+    captureInto(blurred, [outlinePicture] { outlinePicture->visit(); });
 
-    engine::GLProgram* outside =
-        polygonProgram("PixInPolygon_guiwindow.fsh", points, static_cast<float>(width), static_cast<float>(height));
-    if (outside != nullptr) {
-        blurred->getSprite()->setShaderProgram(outside);
-        outside->release();
-    }
-    const Point centre(static_cast<float>(width) / 2.0f, static_cast<float>(height) / 2.0f);
-    engine::Sprite* unblurredSprite = unblurred->getSprite();
-    unblurredSprite->setPosition(centre);
-    captureInto(blurred, [unblurredSprite] { unblurredSprite->visit(); });
+    useOutsideMask(blurred->getSprite(), points, width, height);
     engine::Sprite* blurredSprite = blurred->getSprite();
-    blurredSprite->setPosition(centre);
+    blurredSprite->setPosition(Point(static_cast<float>(width) / 2.0f, static_cast<float>(height) / 2.0f));
+    engine::RenderTexture* kept = line;
     captureInto(kept, [blurredSprite] { blurredSprite->visit(); });
 
     cache->textures()->setObjectForKey(kept->getTexture(), key);

@@ -130,4 +130,12 @@ std::vector<engine::Point> decorLinePath(const std::vector<engine::Point>& outli
 engine::Sprite* renderWindowGlow(const std::vector<engine::Point>& points, const engine::Size& size,
                                  const engine::RgbColor& colour);
 
+// The glow is made in two render targets and three passes: the blur reads the
+// stroked outline's own picture, and that target then takes the masked
+// result. A panel frame's set-up makes its targets new (a software renderer
+// fills each one twice), and a screen's panels are set up together while the
+// galaxy loads. false brings back the old four targets and four passes (the
+// outline copied into a target of its own first); the glows are the same.
+inline bool windowGlowInTwoTargets = true;
+
 }  // namespace game

@@ -30,6 +30,7 @@
 #include "game/shell/GameState.h"
 #include "game/shell/PlayerName.h"
 #include "game/shell/PlayerProfile.h"
+#include "game/shell/PlayerWaits.h"
 #include "game/shell/ProfileFolders.h"
 
 namespace game {
@@ -331,6 +332,7 @@ void CharacterCreator::selectFleet(FleetEntry* entry) {
     const std::string& name = entry->playerName;
     state.returningFromBattle = false;
     logMessage("SET PLAYER AS: %s", name.c_str());
+    startPlayerWait(PlayerWait::FleetToMap);
     state.playerNameToLoad = name;
     const auto mode = gameModeByEntry.find(entry->getSerial());
     setGameMode(mode != gameModeByEntry.end() ? mode->second : gameModeConquest, nullptr);

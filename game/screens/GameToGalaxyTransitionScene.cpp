@@ -88,7 +88,10 @@ bool GameToGalaxyTransitionScene::init() {
 void GameToGalaxyTransitionScene::tick(float dt) {
     elapsed += dt;
     logMessage("GALAXY_TRANSITION_TIME: %f", static_cast<double>(elapsed));
-    if (done || elapsed <= switchSeconds) {
+    // Into a battle, once the fade is over (the switch's 3 s at the latest).
+    const bool battleMayStart =
+        battleFollowsTheFade && entered && transitionToBattle && !transitionLoadsSaveSlot;
+    if (done || (elapsed <= switchSeconds && !battleMayStart)) {
         return;
     }
     done = true;
@@ -99,6 +102,11 @@ void GameToGalaxyTransitionScene::tick(float dt) {
     } else {
         startBattle();
     }
+}
+
+void GameToGalaxyTransitionScene::onEnterFinished() {
+    engine::Scene::onEnterFinished();
+    entered = true;
 }
 
 void GameToGalaxyTransitionScene::loadSaveSlot() {

@@ -3,7 +3,8 @@
 //
 // GameToGalaxyTransitionScene serves three journeys and makes its one switch
 // 3 s after it starts: into a battle (transitionToBattle: the battle scene
-// replaces it at once), back from a battle to the galaxy (the image caches
+// replaces it at once, and with battleFollowsTheFade as soon as the fade
+// bringing the transition in is over), back from a battle to the galaxy (the image caches
 // are cleared and a menu scene without its title windows fades in at the
 // galaxy loading window, 5), or into a save slot waiting to be loaded
 // (transitionLoadsSaveSlot: the slot's files are copied over the profile's,
@@ -29,6 +30,11 @@ namespace game {
 extern bool transitionToBattle;
 // The next transition scene applies GameState's pending save slot.
 extern bool transitionLoadsSaveSlot;
+// Into a battle the transition's loading screen is not held: the battle scene
+// shows the same screen while it builds its sprite sheets, so it starts as
+// soon as the fade into the transition is over (about 2 s sooner). false
+// brings back the 3 s hold.
+inline bool battleFollowsTheFade = true;
 
 class GameToGalaxyTransitionScene : public engine::Scene {
 public:
@@ -40,8 +46,11 @@ public:
     bool init() override;
     // The scheduled 1/120 s tick.
     void tick(float dt);
+    // The fade bringing the scene in is over (or there was none).
+    void onEnterFinished() override;
 
     float elapsed = 0.0f;
+    bool entered = false;
     bool done = false;
 
 private:

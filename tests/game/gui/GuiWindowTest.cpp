@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
@@ -8,10 +9,12 @@
 #include "engine/base/Object.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
 #include "game/gui/GuiWindow.h"
 #include "game/gui/InterfaceColors.h"
 #include "game/shell/GameState.h"
 #include "support/LogCapture.h"
+#include "support/PixelDifference.h"
 
 using engine::Point;
 using gui_test::DirectorGlTest;
@@ -214,6 +217,33 @@ TEST_F(GuiWindowTest, EqualGlowsAreRenderedOnce) {
     EXPECT_EQ(first->getGlow()->getTexture(), second->getGlow()->getTexture());
     EXPECT_NE(first->getGlow()->getTexture(), amber->getGlow()->getTexture());
     EXPECT_NE(first->getOutline()->getTexture(), second->getOutline()->getTexture());
+}
+
+// The glow made in two render targets (the blur reading the outline's own
+// picture, whose target then takes the mask's result) against the old four:
+// the same passes over the same pixels, so the same picture to the level. An
+// L (concave corners) and a rectangle of odd sides (no half-texel slip).
+TEST_F(GuiWindowTest, GlowInTwoTargetsIsTheGlowOfFour) {
+    struct Restore {
+        ~Restore() { game::windowGlowInTwoTargets = true; }
+    } restore;
+    const std::vector<std::vector<Point>> outlines = {lShape(), game::makeRectPolygon(151, 77)};
+    for (const std::vector<Point>& outline : outlines) {
+        const auto glowOf = [this, &outline](bool twoTargets) {
+            // Equal glows are shared: each way renders its own.
+            engine::TextureCache::instance()->removeAllTextures();
+            game::windowGlowInTwoTargets = twoTargets;
+            std::vector<Point> points = outline;
+            game::GuiWindow* window =
+                game::GuiWindow::create(points.data(), static_cast<int>(points.size()), 1.0f, cyan, panelFill, "");
+            return window != nullptr ? drawLayer(window, window->getGlow(), Point(40, 30)) : std::vector<Rgba8>{};
+        };
+        const std::vector<Rgba8> four = glowOf(false);
+        const std::vector<Rgba8> two = glowOf(true);
+        ASSERT_FALSE(four.empty());
+        EXPECT_TRUE(std::any_of(two.begin(), two.end(), lit)) << outline.size() << " points";
+        EXPECT_EQ(testing_support::largestChannelDifference(two, four), 0) << outline.size() << " points";
+    }
 }
 
 TEST_F(GuiWindowTest, HudImagesAreWrittenAndReadBackAsASet) {

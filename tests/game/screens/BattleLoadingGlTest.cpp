@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "MenuGlFixture.h"
 #include "engine/scene/Director.h"
@@ -258,6 +259,46 @@ TEST_F(BattleLoadingTest, IntoBattleTheBattleSceneFollowsAtThreeSecondsWithoutAF
     tickFor(scene, 1.0f);
     EXPECT_EQ(battlesStarted_, 1);
     scene->release();
+}
+
+// Into a battle the loading screen is held only while the fade brings the
+// transition in (the battle scene shows the same screen); back to the galaxy
+// the hold stays 3 s, and the old hold comes back with the switch off.
+TEST_F(BattleLoadingTest, IntoBattleTheBattleSceneFollowsOnceTheFadeIsOver) {
+    struct Case {
+        bool cut;
+        bool intoBattle;
+        float fadeSeconds;
+        bool followsTheFade;  // false: the switch at 3 s
+    };
+    const Case cases[] = {
+        {true, true, 1.0f, true},
+        {true, true, 0.25f, true},    // a short fade: at its end
+        {false, true, 1.0f, false},   // the old hold
+        {true, false, 1.0f, false},   // back to the galaxy: the hold stays
+    };
+    registerTestWindows({game::MenuWindowGalaxyLoading});
+    for (const Case& c : cases) {
+        const std::string name = std::string(c.cut ? "cut" : "old") + (c.intoBattle ? " into battle" : " to galaxy") +
+                                 " fade " + std::to_string(c.fadeSeconds);
+        game::battleFollowsTheFade = c.cut;
+        game::transitionToBattle = c.intoBattle;
+        battlesStarted_ = 0;
+        auto* scene = GameToGalaxyTransitionScene::create();
+        ASSERT_NE(scene, nullptr);
+        scene->retain();
+        tickFor(scene, c.fadeSeconds - 1.0f / 120.0f);
+        EXPECT_FALSE(scene->done) << name << ": not while the fade runs";
+        scene->onEnterFinished();
+        tickFor(scene, 2.0f / 120.0f);
+        EXPECT_EQ(scene->done, c.followsTheFade) << name;
+        tickFor(scene, 3.1f - c.fadeSeconds);
+        EXPECT_TRUE(scene->done) << name;
+        EXPECT_EQ(battlesStarted_, c.intoBattle ? 1 : 0) << name;
+        scene->release();
+        drainPool();
+    }
+    game::battleFollowsTheFade = true;
 }
 
 }  // namespace
