@@ -52,6 +52,7 @@ void useCuts(bool on) {
     game::partGlowsAtHalfSize = on;
     game::picturesFlushedLater = on;
     game::layerBottomCopiedIn = !on;
+    game::layerTextureKeptWhileStill = on;
 }
 
 }  // namespace

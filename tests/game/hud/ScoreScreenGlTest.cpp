@@ -34,6 +34,7 @@
 #include "game/shell/ColorScheme.h"
 #include "game/shell/DifficultyBalance.h"
 #include "game/shell/GameModes.h"
+#include "game/shell/GameSettings.h"
 #include "game/shell/GameState.h"
 #include "game/shell/PlayerProfile.h"
 #include "support/KeptFogCases.h"
@@ -243,6 +244,70 @@ TEST_F(ScoreScreenGlTest, TheKeptFogAndTheBlittedSceneShowTheFullDrawing) {
                     half ? "half" : "full", fps, largest);
     }
     close(scene);
+}
+
+// The screen keeps its picture while nothing on it changes: every frame, at
+// 60 and at 5 frames a second, while the windows slide in, while the figures
+// count up, in place and while the pointer lights the continue button, is
+// the frame the screen draws afresh at that instant. At 60 frames a second
+// most frames in place keep it (the blur's passes redraw it every 0.1 s); at
+// 5 the passes run at every frame and none does.
+TEST_F(ScoreScreenGlTest, TheKeptPictureIsTheScreenDrawnAfresh) {
+    profile_->pendingXp = 56.0f;
+    profile_->pendingResources = 1234.0f;
+    game::GameSettings& settings = game::GameSettings::instance();
+    const bool blurWasOn = settings.renderGuiBlur;
+    settings.renderGuiBlur = true;
+    for (const int fps : {60, 5}) {
+        SCOPED_TRACE(testing::Message() << fps << " frames a second");
+        game::ScoreScene* scene = open(game::battleOutcomeVictory);
+        ASSERT_NE(scene, nullptr);
+        ASSERT_TRUE(scene->screen->isKeptWhileStill());
+        const float dt = 1.0f / static_cast<float>(fps);
+        int largest = 0;
+        int frames = 0;
+        int kept = 0;
+        const auto frame = [&] {
+            director_->setFrameShown(true);
+            step(dt);
+            drawFrame();
+            const std::vector<testing_support::Rgba8> cut = window_->pixels();
+            kept += scene->screen->keptLastVisit() ? 1 : 0;
+            game::layerTextureKeptWhileStill = false;
+            drawFrame();
+            game::layerTextureKeptWhileStill = true;
+            largest = std::max(largest, testing_support::largestChannelDifference(cut, window_->pixels()));
+            ++frames;
+        };
+        const auto framesFor = [&](float seconds) {
+            for (int i = 0; i < static_cast<int>(seconds * static_cast<float>(fps)); ++i) {
+                frame();
+            }
+        };
+        run(1.9f, dt);
+        ASSERT_NE(scene->screen->getMergeTexture(), nullptr) << "the blur is built";
+        framesFor(0.5f);  // the score window sliding in
+        run(2.6f, dt);
+        framesFor(0.5f);  // the figures counting up
+        run(5.0f, dt);
+        const int keptBefore = kept;
+        const int framesBefore = frames;
+        framesFor(1.0f);  // in place
+        const int keptInPlace = kept - keptBefore;
+        const int framesInPlace = frames - framesBefore;
+        moveMouse(scene->screen->continueButton->toWorldSpace(Point(25.0f, 25.0f)));
+        framesFor(0.6f);
+        EXPECT_EQ(largest, 0);
+        if (fps == 60) {
+            EXPECT_GE(keptInPlace, framesInPlace * 3 / 4);
+        } else {
+            EXPECT_EQ(kept, 0);
+        }
+        std::printf("score screen kept at %d frames a second: %d of %d frames (%d of %d in place)\n", fps, kept,
+                    frames, keptInPlace, framesInPlace);
+        close(scene);
+    }
+    settings.renderGuiBlur = blurWasOn;
 }
 
 class ScoreScreenShotsGlTest : public ScoreScreenGlTest {
