@@ -7,6 +7,7 @@
 #include "engine/base/Array.h"
 #include "engine/base/Geometry.h"
 #include "engine/render/AtlasNode.h"
+#include "engine/render/DrawNodeBuffer.h"
 #include "engine/render/ParticleBatchNode.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderTexture.h"
@@ -43,15 +44,50 @@ private:
 };
 
 bool drawsFromOwnState(engine::Node& node) {
-    return dynamic_cast<engine::RenderTexture*>(&node) != nullptr ||
-           dynamic_cast<engine::DrawNode*>(&node) != nullptr ||
-           dynamic_cast<engine::ParticleSystem*>(&node) != nullptr ||
+    return dynamic_cast<engine::ParticleSystem*>(&node) != nullptr ||
            dynamic_cast<engine::ParticleBatchNode*>(&node) != nullptr ||
            dynamic_cast<engine::AtlasNode*>(&node) != nullptr || dynamic_cast<engine::Scene*>(&node) != nullptr ||
            dynamic_cast<OwnDrawnBox*>(&node) != nullptr;
 }
 
 uint64_t textureName(const engine::Texture2D* texture) { return texture != nullptr ? texture->getName() : 0; }
+
+void recordSprite(engine::Sprite& sprite, Writer& out) {
+    out.add(&sprite);
+    out.add(uint64_t{sprite.isVisible()});
+    out.add(uint64_t{sprite.getDisplayedOpacity()});
+    out.add(sprite.getDisplayedColor());
+    out.add(sprite.getShaderProgram());
+    const engine::AffineTransform transform = sprite.localToParentTransform();
+    for (const float value : {transform.a, transform.b, transform.c, transform.d, transform.tx, transform.ty}) {
+        out.add(value);
+    }
+    out.add(textureName(sprite.getTexture()));
+    out.add(sprite.getTextureRectangle());
+    out.add(sprite.getOffsetPosition().x);
+    out.add(sprite.getOffsetPosition().y);
+    out.add(uint64_t{sprite.isHorizontalFlip()});
+    out.add(uint64_t{sprite.isVerticalFlip()});
+    out.add(uint64_t{sprite.isTextureRectRotated()});
+    out.add(uint64_t{sprite.getBlendFunc().src});
+    out.add(uint64_t{sprite.getBlendFunc().dst});
+}
+
+// Every byte of the vertices: the shapes are the node's own state.
+void recordShapes(const engine::DrawNode& shapes, Writer& out) {
+    out.add(uint64_t{shapes.maxBlend});
+    out.add(uint64_t{shapes.getBlendFunc().src});
+    out.add(uint64_t{shapes.getBlendFunc().dst});
+    out.add(uint64_t{shapes.vertexCount()});
+    const engine::ShapeVertex* vertices = shapes.vertices();
+    for (uint32_t i = 0; vertices != nullptr && i < shapes.vertexCount(); ++i) {
+        uint32_t words[sizeof(engine::ShapeVertex) / sizeof(uint32_t)];
+        std::memcpy(words, &vertices[i], sizeof(words));
+        for (const uint32_t word : words) {
+            out.add(uint64_t{word});
+        }
+    }
+}
 
 }  // namespace
 
@@ -79,15 +115,15 @@ bool recordDrawnState(engine::Node& node, std::vector<uint64_t>& record) {
         out.add(rgba->getDisplayedColor());
     }
     if (auto* sprite = dynamic_cast<engine::Sprite*>(&node)) {
-        out.add(textureName(sprite->getTexture()));
-        out.add(sprite->getTextureRectangle());
-        out.add(sprite->getOffsetPosition().x);
-        out.add(sprite->getOffsetPosition().y);
-        out.add(uint64_t{sprite->isHorizontalFlip()});
-        out.add(uint64_t{sprite->isVerticalFlip()});
-        out.add(uint64_t{sprite->isTextureRectRotated()});
-        out.add(uint64_t{sprite->getBlendFunc().src});
-        out.add(uint64_t{sprite->getBlendFunc().dst});
+        recordSprite(*sprite, out);
+    } else if (auto* texture = dynamic_cast<engine::RenderTexture*>(&node)) {
+        // Its pixels change only with a capture; what shows is its sprite.
+        out.add(texture->captureCount());
+        if (engine::Sprite* shown = texture->getSprite()) {
+            recordSprite(*shown, out);
+        }
+    } else if (const auto* shapes = dynamic_cast<const engine::DrawNode*>(&node)) {
+        recordShapes(*shapes, out);
     } else if (auto* batch = dynamic_cast<engine::SpriteBatchNode*>(&node)) {
         out.add(textureName(batch->getTexture()));
         out.add(uint64_t{batch->getBlendFunc().src});

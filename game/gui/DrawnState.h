@@ -3,16 +3,17 @@
 // drawing is laid out from: for each node its place in the tree, type,
 // visibility, z, transform, size and program; for a sprite its texture,
 // rectangle, offset, flips, blend and displayed colour; for a batch its
-// texture and blend; for anything with a displayed colour that colour. Two
-// records that compare equal mean the subtree would draw the same pixels
-// again, for the nodes whose drawing the engine lays out from those
-// properties alone (sprites, batches and their labels, coloured layers and
-// plain nodes, which draw nothing of their own: the same convention as
-// DrawnExtent.h). A node that draws from state of its own (render textures,
-// draw nodes, particles, character atlases, scenes, the game's nodes with a
-// draw() of their own, which say so through OwnDrawnBox) cannot be written
-// down. Programs are taken to draw the same with the same uniforms each
-// frame. Main thread only.
+// texture and blend; for a render texture how many captures went into it
+// and its sprite; for a draw node its vertices; for anything with a
+// displayed colour that colour. Two records that compare equal mean the
+// subtree would draw the same pixels again, for the nodes whose drawing the
+// engine lays out from those alone (sprites, batches and their labels,
+// render textures, draw nodes, coloured layers and plain nodes, which draw
+// nothing of their own: the same convention as DrawnExtent.h). A node that
+// draws from state of its own (particles, character atlases, scenes, the
+// game's nodes with a draw() of their own, which say so through
+// OwnDrawnBox) cannot be written down. Programs are taken to draw the same
+// with the same uniforms each frame. Main thread only.
 
 #include <cstdint>
 #include <vector>

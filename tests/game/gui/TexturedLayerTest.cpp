@@ -635,7 +635,7 @@ TEST_F(TexturedLayerTest, TheBlurPassesRunAgainAfterTheirGameTimeOrAtOnceWhenThe
 // A layer kept while still shows the texture it holds as long as what its
 // children draw stands and the blur made no new backdrop; each change below
 // draws it again, and the frame is then the one the layer draws with the
-// switch off. A child that draws from state of its own keeps nothing.
+// switch off.
 TEST_F(TexturedLayerTest, ALayerKeptWhileStillDrawsAgainOnlyWhenWhatItDrawsChanges) {
     const float keptRefresh = game::guiBlurRefreshSeconds;
     // The passes run only when the boxes change, until the end.
@@ -721,15 +721,38 @@ TEST_F(TexturedLayerTest, ALayerKeptWhileStillDrawsAgainOnlyWhenWhatItDrawsChang
     EXPECT_EQ(frames, 5);
     EXPECT_LT(maskBox(layer).count, mask.count);
 
-    // Shapes drawn from the node's own vertices, and the switch off.
+    // Shapes and a picture of its own: kept until a shape is added or the
+    // picture captured again.
+    game::guiBlurRefreshSeconds = 1000.0f;
     engine::DrawNode* shapes = engine::DrawNode::create();
     shapes->appendDot(Point(100, 20), 5.0f, engine::RgbaColorF{1.0f, 1.0f, 1.0f, 1.0f});
     layer->addChild(shapes);
+    engine::RenderTexture* picture = engine::RenderTexture::createWithSize(16, 16);
+    picture->setPosition(Point(150, 30));
+    layer->addChild(picture);
+    const auto paintPicture = [picture](float green) {
+        picture->beginCaptureWithClear(0.0f, green, 0.0f, 1.0f);
+        picture->endCapture();
+    };
+    paintPicture(1.0f);
     show();
     show();
-    EXPECT_FALSE(layer->keptLastVisit());
-    shapes->removeFromParent();
-    show();
+    EXPECT_TRUE(layer->keptLastVisit());
+    const Change ownState[] = {
+        {"a shape added", [&] { shapes->appendDot(Point(120, 20), 5.0f, engine::RgbaColorF{1.0f, 0.0f, 0.0f, 1.0f}); }},
+        {"the picture captured", [&] { paintPicture(0.5f); }},
+    };
+    for (const Change& change : ownState) {
+        SCOPED_TRACE(change.what);
+        change.apply();
+        const std::vector<Rgba8> changed = show();
+        EXPECT_FALSE(layer->keptLastVisit());
+        EXPECT_EQ(changed, drawnAgain());
+        show();
+        EXPECT_TRUE(layer->keptLastVisit());
+    }
+
+    // The switch off.
     game::layerTextureKeptWhileStill = false;
     show();
     EXPECT_FALSE(layer->keptLastVisit());

@@ -38,6 +38,7 @@
 #include "game/shell/GameState.h"
 #include "game/shell/PlayerProfile.h"
 #include "support/KeptFogCases.h"
+#include "support/KeptPictureCheck.h"
 #include "support/PixelDifference.h"
 #include "support/TempDir.h"
 
@@ -264,20 +265,11 @@ TEST_F(ScoreScreenGlTest, TheKeptPictureIsTheScreenDrawnAfresh) {
         ASSERT_NE(scene, nullptr);
         ASSERT_TRUE(scene->screen->isKeptWhileStill());
         const float dt = 1.0f / static_cast<float>(fps);
-        int largest = 0;
-        int frames = 0;
-        int kept = 0;
+        testing_support::KeptPictureCheck check;
         const auto frame = [&] {
             director_->setFrameShown(true);
             step(dt);
-            drawFrame();
-            const std::vector<testing_support::Rgba8> cut = window_->pixels();
-            kept += scene->screen->keptLastVisit() ? 1 : 0;
-            game::layerTextureKeptWhileStill = false;
-            drawFrame();
-            game::layerTextureKeptWhileStill = true;
-            largest = std::max(largest, testing_support::largestChannelDifference(cut, window_->pixels()));
-            ++frames;
+            check.frame(*scene->screen, [this] { drawFrame(); }, [this] { return window_->pixels(); });
         };
         const auto framesFor = [&](float seconds) {
             for (int i = 0; i < static_cast<int>(seconds * static_cast<float>(fps)); ++i) {
@@ -290,21 +282,21 @@ TEST_F(ScoreScreenGlTest, TheKeptPictureIsTheScreenDrawnAfresh) {
         run(2.6f, dt);
         framesFor(0.5f);  // the figures counting up
         run(5.0f, dt);
-        const int keptBefore = kept;
-        const int framesBefore = frames;
+        const int keptBefore = check.keptFrames;
+        const int framesBefore = check.frames;
         framesFor(1.0f);  // in place
-        const int keptInPlace = kept - keptBefore;
-        const int framesInPlace = frames - framesBefore;
+        const int keptInPlace = check.keptFrames - keptBefore;
+        const int framesInPlace = check.frames - framesBefore;
         moveMouse(scene->screen->continueButton->toWorldSpace(Point(25.0f, 25.0f)));
         framesFor(0.6f);
-        EXPECT_EQ(largest, 0);
+        EXPECT_EQ(check.largest, 0);
         if (fps == 60) {
             EXPECT_GE(keptInPlace, framesInPlace * 3 / 4);
         } else {
-            EXPECT_EQ(kept, 0);
+            EXPECT_EQ(check.keptFrames, 0);
         }
-        std::printf("score screen kept at %d frames a second: %d of %d frames (%d of %d in place)\n", fps, kept,
-                    frames, keptInPlace, framesInPlace);
+        std::printf("score screen kept at %d frames a second: %d of %d frames (%d of %d in place)\n", fps,
+                    check.keptFrames, check.frames, keptInPlace, framesInPlace);
         close(scene);
     }
     settings.renderGuiBlur = blurWasOn;

@@ -32,6 +32,7 @@
 #include "game/shell/GameState.h"
 #include "game/shell/PlayerProfile.h"
 #include "support/KeptFogCases.h"
+#include "support/KeptPictureCheck.h"
 #include "support/LogCapture.h"
 #include "support/PixelDifference.h"
 
@@ -146,6 +147,52 @@ TEST_F(GameEndTest, TheWindowFillsTenRowsAndItsClocksStandWhileItIsHidden) {
     director_->dispatchKeyUp(engine::KeyEscape);
     run(1.0f, 0.1f);
     EXPECT_EQ(scene_->getCurrentWindow(), window);
+}
+
+// The end window keeps its picture while nothing on it changes: every frame,
+// at 60 and at 5 frames a second, while it comes in, while its rows count up
+// and once they stand, is the frame it draws afresh at that instant.
+TEST_F(GameEndTest, TheKeptPictureIsTheWindowDrawnAfresh) {
+    game::PlayerProfile& profile = *game::GameState::instance().profile;
+    for (const game::ProfileStatistic row : {game::StatQueensKilled, game::StatEnemiesKilled, game::StatBattles}) {
+        profile.statistics[row] = 1234.0f;
+    }
+    for (const int fps : {60, 5}) {
+        SCOPED_TRACE(testing::Message() << fps << " frames a second");
+        GameEndWindow* window = endWindow();
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(window->isKeptWhileStill());
+        window->showResult(1);
+        game::showMenuWindow(scene_, game::MenuWindowGameEnd, 2.0f);
+        const float dt = 1.0f / static_cast<float>(fps);
+        testing_support::KeptPictureCheck check;
+        const auto frames = [&](float seconds) {
+            for (int i = 0; i < static_cast<int>(seconds * static_cast<float>(fps)); ++i) {
+                director_->setFrameShown(true);
+                step(dt);
+                check.frame(*window, [this] { drawFrame(); }, [this] { return window_->pixels(); });
+            }
+        };
+        frames(1.0f);  // coming in
+        run(2.0f, dt);
+        frames(1.0f);  // the rows counting
+        run(10.0f, dt);
+        const int keptBefore = check.keptFrames;
+        const int framesBefore = check.frames;
+        frames(1.0f);  // standing
+        const int standingKept = check.keptFrames - keptBefore;
+        const int standing = check.frames - framesBefore;
+        EXPECT_EQ(check.largest, 0);
+        if (fps == 60) {
+            EXPECT_GE(standingKept, standing * 3 / 4);
+        } else {
+            EXPECT_EQ(check.keptFrames, 0);
+        }
+        std::printf("end window kept at %d frames a second: %d of %d frames (%d of %d standing)\n", fps,
+                    check.keptFrames, check.frames, standingKept, standing);
+        root_->removeChildNode(scene_, true);
+        drainPool();
+    }
 }
 
 TEST_F(GameEndTest, MainMenuSavesTheGalaxyOnceAndTheDebugModeNotAtAll) {
