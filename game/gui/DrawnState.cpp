@@ -50,7 +50,9 @@ bool drawsFromOwnState(engine::Node& node) {
            dynamic_cast<OwnDrawnBox*>(&node) != nullptr;
 }
 
-uint64_t textureName(const engine::Texture2D* texture) { return texture != nullptr ? texture->getName() : 0; }
+uint64_t textureName(const engine::Texture2D* texture) {
+    return texture != nullptr ? texture->getName() : 0;
+}
 
 void recordSprite(engine::Sprite& sprite, Writer& out) {
     out.add(&sprite);

@@ -13,7 +13,10 @@
 // draws from state of its own (particles, character atlases, scenes, the
 // game's nodes with a draw() of their own, which say so through
 // OwnDrawnBox) cannot be written down. Programs are taken to draw the same
-// with the same uniforms each frame. Main thread only.
+// with the same uniforms each frame, and a texture to hold the same pixels
+// while its name stands (the pictures the interface draws into a render
+// texture it then shows through a sprite of its own, a colour dot or the
+// caret, are drawn once). Main thread only.
 
 #include <cstdint>
 #include <vector>

@@ -282,21 +282,12 @@ TEST_F(ScoreScreenGlTest, TheKeptPictureIsTheScreenDrawnAfresh) {
         run(2.6f, dt);
         framesFor(0.5f);  // the figures counting up
         run(5.0f, dt);
-        const int keptBefore = check.keptFrames;
-        const int framesBefore = check.frames;
+        check.standing = true;
         framesFor(1.0f);  // in place
-        const int keptInPlace = check.keptFrames - keptBefore;
-        const int framesInPlace = check.frames - framesBefore;
+        check.standing = false;
         moveMouse(scene->screen->continueButton->toWorldSpace(Point(25.0f, 25.0f)));
         framesFor(0.6f);
-        EXPECT_EQ(check.largest, 0);
-        if (fps == 60) {
-            EXPECT_GE(keptInPlace, framesInPlace * 3 / 4);
-        } else {
-            EXPECT_EQ(check.keptFrames, 0);
-        }
-        std::printf("score screen kept at %d frames a second: %d of %d frames (%d of %d in place)\n", fps,
-                    check.keptFrames, check.frames, keptInPlace, framesInPlace);
+        check.expectFaithful(fps, "score screen");
         close(scene);
     }
     settings.renderGuiBlur = blurWasOn;

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -456,9 +455,9 @@ TEST_F(FleetScreenTest, TheKeptPictureIsTheScreenDrawnAfresh) {
                 check.frame(*creator, [this] { drawFrame(); }, [this] { return window_->pixels(); });
             }
         };
+        check.standing = true;
         frames(1.0f);  // the row standing
-        const int standingKept = check.keptFrames;
-        const int standing = check.frames;
+        check.standing = false;
         creator->openForm();
         frames(0.6f);
         creator->nameField->setActive(true);
@@ -468,16 +467,10 @@ TEST_F(FleetScreenTest, TheKeptPictureIsTheScreenDrawnAfresh) {
             frames(0.1f);
         }
         game::ColorPicker* picker = creator->colorPicker;
-        picker->selectNearest(Point(static_cast<float>(picker->width) * 0.8f, static_cast<float>(picker->height) / 2.0f));
+        const auto w = static_cast<float>(picker->width);
+        picker->selectNearest(Point(w * 0.8f, static_cast<float>(picker->height) / 2.0f));
         frames(1.0f);
-        EXPECT_EQ(check.largest, 0);
-        if (fps == 60) {
-            EXPECT_GE(standingKept, standing * 3 / 4);
-        } else {
-            EXPECT_EQ(check.keptFrames, 0);
-        }
-        std::printf("fleet screen kept at %d frames a second: %d of %d frames (%d of %d standing)\n", fps,
-                    check.keptFrames, check.frames, standingKept, standing);
+        check.expectFaithful(fps, "fleet screen");
         root_->removeChildNode(scene_, true);
         drainPool();
     }

@@ -177,19 +177,10 @@ TEST_F(GameEndTest, TheKeptPictureIsTheWindowDrawnAfresh) {
         run(2.0f, dt);
         frames(1.0f);  // the rows counting
         run(10.0f, dt);
-        const int keptBefore = check.keptFrames;
-        const int framesBefore = check.frames;
-        frames(1.0f);  // standing
-        const int standingKept = check.keptFrames - keptBefore;
-        const int standing = check.frames - framesBefore;
-        EXPECT_EQ(check.largest, 0);
-        if (fps == 60) {
-            EXPECT_GE(standingKept, standing * 3 / 4);
-        } else {
-            EXPECT_EQ(check.keptFrames, 0);
-        }
-        std::printf("end window kept at %d frames a second: %d of %d frames (%d of %d standing)\n", fps,
-                    check.keptFrames, check.frames, standingKept, standing);
+        check.standing = true;
+        frames(1.0f);
+        check.standing = false;
+        check.expectFaithful(fps, "end window");
         root_->removeChildNode(scene_, true);
         drainPool();
     }
