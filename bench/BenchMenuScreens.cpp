@@ -28,6 +28,8 @@
 #include "game/shell/GameState.h"
 #include "game/shell/PlayerProfile.h"
 #include "game/screens/CharacterCreator.h"
+#include "game/screens/GameEndScene.h"
+#include "game/screens/GameEndWindow.h"
 #include "support/DesignerScenario.h"
 #include "support/GlTestContext.h"
 
@@ -54,6 +56,8 @@ void useCuts(bool on) {
     game::picturesFlushedLater = on;
     game::layerBottomCopiedIn = !on;
     game::windowGlowInTwoTargets = on;
+    game::layerTextureKeptWhileStill = on;
+    game::endSceneDrawnStraight = on;
 }
 
 }  // namespace
@@ -109,6 +113,79 @@ bool BenchMenuScreens::showFleetScreen() {
         return false;
     }
     run(2.0f);
+    return true;
+}
+
+bool BenchMenuScreens::showOptions() {
+    scene_ = startMenuScene(game::MenuWindowOptions, true);
+    shown_ = scene_;
+    if (scene_ == nullptr) {
+        return false;
+    }
+    run(2.0f);
+    return true;
+}
+
+bool BenchMenuScreens::showCredits() {
+    scene_ = startMenuScene(game::MenuWindowCredits, true);
+    shown_ = scene_;
+    if (scene_ == nullptr) {
+        return false;
+    }
+    // Its text scrolling.
+    run(3.0f);
+    return true;
+}
+
+bool BenchMenuScreens::showNewFleetForm() {
+    if (!showFleetScreen()) {
+        return false;
+    }
+    auto* creator = dynamic_cast<game::CharacterCreator*>(scene_->getWindow(game::MenuWindowFleetCreation));
+    if (creator == nullptr) {
+        return false;
+    }
+    creator->openForm();
+    for (const char key : std::string("ECHO9")) {
+        director_->dispatchKeyDown(key);
+        director_->dispatchKeyUp(key);
+    }
+    run(1.0f);
+    return true;
+}
+
+bool BenchMenuScreens::showGameEndWindow() {
+    game::setMenuWindowMaker(game::MenuWindowGameEnd, [] { return game::GameEndWindow::create(); });
+    game::PlayerProfile& profile = newProfile();
+    for (const game::ProfileStatistic row : {game::StatQueensKilled, game::StatEnemiesKilled, game::StatBattles,
+                                             game::StatShipsBuilt, game::StatGameTime}) {
+        profile.statistics[row] = 1234.0f;
+    }
+    // As the map hands over to it: from a window other than the title's.
+    scene_ = startMenuScene(game::MenuWindowFleetCreation, true);
+    shown_ = scene_;
+    auto* end = scene_ != nullptr ? dynamic_cast<game::GameEndWindow*>(scene_->getWindow(game::MenuWindowGameEnd))
+                                  : nullptr;
+    if (end == nullptr) {
+        return false;
+    }
+    end->showResult(1);
+    game::showMenuWindow(scene_, game::MenuWindowGameEnd, 2.0f);
+    // Past its figures' count-ups.
+    run(10.0f);
+    return true;
+}
+
+bool BenchMenuScreens::showTheEnd() {
+    newProfile();
+    engine::Scene* theEnd = game::createGameEndScene();
+    shown_ = dynamic_cast<game::AAScene*>(theEnd);
+    if (shown_ == nullptr) {
+        return false;
+    }
+    root_->addChild(theEnd);
+    step(0.0f);
+    run(3.0f);
     return true;
 }
 

@@ -6,8 +6,10 @@
 // game) at a zoom, the designer over it with a 56-part mothership (the
 // designer tests' scenario) and its parts palette shown or hidden, and the
 // score screen of a won battle with its count-ups ended, the fleet screen
-// with three saved fleets in its rows, and the galaxy loading window of a new
-// profile at its start (its frames make the profile's parts, a slice each).
+// with three saved fleets in its rows (and its form for a new fleet), the
+// galaxy loading window of a new profile at its start (its frames make the
+// profile's parts, a slice each), the options, the credits, the campaign's
+// end window and the end scene.
 // Tips are off, the GUI blur is on.
 //
 // A frame is what the director does: the scheduler's tick of 1/60 s (the
@@ -45,6 +47,14 @@ public:
     bool showScoreScreen();
     bool showFleetScreen();
     bool showGalaxyLoading();
+    // The menus' other screens: the options and the credits, the fleet
+    // screen's form for a new fleet with a name typed, the window at the end
+    // of a campaign with its statistics, and the end scene over its stars.
+    bool showOptions();
+    bool showCredits();
+    bool showNewFleetForm();
+    bool showGameEndWindow();
+    bool showTheEnd();
 
     void frame();
     // A frame as frame() draws it, its tick and each node's drawing timed.

@@ -5,7 +5,9 @@
 // The screens: the main menu over its gas clouds, the fleet screen, the
 // galaxy loading window making a new profile's parts, the galaxy map at its
 // opening zoom, zoomed in and zoomed out, the designer with a 56-part
-// mothership with its parts palette shown and hidden, the score screen, and
+// mothership with its parts palette shown and hidden, the score screen, the
+// options, the credits, the fleet screen's new-fleet form, the campaign's
+// end window and the end scene, and
 // a battle of 1,000 swarm ships with the battle HUD, every effect off, each
 // effect alone, the effects a new conf.cfg keeps on a software rasteriser and
 // every effect on. The unit pass is drawn again at the end, to show how far
@@ -24,10 +26,10 @@
 // where 20 more frames spent their time, node by node (PassTimes.h); with
 // TESSARY_BENCH_SHOTS=<folder> each screen's last frame is written there as
 // <benchmark>.png. With TESSARY_BENCH_UNCUT=1 the menu scene, the score
-// screen, the battle's effects and HUD canvases and the interface layers'
-// texture draw as they did before their cuts (every cut's switch back; the
-// loading window's staging and the part pictures' glows and flushes too),
-// for a before-and-after of one build.
+// screen, the end scene, the battle's effects and HUD canvases and the
+// interface layers' texture draw as they did before their cuts (every cut's
+// switch back; the loading window's staging and the part pictures' glows and
+// flushes too), for a before-and-after of one build.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -203,6 +205,23 @@ void BM_GalaxyLoading(benchmark::State& state) {
 void BM_ScoreScreen(benchmark::State& state) {
     menuScreen(state, {"score screen", "BM_ScoreScreen"}, [](BenchMenuScreens& s) { return s.showScoreScreen(); });
 }
+void BM_Options(benchmark::State& state) {
+    menuScreen(state, {"options", "BM_Options"}, [](BenchMenuScreens& s) { return s.showOptions(); });
+}
+void BM_Credits(benchmark::State& state) {
+    menuScreen(state, {"credits", "BM_Credits"}, [](BenchMenuScreens& s) { return s.showCredits(); });
+}
+void BM_NewFleetForm(benchmark::State& state) {
+    menuScreen(state, {"fleet screen, new fleet form", "BM_NewFleetForm"},
+               [](BenchMenuScreens& s) { return s.showNewFleetForm(); });
+}
+void BM_GameEndWindow(benchmark::State& state) {
+    menuScreen(state, {"campaign end window", "BM_GameEndWindow"},
+               [](BenchMenuScreens& s) { return s.showGameEndWindow(); });
+}
+void BM_TheEnd(benchmark::State& state) {
+    menuScreen(state, {"end scene", "BM_TheEnd"}, [](BenchMenuScreens& s) { return s.showTheEnd(); });
+}
 void BM_BattleEffectsOff(benchmark::State& state) {
     battle(state, {"battle, 1,000 ships, HUD, effects off", "BM_BattleEffectsOff"}, EffectSwitches{});
 }
@@ -265,6 +284,11 @@ BENCHMARK(BM_GalaxyMapZoomedOut)->Unit(benchmark::kMillisecond)->Iterations(30)-
 BENCHMARK(BM_DesignerPalette)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_DesignerNoPalette)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_ScoreScreen)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
+BENCHMARK(BM_Options)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
+BENCHMARK(BM_Credits)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
+BENCHMARK(BM_NewFleetForm)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
+BENCHMARK(BM_GameEndWindow)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
+BENCHMARK(BM_TheEnd)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_BattleEffectsOff)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_BattleGlow)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_BattleShadows)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();

@@ -194,6 +194,7 @@ void RenderTexture::readWindowSize(float& width, float& height) const {
 }
 
 void RenderTexture::beginCapture() {
+    ++captures_;
     setMatrixMode(MatrixMode::Projection);
     pushMatrix();
     setMatrixMode(MatrixMode::ModelView);

@@ -67,6 +67,9 @@ public:
 
     Texture2D* getTexture() const;
     uint32_t getFramebuffer() const { return framebuffer_; }
+    // How many captures have begun into it: its pixels change only with a
+    // new one.
+    uint64_t captureCount() const { return captures_; }
     Texture2D::PixelFormat getPixelFormat() const { return pixelFormat_; }
 
     // What draw clears (GL bit mask) and to what.
@@ -94,6 +97,7 @@ private:
     int32_t clearStencil_ = 0;
     // The viewport found by the last beginCapture, for an endCapture without director.
     int32_t savedViewport_[4] = {0, 0, 0, 0};
+    uint64_t captures_ = 0;
 };
 
 }  // namespace engine

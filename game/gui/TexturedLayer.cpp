@@ -19,6 +19,7 @@
 #include "engine/scene/Director.h"
 #include "game/gui/BlurBoxes.h"
 #include "game/gui/DrawnExtent.h"
+#include "game/gui/DrawnState.h"
 #include "game/gui/EffectProgram.h"
 #include "game/gui/GuiWidget.h"
 #include "game/gui/GuiWindow.h"
@@ -32,6 +33,7 @@ float guiBlurRefreshSeconds = 0.1f;
 bool layerTextureShownWhole = false;
 bool layerBottomCopiedIn = false;
 bool guiBlurJoinedBoxes = false;
+bool layerTextureKeptWhileStill = true;
 
 namespace {
 
@@ -153,61 +155,104 @@ void TexturedLayer::visit() {
         if (children != nullptr) {
             sortChildren();
         }
-        // A bottom standing as it is is copied into the texture; an opaque
-        // one also goes straight onto the target under the texture, which
-        // is then shown in its children's boxes only.
-        engine::RenderTexture* bottom = children != nullptr ? copiedBottom(*children) : nullptr;
-        engine::RenderTexture* straight = bottom != nullptr && drawsBottomStraightWhenStanding() ? bottom : nullptr;
-        std::vector<engine::Rect> drawn;
-        bool whole = layerTextureShownWhole || (bottom != nullptr && straight == nullptr) || !showsTexelsInPlace() ||
-                     (children != nullptr && !drawnBoxes(*children, bottom, drawn));
-        beginLayerCapture(bottom);
-        // A bottom that could not be copied is drawn into the texture as a
-        // child, and the texture shown whole.
-        engine::RenderTexture* copied = bottomCopied_ ? bottom : nullptr;
-        if (copied == nullptr && straight != nullptr) {
-            straight = nullptr;
-            whole = true;
+        keptLastVisit_ = childrenDrawTheKeptTexture(children);
+        if (keptLastVisit_) {
+            bottomCopied_ = false;
+            bottomDrawnStraight_ = false;
+            bottomBlitted_ = false;
+            showLayerTexture(shownWhole_, shownDrawn_);
+        } else {
+            drawLayerTexture(children);
         }
-        // The children land in the texture in the layer's own space (the
-        // texture has the design size, so the capture adds no scale); the
-        // texture itself is then drawn once through the layer's transform.
-        engine::pushMatrix();
-        engine::loadIdentityMatrix();
-        visiting_ = true;
-        drawnPanels_.clear();
-        drawnPanelBoxes_.clear();
-        panelBackdrops_ = 0;
-        if (children != nullptr) {
-            for (uint32_t i = 0; i < children->count(); ++i) {
-                engine::RefPtr<Node> child(static_cast<Node*>(children->objectAt(i)));
-                if (child.get() == mergeTexture_) {
-                    if (childDrawObserver) {
-                        childDrawObserver(*child, [this] { drawBackdrop(); });
-                    } else {
-                        drawBackdrop();
-                    }
-                } else if (child.get() != copied && !child->isSkipInLayerTexture()) {
-                    // A registered panel without a frame of its own is met here.
-                    drawBackdropUnder(child.get());
-                    if (childDrawObserver) {
-                        childDrawObserver(*child, [&child] { child->visit(); });
-                    } else {
-                        child->visit();
-                    }
-                }
-            }
-        }
-        visiting_ = false;
-        engine::popMatrix();
-        layerTexture_->endCapture();
-        bottomDrawnStraight_ = straight != nullptr;
-        bottomBlitted_ = straight != nullptr && drawBottomStraight(*straight);
-        showLayerTexture(whole, drawn);
     }
 
     setArrivalOrder(0);
     engine::popMatrix();
+}
+
+bool TexturedLayer::keepsWhileStill() const { return keptWhileStill_ && layerTextureKeptWhileStill; }
+
+bool TexturedLayer::childrenDrawTheKeptTexture(engine::Array* children) {
+    // Written down with the switch off too, so that what the texture holds
+    // is known whichever way the last visit went. A bottom texture is drawn
+    // ahead of the frame: its pixels may change with nothing here changing.
+    std::vector<uint64_t> state;
+    bool recorded = keptWhileStill_ && bottomTexture_ == nullptr && children != nullptr;
+    if (recorded) {
+        state.push_back(reinterpret_cast<uintptr_t>(layerTexture_->getSprite()->getShaderProgram()));
+        for (uint32_t i = 0; recorded && i < children->count(); ++i) {
+            auto* child = static_cast<Node*>(children->objectAt(i));
+            if (child == mergeTexture_) {
+                // Its picture is new only when the passes ran (below).
+                state.push_back(reinterpret_cast<uintptr_t>(child));
+                state.push_back(child->isVisible() ? 1u : 0u);
+            } else if (!child->isSkipInLayerTexture()) {
+                recorded = recordDrawnState(*child, state);
+            }
+        }
+    }
+    const bool same =
+        layerTextureKeptWhileStill && recorded && drawnStateValid_ && !backdropChanged_ && state == drawnState_;
+    drawnStateValid_ = recorded;
+    drawnState_ = std::move(state);
+    return same;
+}
+
+void TexturedLayer::drawLayerTexture(engine::Array* children) {
+    // A bottom standing as it is is copied into the texture; an opaque
+    // one also goes straight onto the target under the texture, which
+    // is then shown in its children's boxes only.
+    engine::RenderTexture* bottom = children != nullptr ? copiedBottom(*children) : nullptr;
+    engine::RenderTexture* straight = bottom != nullptr && drawsBottomStraightWhenStanding() ? bottom : nullptr;
+    std::vector<engine::Rect> drawn;
+    bool whole = layerTextureShownWhole || (bottom != nullptr && straight == nullptr) || !showsTexelsInPlace() ||
+                 (children != nullptr && !drawnBoxes(*children, bottom, drawn));
+    beginLayerCapture(bottom);
+    // A bottom that could not be copied is drawn into the texture as a
+    // child, and the texture shown whole.
+    engine::RenderTexture* copied = bottomCopied_ ? bottom : nullptr;
+    if (copied == nullptr && straight != nullptr) {
+        straight = nullptr;
+        whole = true;
+    }
+    // The children land in the texture in the layer's own space (the
+    // texture has the design size, so the capture adds no scale); the
+    // texture itself is then drawn once through the layer's transform.
+    engine::pushMatrix();
+    engine::loadIdentityMatrix();
+    visiting_ = true;
+    drawnPanels_.clear();
+    drawnPanelBoxes_.clear();
+    panelBackdrops_ = 0;
+    if (children != nullptr) {
+        for (uint32_t i = 0; i < children->count(); ++i) {
+            engine::RefPtr<Node> child(static_cast<Node*>(children->objectAt(i)));
+            if (child.get() == mergeTexture_) {
+                if (childDrawObserver) {
+                    childDrawObserver(*child, [this] { drawBackdrop(); });
+                } else {
+                    drawBackdrop();
+                }
+            } else if (child.get() != copied && !child->isSkipInLayerTexture()) {
+                // A registered panel without a frame of its own is met here.
+                drawBackdropUnder(child.get());
+                if (childDrawObserver) {
+                    childDrawObserver(*child, [&child] { child->visit(); });
+                } else {
+                    child->visit();
+                }
+            }
+        }
+    }
+    visiting_ = false;
+    engine::popMatrix();
+    layerTexture_->endCapture();
+    bottomDrawnStraight_ = straight != nullptr;
+    bottomBlitted_ = straight != nullptr && drawBottomStraight(*straight);
+    showLayerTexture(whole, drawn);
+    shownWhole_ = whole;
+    shownDrawn_ = std::move(drawn);
+    backdropChanged_ = false;
 }
 
 bool TexturedLayer::showsTexelsInPlace() const {
@@ -539,7 +584,7 @@ engine::Node* TexturedLayer::maskNodeOf(engine::Node* entry) const {
     return node;
 }
 
-engine::Rect TexturedLayer::drawIntoMask(engine::Node* node) {
+engine::Rect TexturedLayer::drawIntoMask(engine::Node* node, bool draw) {
     engine::Node* parent = node->getParent();
     const engine::Point savedPosition = node->getPosition();
     const engine::Point savedAnchor = node->getAnchorPoint();
@@ -567,7 +612,9 @@ engine::Rect TexturedLayer::drawIntoMask(engine::Node* node) {
     // The mask is drawn under no other transform: the node's own one carries
     // it into the layer's space.
     const engine::Rect box = drawnBox(*node, node->localToParentTransform(), nullptr, guiBlurJoinedBoxes);
-    node->visit();
+    if (draw) {
+        node->visit();
+    }
     if (glow != nullptr) {
         glow->setVisible(true);
     }
@@ -597,22 +644,32 @@ void TexturedLayer::renderGuiBlur(float seconds) {
     }
     const engine::Size design = designSize();
 
-    // The mask, in the layer's space.
-    captureTexture_->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
+    // The mask, in the layer's space (a layer kept while still draws it
+    // only with the passes, below).
+    const bool maskWithPasses = keepsWhileStill();
+    if (!maskWithPasses) {
+        captureTexture_->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
+    }
     const std::vector<engine::Node*> entries = blurWindows_;
     std::vector<engine::Rect> boxes;
+    std::vector<engine::Node*> masked;
     maskedPanels_.clear();
     for (engine::Node* entry : entries) {
         engine::Node* node = maskNodeOf(entry);
         if (node == nullptr) {
             continue;
         }
-        if (const engine::Rect box = drawIntoMask(node); box.size.width > 0.0f && box.size.height > 0.0f) {
+        if (const engine::Rect box = drawIntoMask(node, !maskWithPasses);
+            box.size.width > 0.0f && box.size.height > 0.0f) {
             boxes.push_back(grownBox(box, backdropMargin));
             maskedPanels_.push_back({node, boxes.back()});
+            masked.push_back(node);
         }
     }
-    captureTexture_->endCapture();
+    if (!maskWithPasses) {
+        captureTexture_->endCapture();
+        backdropChanged_ = true;
+    }
     // A pixel drawn twice would be blended twice: the boxes are cut apart
     // where they overlap (or joined where their reads would).
     readBoxes_.clear();
@@ -641,6 +698,14 @@ void TexturedLayer::renderGuiBlur(float seconds) {
     if (!ranPasses_) {
         return;  // the last blurred picture stands, over the same boxes
     }
+    if (maskWithPasses) {
+        captureTexture_->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
+        for (engine::Node* node : masked) {
+            drawIntoMask(node);
+        }
+        captureTexture_->endCapture();
+    }
+    backdropChanged_ = true;
     passesValid_ = true;
     passBoxes_ = blurBoxes_;
     passSource_ = source;

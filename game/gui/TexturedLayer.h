@@ -67,6 +67,18 @@
 // makes the box the whole layer. layerTextureShownWhole brings back the
 // whole-screen draw of every visit.
 //
+// A layer whose children draw only from what DrawnState.h records (sprites,
+// labels, panels' frames; the score screen) may keep its picture while still
+// (setKeptWhileStill): a visit whose children stand as they stood at the last
+// one that drew them, with no new blurred backdrop since, shows the texture
+// it already holds in the same boxes, without clearing it or drawing a child.
+// Such a layer also draws its blur's mask only when the passes run (its boxes
+// are still taken every frame, so a panel that moves runs them at once): the
+// mask and the blurred picture change together, at most
+// guiBlurRefreshSeconds of game time apart, as at 5 frames a second.
+// A child that draws from state of its own, or a bottom texture, makes every
+// visit draw again. layerTextureKeptWhileStill brings back both every frame.
+//
 // Ownership: the layer texture and the merge texture are children; the mask
 // and the two pass textures are retained; the blur source (the scene's
 // target) is not owned; registered panels are not retained, and their owners
@@ -105,6 +117,11 @@ extern bool layerTextureShownWhole;
 // way); off: such a bottom is drawn straight onto the target and the texture
 // shown in its children's boxes (the default). See above.
 extern bool layerBottomCopiedIn;
+
+// On (the default): a layer kept while still (setKeptWhileStill) shows its
+// last texture again when nothing it draws changed, and draws its mask only
+// with the blur's passes; off: every visit draws it again (the older way).
+extern bool layerTextureKeptWhileStill;
 
 class TexturedLayer : public engine::Layer {
 public:
@@ -170,6 +187,11 @@ public:
     // The boxes (pixels of the target it was drawn on) the last visit showed
     // the layer texture in; empty when it showed it whole.
     const std::vector<engine::Rect>& getShownBoxes() const { return shownBoxes_; }
+    // Whether the layer may keep its picture while still (see above).
+    void setKeptWhileStill(bool kept) { keptWhileStill_ = kept; }
+    bool isKeptWhileStill() const { return keptWhileStill_; }
+    // Whether the last visit showed the texture it held without drawing.
+    bool keptLastVisit() const { return keptLastVisit_; }
     // A layer effect pass that no layer switches on: no effect.
     void setEffectDuration(float) {}
     void advanceEffectTime(float) {}
@@ -204,9 +226,18 @@ private:
     // The node an entry puts into the mask (its frame, or itself), or null
     // when it is left out this frame (hidden, fading).
     engine::Node* maskNodeOf(engine::Node* entry) const;
-    // Draws the node into the current capture, carried into the layer's
-    // space; its box in the layer's points, or an empty box.
-    engine::Rect drawIntoMask(engine::Node* node);
+    // Carries the node into the layer's space and takes its box there (the
+    // layer's points, or an empty box); draws it into the current capture
+    // too when `draw`.
+    engine::Rect drawIntoMask(engine::Node* node, bool draw = true);
+    // Whether this layer keeps its picture while still, with the switch on.
+    bool keepsWhileStill() const;
+    // Whether the children (sorted) draw what the texture holds: writes down
+    // what they draw now for the next visit.
+    bool childrenDrawTheKeptTexture(engine::Array* children);
+    // Clears the texture, draws the children into it and shows it (the
+    // visit's drawing); what it showed is kept for a visit that keeps it.
+    void drawLayerTexture(engine::Array* children);
     void drawBackdrop();
     // Whether the layer texture is shown through the plain texture program,
     // each pixel from the texel under it.
@@ -271,6 +302,16 @@ private:
     bool ranPasses_ = false;
     std::vector<engine::Rect> passBoxes_;
     const engine::RenderTexture* passSource_ = nullptr;
+    // Kept while still: what the children drew into the texture (valid when
+    // they could be written down), where it was shown, and whether the
+    // passes made a new backdrop since.
+    bool keptWhileStill_ = false;
+    bool keptLastVisit_ = false;
+    bool drawnStateValid_ = false;
+    std::vector<uint64_t> drawnState_;
+    bool shownWhole_ = true;
+    std::vector<engine::Rect> shownDrawn_;
+    bool backdropChanged_ = true;
 };
 
 }  // namespace game

@@ -118,6 +118,9 @@ bool ScoreScreen::initWithScene(ScoreScene* scene) {
     }
     scene_ = scene;
     setPostProcessBypass(true);
+    // Its panels, labels and buttons draw from their properties alone: once
+    // in place, most frames show the picture drawn before.
+    setKeptWhileStill(true);
     metalReward = 0;
     experienceReward = 0;
     firstUpdate = true;

@@ -107,6 +107,9 @@ bool CharacterCreator::init() {
     if (!MainMenuWindow::init()) {
         return false;
     }
+    // Panels, labels, buttons and pictures: most frames show the picture
+    // drawn before.
+    setKeptWhileStill(true);
     titleLabel->setLabelText("");
     backWindowId = MenuWindowMainMenu;
     const auto width = static_cast<float>(engine::designWidth);

@@ -10,6 +10,7 @@
 #include "game/gui/InterfaceColors.h"
 #include "game/gui/MouseCursor.h"
 #include "game/gui/NodeHelpers.h"
+#include "game/hud/GasCloudsNode.h"
 #include "game/hud/StarsLayer.h"
 #include "game/menus/MainMenuManager.h"
 #include "game/menus/MenuWindowId.h"
@@ -18,6 +19,8 @@
 namespace game {
 
 using engine::Point;
+
+bool endSceneDrawnStraight = true;
 
 namespace {
 
@@ -39,6 +42,8 @@ bool GameEndScreen::init() {
         return false;
     }
     setPostProcessBypass(true);
+    // A label and a button: most frames show the picture drawn before.
+    setKeptWhileStill(true);
     const auto width = static_cast<float>(engine::designWidth);
     const auto height = static_cast<float>(engine::designHeight);
     createLabel("whiteGlowSmall.fnt", "THE END", Point(0.5f, 0.5f), Point(width / 2.0f, height / 2.0f), this,
@@ -100,7 +105,14 @@ bool GameEndScene::init() {
     starFieldEndOfGameMode = false;
     if (starField != nullptr) {
         addChildWithZ(starField, 0);
+        // Its clouds come first over the frame's opaque black.
+        if (starField->gasClouds != nullptr) {
+            starField->gasClouds->keptFogSeconds = stillFogKeptSeconds;
+            starField->gasClouds->keptFogHalfSize = stillFogKeptAtHalfSize;
+            starField->gasClouds->keptFogOverBlack = true;
+        }
     }
+    setDrawnStraightWhenStill(endSceneDrawnStraight);
     scheduleRepeating(&GameEndScene::updateStars, tickInterval);
 
     screen = GameEndScreen::create();

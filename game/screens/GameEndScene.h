@@ -6,8 +6,15 @@
 // mouse and the star field running.
 //
 // The battle leaves to it through battleServices().createGameEndScene
-// (GameLayer::completeGame): plain copy post-process, a 2 s fade. Main
-// thread only.
+// (GameLayer::completeGame): plain copy post-process, a 2 s fade.
+//
+// Nothing reads the scene's target (there is no blur here), so a still
+// frame is drawn straight into the window (AAScene's drawn-straight frame),
+// the clouds' fog, the first thing drawn over its opaque black, is kept in
+// pictures as the menus and the score screen keep it, and the layer keeps
+// its picture while its label and button stand. endSceneDrawnStraight
+// brings back the target and its copy (the fog and the layer have their own
+// switches). Main thread only.
 
 #include "game/gui/AAScene.h"
 #include "game/gui/TexturedLayer.h"
@@ -17,6 +24,10 @@ namespace game {
 class GameEndScene;
 class MouseCursor;
 class StarsLayer;
+
+// On (the default): the end scene draws its still frames straight into the
+// window; off: through its target and the copy program.
+extern bool endSceneDrawnStraight;
 
 class GameEndScreen : public TexturedLayer {
 public:

@@ -69,6 +69,9 @@ bool GameEndWindow::init() {
     if (!MainMenuWindow::init()) {
         return false;
     }
+    // Panels, labels, buttons and pictures: most frames show the picture
+    // drawn before.
+    setKeptWhileStill(true);
     titleLabel->setLabelText("");
     if (backButton != nullptr) {
         backButton->setDisabled(true);

@@ -60,6 +60,9 @@ bool OptionsMenu::init() {
     if (!MainMenuWindow::init()) {
         return false;
     }
+    // Switches, sliders, labels and buttons: most frames show the picture
+    // drawn before.
+    setKeptWhileStill(true);
     titleLabel->setLabelText("OPTIONS");
     backWindowId = MenuWindowMainMenu;
     settingsChanged = false;

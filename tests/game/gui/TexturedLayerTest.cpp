@@ -11,6 +11,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/DrawNode.h"
 #include "game/gui/GuiWidget.h"
 #include "game/gui/GuiWindow.h"
 #include "game/gui/TexturedLayer.h"
@@ -696,5 +697,134 @@ TEST_F(TexturedLayerTest, TheBlurPassesRunAgainAfterTheirGameTimeOrAtOnceWhenThe
     paint(red);
     layer->renderGuiBlur(0.01f);
     EXPECT_TRUE(layer->ranBlurPassesLastRefresh());
+    game::guiBlurRefreshSeconds = keptRefresh;
+}
+
+// A layer kept while still shows the texture it holds as long as what its
+// children draw stands and the blur made no new backdrop; each change below
+// draws it again, and the frame is then the one the layer draws with the
+// switch off.
+TEST_F(TexturedLayerTest, ALayerKeptWhileStillDrawsAgainOnlyWhenWhatItDrawsChanges) {
+    const float keptRefresh = game::guiBlurRefreshSeconds;
+    // The passes run only when the boxes change, until the end.
+    game::guiBlurRefreshSeconds = 1000.0f;
+    constexpr float frame = 1.0f / 60.0f;
+    engine::RenderTexture* source = sceneSource(200);
+    game::TexturedLayer* layer = newLayer();
+    layer->setKeptWhileStill(true);
+    engine::Sprite* red = solidSprite(20, 20, Rgba8{200, 0, 0, 255});
+    red->setPosition(Point(10, 10));
+    layer->addChild(red);
+    engine::Node* panel = framedPanel();
+    layer->addChild(panel);
+    layer->addBlurWindow(panel);
+    layer->initGuiBlur(source);
+    // A frame as the game draws it: the tick's refresh, then the visit.
+    const auto show = [&] {
+        layer->renderGuiBlur(frame);
+        return draw(layer);
+    };
+    const auto drawnAgain = [&] {
+        game::layerTextureKeptWhileStill = false;
+        std::vector<Rgba8> pixels = draw(layer);
+        game::layerTextureKeptWhileStill = true;
+        return pixels;
+    };
+    show();
+    std::vector<Rgba8> still = show();
+    EXPECT_TRUE(layer->keptLastVisit());
+    EXPECT_EQ(still, drawnAgain());
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    engine::Sprite* added = solidSprite(8, 8, Rgba8{0, 0, 200, 255});
+    added->retain();
+    const Change changes[] = {
+        {"opacity", [&] { red->setOpacity(128); }},
+        {"colour", [&] { red->setColor(engine::RgbColor{0, 255, 0}); }},
+        {"place", [&] { red->setPosition(Point(12, 10)); }},
+        {"scale", [&] { red->setScale(1.5f); }},
+        {"texture rectangle", [&] { red->setTextureRect(engine::Rect(0, 0, 10, 20)); }},
+        {"a child added", [&] { layer->addChild(added); }},
+        {"a child hidden", [&] { added->setVisible(false); }},
+        {"the panel moved", [&] { panel->setPosition(Point(34, 90)); }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        change.apply();
+        const std::vector<Rgba8> changed = show();
+        EXPECT_FALSE(layer->keptLastVisit());
+        EXPECT_NE(changed, still);
+        EXPECT_EQ(changed, drawnAgain());
+        still = show();
+        EXPECT_TRUE(layer->keptLastVisit());
+        EXPECT_EQ(still, changed);
+    }
+
+    // A new blurred backdrop (the passes' time came) draws it again, and the
+    // mask is drawn only then: a frame that loses its outline within its box
+    // leaves the mask as it was until the passes run, 0.09 s on.
+    game::guiBlurRefreshSeconds = 0.09f;
+    for (int i = 0; i < 6 && !layer->ranBlurPassesLastRefresh(); ++i) {
+        show();
+    }
+    EXPECT_TRUE(layer->ranBlurPassesLastRefresh());
+    EXPECT_FALSE(layer->keptLastVisit());
+    show();
+    EXPECT_TRUE(layer->keptLastVisit());
+    const Box mask = maskBox(layer);
+    auto* window = static_cast<game::GuiWindow*>(panel->findChildByTag(game::GuiWindowFrameTag));
+    ASSERT_NE(window, nullptr);
+    window->getOutline()->setVisible(false);
+    int frames = 1;
+    for (; frames < 10; ++frames) {
+        show();
+        if (layer->ranBlurPassesLastRefresh()) {
+            break;
+        }
+        EXPECT_EQ(maskBox(layer).count, mask.count) << "frame " << frames;
+    }
+    EXPECT_EQ(frames, 5);
+    EXPECT_LT(maskBox(layer).count, mask.count);
+
+    // Shapes and a picture of its own: kept until a shape is added or the
+    // picture captured again.
+    game::guiBlurRefreshSeconds = 1000.0f;
+    engine::DrawNode* shapes = engine::DrawNode::create();
+    shapes->appendDot(Point(100, 20), 5.0f, engine::RgbaColorF{1.0f, 1.0f, 1.0f, 1.0f});
+    layer->addChild(shapes);
+    engine::RenderTexture* picture = engine::RenderTexture::createWithSize(16, 16);
+    picture->setPosition(Point(150, 30));
+    layer->addChild(picture);
+    const auto paintPicture = [picture](float green) {
+        picture->beginCaptureWithClear(0.0f, green, 0.0f, 1.0f);
+        picture->endCapture();
+    };
+    paintPicture(1.0f);
+    show();
+    show();
+    EXPECT_TRUE(layer->keptLastVisit());
+    const Change ownState[] = {
+        {"a shape added", [&] { shapes->appendDot(Point(120, 20), 5.0f, engine::RgbaColorF{1.0f, 0.0f, 0.0f, 1.0f}); }},
+        {"the picture captured", [&] { paintPicture(0.5f); }},
+    };
+    for (const Change& change : ownState) {
+        SCOPED_TRACE(change.what);
+        change.apply();
+        const std::vector<Rgba8> changed = show();
+        EXPECT_FALSE(layer->keptLastVisit());
+        EXPECT_EQ(changed, drawnAgain());
+        show();
+        EXPECT_TRUE(layer->keptLastVisit());
+    }
+
+    // The switch off.
+    game::layerTextureKeptWhileStill = false;
+    show();
+    EXPECT_FALSE(layer->keptLastVisit());
+    game::layerTextureKeptWhileStill = true;
+    added->release();
     game::guiBlurRefreshSeconds = keptRefresh;
 }

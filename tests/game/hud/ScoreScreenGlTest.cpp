@@ -34,9 +34,11 @@
 #include "game/shell/ColorScheme.h"
 #include "game/shell/DifficultyBalance.h"
 #include "game/shell/GameModes.h"
+#include "game/shell/GameSettings.h"
 #include "game/shell/GameState.h"
 #include "game/shell/PlayerProfile.h"
 #include "support/KeptFogCases.h"
+#include "support/KeptPictureCheck.h"
 #include "support/PixelDifference.h"
 #include "support/TempDir.h"
 
@@ -243,6 +245,52 @@ TEST_F(ScoreScreenGlTest, TheKeptFogAndTheBlittedSceneShowTheFullDrawing) {
                     half ? "half" : "full", fps, largest);
     }
     close(scene);
+}
+
+// The screen keeps its picture while nothing on it changes: every frame, at
+// 60 and at 5 frames a second, while the windows slide in, while the figures
+// count up, in place and while the pointer lights the continue button, is
+// the frame the screen draws afresh at that instant. At 60 frames a second
+// most frames in place keep it (the blur's passes redraw it every 0.1 s); at
+// 5 the passes run at every frame and none does.
+TEST_F(ScoreScreenGlTest, TheKeptPictureIsTheScreenDrawnAfresh) {
+    profile_->pendingXp = 56.0f;
+    profile_->pendingResources = 1234.0f;
+    game::GameSettings& settings = game::GameSettings::instance();
+    const bool blurWasOn = settings.renderGuiBlur;
+    settings.renderGuiBlur = true;
+    for (const int fps : {60, 5}) {
+        SCOPED_TRACE(testing::Message() << fps << " frames a second");
+        game::ScoreScene* scene = open(game::battleOutcomeVictory);
+        ASSERT_NE(scene, nullptr);
+        ASSERT_TRUE(scene->screen->isKeptWhileStill());
+        const float dt = 1.0f / static_cast<float>(fps);
+        testing_support::KeptPictureCheck check;
+        const auto frame = [&] {
+            director_->setFrameShown(true);
+            step(dt);
+            check.frame(*scene->screen, [this] { drawFrame(); }, [this] { return window_->pixels(); });
+        };
+        const auto framesFor = [&](float seconds) {
+            for (int i = 0; i < static_cast<int>(seconds * static_cast<float>(fps)); ++i) {
+                frame();
+            }
+        };
+        run(1.9f, dt);
+        ASSERT_NE(scene->screen->getMergeTexture(), nullptr) << "the blur is built";
+        framesFor(0.5f);  // the score window sliding in
+        run(2.6f, dt);
+        framesFor(0.5f);  // the figures counting up
+        run(5.0f, dt);
+        check.standing = true;
+        framesFor(1.0f);  // in place
+        check.standing = false;
+        moveMouse(scene->screen->continueButton->toWorldSpace(Point(25.0f, 25.0f)));
+        framesFor(0.6f);
+        check.expectFaithful(fps, "score screen");
+        close(scene);
+    }
+    settings.renderGuiBlur = blurWasOn;
 }
 
 class ScoreScreenShotsGlTest : public ScoreScreenGlTest {

@@ -31,6 +31,7 @@
 #include "game/shell/GameState.h"
 #include "game/shell/JsonIo.h"
 #include "game/shell/PlayerProfile.h"
+#include "support/KeptPictureCheck.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
@@ -431,6 +432,48 @@ TEST_F(FleetScreenTest, EraseAsksThenRemovesTheFolderOfAnyCaseAndFreesTheName) {
     settle();
     EXPECT_TRUE(fs::exists(folder_.file("PLAYERS/ALPHA1/ALPHA1.plr")));
     EXPECT_EQ(creator->fleetEntries.size(), 1u);
+}
+
+// The fleet screen keeps its picture while nothing on it changes: every
+// frame, at 60 and at 5 frames a second, while the form slides down, while a
+// name is typed (the caret blinking), when a colour is picked and while the
+// screen stands, is the frame it draws afresh at that instant. At 60 frames
+// a second most standing frames keep it (the blur's passes redraw it every
+// 0.1 s, the caret at its blinks); at 5 the passes run at every frame.
+TEST_F(FleetScreenTest, TheKeptPictureIsTheScreenDrawnAfresh) {
+    for (const int fps : {60, 5}) {
+        SCOPED_TRACE(testing::Message() << fps << " frames a second");
+        CharacterCreator* creator = openScreen();
+        ASSERT_NE(creator, nullptr);
+        ASSERT_TRUE(creator->isKeptWhileStill());
+        const float dt = 1.0f / static_cast<float>(fps);
+        testing_support::KeptPictureCheck check;
+        const auto frames = [&](float seconds) {
+            for (int i = 0; i < std::max(1, static_cast<int>(seconds * static_cast<float>(fps))); ++i) {
+                director_->setFrameShown(true);
+                step(dt);
+                check.frame(*creator, [this] { drawFrame(); }, [this] { return window_->pixels(); });
+            }
+        };
+        check.standing = true;
+        frames(1.0f);  // the row standing
+        check.standing = false;
+        creator->openForm();
+        frames(0.6f);
+        creator->nameField->setActive(true);
+        for (const char key : std::string("ECHO")) {
+            director_->dispatchKeyDown(key);
+            director_->dispatchKeyUp(key);
+            frames(0.1f);
+        }
+        game::ColorPicker* picker = creator->colorPicker;
+        const auto w = static_cast<float>(picker->width);
+        picker->selectNearest(Point(w * 0.8f, static_cast<float>(picker->height) / 2.0f));
+        frames(1.0f);
+        check.expectFaithful(fps, "fleet screen");
+        root_->removeChildNode(scene_, true);
+        drainPool();
+    }
 }
 
 TEST_F(FleetScreenTest, ThePickerSelectsTheNearestDotInsideTheStripEdgesIncluded) {

@@ -3,8 +3,11 @@
 // star field, "THE END" and its one button.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "MenuGlFixture.h"
 #include "engine/platform/KeyCodes.h"
@@ -15,6 +18,8 @@
 #include "game/galaxy/GalaxyServices.h"
 #include "game/gui/GuiButton.h"
 #include "game/gui/GuiWindow.h"
+#include "game/gui/TexturedLayer.h"
+#include "game/hud/GasCloudsNode.h"
 #include "game/gui/MouseCursor.h"
 #include "game/hud/StarsLayer.h"
 #include "game/menus/MainMenuManager.h"
@@ -26,7 +31,10 @@
 #include "game/shell/GameSettings.h"
 #include "game/shell/GameState.h"
 #include "game/shell/PlayerProfile.h"
+#include "support/KeptFogCases.h"
+#include "support/KeptPictureCheck.h"
 #include "support/LogCapture.h"
+#include "support/PixelDifference.h"
 
 using game::GameEndWindow;
 using game::StatsNode;
@@ -141,6 +149,43 @@ TEST_F(GameEndTest, TheWindowFillsTenRowsAndItsClocksStandWhileItIsHidden) {
     EXPECT_EQ(scene_->getCurrentWindow(), window);
 }
 
+// The end window keeps its picture while nothing on it changes: every frame,
+// at 60 and at 5 frames a second, while it comes in, while its rows count up
+// and once they stand, is the frame it draws afresh at that instant.
+TEST_F(GameEndTest, TheKeptPictureIsTheWindowDrawnAfresh) {
+    game::PlayerProfile& profile = *game::GameState::instance().profile;
+    for (const game::ProfileStatistic row : {game::StatQueensKilled, game::StatEnemiesKilled, game::StatBattles}) {
+        profile.statistics[row] = 1234.0f;
+    }
+    for (const int fps : {60, 5}) {
+        SCOPED_TRACE(testing::Message() << fps << " frames a second");
+        GameEndWindow* window = endWindow();
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(window->isKeptWhileStill());
+        window->showResult(1);
+        game::showMenuWindow(scene_, game::MenuWindowGameEnd, 2.0f);
+        const float dt = 1.0f / static_cast<float>(fps);
+        testing_support::KeptPictureCheck check;
+        const auto frames = [&](float seconds) {
+            for (int i = 0; i < static_cast<int>(seconds * static_cast<float>(fps)); ++i) {
+                director_->setFrameShown(true);
+                step(dt);
+                check.frame(*window, [this] { drawFrame(); }, [this] { return window_->pixels(); });
+            }
+        };
+        frames(1.0f);  // coming in
+        run(2.0f, dt);
+        frames(1.0f);  // the rows counting
+        run(10.0f, dt);
+        check.standing = true;
+        frames(1.0f);
+        check.standing = false;
+        check.expectFaithful(fps, "end window");
+        root_->removeChildNode(scene_, true);
+        drainPool();
+    }
+}
+
 TEST_F(GameEndTest, MainMenuSavesTheGalaxyOnceAndTheDebugModeNotAtAll) {
     auto* galaxy = new game::GalaxyData();
     galaxy->name = "ended";
@@ -188,6 +233,53 @@ TEST_F(GameEndTest, TheEndSceneRunsItsStarsAndLeavesByItsButton) {
     auto* fade = dynamic_cast<engine::TransitionFade*>(director_->getNextScene());
     ASSERT_NE(fade, nullptr);
     fade->getIncomingScene()->cleanup();  // the new menu never runs here: its schedules go
+    game::GameState::instance().mouseCursor = nullptr;
+}
+
+// The end scene drawn straight into the window, its fog kept in pictures and
+// its layer's picture kept, against the scene drawn through its target with
+// the fog run and the layer drawn afresh at the same instant, every frame
+// over a second at 60 and at 5 frames a second, the pictures at half and at
+// full size (the menu's own comparison tells the tolerances).
+TEST_F(GameEndTest, TheEndSceneDrawnStraightShowsTheFullDrawing) {
+    auto* scene = game::GameEndScene::create();
+    ASSERT_NE(scene, nullptr);
+    scene->setShockwaveShader(false);
+    root_->addChild(scene);
+    step(0.0f);
+    ASSERT_NE(scene->starField, nullptr);
+    game::GasCloudsNode* clouds = scene->starField->gasClouds;
+    ASSERT_NE(clouds, nullptr);
+    const float kept = clouds->keptFogSeconds;
+    ASSERT_GT(kept, 0.0f);
+    run(1.0f);
+    for (const auto& [half, fps, tolerance] : testing_support::keptFogCases) {
+        SCOPED_TRACE(testing::Message() << fps << " frames a second, " << (half ? "half" : "full") << " size");
+        clouds->keptFogHalfSize = half;
+        int largest = 0;
+        int cutFrames = 0;
+        for (int i = 0; i < fps; ++i) {
+            director_->setFrameShown(true);
+            step(1.0f / static_cast<float>(fps));
+            cutFrames += clouds->showsKeptFog() && scene->drawsStraight() ? 1 : 0;
+            drawFrame();
+            const std::vector<testing_support::Rgba8> cut = window_->pixels();
+            clouds->keptFogSeconds = 0.0f;
+            clouds->renderClouds(0.0f);
+            scene->setDrawnStraightWhenStill(false);
+            game::layerTextureKeptWhileStill = false;
+            drawFrame();
+            const std::vector<testing_support::Rgba8> full = window_->pixels();
+            clouds->keptFogSeconds = kept;
+            scene->setDrawnStraightWhenStill(true);
+            game::layerTextureKeptWhileStill = true;
+            largest = std::max(largest, testing_support::largestChannelDifference(cut, full));
+        }
+        EXPECT_EQ(cutFrames, fps);
+        EXPECT_LE(largest, tolerance);
+        std::printf("end scene kept fog (%s size), drawn straight, at %d frames a second: largest difference %d\n",
+                    half ? "half" : "full", fps, largest);
+    }
     game::GameState::instance().mouseCursor = nullptr;
 }
 

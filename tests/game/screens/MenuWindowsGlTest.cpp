@@ -21,6 +21,7 @@
 #include "game/screens/OptionsMenu.h"
 #include "game/shell/GameSettings.h"
 #include "game/shell/GameState.h"
+#include "support/KeptPictureCheck.h"
 #include "support/LogCapture.h"
 
 using game::GameSettings;
@@ -111,6 +112,40 @@ TEST_F(MenuWindowsTest, OptionsFindTheConfiguredResolutionOrShowItUnlisted) {
         EXPECT_EQ(options->resolutionLabel->getLabelText(), c.label);
     }
     drainPool();
+}
+
+// The options keep their picture while nothing on them changes: every
+// frame, at 60 and at 5 frames a second, standing, while a slider glides to
+// a new value and while a message shows and fades, is the frame they draw
+// afresh at that instant.
+TEST_F(MenuWindowsTest, TheKeptOptionsPictureIsTheWindowDrawnAfresh) {
+    for (const int fps : {60, 5}) {
+        SCOPED_TRACE(testing::Message() << fps << " frames a second");
+        MainMenuManager* scene = menuAt(game::MenuWindowOptions);
+        auto* options = dynamic_cast<game::OptionsMenu*>(scene->getWindow(game::MenuWindowOptions));
+        ASSERT_NE(options, nullptr);
+        ASSERT_TRUE(options->isKeptWhileStill());
+        const float dt = 1.0f / static_cast<float>(fps);
+        testing_support::KeptPictureCheck check;
+        const auto frames = [&](float seconds) {
+            for (int i = 0; i < static_cast<int>(seconds * static_cast<float>(fps)); ++i) {
+                director_->setFrameShown(true);
+                step(dt);
+                check.frame(*options, [this] { drawFrame(); }, [this] { return window_->pixels(); });
+            }
+        };
+        options->volumeDialog->update(3.0f);  // past its load of the stored volumes
+        check.standing = true;
+        frames(1.0f);
+        check.standing = false;
+        options->volumeDialog->masterSlider->setValue(0.2f);
+        frames(0.6f);
+        options->showInfoMessage("settings saved!", 0.5f, game::MainMenuWindow::infoSoundSilent);
+        frames(1.0f);
+        check.expectFaithful(fps, "options");
+        root_->removeChildNode(scene, true);
+        drainPool();
+    }
 }
 
 TEST_F(MenuWindowsTest, ArrowsClampButCountAsAChangeSoApplyRestarts) {
