@@ -22,6 +22,7 @@
 #include "game/gui/EffectProgram.h"
 #include "game/gui/GuiWidget.h"
 #include "game/gui/GuiWindow.h"
+#include "game/gui/PictureKey.h"
 #include "game/shell/GameSettings.h"
 
 namespace game {
@@ -32,6 +33,7 @@ float guiBlurRefreshSeconds = 0.1f;
 bool layerTextureShownWhole = false;
 bool layerBottomCopiedIn = false;
 bool guiBlurJoinedBoxes = false;
+bool guiBlurMaskRedrawn = false;
 
 namespace {
 
@@ -578,6 +580,28 @@ engine::Rect TexturedLayer::drawIntoMask(engine::Node* node) {
     return box;
 }
 
+bool TexturedLayer::maskKey(const std::vector<engine::Node*>& nodes, PictureKey& key) {
+    key.addNumber(hudScale);
+    key.addNumber(guiBlurJoinedBoxes ? 1.0f : 0.0f);
+    for (engine::Node* node : nodes) {
+        if (!PictureKey::coversDrawing(*node)) {
+            return false;
+        }
+        // Where drawIntoMask puts it.
+        engine::Node* parent = node->getParent();
+        const engine::Point at =
+            parent != nullptr ? toNodeSpace(parent->toWorldSpace(node->getPosition())) : node->getPosition();
+        const float parentBlurScale = parent != nullptr ? parent->getBlurScale() : -1.0f;
+        const float blurScale = parentBlurScale > 0.0f ? parentBlurScale : node->getBlurScale();
+        key.addNumber(static_cast<float>(node->getSerial()));
+        key.addNumber(at.x);
+        key.addNumber(at.y);
+        key.addNumber(blurScale);
+        key.addNode(*node);
+    }
+    return true;
+}
+
 void TexturedLayer::renderGuiBlur() { renderGuiBlur(-1.0f); }
 
 void TexturedLayer::renderGuiBlur(float seconds) {
@@ -597,22 +621,32 @@ void TexturedLayer::renderGuiBlur(float seconds) {
     }
     const engine::Size design = designSize();
 
-    // The mask, in the layer's space.
-    captureTexture_->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
-    const std::vector<engine::Node*> entries = blurWindows_;
-    std::vector<engine::Rect> boxes;
-    maskedPanels_.clear();
-    for (engine::Node* entry : entries) {
-        engine::Node* node = maskNodeOf(entry);
-        if (node == nullptr) {
-            continue;
-        }
-        if (const engine::Rect box = drawIntoMask(node); box.size.width > 0.0f && box.size.height > 0.0f) {
-            boxes.push_back(grownBox(box, backdropMargin));
-            maskedPanels_.push_back({node, boxes.back()});
+    // The mask, in the layer's space: drawn again only when what it is drawn
+    // from changed.
+    std::vector<engine::Node*> nodes;
+    for (engine::Node* entry : std::vector<engine::Node*>(blurWindows_)) {
+        if (engine::Node* node = maskNodeOf(entry)) {
+            nodes.push_back(node);
         }
     }
-    captureTexture_->endCapture();
+    PictureKey key;
+    const bool keyed = !guiBlurMaskRedrawn && maskKey(nodes, key);
+    redrewMask_ = !keyed || !maskValid_ || key != maskKey_;
+    if (redrewMask_) {
+        captureTexture_->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
+        maskBoxes_.clear();
+        maskedPanels_.clear();
+        for (engine::Node* node : nodes) {
+            if (const engine::Rect box = drawIntoMask(node); box.size.width > 0.0f && box.size.height > 0.0f) {
+                maskBoxes_.push_back(grownBox(box, backdropMargin));
+                maskedPanels_.push_back({node, maskBoxes_.back()});
+            }
+        }
+    }
+    std::vector<engine::Rect> boxes = maskBoxes_;
+        captureTexture_->endCapture();
+        maskValid_ = keyed;
+        maskKey_ = std::move(key);
     // A pixel drawn twice would be blended twice: the boxes are cut apart
     // where they overlap (or joined where their reads would).
     readBoxes_.clear();
