@@ -20,16 +20,17 @@
 #include "game/graphics/TextureTools.h"
 #include "game/gui/AAScene.h"
 #include "game/gui/GuiWindow.h"
+#include "game/gui/HollowSprite.h"
 #include "game/gui/TexturedLayer.h"
 #include "game/hud/GasCloudsNode.h"
 #include "game/hud/ScoreScene.h"
 #include "game/menus/BackgroundLayer.h"
 #include "game/menus/MainMenuWindow.h"
-#include "game/shell/GameState.h"
-#include "game/shell/PlayerProfile.h"
 #include "game/screens/CharacterCreator.h"
 #include "game/screens/GameEndScene.h"
 #include "game/screens/GameEndWindow.h"
+#include "game/shell/GameState.h"
+#include "game/shell/PlayerProfile.h"
 #include "support/DesignerScenario.h"
 #include "support/GlTestContext.h"
 
@@ -49,6 +50,8 @@ void useCuts(bool on) {
     game::menuBackdropCanvas = !on;
     game::guiBlurRefreshSeconds = on ? cutRefresh : 0.0f;
     game::guiBlurJoinedBoxes = !on;
+    game::guiBlurMaskRedrawn = !on;
+    game::hollowSpritesDrawnWhole = !on;
     game::layerTextureShownWhole = !on;
     game::mapGlowCellsInOneDraw = on;
     game::GalaxyLoadingWindow::workRunsDuringPauses = on;

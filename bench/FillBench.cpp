@@ -28,8 +28,9 @@
 // <benchmark>.png. With TESSARY_BENCH_UNCUT=1 the menu scene, the score
 // screen, the end scene, the battle's effects and HUD canvases and the
 // interface layers' texture draw as they did before their cuts (every cut's
-// switch back; the loading window's staging and the part pictures' glows and
-// flushes too), for a before-and-after of one build.
+// switch back; the loading window's staging, the part pictures' glows and
+// flushes, the blur's mask and the panels' whole frame pictures too), for a
+// before-and-after of one build.
 #include <benchmark/benchmark.h>
 
 #include <chrono>

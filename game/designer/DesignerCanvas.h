@@ -32,7 +32,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/scene/Node.h"
 #include "game/designer/DesignerColors.h"
-#include "game/designer/PictureKey.h"
+#include "game/gui/PictureKey.h"
 #include "game/gui/Triangulation.h"
 
 namespace engine {

@@ -23,7 +23,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Types.h"
-#include "game/designer/PictureKey.h"
+#include "game/gui/PictureKey.h"
 
 namespace engine {
 class DrawNode;

@@ -12,6 +12,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "game/gui/CellRectangles.h"
+#include "game/gui/HollowSprite.h"
 
 namespace game {
 
@@ -196,21 +197,7 @@ void drawCoveringSpriteInBoxes(engine::Node& holder, engine::Sprite& sprite, con
         holder.applyTransform();
     }
     sprite.applyTransform();
-    engine::useProgram(program->getProgramHandle());
-    program->uploadBuiltinUniforms();
-    const engine::BlendFunc blend = sprite.getBlendFunc();
-    engine::setBlendFunction(blend.src, blend.dst);
-    engine::bindTexture2D(sprite.getTexture() != nullptr ? sprite.getTexture()->getName() : 0);
-    engine::enableVertexAttributes(engine::VertexAttribFlagPosColorTex);
-    const auto* base = reinterpret_cast<const char*>(vertices.data());
-    const auto stride = static_cast<GLsizei>(sizeof(engine::QuadVertex));
-    glVertexAttribPointer(engine::VertexAttribPosition, 3, GL_FLOAT, GL_FALSE, stride,
-                          base + offsetof(engine::QuadVertex, vertices));
-    glVertexAttribPointer(engine::VertexAttribTexCoords, 2, GL_FLOAT, GL_FALSE, stride,
-                          base + offsetof(engine::QuadVertex, texCoords));
-    glVertexAttribPointer(engine::VertexAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          base + offsetof(engine::QuadVertex, colors));
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+    drawSpriteTriangles(sprite, *program, vertices);
     engine::popMatrix();
 }
 

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <string>
+#include <unordered_map>
 
 #include "engine/base/Dictionary.h"
 #include "engine/base/Log.h"
@@ -24,6 +26,7 @@
 #include "game/gui/ColorHelpers.h"
 #include "game/gui/EffectProgram.h"
 #include "game/gui/GuiDrawing.h"
+#include "game/gui/HollowSprite.h"
 #include "game/gui/InterfaceColors.h"
 #include "game/gui/PolygonCentroid.h"
 #include "game/gui/PolygonHelpers.h"
@@ -78,14 +81,26 @@ void captureInto(engine::RenderTexture* target, const std::function<void()>& dra
 
 // A new sprite showing the texture upright (render targets keep their rows
 // bottom up), anchor (0, 0) at (0, 0), premultiplied blending.
-engine::Sprite* uprightSprite(engine::Texture2D* texture) {
-    engine::Sprite* sprite = texture != nullptr ? engine::Sprite::createFromTexture(texture) : nullptr;
+// Frames of at least this many points on each side have their outline and
+// glow drawn round their empty middles (the pictures are read back once for
+// it; a small frame's middle saves less than that costs).
+constexpr float hollowFrameLeast = 96.0f;
+
+// The empty middles of the cached glow pictures, by their cache key.
+std::unordered_map<std::string, engine::Rect>& glowMiddles() {
+    static std::unordered_map<std::string, engine::Rect> middles;
+    return middles;
+}
+
+HollowSprite* uprightSprite(engine::Texture2D* texture, const engine::Rect& emptyMiddle = engine::Rect()) {
+    HollowSprite* sprite = HollowSprite::createFromTexture(texture);
     if (sprite == nullptr) {
         return nullptr;
     }
     sprite->setVerticalFlip(true);
     sprite->setAnchorPoint(Point(0.0f, 0.0f));
     sprite->setPosition(Point(0.0f, 0.0f));
+    sprite->setEmptyMiddle(emptyMiddle);
     sprite->setBlendFunc(engine::BlendFunc{GL_ONE, GL_ONE_MINUS_SRC_ALPHA});
     return sprite;
 }
@@ -442,7 +457,8 @@ engine::Sprite* renderWindowGlow(const std::vector<Point>& points, const engine:
     const std::string key = glowKey(points, width, height, colour);
     engine::TextureCache* cache = engine::TextureCache::instance();
     if (engine::Texture2D* cached = cache->textureForKey(key)) {
-        return uprightSprite(cached);
+        const auto middle = glowMiddles().find(key);
+        return uprightSprite(cached, middle != glowMiddles().end() ? middle->second : engine::Rect());
     }
     if (!windowGlowInTwoTargets) {
         return renderWindowGlowInFourTargets(points, width, height, colour, key);
@@ -470,7 +486,13 @@ engine::Sprite* renderWindowGlow(const std::vector<Point>& points, const engine:
     captureInto(kept, [blurredSprite] { blurredSprite->visit(); });
 
     cache->textures()->setObjectForKey(kept->getTexture(), key);
-    return uprightSprite(kept->getTexture());
+    // The glow lies outside the outline: inside, the picture is empty.
+    const float least = hollowFrameLeast + 100.0f;
+    const engine::Rect middle = static_cast<float>(width) >= least && static_cast<float>(height) >= least
+                                    ? emptyMiddleOf(*kept, least / 4.0f)
+                                    : engine::Rect();
+    glowMiddles()[key] = middle;
+    return uprightSprite(kept->getTexture(), middle);
 }
 
 GuiWindow::GuiWindow() {
@@ -563,7 +585,9 @@ bool GuiWindow::initWithPolygon(float, Point* points, int count, const engine::R
     const engine::Size contentSize = getContentSize();
     glow_ = renderWindowGlow(glowPoints, engine::Size(contentSize.width + 100.0f, contentSize.height + 100.0f),
                              outlineColour);
-    outline_ = uprightSprite(outlineTarget->getTexture());
+    const bool large = static_cast<float>(width) >= hollowFrameLeast && static_cast<float>(height) >= hollowFrameLeast;
+    outline_ = uprightSprite(outlineTarget->getTexture(),
+                             large ? emptyMiddleOf(*outlineTarget, hollowFrameLeast / 4.0f) : engine::Rect());
     if (body_ == nullptr || glow_ == nullptr || outline_ == nullptr) {
         logMessage("GUIWINDOW FRAME COULD NOT BE RENDERED");
         body_ = glow_ = outline_ = nullptr;

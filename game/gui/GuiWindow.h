@@ -16,6 +16,8 @@
 //
 // Glows of equal outline, size and colour are rendered once and then shared
 // through the texture cache: the glow's blur is the costliest part of a frame.
+// A large frame's outline and glow are drawn round their empty middles
+// (HollowSprite), found by reading each picture back once.
 //
 // Main thread only, with the GL context current.
 

@@ -23,6 +23,7 @@
 #include "game/gui/EffectProgram.h"
 #include "game/gui/GuiWidget.h"
 #include "game/gui/GuiWindow.h"
+#include "game/gui/PictureKey.h"
 #include "game/shell/GameSettings.h"
 
 namespace game {
@@ -34,6 +35,7 @@ bool layerTextureShownWhole = false;
 bool layerBottomCopiedIn = false;
 bool guiBlurJoinedBoxes = false;
 bool layerTextureKeptWhileStill = true;
+bool guiBlurMaskRedrawn = false;
 
 namespace {
 
@@ -625,6 +627,28 @@ engine::Rect TexturedLayer::drawIntoMask(engine::Node* node, bool draw) {
     return box;
 }
 
+bool TexturedLayer::maskKey(const std::vector<engine::Node*>& nodes, PictureKey& key) {
+    key.addNumber(hudScale);
+    key.addNumber(guiBlurJoinedBoxes ? 1.0f : 0.0f);
+    for (engine::Node* node : nodes) {
+        if (!PictureKey::coversDrawing(*node)) {
+            return false;
+        }
+        // Where drawIntoMask puts it.
+        engine::Node* parent = node->getParent();
+        const engine::Point at =
+            parent != nullptr ? toNodeSpace(parent->toWorldSpace(node->getPosition())) : node->getPosition();
+        const float parentBlurScale = parent != nullptr ? parent->getBlurScale() : -1.0f;
+        const float blurScale = parentBlurScale > 0.0f ? parentBlurScale : node->getBlurScale();
+        key.addNumber(static_cast<float>(node->getSerial()));
+        key.addNumber(at.x);
+        key.addNumber(at.y);
+        key.addNumber(blurScale);
+        key.addNode(*node);
+    }
+    return true;
+}
+
 void TexturedLayer::renderGuiBlur() { renderGuiBlur(-1.0f); }
 
 void TexturedLayer::renderGuiBlur(float seconds) {
@@ -644,32 +668,49 @@ void TexturedLayer::renderGuiBlur(float seconds) {
     }
     const engine::Size design = designSize();
 
-    // The mask, in the layer's space (a layer kept while still draws it
-    // only with the passes, below).
+    // The mask, in the layer's space: drawn again only when what it is drawn
+    // from changed, and by a layer kept while still only with the passes
+    // (below); its boxes are measured whenever it may have changed.
+    std::vector<engine::Node*> nodes;
+    for (engine::Node* entry : std::vector<engine::Node*>(blurWindows_)) {
+        if (engine::Node* node = maskNodeOf(entry)) {
+            nodes.push_back(node);
+        }
+    }
+    PictureKey key;
+    const bool keyed = !guiBlurMaskRedrawn && maskKey(nodes, key);
     const bool maskWithPasses = keepsWhileStill();
-    if (!maskWithPasses) {
-        captureTexture_->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
-    }
-    const std::vector<engine::Node*> entries = blurWindows_;
-    std::vector<engine::Rect> boxes;
+    redrewMask_ = false;
     std::vector<engine::Node*> masked;
-    maskedPanels_.clear();
-    for (engine::Node* entry : entries) {
-        engine::Node* node = maskNodeOf(entry);
-        if (node == nullptr) {
-            continue;
+    if (!keyed || !maskValid_ || key != maskKey_) {
+        if (!maskWithPasses) {
+            captureTexture_->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
         }
-        if (const engine::Rect box = drawIntoMask(node, !maskWithPasses);
-            box.size.width > 0.0f && box.size.height > 0.0f) {
-            boxes.push_back(grownBox(box, backdropMargin));
-            maskedPanels_.push_back({node, boxes.back()});
-            masked.push_back(node);
+        maskBoxes_.clear();
+        maskedPanels_.clear();
+        for (engine::Node* node : nodes) {
+            if (const engine::Rect box = drawIntoMask(node, !maskWithPasses);
+                box.size.width > 0.0f && box.size.height > 0.0f) {
+                maskBoxes_.push_back(grownBox(box, backdropMargin));
+                maskedPanels_.push_back({node, maskBoxes_.back()});
+                masked.push_back(node);
+            }
         }
+        if (maskWithPasses) {
+            maskOwed_ = true;
+        } else {
+            captureTexture_->endCapture();
+            backdropChanged_ = true;
+            redrewMask_ = true;
+            maskValid_ = keyed;
+            maskKey_ = std::move(key);
+        }
+    } else {
+        // Back to what the mask holds (a kept layer's panel moved and returned
+        // between two passes).
+        maskOwed_ = false;
     }
-    if (!maskWithPasses) {
-        captureTexture_->endCapture();
-        backdropChanged_ = true;
-    }
+    std::vector<engine::Rect> boxes = maskBoxes_;
     // A pixel drawn twice would be blended twice: the boxes are cut apart
     // where they overlap (or joined where their reads would).
     readBoxes_.clear();
@@ -698,12 +739,16 @@ void TexturedLayer::renderGuiBlur(float seconds) {
     if (!ranPasses_) {
         return;  // the last blurred picture stands, over the same boxes
     }
-    if (maskWithPasses) {
+    if (maskWithPasses && maskOwed_) {
         captureTexture_->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
         for (engine::Node* node : masked) {
             drawIntoMask(node);
         }
         captureTexture_->endCapture();
+        maskOwed_ = false;
+        redrewMask_ = true;
+        maskValid_ = keyed;
+        maskKey_ = std::move(key);
     }
     backdropChanged_ = true;
     passesValid_ = true;

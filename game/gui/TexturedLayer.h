@@ -37,7 +37,12 @@
 // guiBlurRefreshSeconds of game time have gone by since the last run, or at
 // once when the boxes or the source changed (a panel moved, opened, closed);
 // in between the last blurred picture stays. At 5 frames a second every
-// frame runs them, as at 60 every sixth.
+// frame runs them, as at 60 every sixth. The mask itself is drawn again only
+// when what it is drawn from changed: the panels met, where they stand and
+// everything their frames draw (PictureKey); a frame holding a node whose
+// drawing the key cannot tell (PictureKey::coversDrawing) has the mask drawn
+// every shown frame. guiBlurMaskRedrawn brings back the mask drawn every
+// shown frame.
 // Without the blur everything else works unchanged: renderGuiBlur returns at
 // once and nothing waits for it.
 // A layer whose lowest child is a design-size render texture of its own (a
@@ -90,11 +95,12 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/scene/Layer.h"
+#include "game/gui/PictureKey.h"
 
 namespace engine {
 class Array;
 class RenderTexture;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -108,6 +114,10 @@ extern float guiBlurRefreshSeconds;
 // come within the blur's reach (the older boxes); off: each panel keeps its
 // own (the default).
 extern bool guiBlurJoinedBoxes;
+
+// On: the mask is drawn every shown frame (the older way); off: only when
+// what it is drawn from changed (the default).
+extern bool guiBlurMaskRedrawn;
 
 // On: every visit shows the whole layer texture over the whole layer (the
 // older way); off: only inside its children's boxes (the default).
@@ -159,8 +169,10 @@ public:
     // The same, `seconds` of game time after the last call: the passes run
     // only when due (see above).
     void renderGuiBlur(float seconds);
-    // Whether the last shown refresh ran the passes.
+    // Whether the last shown refresh ran the passes, and whether it drew the
+    // mask.
     bool ranBlurPassesLastRefresh() const { return ranPasses_; }
+    bool redrewMaskLastRefresh() const { return redrewMask_; }
     // Appends an entry (no duplicate check); the node is not retained.
     void addBlurWindow(engine::Node* node);
     // Removes the first entry with the node's serial; nothing when none.
@@ -239,6 +251,9 @@ private:
     // visit's drawing); what it showed is kept for a visit that keeps it.
     void drawLayerTexture(engine::Array* children);
     void drawBackdrop();
+    // The key of the mask drawn from the nodes; false when their drawing
+    // cannot be told by one.
+    bool maskKey(const std::vector<engine::Node*>& nodes, PictureKey& key);
     // Whether the layer texture is shown through the plain texture program,
     // each pixel from the texel under it.
     bool showsTexelsInPlace() const;
@@ -281,6 +296,13 @@ private:
     std::vector<engine::Rect> readBoxes_;
     BoxEdges boxEdges_{};
     std::vector<MaskedPanel> maskedPanels_;
+    // The mask's panel boxes (with the backdrop's margin) and what it was
+    // drawn from; valid while a key could be made.
+    std::vector<engine::Rect> maskBoxes_;
+    PictureKey maskKey_;
+    bool maskValid_ = false;
+    bool redrewMask_ = false;
+    bool maskOwed_ = false;  // measured changed, drawn with the next passes
     // During visit: the panels met so far, and their boxes.
     bool visiting_ = false;
     bool drawingPanelMask_ = false;

@@ -3,9 +3,9 @@
 // box holding every panel within the blur's reach of another, and a menu in
 // a panel adds its items, not the screen-sized menu itself. The designer's
 // panels stand round the screen's edges (and its class selector's menu took
-// the screen's size), so the joined box took most of the screen. Both ways draw the same frame: outside a panel's box the mask is
-// empty and the backdrop shows nothing, and inside it the passes read the
-// same picture about every pixel.
+// the screen's size), so the joined box took most of the screen. Both ways draw the same frame: outside a panel's box
+// the mask is empty and the backdrop shows nothing, and inside it the passes read the same picture about every pixel.
+// The kept mask and the hollow frames are compared with their older ways on both screens too.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -14,6 +14,7 @@
 #include "engine/scene/Director.h"
 #include "game/designer/ShipBuilder.h"
 #include "game/gui/BlurBoxes.h"
+#include "game/gui/HollowSprite.h"
 #include "game/gui/TexturedLayer.h"
 #include "support/DesignerScenario.h"
 #include "support/OffscreenTarget.h"
@@ -43,6 +44,8 @@ protected:
 
     void TearDown() override {
         game::guiBlurJoinedBoxes = false;
+        game::guiBlurMaskRedrawn = false;
+        game::hollowSpritesDrawnWhole = false;
         game::guiBlurRefreshSeconds = keptRefresh_;
         GalaxyMapScreenshotTest::TearDown();
     }
@@ -93,6 +96,31 @@ protected:
         saveScreenshot(shot);
     }
 
+    // The blur's mask kept while its panels stand, and the large frames'
+    // outlines and glows drawn round their empty middles, against both drawn
+    // as before: the same pixels (the middles left out draw nothing, and the
+    // kept mask is the one drawn again). Standing still, the mask is kept.
+    void compareCutsBack(const game::TexturedLayer& layer) {
+        struct Cut {
+            const char* name;
+            bool* back;
+        };
+        std::vector<Rect> boxes;
+        for (const Cut cut :
+             {Cut{"mask kept", &game::guiBlurMaskRedrawn}, Cut{"hollow frames", &game::hollowSpritesDrawnWhole}}) {
+            SCOPED_TRACE(cut.name);
+            *cut.back = true;
+            frameWith(false, layer, boxes);
+            const std::vector<Rgba8> before = frameWith(false, layer, boxes);
+            *cut.back = false;
+            frameWith(false, layer, boxes);
+            const std::vector<Rgba8> after = frameWith(false, layer, boxes);
+            EXPECT_EQ(testing_support::largestChannelDifference(before, after), 0);
+        }
+        frameWith(false, layer, boxes);
+        EXPECT_FALSE(layer.redrewMaskLastRefresh());
+    }
+
     float keptRefresh_ = 0.1f;
 };
 
@@ -106,6 +134,7 @@ TEST_F(PanelBlurBoxesGlTest, OwnBoxesDrawTheJoinedBoxesFrameOnTheMapAndTheDesign
     {
         SCOPED_TRACE("galaxy map");
         compareBothWays(*map, 1.0f, "panel_blur_boxes_map");
+        compareCutsBack(*map);
     }
 
     auto* designer = dynamic_cast<game::ShipBuilder*>(scene_->getWindow(game::MenuWindowShipDesigner));
@@ -118,6 +147,7 @@ TEST_F(PanelBlurBoxesGlTest, OwnBoxesDrawTheJoinedBoxesFrameOnTheMapAndTheDesign
         SCOPED_TRACE("designer");
         // The joined box took most of the screen; the panels cover far less.
         compareBothWays(*designer, 0.6f, "panel_blur_boxes_designer");
+        compareCutsBack(*designer);
     }
 }
 

@@ -105,6 +105,15 @@ protected:
         image->release();
         return box;
     }
+
+    static std::vector<uint8_t> maskPixels(game::TexturedLayer* layer) {
+        engine::Image* image = layer->getCaptureTexture()->readBackImage(false);
+        std::vector<uint8_t> pixels(image->getData(),
+                                    image->getData() + static_cast<std::size_t>(image->getWidth()) *
+                                                           static_cast<std::size_t>(image->getHeight()) * 4);
+        image->release();
+        return pixels;
+    }
 };
 
 }  // namespace
@@ -827,4 +836,76 @@ TEST_F(TexturedLayerTest, ALayerKeptWhileStillDrawsAgainOnlyWhenWhatItDrawsChang
     game::layerTextureKeptWhileStill = true;
     added->release();
     game::guiBlurRefreshSeconds = keptRefresh;
+}
+
+// The mask is drawn again only when what it is drawn from changed; a kept
+// mask holds what drawing it afresh would.
+TEST_F(TexturedLayerTest, TheMaskIsKeptUntilWhatItIsDrawnFromChanges) {
+    engine::RenderTexture* source = sceneSource(200);
+    game::TexturedLayer* layer = newLayer();
+    layer->initGuiBlur(source);
+    engine::Node* panel = framedPanel();
+    layer->addChild(panel);
+    layer->addBlurWindow(panel);
+    // A panel without a frame, drawn whole: a square and a bar.
+    engine::Node* bare = engine::Node::create();
+    bare->setPosition(Point(150, 20));
+    engine::Sprite* square = solidSprite(10, 10, Rgba8{255, 255, 255, 255});
+    engine::Sprite* bar = solidSprite(20, 4, Rgba8{255, 255, 255, 255});
+    bar->setPosition(Point(0, 30));
+    bare->addChild(square);
+    bare->addChild(bar);
+    layer->addChild(bare);
+    layer->addBlurWindow(bare);
+    engine::Node* second = framedPanel(Point(40, 20));
+    layer->addChild(second);
+
+    layer->renderGuiBlur();
+    EXPECT_TRUE(layer->redrewMaskLastRefresh());
+    layer->renderGuiBlur(0.01f);
+    EXPECT_FALSE(layer->redrewMaskLastRefresh());
+
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Change changes[] = {
+        {"the panel moved", [&] { panel->setPosition(Point(33, 91)); }},
+        {"a sprite scaled", [&] { square->setScale(2.0f); }},
+        {"a sprite faded out", [&] { bar->setOpacity(0); }},
+        {"a sprite's picture rectangle", [&] { square->setTextureRect(engine::Rect(0, 0, 5, 10)); }},
+        {"a sprite hidden", [&] { square->setVisible(false); }},
+        {"a panel joined", [&] { layer->addBlurWindow(second); }},
+        {"a panel left", [&] { layer->removeBlurWindow(panel); }},
+        {"the HUD scale",
+         [&] {
+             second->setBlurScale(0.5f);
+             game::hudScale = 0.5f;
+         }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        change.make();
+        layer->renderGuiBlur(0.01f);
+        EXPECT_TRUE(layer->redrewMaskLastRefresh());
+        layer->renderGuiBlur(0.01f);
+        EXPECT_FALSE(layer->redrewMaskLastRefresh());
+        const std::vector<uint8_t> kept = maskPixels(layer);
+        game::guiBlurMaskRedrawn = true;
+        layer->renderGuiBlur(0.01f);
+        game::guiBlurMaskRedrawn = false;
+        EXPECT_TRUE(layer->redrewMaskLastRefresh());
+        EXPECT_TRUE(maskPixels(layer) == kept);
+        layer->renderGuiBlur(0.01f);
+    }
+    game::hudScale = -1.0f;
+
+    // A picture that can change under its texture is drawn every time.
+    engine::RenderTexture* picture = engine::RenderTexture::createWithSize(8, 8);
+    picture->setPosition(Point(10, 10));
+    bare->addChild(picture);
+    for (int i = 0; i < 2; ++i) {
+        layer->renderGuiBlur(0.01f);
+        EXPECT_TRUE(layer->redrewMaskLastRefresh());
+    }
 }

@@ -1,13 +1,20 @@
-#include "game/designer/PictureKey.h"
+#include "game/gui/PictureKey.h"
 
 #include <cstring>
 
 #include "engine/base/Array.h"
+#include "engine/render/AtlasNode.h"
 #include "engine/render/DrawNodeBuffer.h"
+#include "engine/render/ParticleBatchNode.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/DrawNode.h"
 #include "engine/scene/NodeRGBA.h"
+#include "engine/scene/Scene.h"
+#include "game/gui/DrawnExtent.h"
+#include "game/gui/TexturedLayer.h"
 
 namespace game {
 
@@ -33,7 +40,9 @@ void PictureKey::addNode(engine::Node& node) {
         return;
     }
     const engine::AffineTransform transform = node.localToParentTransform();
+    const engine::Size size = node.getContentSize();
     addBytes(&transform, sizeof(transform));
+    addBytes(&size, sizeof(size));
     if (const auto* coloured = dynamic_cast<const engine::NodeRGBA*>(&node)) {
         const engine::RgbColor colour = coloured->getDisplayedColor();
         const uint8_t opacity = coloured->getDisplayedOpacity();
@@ -52,6 +61,9 @@ void PictureKey::addNode(engine::Node& node) {
         addBytes(&blend, sizeof(blend));
         addBytes(&program, sizeof(program));
     }
+    if (const auto* shapes = dynamic_cast<const engine::DrawNode*>(&node)) {
+        addVertices(*shapes);
+    }
     engine::Array* children = node.getChildren();
     const uint32_t count = children != nullptr ? children->count() : 0u;
     addBytes(&count, sizeof(count));
@@ -65,6 +77,25 @@ void PictureKey::addNode(engine::Node& node) {
         addBytes(&z, sizeof(z));
         addNode(*child);
     }
+}
+
+bool PictureKey::coversDrawing(engine::Node& node) {
+    if (!node.isVisible()) {
+        return true;
+    }
+    if (dynamic_cast<engine::RenderTexture*>(&node) != nullptr || dynamic_cast<engine::AtlasNode*>(&node) != nullptr ||
+        dynamic_cast<engine::ParticleBatchNode*>(&node) != nullptr ||
+        dynamic_cast<engine::ParticleSystem*>(&node) != nullptr || dynamic_cast<TexturedLayer*>(&node) != nullptr ||
+        dynamic_cast<engine::Scene*>(&node) != nullptr || dynamic_cast<OwnDrawnBox*>(&node) != nullptr) {
+        return false;
+    }
+    engine::Array* children = node.getChildren();
+    for (uint32_t i = 0; children != nullptr && i < children->count(); ++i) {
+        if (!coversDrawing(*static_cast<engine::Node*>(children->objectAt(i)))) {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace game
