@@ -48,6 +48,7 @@ void useCuts(bool on) {
     game::guiBlurJoinedBoxes = !on;
     game::layerTextureShownWhole = !on;
     game::mapGlowCellsInOneDraw = on;
+    game::mapGlowKeptWhileStill = on;
     game::GalaxyLoadingWindow::workRunsDuringPauses = on;
     game::partGlowsAtHalfSize = on;
     game::picturesFlushedLater = on;
