@@ -47,6 +47,7 @@ void useCuts(bool on) {
     game::guiBlurRefreshSeconds = on ? cutRefresh : 0.0f;
     game::guiBlurJoinedBoxes = !on;
     game::layerTextureShownWhole = !on;
+    game::layerTextureReadNearestInPlace = on;
     game::mapGlowCellsInOneDraw = on;
     game::mapGlowKeptWhileStill = on;
     game::GalaxyLoadingWindow::workRunsDuringPauses = on;
