@@ -132,6 +132,7 @@ void BenchBattle::useBattleCuts(bool on) {
     game::glowBlursAtHalfSize = !on;
     game::wavesOverStraightFrame = on;
     game::layerTextureShownWhole = !on;
+    game::layerTextureReadNearestInPlace = on;
     game::battleFogKept = on;
     game::shadowsShownInOneBox = !on;
     game::glowInOneBox = !on;

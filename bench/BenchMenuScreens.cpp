@@ -53,7 +53,9 @@ void useCuts(bool on) {
     game::guiBlurMaskRedrawn = !on;
     game::hollowSpritesDrawnWhole = !on;
     game::layerTextureShownWhole = !on;
+    game::layerTextureReadNearestInPlace = on;
     game::mapGlowCellsInOneDraw = on;
+    game::mapGlowKeptWhileStill = on;
     game::GalaxyLoadingWindow::workRunsDuringPauses = on;
     game::partGlowsAtHalfSize = on;
     game::picturesFlushedLater = on;

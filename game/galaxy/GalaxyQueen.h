@@ -100,8 +100,9 @@ public:
     void drawMap(engine::DrawNode* rings, engine::DrawNode* lines) override;
     // Places and draws the icon (and the EMP marker beside it).
     void updateSprite() override;
-    // The same for the glow pass, the icon pulsing with the map's jitter.
-    void updateSpriteAlt();
+    // Places the icon for the glow pass, pulsing with the map's jitter;
+    // whether it is to be drawn there (the map draws it).
+    bool placeGlowIcon();
 
     // The battle side marks a queen destroyed in battle with a death time of exactly 0.
     bool destroyedInBattle() const { return deathTime == 0.0f && !deathStarted; }

@@ -97,11 +97,9 @@ void GalaxyQueen::updateSprite() {
     }
 }
 
-void GalaxyQueen::updateSpriteAlt() {
+bool GalaxyQueen::placeGlowIcon() {
     GalaxyMapHost* host = galaxyMapHost();
-    if (host != nullptr && placeIcon(*this, host->view(), 1.0f + 0.1f * host->view().jitterAt(queenId))) {
-        icon->visit();
-    }
+    return host != nullptr && placeIcon(*this, host->view(), 1.0f + 0.1f * host->view().jitterAt(queenId));
 }
 
 }  // namespace game

@@ -137,6 +137,7 @@ void appendShapes(std::vector<unsigned char>& bytes, const DrawNode* node) {
 
 bool mapRedrawsEverything = false;
 bool mapGlowCellsInOneDraw = true;
+bool mapGlowKeptWhileStill = true;
 
 Point GalaxyViewWindow::fleetScreenPosition() const { return camera.toScreen(player()->galaxyPosition); }
 
@@ -491,13 +492,33 @@ void GalaxyViewWindow::drawMapOverlay() {
     if (!capturingFrame) {
         return;
     }
+    // The queens' icons placed for the glow; with the overlay's shapes, what
+    // the glow is blurred from. Close to what the kept glow was blurred
+    // from, the glow stands (MapGlowSource.h).
+    std::vector<GalaxyQueen*> glowing;
+    MapGlowSource source;
+    source.setShapes(overlayNode->vertices(), overlayNode->vertexCount());
+    for (GalaxyQueen* queen : galaxy()->queens) {
+        if (queen->placeGlowIcon()) {
+            glowing.push_back(queen);
+            if (queen->icon->isVisible()) {
+                source.addIcon(*queen->icon);
+            }
+        }
+    }
+    glowKeptLastFrame =
+        mapGlowKeptWhileStill && !mapRedrawsEverything && glowSourceValid && source.closeTo(glowSource);
+    if (glowKeptLastFrame) {
+        return;
+    }
+    ++glowPassRuns;
     horizontalBlur->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
     // The overlay stands in screen points; the glow's targets are smaller.
     engine::pushMatrix();
     engine::scaleCurrentMatrix(1.0f / glowScale, 1.0f / glowScale);
     overlayNode->visit();
-    for (GalaxyQueen* queen : galaxy()->queens) {
-        queen->updateSpriteAlt();
+    for (GalaxyQueen* queen : glowing) {
+        queen->icon->visit();
     }
     engine::popMatrix();
     horizontalBlur->endCapture();
@@ -506,12 +527,14 @@ void GalaxyViewWindow::drawMapOverlay() {
     MapGlowCells cells(engine::Size(static_cast<float>(engine::designWidth), static_cast<float>(engine::designHeight)),
                        glowCell, glowReach);
     cells.markTriangles(overlayNode->vertices(), overlayNode->vertexCount());
-    for (const GalaxyQueen* queen : galaxy()->queens) {
-        if (queen->icon != nullptr && queen->icon->isVisible()) {
+    for (const GalaxyQueen* queen : glowing) {
+        if (queen->icon->isVisible()) {
             cells.markBox(drawnBox(*queen->icon, queen->icon->localToParentTransform(), nullptr));
         }
     }
     glowBoxes = cells.rectangles();
+    glowSource = std::move(source);
+    glowSourceValid = true;
     verticalBlur->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
     drawGlowStep(*horizontalBlur);
     verticalBlur->endCapture();

@@ -45,6 +45,7 @@
 #include "game/galaxy/GalaxyRoute.h"
 #include "game/galaxy/GalaxyTurnFlow.h"
 #include "game/galaxy/PlayerWarp.h"
+#include "game/galaxy_map/MapGlowSource.h"
 #include "game/gui/PointerFlick.h"
 #include "game/menus/MainMenuWindow.h"
 
@@ -320,6 +321,12 @@ public:
     // Where the glow can be lit this frame (screen points, disjoint): its
     // passes and its composite run only there (MapGlowCells.h).
     std::vector<engine::Rect> glowBoxes;
+    // What the glow in glowTexture was blurred from (valid once blurred),
+    // whether the last drawn frame kept it, and how often the passes ran.
+    MapGlowSource glowSource;
+    bool glowSourceValid = false;
+    bool glowKeptLastFrame = false;
+    int glowPassRuns = 0;
     engine::DrawNode* starMapNode = nullptr;
     engine::RenderTexture* starMapTexture = nullptr;
     // The still part of the map: the background gradient and the star map
@@ -479,6 +486,10 @@ extern bool mapRedrawsEverything;
 // per cell; clear, one scissored draw of the whole target per cell (the same
 // pixels).
 extern bool mapGlowCellsInOneDraw;
+// Set (the default), the glow's passes run only when what the overlay draws
+// moved past MapGlowSource's tolerance from what the kept glow was blurred
+// from; clear, every drawn frame.
+extern bool mapGlowKeptWhileStill;
 // The map object nearest to the mouse within 210 map units, any kind; null
 // when none is that close (refreshed by the hover tooltip every frame).
 extern GalaxyObject* pointedMapObject;

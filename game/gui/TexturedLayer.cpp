@@ -32,6 +32,7 @@ using engine::logMessage;
 
 float guiBlurRefreshSeconds = 0.1f;
 bool layerTextureShownWhole = false;
+bool layerTextureReadNearestInPlace = true;
 bool layerBottomCopiedIn = false;
 bool guiBlurJoinedBoxes = false;
 bool layerTextureKeptWhileStill = true;
@@ -115,6 +116,66 @@ private:
     engine::Matrix4 projection_;
     GLint viewport_[4] = {0, 0, 0, 0};
 };
+
+// The boxes (layer points) carried onto the target's pixels through the
+// current transform, grown by a pixel for the filtered edges, cut so that
+// none overlaps another.
+std::vector<engine::Rect> shownPixelBoxes(const std::vector<engine::Rect>& drawn, const TargetPixels& onTarget) {
+    std::vector<engine::Rect> pixels;
+    for (const engine::Rect& box : drawn) {
+        engine::Rect carried;
+        bool any = false;
+        for (const engine::Point& corner : {engine::Point(box.getMinX(), box.getMinY()),
+                                            engine::Point(box.getMaxX(), box.getMinY()),
+                                            engine::Point(box.getMinX(), box.getMaxY()),
+                                            engine::Point(box.getMaxX(), box.getMaxY())}) {
+            const engine::Point at = onTarget.at(corner);
+            const engine::Rect point(at.x, at.y, 0.0f, 0.0f);
+            carried = any ? unionBox(carried, point) : point;
+            any = true;
+        }
+        pixels.push_back(grownBox(carried, 1.0f));
+    }
+    return disjointBoxes(pixels, engine::Rect(0.0f, 0.0f, onTarget.width(), onTarget.height()), 1.0f);
+}
+
+// Whether the texture's sprite, drawn through the current transform, lies
+// on the bound target's pixels one to one: the whole texture over the whole
+// target, from its lower left corner, unscaled and unturned.
+bool laidOnPixels(engine::RenderTexture& texture, const TargetPixels& onTarget) {
+    const engine::Texture2D* picture = texture.getTexture();
+    engine::Sprite* sprite = texture.getSprite();
+    if (picture == nullptr || sprite == nullptr) {
+        return false;
+    }
+    const engine::Size pixels = picture->getContentSizeInPixels();
+    if (!onTarget.atOrigin() || onTarget.width() != pixels.width || onTarget.height() != pixels.height) {
+        return false;
+    }
+    const engine::Rect rect = sprite->getTextureRectangle();
+    const engine::Size size = sprite->getContentSize();
+    if (rect.origin.x != 0.0f || rect.origin.y != 0.0f || rect.size.width != size.width ||
+        rect.size.height != size.height) {
+        return false;
+    }
+    const engine::AffineTransform toLayer =
+        engine::affineTransformConcat(sprite->localToParentTransform(), texture.localToParentTransform());
+    const auto lands = [&](engine::Point corner, engine::Point expected) {
+        const engine::Point at = onTarget.at(engine::pointApplyAffineTransform(corner, toLayer));
+        return std::abs(at.x - expected.x) < 0.01f && std::abs(at.y - expected.y) < 0.01f;
+    };
+    return lands(engine::Point(0.0f, 0.0f), engine::Point(0.0f, 0.0f)) &&
+           lands(engine::Point(size.width, 0.0f), engine::Point(pixels.width, 0.0f)) &&
+           lands(engine::Point(0.0f, size.height), engine::Point(0.0f, pixels.height));
+}
+
+// Sets the texture's filtering for the reads to come.
+void filterNearest(const engine::Texture2D& texture, bool nearest) {
+    engine::bindTexture2D(texture.getName());
+    const GLint filter = nearest ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+}
 
 }  // namespace
 
@@ -307,32 +368,27 @@ void TexturedLayer::beginLayerCapture(engine::RenderTexture* copied) {
 }
 
 void TexturedLayer::showLayerTexture(bool whole, const std::vector<engine::Rect>& drawn) {
-    shownBoxes_.clear();
-    if (whole) {
-        layerTexture_->visit();
-        return;
-    }
-    // The boxes carried onto the target's pixels through the transform the
-    // texture is drawn with, grown by a pixel for the filtered edges.
     const TargetPixels onTarget;
-    std::vector<engine::Rect> pixels;
-    for (const engine::Rect& box : drawn) {
-        engine::Rect carried;
-        bool any = false;
-        for (const engine::Point& corner : {engine::Point(box.getMinX(), box.getMinY()),
-                                            engine::Point(box.getMaxX(), box.getMinY()),
-                                            engine::Point(box.getMinX(), box.getMaxY()),
-                                            engine::Point(box.getMaxX(), box.getMaxY())}) {
-            const engine::Point at = onTarget.at(corner);
-            const engine::Rect point(at.x, at.y, 0.0f, 0.0f);
-            carried = any ? unionBox(carried, point) : point;
-            any = true;
-        }
-        pixels.push_back(grownBox(carried, 1.0f));
+    // Laid on the pixels one to one, each pixel's read falls on its texel's
+    // centre, where the linear filter gives that texel alone: read nearest,
+    // the same pixels at about half the cost on a software rasteriser.
+    const engine::Texture2D* picture = layerTexture_->getTexture();
+    const bool nearest = layerTextureReadNearestInPlace && picture != nullptr && showsTexelsInPlace() &&
+                         laidOnPixels(*layerTexture_, onTarget);
+    if (nearest) {
+        filterNearest(*picture, true);
     }
-    const engine::Size target(onTarget.width(), onTarget.height());
-    shownBoxes_ = disjointBoxes(pixels, engine::Rect(0.0f, 0.0f, target.width, target.height), 1.0f);
-    drawInBoxes(shownBoxes_, target, [this] { layerTexture_->visit(); }, BoxEdges::Nearest);
+    if (whole) {
+        shownBoxes_.clear();
+        layerTexture_->visit();
+    } else {
+        shownBoxes_ = shownPixelBoxes(drawn, onTarget);
+        const engine::Size target(onTarget.width(), onTarget.height());
+        drawInBoxes(shownBoxes_, target, [this] { layerTexture_->visit(); }, BoxEdges::Nearest);
+    }
+    if (nearest) {
+        filterNearest(*picture, false);
+    }
 }
 
 bool TexturedLayer::drawsBottomStraightWhenStanding() const {
@@ -371,29 +427,10 @@ bool TexturedLayer::blitBottom(engine::RenderTexture& bottom) {
     }
     GLint samples = 0;
     glGetIntegerv(GL_SAMPLE_BUFFERS, &samples);
-    const TargetPixels onTarget;
+    if (samples != 0 || !laidOnPixels(bottom, TargetPixels())) {
+        return false;
+    }
     const engine::Size pixels = texture->getContentSizeInPixels();
-    if (samples != 0 || !onTarget.atOrigin() || onTarget.width() != pixels.width ||
-        onTarget.height() != pixels.height) {
-        return false;
-    }
-    const engine::Rect rect = sprite->getTextureRectangle();
-    const engine::Size size = sprite->getContentSize();
-    if (rect.origin.x != 0.0f || rect.origin.y != 0.0f || rect.size.width != size.width ||
-        rect.size.height != size.height) {
-        return false;
-    }
-    const engine::AffineTransform toLayer =
-        engine::affineTransformConcat(sprite->localToParentTransform(), bottom.localToParentTransform());
-    const auto lands = [&](engine::Point corner, engine::Point expected) {
-        const engine::Point at = onTarget.at(engine::pointApplyAffineTransform(corner, toLayer));
-        return std::abs(at.x - expected.x) < 0.01f && std::abs(at.y - expected.y) < 0.01f;
-    };
-    if (!lands(engine::Point(0.0f, 0.0f), engine::Point(0.0f, 0.0f)) ||
-        !lands(engine::Point(size.width, 0.0f), engine::Point(pixels.width, 0.0f)) ||
-        !lands(engine::Point(0.0f, size.height), engine::Point(0.0f, pixels.height))) {
-        return false;
-    }
     const auto width = static_cast<GLint>(pixels.width);
     const auto height = static_cast<GLint>(pixels.height);
     GLint readFramebuffer = 0;

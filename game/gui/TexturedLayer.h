@@ -123,6 +123,12 @@ extern bool guiBlurMaskRedrawn;
 // older way); off: only inside its children's boxes (the default).
 extern bool layerTextureShownWhole;
 
+// On (the default): the layer texture, when laid on the target's pixels one
+// to one, is read with nearest filtering (the same pixels as the linear
+// filter there, at about half a software rasteriser's cost); off: always
+// linear (the older way).
+extern bool layerTextureReadNearestInPlace;
+
 // On: the layer texture is shown whole over an opaque bottom too (the older
 // way); off: such a bottom is drawn straight onto the target and the texture
 // shown in its children's boxes (the default). See above.

@@ -1,7 +1,8 @@
 // What the map saves per frame keeps its picture. The still layer (gradient
 // and star map) is drawn only when what it shows changes and each frame
 // starts as a copy of it; the glow's passes and composite run only in the
-// cells about what the overlay drew, all cells in one draw; the window is
+// cells about what the overlay drew, all cells in one draw, and only when
+// what the overlay draws moved past a quarter point; the window is
 // shown through the plain program while no transition runs; the quit
 // question is hidden once out of sight. The drawing is compared with the
 // old one, which switches bring back.
@@ -14,12 +15,14 @@
 
 #include "GalaxyMapGlFixture.h"
 #include "engine/render/GLProgram.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/ShaderCache.h"
 #include "engine/scene/Director.h"
 #include "engine/platform/DesignSize.h"
 #include "engine/render/DrawNodeBuffer.h"
 #include "game/galaxy/PlanetData.h"
 #include "game/galaxy_map/MapGlowCells.h"
+#include "game/galaxy_map/MapGlowSource.h"
 #include "game/gui/ConfirmDialog.h"
 
 namespace {
@@ -39,6 +42,20 @@ int largestDifference(const std::vector<unsigned char>& a, const std::vector<uns
     return largest;
 }
 
+// Pixels of which some channel differs by more than `levels`.
+int pixelsApart(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b, int levels) {
+    int count = 0;
+    for (std::size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4) {
+        for (std::size_t k = i; k < i + 4; ++k) {
+            if (std::abs(static_cast<int>(a[k]) - static_cast<int>(b[k])) > levels) {
+                ++count;
+                break;
+            }
+        }
+    }
+    return count;
+}
+
 int lit(const std::vector<unsigned char>& rgba) {
     int count = 0;
     for (std::size_t i = 3; i < rgba.size(); i += 4) {
@@ -52,6 +69,7 @@ protected:
     void TearDown() override {
         game::mapRedrawsEverything = false;
         game::mapGlowCellsInOneDraw = true;
+        game::mapGlowKeptWhileStill = true;
         game::plainProgramAtRest = true;
         GalaxyMapScreenshotTest::TearDown();
     }
@@ -107,6 +125,8 @@ protected:
 TEST_F(MapCutsGlTest, TheCutFramesAreTheWholeFramesPicture) {
     GalaxyViewWindow* map = openMap();
     ASSERT_NE(map, nullptr);
+    // The glow blurred afresh each frame; the kept glow is compared below.
+    game::mapGlowKeptWhileStill = false;
     keepPlanetAngles(*map);
     const auto compare = [&](const char* moment, bool changed) {
         SCOPED_TRACE(moment);
@@ -149,6 +169,105 @@ TEST_F(MapCutsGlTest, TheCutFramesAreTheWholeFramesPicture) {
         }
     }
     compare("a system taken", true);
+}
+
+// The glow kept while what it is blurred from stands: a frame drawn at the
+// same moment keeps it (the same picture to the level); the camera moved by
+// less than the tolerance keeps it: the glow then lies up to a quarter point
+// from where a fresh one would, which at the steepest edge of a sun's
+// glow is up to 12 levels in a few pixels (10-22 of the two million lit ones
+// more than 8 levels apart). Moved past it, zoomed, or a system's sun of
+// another colour, the passes run.
+TEST_F(MapCutsGlTest, TheGlowIsKeptOnlyWhileItsSourceStaysWithinTheTolerance) {
+    GalaxyViewWindow* map = openMap();
+    ASSERT_NE(map, nullptr);
+    keepPlanetAngles(*map);
+    // The glow blurred at this moment: the planets turned since the last.
+    game::mapGlowKeptWhileStill = false;
+    mapFrame(*map, false);
+    game::mapGlowKeptWhileStill = true;
+    const Point start = map->camera.offset;
+    const float zoom = map->camera.zoom;
+    struct Case {
+        const char* what;
+        Point offset;
+        float zoomBy;
+        bool kept;
+    };
+    // Each case draws one frame after the one before: the kept glow's source
+    // is the last frame that ran the passes.
+    const Case cases[] = {
+        {"the same moment", {0.0f, 0.0f}, 1.0f, true},
+        {"a fifth of a point across", {0.2f, 0.0f}, 1.0f, true},
+        {"and a fifth of a point down", {0.2f, -0.2f}, 1.0f, true},
+        {"a further third of a point across", {0.53f, -0.2f}, 1.0f, false},
+        {"back a tenth of a point", {0.43f, -0.1f}, 1.0f, true},
+        {"panned", {40.0f, 25.0f}, 1.0f, false},
+        {"zoomed in a little", {40.0f, 25.0f}, 1.02f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        map->camera.offset = start + c.offset;
+        map->camera.zoom = zoom * c.zoomBy;
+        const int runs = map->glowPassRuns;
+        const std::vector<unsigned char> drawn = mapFrame(*map, false);
+        EXPECT_EQ(map->glowKeptLastFrame, c.kept);
+        EXPECT_EQ(map->glowPassRuns, runs + (c.kept ? 0 : 1));
+        if (!c.kept) {
+            continue;
+        }
+        // The same frame with the passes run afresh; they become the source.
+        game::mapGlowKeptWhileStill = false;
+        const std::vector<unsigned char> fresh = mapFrame(*map, false);
+        game::mapGlowKeptWhileStill = true;
+        ASSERT_EQ(fresh.size(), drawn.size());
+        EXPECT_GT(lit(fresh), 20000);
+        EXPECT_LE(largestDifference(fresh, drawn), 16);
+        EXPECT_LE(pixelsApart(fresh, drawn, 8), 50);
+    }
+    // A sun of another colour: its dot in the overlay changed past the tolerance.
+    map->camera.offset = start;
+    map->camera.zoom = zoom;
+    mapFrame(*map, false);
+    for (game::StarSystemData* system : map->galaxy()->systems) {
+        if (system->visible && system->mapAlpha > 0.0f) {
+            system->sunColour.g = static_cast<uint8_t>(system->sunColour.g < 128 ? 200 : 20);
+            break;
+        }
+    }
+    const int runs = map->glowPassRuns;
+    mapFrame(*map, false);
+    EXPECT_FALSE(map->glowKeptLastFrame);
+    EXPECT_EQ(map->glowPassRuns, runs + 1);
+}
+
+// The map living with the camera still (the suns flicker, the planets turn,
+// the queens' icons pulse), every frame drawn, at 60 and at 5 frames a second
+// over the same 3 s: the rule is what the overlay draws, not the frame count,
+// so at 60 the passes run on few frames (the source drifts a quarter point in
+// several of them) and at 5, where each frame moves it further, on most.
+TEST_F(MapCutsGlTest, TheKeptGlowFollowsTheLivingMapAtAnyFrameRate) {
+    GalaxyViewWindow* map = openMap();
+    ASSERT_NE(map, nullptr);
+    for (const float frame : {1.0f / 60.0f, 1.0f / 5.0f}) {
+        SCOPED_TRACE(frame);
+        const int frames = static_cast<int>(3.0f / frame + 0.5f);
+        const int runs = map->glowPassRuns;
+        int kept = 0;
+        for (int i = 0; i < frames; ++i) {
+            director_->setFrameShown(true);
+            step(frame);
+            kept += map->glowKeptLastFrame ? 1 : 0;
+        }
+        const int ran = map->glowPassRuns - runs;
+        EXPECT_EQ(ran + kept, frames);
+        EXPECT_GT(ran, 0) << "the flicker and the orbits move the glow's source";
+        if (frame < 0.1f) {
+            EXPECT_LT(ran, frames / 5);
+        } else {
+            EXPECT_GT(ran, frames / 3);
+        }
+    }
 }
 
 // While no transition runs the window and its map are drawn through the
@@ -286,4 +405,60 @@ TEST(MapGlowCellsTest, CellsHoldWhatIsDrawnWithinReachAndNothingElse) {
     }
     ASSERT_EQ(dotArea.size(), 2u);
     EXPECT_LT(dotArea[1], dotArea[0] / 4.0f);
+}
+
+// What the glow is blurred from, compared: shapes and icons in the same
+// order, each within a quarter point and two levels of the other's.
+TEST_F(MapCutsGlTest, TheGlowSourceIsCloseOnlyWithinTheTolerance) {
+    auto dot = [](float x, uint8_t red) {
+        ShapeVertex v = at(x, 100.0f);
+        v.color = engine::RgbaColor{red, 200, 100, 255};
+        v.u = -1.0f;
+        return v;
+    };
+    const std::vector<ShapeVertex> base = {dot(10.0f, 100), dot(20.0f, 100), dot(30.0f, 100)};
+    struct Case {
+        const char* what;
+        std::vector<ShapeVertex> shapes;
+        bool close;
+    };
+    const Case cases[] = {
+        {"the same", base, true},
+        {"moved a fifth of a point", {dot(10.2f, 100), dot(20.0f, 100), dot(29.8f, 100)}, true},
+        {"moved a third of a point", {dot(10.0f, 100), dot(20.34f, 100), dot(30.0f, 100)}, false},
+        {"two levels redder", {dot(10.0f, 102), dot(20.0f, 100), dot(30.0f, 100)}, true},
+        {"three levels redder", {dot(10.0f, 100), dot(20.0f, 103), dot(30.0f, 100)}, false},
+        {"a shape more", {dot(10.0f, 100), dot(20.0f, 100), dot(30.0f, 100), dot(40.0f, 100)}, false},
+        {"a shape less", {dot(10.0f, 100), dot(20.0f, 100)}, false},
+    };
+    game::MapGlowSource source;
+    source.setShapes(base.data(), static_cast<uint32_t>(base.size()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        game::MapGlowSource now;
+        now.setShapes(c.shapes.data(), static_cast<uint32_t>(c.shapes.size()));
+        EXPECT_EQ(now.closeTo(source), c.close);
+        EXPECT_EQ(source.closeTo(now), c.close);
+    }
+    // An icon: its corners as placed, turned or faded.
+    engine::Sprite* icon = engine::Sprite::create();
+    ASSERT_NE(icon, nullptr);
+    icon->setContentSize(engine::Size(40.0f, 40.0f));
+    icon->setPosition(Point(300.0f, 200.0f));
+    game::MapGlowSource withIcon = source;
+    withIcon.addIcon(*icon);
+    const auto compared = [&] {
+        game::MapGlowSource now = source;
+        now.addIcon(*icon);
+        return now.closeTo(withIcon);
+    };
+    EXPECT_TRUE(compared());
+    EXPECT_FALSE(source.closeTo(withIcon));
+    icon->setRotation(0.2f);
+    EXPECT_TRUE(compared()) << "a corner 20 points out moves by 0.07";
+    icon->setRotation(1.0f);
+    EXPECT_FALSE(compared());
+    icon->setRotation(0.0f);
+    icon->setOpacity(250);
+    EXPECT_FALSE(compared());
 }

@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <GL/glew.h>
+
 #include <algorithm>
 #include <functional>
 #include <vector>
 
 #include "DirectorGlFixture.h"
 #include "engine/base/Object.h"
+#include "engine/render/GLStateCache.h"
 #include "engine/render/Image.h"
 #include "engine/render/LabelBMFont.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/DrawNode.h"
 #include "game/gui/GuiWidget.h"
@@ -623,6 +627,44 @@ TEST_F(TexturedLayerTest, AnOpaqueBottomIsBlittedOnlyWhereItLiesOnTheTargetsPixe
     EXPECT_TRUE(copying->getShownBoxes().empty());
     EXPECT_TRUE(copied == draw(pictureLayer(false, cases[0])));
     game::layerBottomCopiedIn = false;
+}
+
+// The layer texture read nearest where it lies on the target's pixels one to
+// one, linear elsewhere: the same pixels as the linear reads of the older
+// way whether in place, moved by half a pixel or scaled, and the texture
+// left filtered linearly for whatever reads it next.
+TEST_F(TexturedLayerTest, TheLayerTextureIsReadNearestOnlyWhereThatDrawsTheSame) {
+    struct Case {
+        const char* name;
+        std::function<void(game::TexturedLayer&)> change;
+    };
+    const Case cases[] = {
+        {"in place", [](game::TexturedLayer&) {}},
+        {"moved half a pixel", [](game::TexturedLayer& layer) { layer.setPosition(Point(0.5f, 0.0f)); }},
+        {"scaled", [](game::TexturedLayer& layer) { layer.setScale(1.25f); }},
+    };
+    const auto pictureLayer = [](const Case& c) {
+        game::TexturedLayer* layer = newLayer();
+        engine::Sprite* picture = pictureSprite(width, height, [](int x, int y) {
+            return Rgba8{static_cast<uint8_t>(x * 7), static_cast<uint8_t>(y * 3), static_cast<uint8_t>(x ^ y), 255};
+        });
+        picture->setPosition(Point(static_cast<float>(width) / 2.0f, static_cast<float>(height) / 2.0f));
+        layer->addChild(picture);
+        c.change(*layer);
+        return layer;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game::layerTextureReadNearestInPlace = false;
+        const std::vector<Rgba8> linear = draw(pictureLayer(c));
+        game::layerTextureReadNearestInPlace = true;
+        game::TexturedLayer* layer = pictureLayer(c);
+        EXPECT_TRUE(draw(layer) == linear);
+        GLint filter = 0;
+        engine::bindTexture2D(layer->getLayerTexture()->getTexture()->getName());
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &filter);
+        EXPECT_EQ(filter, GL_LINEAR);
+    }
 }
 
 TEST_F(TexturedLayerTest, TheBlurPassesRunAgainAfterTheirGameTimeOrAtOnceWhenTheBoxesMove) {
