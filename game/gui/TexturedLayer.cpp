@@ -19,7 +19,6 @@
 #include "engine/scene/Director.h"
 #include "game/gui/BlurBoxes.h"
 #include "game/gui/DrawnExtent.h"
-#include "game/gui/DrawnState.h"
 #include "game/gui/EffectProgram.h"
 #include "game/gui/GuiWidget.h"
 #include "game/gui/GuiWindow.h"
@@ -239,25 +238,25 @@ bool TexturedLayer::childrenDrawTheKeptTexture(engine::Array* children) {
     // Written down with the switch off too, so that what the texture holds
     // is known whichever way the last visit went. A bottom texture is drawn
     // ahead of the frame: its pixels may change with nothing here changing.
-    std::vector<uint64_t> state;
-    bool recorded = keptWhileStill_ && bottomTexture_ == nullptr && children != nullptr;
-    if (recorded) {
-        state.push_back(reinterpret_cast<uintptr_t>(layerTexture_->getSprite()->getShaderProgram()));
-        for (uint32_t i = 0; recorded && i < children->count(); ++i) {
+    PictureKey drawn;
+    bool told = keptWhileStill_ && bottomTexture_ == nullptr && children != nullptr;
+    if (told) {
+        drawn.addAddress(layerTexture_->getSprite()->getShaderProgram());
+        for (uint32_t i = 0; told && i < children->count(); ++i) {
             auto* child = static_cast<Node*>(children->objectAt(i));
             if (child == mergeTexture_) {
                 // Its picture is new only when the passes ran (below).
-                state.push_back(reinterpret_cast<uintptr_t>(child));
-                state.push_back(child->isVisible() ? 1u : 0u);
+                drawn.addAddress(child);
+                drawn.addWord(child->isVisible() ? 1u : 0u);
             } else if (!child->isSkipInLayerTexture()) {
-                recorded = recordDrawnState(*child, state);
+                told = drawn.addNode(*child);
             }
         }
     }
     const bool same =
-        layerTextureKeptWhileStill && recorded && drawnStateValid_ && !backdropChanged_ && state == drawnState_;
-    drawnStateValid_ = recorded;
-    drawnState_ = std::move(state);
+        layerTextureKeptWhileStill && told && drawnKeyValid_ && !backdropChanged_ && drawn == drawnKey_;
+    drawnKeyValid_ = told;
+    drawnKey_ = std::move(drawn);
     return same;
 }
 
@@ -668,20 +667,19 @@ bool TexturedLayer::maskKey(const std::vector<engine::Node*>& nodes, PictureKey&
     key.addNumber(hudScale);
     key.addNumber(guiBlurJoinedBoxes ? 1.0f : 0.0f);
     for (engine::Node* node : nodes) {
-        if (!PictureKey::coversDrawing(*node)) {
-            return false;
-        }
         // Where drawIntoMask puts it.
         engine::Node* parent = node->getParent();
         const engine::Point at =
             parent != nullptr ? toNodeSpace(parent->toWorldSpace(node->getPosition())) : node->getPosition();
         const float parentBlurScale = parent != nullptr ? parent->getBlurScale() : -1.0f;
         const float blurScale = parentBlurScale > 0.0f ? parentBlurScale : node->getBlurScale();
-        key.addNumber(static_cast<float>(node->getSerial()));
+        key.addWord(static_cast<uint32_t>(node->getSerial()));
         key.addNumber(at.x);
         key.addNumber(at.y);
         key.addNumber(blurScale);
-        key.addNode(*node);
+        if (!key.addNode(*node)) {
+            return false;
+        }
     }
     return true;
 }

@@ -40,7 +40,7 @@
 // frame runs them, as at 60 every sixth. The mask itself is drawn again only
 // when what it is drawn from changed: the panels met, where they stand and
 // everything their frames draw (PictureKey); a frame holding a node whose
-// drawing the key cannot tell (PictureKey::coversDrawing) has the mask drawn
+// drawing the key cannot tell (PictureKey::tellsAll) has the mask drawn
 // every shown frame. guiBlurMaskRedrawn brings back the mask drawn every
 // shown frame.
 // Without the blur everything else works unchanged: renderGuiBlur returns at
@@ -72,7 +72,7 @@
 // makes the box the whole layer. layerTextureShownWhole brings back the
 // whole-screen draw of every visit.
 //
-// A layer whose children draw only from what DrawnState.h records (sprites,
+// A layer whose children draw only from what a PictureKey tells (sprites,
 // labels, panels' frames; the score screen) may keep its picture while still
 // (setKeptWhileStill): a visit whose children stand as they stood at the last
 // one that drew them, with no new blurred backdrop since, shows the texture
@@ -335,8 +335,8 @@ private:
     // passes made a new backdrop since.
     bool keptWhileStill_ = false;
     bool keptLastVisit_ = false;
-    bool drawnStateValid_ = false;
-    std::vector<uint64_t> drawnState_;
+    bool drawnKeyValid_ = false;
+    PictureKey drawnKey_;
     bool shownWhole_ = true;
     std::vector<engine::Rect> shownDrawn_;
     bool backdropChanged_ = true;

@@ -11,6 +11,7 @@
 #include "engine/render/GLStateCache.h"
 #include "engine/render/Image.h"
 #include "engine/render/LabelBMFont.h"
+#include "engine/render/ParticleSystemQuad.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
@@ -942,10 +943,30 @@ TEST_F(TexturedLayerTest, TheMaskIsKeptUntilWhatItIsDrawnFromChanges) {
     }
     game::hudScale = -1.0f;
 
-    // A picture that can change under its texture is drawn every time.
+    // A picture of its own changes under its texture: the mask is drawn
+    // again when it is captured again, and only then.
     engine::RenderTexture* picture = engine::RenderTexture::createWithSize(8, 8);
     picture->setPosition(Point(10, 10));
     bare->addChild(picture);
+    const auto twice = [&] {
+        layer->renderGuiBlur(0.01f);
+        EXPECT_TRUE(layer->redrewMaskLastRefresh());
+        layer->renderGuiBlur(0.01f);
+        EXPECT_FALSE(layer->redrewMaskLastRefresh());
+        return maskPixels(layer);
+    };
+    const std::vector<uint8_t> clear = twice();
+    picture->beginCaptureWithClear(1.0f, 1.0f, 1.0f, 1.0f);
+    picture->endCapture();
+    const std::vector<uint8_t> kept = twice();
+    EXPECT_FALSE(kept == clear);
+    game::guiBlurMaskRedrawn = true;
+    layer->renderGuiBlur(0.01f);
+    game::guiBlurMaskRedrawn = false;
+    EXPECT_TRUE(maskPixels(layer) == kept);
+
+    // A node whose drawing no key can tell is drawn every time.
+    bare->addChild(engine::ParticleSystemQuad::createWithTotalParticles(4));
     for (int i = 0; i < 2; ++i) {
         layer->renderGuiBlur(0.01f);
         EXPECT_TRUE(layer->redrewMaskLastRefresh());
