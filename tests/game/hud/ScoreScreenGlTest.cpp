@@ -265,29 +265,21 @@ TEST_F(ScoreScreenGlTest, TheKeptPictureIsTheScreenDrawnAfresh) {
         ASSERT_NE(scene, nullptr);
         ASSERT_TRUE(scene->screen->isKeptWhileStill());
         const float dt = 1.0f / static_cast<float>(fps);
-        testing_support::KeptPictureCheck check;
-        const auto frame = [&] {
-            director_->setFrameShown(true);
-            step(dt);
-            check.frame(*scene->screen, [this] { drawFrame(); }, [this] { return window_->pixels(); });
-        };
-        const auto framesFor = [&](float seconds) {
-            for (int i = 0; i < static_cast<int>(seconds * static_cast<float>(fps)); ++i) {
-                frame();
-            }
-        };
+        testing_support::KeptPictureCheck check(
+            *scene->screen, fps, [this](float seconds) { step(seconds); }, [this] { drawFrame(); },
+            [this] { return window_->pixels(); });
         run(1.9f, dt);
         ASSERT_NE(scene->screen->getMergeTexture(), nullptr) << "the blur is built";
-        framesFor(0.5f);  // the score window sliding in
+        check.frames(0.5f);  // the score window sliding in
         run(2.6f, dt);
-        framesFor(0.5f);  // the figures counting up
+        check.frames(0.5f);  // the figures counting up
         run(5.0f, dt);
         check.standing = true;
-        framesFor(1.0f);  // in place
+        check.frames(1.0f);  // in place
         check.standing = false;
         moveMouse(scene->screen->continueButton->toWorldSpace(Point(25.0f, 25.0f)));
-        framesFor(0.6f);
-        check.expectFaithful(fps, "score screen");
+        check.frames(0.6f);
+        check.expectFaithful("score screen");
         close(scene);
     }
     settings.renderGuiBlur = blurWasOn;

@@ -446,31 +446,25 @@ TEST_F(FleetScreenTest, TheKeptPictureIsTheScreenDrawnAfresh) {
         CharacterCreator* creator = openScreen();
         ASSERT_NE(creator, nullptr);
         ASSERT_TRUE(creator->isKeptWhileStill());
-        const float dt = 1.0f / static_cast<float>(fps);
-        testing_support::KeptPictureCheck check;
-        const auto frames = [&](float seconds) {
-            for (int i = 0; i < std::max(1, static_cast<int>(seconds * static_cast<float>(fps))); ++i) {
-                director_->setFrameShown(true);
-                step(dt);
-                check.frame(*creator, [this] { drawFrame(); }, [this] { return window_->pixels(); });
-            }
-        };
+        testing_support::KeptPictureCheck check(
+            *creator, fps, [this](float dt) { step(dt); }, [this] { drawFrame(); },
+            [this] { return window_->pixels(); });
         check.standing = true;
-        frames(1.0f);  // the row standing
+        check.frames(1.0f);  // the row standing
         check.standing = false;
         creator->openForm();
-        frames(0.6f);
+        check.frames(0.6f);
         creator->nameField->setActive(true);
         for (const char key : std::string("ECHO")) {
             director_->dispatchKeyDown(key);
             director_->dispatchKeyUp(key);
-            frames(0.1f);
+            check.frames(0.1f);
         }
         game::ColorPicker* picker = creator->colorPicker;
         const auto w = static_cast<float>(picker->width);
         picker->selectNearest(Point(w * 0.8f, static_cast<float>(picker->height) / 2.0f));
-        frames(1.0f);
-        check.expectFaithful(fps, "fleet screen");
+        check.frames(1.0f);
+        check.expectFaithful("fleet screen");
         root_->removeChildNode(scene_, true);
         drainPool();
     }

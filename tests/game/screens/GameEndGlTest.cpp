@@ -165,22 +165,17 @@ TEST_F(GameEndTest, TheKeptPictureIsTheWindowDrawnAfresh) {
         window->showResult(1);
         game::showMenuWindow(scene_, game::MenuWindowGameEnd, 2.0f);
         const float dt = 1.0f / static_cast<float>(fps);
-        testing_support::KeptPictureCheck check;
-        const auto frames = [&](float seconds) {
-            for (int i = 0; i < static_cast<int>(seconds * static_cast<float>(fps)); ++i) {
-                director_->setFrameShown(true);
-                step(dt);
-                check.frame(*window, [this] { drawFrame(); }, [this] { return window_->pixels(); });
-            }
-        };
-        frames(1.0f);  // coming in
+        testing_support::KeptPictureCheck check(
+            *window, fps, [this](float seconds) { step(seconds); }, [this] { drawFrame(); },
+            [this] { return window_->pixels(); });
+        check.frames(1.0f);  // coming in
         run(2.0f, dt);
-        frames(1.0f);  // the rows counting
+        check.frames(1.0f);  // the rows counting
         run(10.0f, dt);
         check.standing = true;
-        frames(1.0f);
+        check.frames(1.0f);
         check.standing = false;
-        check.expectFaithful(fps, "end window");
+        check.expectFaithful("end window");
         root_->removeChildNode(scene_, true);
         drainPool();
     }

@@ -125,24 +125,18 @@ TEST_F(MenuWindowsTest, TheKeptOptionsPictureIsTheWindowDrawnAfresh) {
         auto* options = dynamic_cast<game::OptionsMenu*>(scene->getWindow(game::MenuWindowOptions));
         ASSERT_NE(options, nullptr);
         ASSERT_TRUE(options->isKeptWhileStill());
-        const float dt = 1.0f / static_cast<float>(fps);
-        testing_support::KeptPictureCheck check;
-        const auto frames = [&](float seconds) {
-            for (int i = 0; i < static_cast<int>(seconds * static_cast<float>(fps)); ++i) {
-                director_->setFrameShown(true);
-                step(dt);
-                check.frame(*options, [this] { drawFrame(); }, [this] { return window_->pixels(); });
-            }
-        };
+        testing_support::KeptPictureCheck check(
+            *options, fps, [this](float dt) { step(dt); }, [this] { drawFrame(); },
+            [this] { return window_->pixels(); });
         options->volumeDialog->update(3.0f);  // past its load of the stored volumes
         check.standing = true;
-        frames(1.0f);
+        check.frames(1.0f);
         check.standing = false;
         options->volumeDialog->masterSlider->setValue(0.2f);
-        frames(0.6f);
+        check.frames(0.6f);
         options->showInfoMessage("settings saved!", 0.5f, game::MainMenuWindow::infoSoundSilent);
-        frames(1.0f);
-        check.expectFaithful(fps, "options");
+        check.frames(1.0f);
+        check.expectFaithful("options");
         root_->removeChildNode(scene, true);
         drainPool();
     }
