@@ -53,27 +53,102 @@ void PictureKey::addVertices(const engine::DrawNode& node) {
     }
 }
 
+namespace {
+
+// A node's own fields, gathered to go into the key in one piece (the walk
+// runs over every node of a kept layer at every visit).
+class Fields {
+public:
+    template <typename Value>
+    void add(const Value& value) {
+        static_assert(sizeof(Value) <= 32);
+        std::memcpy(bytes_ + size_, &value, sizeof(Value));
+        size_ += sizeof(Value);
+    }
+    const unsigned char* data() const { return bytes_; }
+    std::size_t size() const { return size_; }
+
+private:
+    unsigned char bytes_[192];
+    std::size_t size_ = 0;
+};
+
+void addPlacement(engine::Node& node, Fields& fields) {
+    fields.add(node.getZOrder());
+    fields.add(node.localToParentTransform());
+    fields.add(node.getContentSize());
+    fields.add(static_cast<const void*>(node.getShaderProgram()));
+}
+
+uint32_t textureName(const engine::Texture2D* texture) { return texture != nullptr ? texture->getName() : 0u; }
+
+}  // namespace
+
 bool PictureKey::addNode(engine::Node& node) {
     if (!tellsAll_) {
         return false;
     }
     // Its address and type: another node in its place is another picture.
-    addAddress(&node);
-    addWord(typeid(node).hash_code());
+    Fields fields;
+    fields.add(static_cast<const void*>(&node));
+    fields.add(static_cast<const void*>(&typeid(node)));
     const bool visible = node.isVisible();
-    addBytes(&visible, sizeof(visible));
+    fields.add(visible);
     if (!visible) {
+        addBytes(fields.data(), fields.size());
         return true;
     }
-    if (drawsFromOwnState(node)) {
-        tellsAll_ = false;
-        bytes_.clear();
-        return false;
+    engine::RenderTexture* picture = nullptr;
+    const engine::DrawNode* shapes = nullptr;
+    // Sprites first: most of a picture's nodes are (a label's letters).
+    if (auto* sprite = dynamic_cast<engine::Sprite*>(&node)) {
+        if (dynamic_cast<OwnDrawnBox*>(&node) != nullptr) {
+            return untold();
+        }
+        addPlacement(node, fields);
+        fields.add(sprite->getDisplayedColor());
+        fields.add(sprite->getDisplayedOpacity());
+        fields.add(sprite->getBlendFunc());
+        fields.add(textureName(sprite->getTexture()));
+        fields.add(sprite->getTextureRectangle());
+        fields.add(sprite->getOffsetPosition());
+        fields.add(sprite->isHorizontalFlip());
+        fields.add(sprite->isVerticalFlip());
+        fields.add(sprite->isTextureRectRotated());
+    } else {
+        if (drawsFromOwnState(node)) {
+            return untold();
+        }
+        addPlacement(node, fields);
+        if (const auto* coloured = dynamic_cast<const engine::RGBAProtocol*>(&node)) {
+            fields.add(coloured->getDisplayedColor());
+            fields.add(coloured->getDisplayedOpacity());
+        }
+        if (const auto* blended = dynamic_cast<const engine::BlendProtocol*>(&node)) {
+            fields.add(blended->getBlendFunc());
+        }
+        if (const auto* textured = dynamic_cast<const engine::TextureProtocol*>(&node)) {
+            fields.add(textureName(textured->getTexture()));
+        }
+        if ((shapes = dynamic_cast<const engine::DrawNode*>(&node)) != nullptr) {
+            fields.add(shapes->maxBlend);
+            fields.add(shapes->getBlendFunc());
+        } else if ((picture = dynamic_cast<engine::RenderTexture*>(&node)) != nullptr) {
+            // Its pixels change only with a capture.
+            fields.add(picture->captureCount());
+        }
     }
-    addNodeOwnState(node);
     engine::Array* children = node.getChildren();
     const uint32_t count = children != nullptr ? children->count() : 0u;
-    addBytes(&count, sizeof(count));
+    fields.add(count);
+    addBytes(fields.data(), fields.size());
+    if (shapes != nullptr) {
+        addVertices(*shapes);
+    }
+    // What shows a render texture's picture is its sprite.
+    if (picture != nullptr && picture->getSprite() != nullptr && !addNode(*picture->getSprite())) {
+        return false;
+    }
     if (count == 0) {
         return true;
     }
@@ -87,47 +162,10 @@ bool PictureKey::addNode(engine::Node& node) {
     return true;
 }
 
-void PictureKey::addNodeOwnState(engine::Node& node) {
-    const int z = node.getZOrder();
-    const engine::AffineTransform transform = node.localToParentTransform();
-    const engine::Size size = node.getContentSize();
-    addBytes(&z, sizeof(z));
-    addBytes(&transform, sizeof(transform));
-    addBytes(&size, sizeof(size));
-    addAddress(node.getShaderProgram());
-    if (const auto* coloured = dynamic_cast<const engine::RGBAProtocol*>(&node)) {
-        const engine::RgbColor colour = coloured->getDisplayedColor();
-        const uint8_t opacity = coloured->getDisplayedOpacity();
-        addBytes(&colour, sizeof(colour));
-        addBytes(&opacity, sizeof(opacity));
-    }
-    if (const auto* blended = dynamic_cast<const engine::BlendProtocol*>(&node)) {
-        const engine::BlendFunc blend = blended->getBlendFunc();
-        addBytes(&blend, sizeof(blend));
-    }
-    if (const auto* textured = dynamic_cast<const engine::TextureProtocol*>(&node)) {
-        const uint32_t texture = textured->getTexture() != nullptr ? textured->getTexture()->getName() : 0u;
-        addBytes(&texture, sizeof(texture));
-    }
-    if (const auto* sprite = dynamic_cast<const engine::Sprite*>(&node)) {
-        const engine::Rect rect = sprite->getTextureRectangle();
-        const engine::Point offset = sprite->getOffsetPosition();
-        const bool flags[3] = {sprite->isHorizontalFlip(), sprite->isVerticalFlip(), sprite->isTextureRectRotated()};
-        addBytes(&rect, sizeof(rect));
-        addBytes(&offset, sizeof(offset));
-        addBytes(flags, sizeof(flags));
-    } else if (auto* picture = dynamic_cast<engine::RenderTexture*>(&node)) {
-        // Its pixels change only with a capture; what shows is its sprite.
-        addWord(picture->captureCount());
-        if (engine::Sprite* shown = picture->getSprite()) {
-            addNode(*shown);
-        }
-    } else if (const auto* shapes = dynamic_cast<const engine::DrawNode*>(&node)) {
-        const engine::BlendFunc blend = shapes->getBlendFunc();
-        addBytes(&shapes->maxBlend, sizeof(shapes->maxBlend));
-        addBytes(&blend, sizeof(blend));
-        addVertices(*shapes);
-    }
+bool PictureKey::untold() {
+    tellsAll_ = false;
+    bytes_.clear();
+    return false;
 }
 
 }  // namespace game

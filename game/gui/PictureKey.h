@@ -65,7 +65,8 @@ public:
 
 private:
     void addBytes(const void* data, std::size_t size);
-    void addNodeOwnState(engine::Node& node);
+    // Makes the key tell nothing; false.
+    bool untold();
 
     std::vector<unsigned char> bytes_;
     bool tellsAll_ = true;
