@@ -168,7 +168,7 @@ void GalaxyLoadingWindow::updateWindow(float dt) {
     }
     runWork();
     showStages();
-    if (showPending && doneTime > 0.0f && windowClock - doneTime > handOverDelay) {
+    if (showPending && doneTime > 0.0f && windowClock - doneTime > handOverDelay && workDone(Work::Final)) {
         handOver();
     }
 }
@@ -188,6 +188,7 @@ bool GalaxyLoadingWindow::stageMayShow(Work work) const {
                (!partsGenerated_ || (partsDoneTime >= 0.0f && windowClock > partsDoneTime));
     case Work::Queens:
         return stageTimes[1] > 0.0f && windowClock - stageTimes[1] > stageGap;
+    case Work::SpreadWindows:
     case Work::Final:
         return GameState::instance().returningFromBattle ||
                (stageTimes[2] > 0.0f && windowClock - stageTimes[2] > stageGap);
@@ -205,6 +206,10 @@ void GalaxyLoadingWindow::runWork() {
         return nextWork_ == work && (workRunsDuringPauses ? cameIn : stageMayShow(work));
     };
     GameState& state = GameState::instance();
+    const bool spread = workRunsDuringPauses && galaxyWindowsSpread;
+    if (mayRun(Work::GalaxyWindows) && spread) {
+        nextWork_ = state.returningFromBattle ? Work::SpreadWindows : Work::Player;
+    }
     if (mayRun(Work::GalaxyWindows)) {
         nextWork_ = state.returningFromBattle ? Work::Final : Work::Player;
         if (menuManager != nullptr && menuManager->getWindow(MenuWindowGalaxyMap) == nullptr) {
@@ -231,11 +236,27 @@ void GalaxyLoadingWindow::runWork() {
         nextWork_ = Work::Queens;
     } else if (mayRun(Work::Queens)) {
         timed("QUEENS", [this] { loadQueensStage(); });
-        nextWork_ = Work::Final;
+        nextWork_ = spread ? Work::SpreadWindows : Work::Final;
+    } else if (mayRun(Work::SpreadWindows)) {
+        makeNextGalaxyWindow();
     } else if (mayRun(Work::Final)) {
         timed("FINAL PREPARATION", [this] { finalPreparation(); });
         nextWork_ = Work::Done;
     }
+}
+
+void GalaxyLoadingWindow::makeNextGalaxyWindow() {
+    if (windowsMade_ == 0 && (menuManager == nullptr || menuManager->getWindow(MenuWindowGalaxyMap) != nullptr)) {
+        windowsMade_ = -1;
+    }
+    if (windowsMade_ < 0 || windowsMade_ >= static_cast<int>(MainMenuManager::galaxyWindowCount)) {
+        nextWork_ = Work::Final;
+        return;
+    }
+    static const char* const names[MainMenuManager::galaxyWindowCount] = {"DESIGNER WINDOW", "GALAXY MAP WINDOW",
+                                                                          "WAVES WINDOW"};
+    const int index = windowsMade_++;
+    timed(names[index], [this, index] { menuManager->createGalaxyWindow(static_cast<std::size_t>(index)); });
 }
 
 void GalaxyLoadingWindow::stepParts() {
@@ -304,7 +325,11 @@ void GalaxyLoadingWindow::showStages() {
             }
         }
     }
-    if (doneTime <= 0.0f && workDone(Work::Final) && stageMayShow(Work::Final)) {
+    // With the windows spread the final preparation shows at its time while
+    // they are still being made; the hand-over waits for them.
+    const bool readyToShow =
+        workDone(Work::Final) || (workRunsDuringPauses && galaxyWindowsSpread && workDone(Work::Queens));
+    if (doneTime <= 0.0f && readyToShow && stageMayShow(Work::Final)) {
         doneTime = std::max(windowClock, 1e-3f);
     }
 }
