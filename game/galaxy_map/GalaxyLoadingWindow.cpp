@@ -156,6 +156,7 @@ void GalaxyLoadingWindow::markStageDone(int stage) {
 
 void GalaxyLoadingWindow::updateWindow(float dt) {
     MainMenuWindow::updateWindow(dt);
+    frameSeconds_ = dt;
     if (isShown && progressBar != nullptr) {
         // Followed in a fraction of a second (at any frame rate), never back.
         const float target = loadingProgress();
@@ -326,11 +327,16 @@ void GalaxyLoadingWindow::showStages() {
         }
     }
     // With the windows spread the final preparation shows at its time while
-    // they are still being made; the hand-over waits for them.
-    const bool readyToShow =
-        workDone(Work::Final) || (workRunsDuringPauses && galaxyWindowsSpread && workDone(Work::Queens));
+    // they are still being made, the hand-over waiting for them: a window's
+    // long frame does not push its time on (it has no label; the bar's last
+    // stretch follows it).
+    const bool spread = workRunsDuringPauses && galaxyWindowsSpread;
+    const bool readyToShow = workDone(Work::Final) || (spread && workDone(Work::Queens));
     if (doneTime <= 0.0f && readyToShow && stageMayShow(Work::Final)) {
-        doneTime = std::max(windowClock, 1e-3f);
+        const bool returning = GameState::instance().returningFromBattle;
+        const float due = spread && !returning ? std::max(stageTimes[2] + stageGap, windowClock - frameSeconds_)
+                                               : windowClock;
+        doneTime = std::max(std::min(due, windowClock), 1e-3f);
     }
 }
 

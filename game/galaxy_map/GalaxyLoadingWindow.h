@@ -25,7 +25,8 @@
 // The galaxy windows (the designer, the map, the waves window), the longest
 // piece of work, are made one a frame after the queens, so that the part
 // generation starts at once and the windows fill the pauses after it: the
-// screen moves between them. The final preparation then shows at its time
+// screen moves between them. The final preparation then shows at its time,
+// counted from when it was due rather than from the end of a long frame
 // (the bar's last stretch) while they are being made, and the hand-over
 // comes 1.5 s after it or once they and the preparation are done, whichever
 // is later (galaxyWindowsSpread).
@@ -130,6 +131,8 @@ private:
     // Wall clock when the window showed: the hand-over logs the whole wait.
     std::chrono::steady_clock::time_point shownAt_{};
     Work nextWork_ = Work::GalaxyWindows;
+    // The last update's seconds.
+    float frameSeconds_ = 0.0f;
     // The galaxy windows made so far one a frame; -1 when they were there.
     int windowsMade_ = 0;
     // The player stage found the catalogue unfinished: the part labels count.

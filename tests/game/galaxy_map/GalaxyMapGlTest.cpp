@@ -212,6 +212,28 @@ TEST_F(GalaxyLoadingGlTest, AtFiveFramesASecondTheWindowsMadeAFrameEachKeepTheSt
     EXPECT_NEAR(loading->windowClock - loading->doneTime, 1.5f + frame, frame + 1e-3f);
 }
 
+// A long frame after the queens (a window made on a slow machine) does not
+// push the hand-over on: the final preparation counts from when it was due,
+// so the map follows 2 s after the queens, not 1.5 s after the long frame.
+TEST_F(GalaxyLoadingGlTest, ALongFrameAfterTheQueensDoesNotPushTheHandOverOn) {
+    skipLeakCheck_ = true;
+    scene_ = startMenuScene(game::MenuWindowGalaxyLoading);
+    ASSERT_NE(scene_, nullptr);
+    GalaxyLoadingWindow* loading = loadingWindow();
+    ASSERT_NE(loading, nullptr);
+    for (int i = 0; i < 900 && loading->stageTimes[2] < 0.0f; ++i) {
+        step(1.0f / 30.0f);
+    }
+    ASSERT_GT(loading->stageTimes[2], 0.0f);
+    step(2.0f);
+    for (int i = 0; i < 300 && !mapShown(); ++i) {
+        step(1.0f / 30.0f);
+    }
+    ASSERT_TRUE(mapShown());
+    EXPECT_NEAR(loading->doneTime - loading->stageTimes[2], 0.5f, 1e-3f);
+    EXPECT_LT(loading->windowClock - loading->stageTimes[2], 2.0f + 0.1f);
+}
+
 TEST_F(GalaxyLoadingGlTest, AReturnFromBattleShowsTheMapAfterTwoAndAHalfSecondsAndCreditsWaveResearchOnce) {
     // A galaxy already loaded, as a battle leaves it.
     game::GameState& state = game::GameState::instance();
