@@ -19,6 +19,7 @@
 #include "game/graphics/LineRendering.h"
 #include "game/graphics/TextureTools.h"
 #include "game/gui/AAScene.h"
+#include "game/gui/FramePictures.h"
 #include "game/gui/GuiWindow.h"
 #include "game/gui/HollowSprite.h"
 #include "game/gui/TexturedLayer.h"
@@ -61,6 +62,8 @@ void useCuts(bool on) {
     game::picturesFlushedLater = on;
     game::layerBottomCopiedIn = !on;
     game::windowGlowInTwoTargets = on;
+    game::framePicturesKept = on;
+    game::GalaxyLoadingWindow::galaxyWindowsSpread = on;
     game::layerTextureKeptWhileStill = on;
     game::endSceneDrawnStraight = on;
 }

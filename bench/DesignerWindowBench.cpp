@@ -36,6 +36,7 @@
 #include "game/designer/DesignModel.h"
 #include "game/designer/DesignerController.h"
 #include "game/designer/ShipBuilder.h"
+#include "game/gui/FramePictures.h"
 #include "game/gui/GuiWindow.h"
 #include "game/gui/MenuClock.h"
 #include "game/shell/DifficultyBalance.h"
@@ -194,7 +195,10 @@ BENCHMARK(mothershipSave)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRea
 // its canvas and every panel with its frame, for a profile with a catalogue.
 // The panel frames' glows are shared through the texture cache, which a new
 // game starts empty: it is emptied before each set-up. Argument 1: the glows
-// made in two render targets (as the game does), 0: in four (the old way).
+// made in two render targets (as the game does), 0: in four (the old way);
+// neither keeps whole frames' pictures (a first set-up). Argument 2: as 1,
+// taking the frames' pictures the earlier set-ups kept (a set-up after a
+// battle).
 // Wall time per set-up, the driver waited for; the process's CPU time (every
 // thread's, the software rasteriser's included) is logged beside it.
 void designerWindowSetUp(benchmark::State& state) {
@@ -202,8 +206,17 @@ void designerWindowSetUp(benchmark::State& state) {
         return;
     }
     const bool wasInTwo = game::windowGlowInTwoTargets;
-    game::windowGlowInTwoTargets = state.range(0) == 1;
+    const bool wasKept = game::framePicturesKept;
+    game::windowGlowInTwoTargets = state.range(0) >= 1;
+    game::framePicturesKept = state.range(0) == 2;
     design_fixture::DesignProfile player;
+    if (game::framePicturesKept) {
+        // The first set-up keeps them.
+        if (game::ShipBuilder* first = openDesigner(state, player)) {
+            first->release();
+            bench_support::drainPool();
+        }
+    }
     double cpu = 0.0;
     for (auto _ : state) {
         engine::TextureCache::instance()->removeAllTextures();
@@ -218,15 +231,17 @@ void designerWindowSetUp(benchmark::State& state) {
         bench_support::drainPool();
     }
     game::windowGlowInTwoTargets = wasInTwo;
+    game::framePicturesKept = wasKept;
     const double perSetUp = cpu / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
     engine::setLogMuted(false);
-    engine::logMessage("DESIGNER WINDOW SET-UP, GLOWS IN %s TARGETS: PROCESS CPU %.1f MS A SET-UP",
-                       state.range(0) == 1 ? "TWO" : "FOUR", perSetUp);
+    engine::logMessage("DESIGNER WINDOW SET-UP, GLOWS IN %s TARGETS%s: PROCESS CPU %.1f MS A SET-UP",
+                       state.range(0) >= 1 ? "TWO" : "FOUR", state.range(0) == 2 ? ", FRAMES KEPT" : "",
+                       perSetUp);
     engine::setLogMuted(true);
     state.counters["process_cpu_ms"] = perSetUp;
     engine::AutoreleasePoolStack::purge();
 }
-BENCHMARK(designerWindowSetUp)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(designerWindowSetUp)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 }  // namespace
 

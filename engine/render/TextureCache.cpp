@@ -43,7 +43,7 @@ void TextureCache::releaseInstance() {
     }
 }
 
-TextureCache::TextureCache() : textures_(new Dictionary()) {}
+TextureCache::TextureCache() : textures_(new Dictionary()), kept_(new Dictionary()) {}
 
 TextureCache::~TextureCache() {
     stopLoader();
@@ -60,6 +60,7 @@ TextureCache::~TextureCache() {
         renderHooks().unscheduleUpdate(this);
     }
     releaseReference(textures_);
+    releaseReference(kept_);
     if (sharedCache == this) {
         sharedCache = nullptr;
     }
@@ -195,6 +196,27 @@ void TextureCache::removeStatsTexture() {
 }
 
 void TextureCache::removeAllTextures() { textures_->removeAllObjects(); }
+
+namespace {
+
+std::size_t bytesOf(const Texture2D* texture) {
+    return texture != nullptr ? std::size_t{4} * texture->getPixelsWide() * texture->getPixelsHigh() : 0;
+}
+
+}  // namespace
+
+void TextureCache::keepTexture(Texture2D* texture, const std::string& key) {
+    if (texture == nullptr) {
+        return;
+    }
+    keptBytes_ -= bytesOf(keptTexture(key));
+    kept_->setObjectForKey(texture, key);
+    keptBytes_ += bytesOf(texture);
+}
+
+Texture2D* TextureCache::keptTexture(const std::string& key) const {
+    return static_cast<Texture2D*>(kept_->objectForKey(key));
+}
 
 bool TextureCache::asyncImageType(const std::string& path, Image::Format& format) {
     if (contains(path, ".jpg") || contains(path, ".jpeg")) {

@@ -14,6 +14,7 @@
 // path as given).
 
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -53,7 +54,17 @@ public:
     Texture2D* addTextureFromImage(Image* image, const std::string* key = nullptr);
     Texture2D* textureForKey(const std::string& key) const;
     void removeStatsTexture();
+    // Every texture cached by key; the kept textures below stay.
     void removeAllTextures();
+
+    // Textures a program made itself (pictures drawn once, not files) and
+    // keeps across scene changes: removeAllTextures leaves them, and they go
+    // with the cache (releaseInstance, the director's purge, before the GL
+    // context does). A key kept again replaces the texture.
+    void keepTexture(Texture2D* texture, const std::string& key);
+    Texture2D* keptTexture(const std::string& key) const;
+    // The kept textures' pixels, 4 bytes a pixel.
+    std::size_t keptBytes() const { return keptBytes_; }
 
     // Loads on the loader thread; the callback runs on the main thread, at
     // once when the texture is cached. The target is retained until then.
@@ -96,6 +107,8 @@ private:
     bool quit_ = false;
     int32_t asyncRefCount_ = 0;
     Dictionary* textures_ = nullptr;
+    Dictionary* kept_ = nullptr;
+    std::size_t keptBytes_ = 0;
 };
 
 }  // namespace engine

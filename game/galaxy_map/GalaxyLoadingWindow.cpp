@@ -156,6 +156,7 @@ void GalaxyLoadingWindow::markStageDone(int stage) {
 
 void GalaxyLoadingWindow::updateWindow(float dt) {
     MainMenuWindow::updateWindow(dt);
+    frameSeconds_ = dt;
     if (isShown && progressBar != nullptr) {
         // Followed in a fraction of a second (at any frame rate), never back.
         const float target = loadingProgress();
@@ -168,7 +169,7 @@ void GalaxyLoadingWindow::updateWindow(float dt) {
     }
     runWork();
     showStages();
-    if (showPending && doneTime > 0.0f && windowClock - doneTime > handOverDelay) {
+    if (showPending && doneTime > 0.0f && windowClock - doneTime > handOverDelay && workDone(Work::Final)) {
         handOver();
     }
 }
@@ -188,6 +189,7 @@ bool GalaxyLoadingWindow::stageMayShow(Work work) const {
                (!partsGenerated_ || (partsDoneTime >= 0.0f && windowClock > partsDoneTime));
     case Work::Queens:
         return stageTimes[1] > 0.0f && windowClock - stageTimes[1] > stageGap;
+    case Work::SpreadWindows:
     case Work::Final:
         return GameState::instance().returningFromBattle ||
                (stageTimes[2] > 0.0f && windowClock - stageTimes[2] > stageGap);
@@ -205,6 +207,10 @@ void GalaxyLoadingWindow::runWork() {
         return nextWork_ == work && (workRunsDuringPauses ? cameIn : stageMayShow(work));
     };
     GameState& state = GameState::instance();
+    const bool spread = workRunsDuringPauses && galaxyWindowsSpread;
+    if (mayRun(Work::GalaxyWindows) && spread) {
+        nextWork_ = state.returningFromBattle ? Work::SpreadWindows : Work::Player;
+    }
     if (mayRun(Work::GalaxyWindows)) {
         nextWork_ = state.returningFromBattle ? Work::Final : Work::Player;
         if (menuManager != nullptr && menuManager->getWindow(MenuWindowGalaxyMap) == nullptr) {
@@ -231,11 +237,27 @@ void GalaxyLoadingWindow::runWork() {
         nextWork_ = Work::Queens;
     } else if (mayRun(Work::Queens)) {
         timed("QUEENS", [this] { loadQueensStage(); });
-        nextWork_ = Work::Final;
+        nextWork_ = spread ? Work::SpreadWindows : Work::Final;
+    } else if (mayRun(Work::SpreadWindows)) {
+        makeNextGalaxyWindow();
     } else if (mayRun(Work::Final)) {
         timed("FINAL PREPARATION", [this] { finalPreparation(); });
         nextWork_ = Work::Done;
     }
+}
+
+void GalaxyLoadingWindow::makeNextGalaxyWindow() {
+    if (windowsMade_ == 0 && (menuManager == nullptr || menuManager->getWindow(MenuWindowGalaxyMap) != nullptr)) {
+        windowsMade_ = -1;
+    }
+    if (windowsMade_ < 0 || windowsMade_ >= static_cast<int>(MainMenuManager::galaxyWindowCount)) {
+        nextWork_ = Work::Final;
+        return;
+    }
+    static const char* const names[MainMenuManager::galaxyWindowCount] = {"DESIGNER WINDOW", "GALAXY MAP WINDOW",
+                                                                          "WAVES WINDOW"};
+    const int index = windowsMade_++;
+    timed(names[index], [this, index] { menuManager->createGalaxyWindow(static_cast<std::size_t>(index)); });
 }
 
 void GalaxyLoadingWindow::stepParts() {
@@ -304,8 +326,17 @@ void GalaxyLoadingWindow::showStages() {
             }
         }
     }
-    if (doneTime <= 0.0f && workDone(Work::Final) && stageMayShow(Work::Final)) {
-        doneTime = std::max(windowClock, 1e-3f);
+    // With the windows spread the final preparation shows at its time while
+    // they are still being made, the hand-over waiting for them: a window's
+    // long frame does not push its time on (it has no label; the bar's last
+    // stretch follows it).
+    const bool spread = workRunsDuringPauses && galaxyWindowsSpread;
+    const bool readyToShow = workDone(Work::Final) || (spread && workDone(Work::Queens));
+    if (doneTime <= 0.0f && readyToShow && stageMayShow(Work::Final)) {
+        const bool returning = GameState::instance().returningFromBattle;
+        const float due = spread && !returning ? std::max(stageTimes[2] + stageGap, windowClock - frameSeconds_)
+                                               : windowClock;
+        doneTime = std::max(std::min(due, windowClock), 1e-3f);
     }
 }
 

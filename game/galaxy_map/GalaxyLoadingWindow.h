@@ -22,6 +22,15 @@
 // `workRunsDuringPauses` false runs each step only when the screen reaches
 // it, as before.
 //
+// The galaxy windows (the designer, the map, the waves window), the longest
+// piece of work, are made one a frame after the queens, so that the part
+// generation starts at once and the windows fill the pauses after it: the
+// screen moves between them. The final preparation then shows at its time,
+// counted from when it was due rather than from the end of a long frame
+// (the bar's last stretch) while they are being made, and the hand-over
+// comes 1.5 s after it or once they and the preparation are done, whichever
+// is later (galaxyWindowsSpread).
+//
 // Coming back from a battle no stage runs: the model GameState holds stays in
 // use, the waves research the battle left is credited once, and the map
 // shows 2.5 s after the window opened. The window runs its sequence once.
@@ -55,6 +64,10 @@ public:
     // The work runs during the pauses (true) or only when the screen reaches
     // its stage (false, as before).
     static inline bool workRunsDuringPauses = true;
+    // With the work in the pauses: the galaxy windows are made after the
+    // queens, one a frame, in the pauses before the final preparation shows
+    // (true), or all in one frame before the player, as before (false).
+    static inline bool galaxyWindowsSpread = true;
 
     static GalaxyLoadingWindow* create();
     bool init() override;
@@ -92,13 +105,18 @@ public:
 
 private:
     // The pieces of work in their order.
-    enum class Work { GalaxyWindows, Player, Parts, Galaxy, Queens, Final, Done };
+    // GalaxyWindows makes them all before the player; with the windows
+    // spread, SpreadWindows makes one a frame after the queens instead.
+    enum class Work { GalaxyWindows, Player, Parts, Galaxy, Queens, SpreadWindows, Final, Done };
 
     // Runs a stage and logs its wall-clock duration.
     void timed(const char* stage, const std::function<void()>& work);
     // The next piece of work, when it may run this frame.
     void runWork();
     void stepParts();
+    // The next galaxy window, a frame each; on to the final preparation once
+    // all are made (or were there).
+    void makeNextGalaxyWindow();
     // What the screen shows: each stage once its work is done and its pause
     // is over.
     void showStages();
@@ -113,6 +131,10 @@ private:
     // Wall clock when the window showed: the hand-over logs the whole wait.
     std::chrono::steady_clock::time_point shownAt_{};
     Work nextWork_ = Work::GalaxyWindows;
+    // The last update's seconds.
+    float frameSeconds_ = 0.0f;
+    // The galaxy windows made so far one a frame; -1 when they were there.
+    int windowsMade_ = 0;
     // The player stage found the catalogue unfinished: the part labels count.
     bool partsGenerated_ = false;
 };

@@ -65,6 +65,11 @@ bool GalaxyViewWindow::endTurn() {
 
 void GalaxyViewWindow::updateWindow(float dt) {
     MainMenuWindow::updateWindow(dt);
+    // The player sees the map from the first frame its fade-in shows any of
+    // it; the fade's end follows.
+    if (partlyShown()) {
+        logPlayerWait(PlayerWait::FleetToMap, "MAP VISIBLE", false);
+    }
     if (isShown && transitionOver) {
         logPlayerWait(PlayerWait::FleetToMap, "MAP SHOWN", true);
     }

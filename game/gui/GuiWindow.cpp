@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -25,6 +26,7 @@
 #include "engine/scene/DrawNode.h"
 #include "game/gui/ColorHelpers.h"
 #include "game/gui/EffectProgram.h"
+#include "game/gui/FramePictures.h"
 #include "game/gui/GuiDrawing.h"
 #include "game/gui/HollowSprite.h"
 #include "game/gui/InterfaceColors.h"
@@ -103,6 +105,12 @@ HollowSprite* uprightSprite(engine::Texture2D* texture, const engine::Rect& empt
     sprite->setEmptyMiddle(emptyMiddle);
     sprite->setBlendFunc(engine::BlendFunc{GL_ONE, GL_ONE_MINUS_SRC_ALPHA});
     return sprite;
+}
+
+// The middle a frame picture's sprite leaves out; none for a plain sprite.
+engine::Rect emptyMiddleShown(const engine::Sprite* sprite) {
+    const auto* hollow = dynamic_cast<const HollowSprite*>(sprite);
+    return hollow != nullptr ? hollow->getEmptyMiddle() : engine::Rect();
 }
 
 // The glow's blur program, from the program cache; the caller owns the
@@ -557,10 +565,28 @@ bool GuiWindow::initWithPolygon(float, Point* points, int count, const engine::R
     }
     setContentSize(engine::Size(maxX + 2.0f * windowFrameMargin, maxY + 2.0f * windowFrameMargin));
 
+    NextWindowStyle& style = NextWindowStyle::instance();
+    // A frame written to the HUD folder draws its own pictures.
+    const std::string keptKey = framePicturesKept && style.hudImageName.empty()
+                                    ? framePictureKey(std::vector<Point>(points, points + count), outlineColour, fill,
+                                                      style)
+                                    : std::string();
+    if (!keptKey.empty()) {
+        if (const std::optional<FramePicture> kept = keptFramePicture(keptKey)) {
+            style.decorOn = false;
+            body_ = engine::Sprite::createFromTexture(kept->body);
+            if (body_ != nullptr) {
+                body_->setVerticalFlip(true);
+            }
+            glow_ = uprightSprite(kept->glow, kept->glowMiddle);
+            outline_ = uprightSprite(kept->outline, kept->outlineMiddle);
+            return addFrameSprites();
+        }
+    }
+
     const std::vector<Point> outline = frameOutline(points, count);
     const int width = static_cast<int>(static_cast<float>(static_cast<int>(maxX)) + 2.0f * windowFrameMargin);
     const int height = static_cast<int>(static_cast<float>(static_cast<int>(maxY)) + 2.0f * windowFrameMargin);
-    NextWindowStyle& style = NextWindowStyle::instance();
 
     engine::RenderTexture* fillTarget = engine::RenderTexture::createWithSize(width, height);
     if (fillTarget == nullptr) {
@@ -588,6 +614,28 @@ bool GuiWindow::initWithPolygon(float, Point* points, int count, const engine::R
     const bool large = static_cast<float>(width) >= hollowFrameLeast && static_cast<float>(height) >= hollowFrameLeast;
     outline_ = uprightSprite(outlineTarget->getTexture(),
                              large ? emptyMiddleOf(*outlineTarget, hollowFrameLeast / 4.0f) : engine::Rect());
+    if (!addFrameSprites()) {
+        return false;
+    }
+    if (!keptKey.empty()) {
+        keepFramePicture(keptKey, FramePicture{body_->getTexture(), outline_->getTexture(), glow_->getTexture(),
+                                               emptyMiddleShown(outline_), emptyMiddleShown(glow_)});
+    }
+
+    if (!style.hudImageName.empty()) {
+        if (!isPlainImageName(style.hudImageName)) {
+            logMessage("GUIWINDOW HUD IMAGE NAME REFUSED: %s", style.hudImageName.c_str());
+        } else if (engine::Image* image = outlineTarget->readBackImage(true)) {
+            const std::string path = GameState::instance().searchPath + "/HUD/" + style.hudImageName + "_OUTLINE.png";
+            logMessage("GUIWINDOW PATH: %s", path.c_str());
+            image->writeToFile(path);
+            image->release();
+        }
+    }
+    return true;
+}
+
+bool GuiWindow::addFrameSprites() {
     if (body_ == nullptr || glow_ == nullptr || outline_ == nullptr) {
         logMessage("GUIWINDOW FRAME COULD NOT BE RENDERED");
         body_ = glow_ = outline_ = nullptr;
@@ -610,17 +658,6 @@ bool GuiWindow::initWithPolygon(float, Point* points, int count, const engine::R
     outline_->setScale(1.0f);
     outline_->setBlendFunc(engine::BlendFunc{GL_ONE, GL_ONE_MINUS_SRC_ALPHA});
     addChildWithZ(outline_, 0);
-
-    if (!style.hudImageName.empty()) {
-        if (!isPlainImageName(style.hudImageName)) {
-            logMessage("GUIWINDOW HUD IMAGE NAME REFUSED: %s", style.hudImageName.c_str());
-        } else if (engine::Image* image = outlineTarget->readBackImage(true)) {
-            const std::string path = GameState::instance().searchPath + "/HUD/" + style.hudImageName + "_OUTLINE.png";
-            logMessage("GUIWINDOW PATH: %s", path.c_str());
-            image->writeToFile(path);
-            image->release();
-        }
-    }
     return true;
 }
 

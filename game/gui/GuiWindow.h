@@ -16,6 +16,8 @@
 //
 // Glows of equal outline, size and colour are rendered once and then shared
 // through the texture cache: the glow's blur is the costliest part of a frame.
+// Whole frames alike share all three pictures, across scenes too
+// (FramePictures.h).
 // A large frame's outline and glow are drawn round their empty middles
 // (HollowSprite), found by reading each picture back once.
 //
@@ -106,6 +108,10 @@ public:
     engine::Sprite* getOutline() const { return outline_; }
 
 private:
+    // Places and adds the three pictures; false (all three dropped, logged)
+    // when one is missing.
+    bool addFrameSprites();
+
     engine::Sprite* body_ = nullptr;
     engine::Sprite* glow_ = nullptr;
     engine::Sprite* outline_ = nullptr;

@@ -131,9 +131,20 @@ bool MainMenuManager::initWithWindow(int32_t firstWindowId) {
 }
 
 void MainMenuManager::createGalaxyWindows() {
-    windows_[MenuWindowShipDesigner] = makeWindow(MenuWindowShipDesigner);
-    windows_[MenuWindowGalaxyMap] = makeWindow(MenuWindowGalaxyMap);
-    windows_[MenuWindowWavesMode] = GameMode == gameModeWaves ? makeWindow(MenuWindowWavesMode) : nullptr;
+    for (std::size_t i = 0; i < galaxyWindowCount; ++i) {
+        createGalaxyWindow(i);
+    }
+}
+
+void MainMenuManager::createGalaxyWindow(std::size_t index) {
+    switch (index) {
+    case 0: windows_[MenuWindowShipDesigner] = makeWindow(MenuWindowShipDesigner); break;
+    case 1: windows_[MenuWindowGalaxyMap] = makeWindow(MenuWindowGalaxyMap); break;
+    case 2:
+        windows_[MenuWindowWavesMode] = GameMode == gameModeWaves ? makeWindow(MenuWindowWavesMode) : nullptr;
+        break;
+    default: break;
+    }
 }
 
 void MainMenuManager::removeMenuWindow(int32_t windowId) {

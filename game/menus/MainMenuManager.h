@@ -25,6 +25,7 @@
 // points at the scene from its construction to its destruction. Main thread
 // only.
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -62,6 +63,11 @@ public:
     // waves window (10) from their makers, replacing the map entries (existing
     // windows are not removed).
     void createGalaxyWindows();
+    // The same, one at a time: the index-th of the designer, the map and the
+    // waves window (0 to galaxyWindowCount - 1), so that a loading screen can
+    // give each a frame of its own.
+    static constexpr std::size_t galaxyWindowCount = 3;
+    void createGalaxyWindow(std::size_t index);
     // Removes the window from the scene with clean-up and nulls its entry;
     // clears the current or previous reference when it is that window.
     void removeMenuWindow(int32_t windowId);

@@ -152,6 +152,14 @@ float MainMenuWindow::fadeRatio(float start) const {
     return smootherstep(std::min(menuClock - start, duration) / duration);
 }
 
+bool MainMenuWindow::partlyShown() const {
+    // The fade-in reveals rows where ratio x 1.4 - 0.2 passes their distance
+    // from the top (menu_transition_shader.fsh): the top row from 0.2 / 1.4.
+    constexpr float topRowShownRatio = 0.2f / 1.4f;
+    return isShown &&
+           (transitionOver || transitionPrograms.empty() || fadeRatio(fadeInStartTime) > topRowShownRatio);
+}
+
 void MainMenuWindow::updateTransitionShader() {
     for (engine::GLProgram* program : transitionPrograms) {
         engine::useProgram(program->getProgramHandle());

@@ -100,6 +100,9 @@ public:
     virtual void startFadeIn();
     // Feeds the transition programs their time and fade ratios.
     virtual void updateTransitionShader();
+    // Shown, and some of the window is on the screen: its fade-in's sweep has
+    // passed the top edge (at once without a transition program).
+    bool partlyShown() const;
 
     // Escape (while shown and visible) shows backWindowId with a 0.75 s
     // transition, unless that is -1 or this is the main menu.

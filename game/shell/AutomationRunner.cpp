@@ -82,8 +82,10 @@ AutomationRunner::Load AutomationRunner::loadFromEnvironment() {
     if (const char* name = std::getenv("TESSARY_SCRIPT_CLOCK"); name != nullptr && name[0] != '\0') {
         if (std::strcmp(name, "fixed") == 0) {
             clock = Clock::Fixed;
+        } else if (std::strcmp(name, "wall") == 0) {
+            clock = Clock::Wall;
         } else if (std::strcmp(name, "paced") != 0) {
-            logMessage("AUTOMATION SCRIPT REFUSED: TESSARY_SCRIPT_CLOCK=%s IS NOT fixed OR paced", name);
+            logMessage("AUTOMATION SCRIPT REFUSED: TESSARY_SCRIPT_CLOCK=%s IS NOT fixed, paced OR wall", name);
             return Load::Refused;
         }
     }
@@ -153,7 +155,9 @@ bool AutomationRunner::load(const std::string& scriptText, const std::string& ou
         keepLogLine(line);
     });
     logMessage("AUTOMATION SCRIPT LOADED: %zu STEPS, SHOTS IN %s, DRAWING EVERY %u FRAMES, %s CLOCK",
-               script_.steps.size(), outputFolder_.c_str(), drawInterval_, clock_ == Clock::Fixed ? "FIXED" : "PACED");
+               script_.steps.size(), outputFolder_.c_str(), drawInterval_, clock_ == Clock::Fixed ? "FIXED"
+               : clock_ == Clock::Wall ? "WALL"
+                                       : "PACED");
     logMessage("AUTOMATION BUILD: %s", buildKind);
     if (slowFrameMs_ > 0) {
         logMessage("AUTOMATION SLOW FRAMES: AT LEAST %d MS EACH, EVERY ONE DRAWN", slowFrameMs_);
@@ -177,7 +181,8 @@ void AutomationRunner::beginPass(engine::EGLView* view) {
         return;
     }
     engine::Director* director = engine::Director::instance();
-    director->setFixedDeltaTime(frameStep());
+    // The wall clock: the director measures each frame as it does in play.
+    director->setFixedDeltaTime(clock_ == Clock::Wall && slowFrameMs_ == 0 ? 0.0f : frameStep());
     director->setDrawInterval(drawInterval_);
     if (clock_ == Clock::Fixed) {
         if (engine::Application* application = engine::Application::instance()) {

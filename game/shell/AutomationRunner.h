@@ -38,7 +38,10 @@
 // (game/app), and waits time out on game time; a wait still fails after
 // wallBoundFactor times its timeout (plus wallBoundSlackSeconds) of wall
 // time. So a run goes as fast as the machine computes it, and one script
-// gives one run on a fast or a busy machine. Main thread only, except the
+// gives one run on a fast or a busy machine. "wall": as paced, but each frame
+// advances the game by the wall time since the last, as a player's game does
+// (slow frames make the game's seconds no longer): for timing what a player
+// waits; its runs differ from machine to machine. Main thread only, except the
 // log sink, which any thread may call.
 
 #include <chrono>
@@ -87,7 +90,7 @@ public:
     static constexpr float wallBoundFactor = 10.0f;
     static constexpr float wallBoundSlackSeconds = 60.0f;
 
-    enum class Clock { Paced, Fixed };
+    enum class Clock { Paced, Fixed, Wall };
 
     static AutomationRunner& instance();
 

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <chrono>
+#include <string>
+#include <vector>
 
 #include "engine/base/Log.h"
 
@@ -17,6 +19,7 @@ struct WaitStart {
     bool running = false;
     Clock::time_point wall;
     double cpuSeconds = 0.0;
+    std::vector<std::string> stagesLogged;
 };
 
 std::array<WaitStart, 2> waits;
@@ -38,6 +41,7 @@ void startPlayerWait(PlayerWait wait) {
     start.running = true;
     start.wall = Clock::now();
     start.cpuSeconds = processCpuSeconds();
+    start.stagesLogged.clear();
 }
 
 void logPlayerWait(PlayerWait wait, const char* stage, bool last) {
@@ -45,6 +49,12 @@ void logPlayerWait(PlayerWait wait, const char* stage, bool last) {
     if (!start.running) {
         return;
     }
+    for (const std::string& logged : start.stagesLogged) {
+        if (logged == stage) {
+            return;
+        }
+    }
+    start.stagesLogged.emplace_back(stage);
     const auto wall = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start.wall).count();
     const auto cpu = static_cast<long>((processCpuSeconds() - start.cpuSeconds) * 1000.0);
     engine::logMessage("WAIT DURATION %s %s: %ld MS WALL  %ld MS CPU", nameOf(wait), stage, static_cast<long>(wall),

@@ -13,8 +13,10 @@ enum class PlayerWait { FleetToMap, DeployToBattle };
 // Starts (or starts again) the wait's clocks.
 void startPlayerWait(PlayerWait wait);
 // Logs "WAIT DURATION <name> <stage>: <wall> MS WALL  <cpu> MS CPU" for a
-// started wait, measured from its start; nothing for one not started.
-// `last` ends the wait: a later stage logs nothing until it is started again.
+// started wait, measured from its start, once per stage (a stage reached
+// again logs nothing until the wait starts again); nothing for one not
+// started. `last` ends the wait: a later stage logs nothing until it is
+// started again.
 void logPlayerWait(PlayerWait wait, const char* stage, bool last);
 
 }  // namespace game

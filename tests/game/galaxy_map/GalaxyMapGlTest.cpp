@@ -9,6 +9,7 @@
 #include <GL/glew.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "game/gui/ProgressBar.h"
 #include "game/menus/GameTipsSystem.h"
 #include "game/screens/GalaxySizeSelector.h"
+#include "game/shell/PlayerWaits.h"
 
 using namespace galaxy_test;
 
@@ -48,21 +50,30 @@ TEST_F(GalaxyLoadingGlTest, ANewProfileRunsThroughTheStagesIntoALivingMap) {
     float stillFor = 0.0f;
     float longestStill = 0.0f;
     // The work runs during the pauses, ahead of what the screen shows: the
-    // galaxy windows within the first second (the names still the plain
-    // ones), the queens and the final preparation before their stage shows.
-    bool windowsMadeEarly = false;
+    // parts at once, the queens before their stage shows, then the galaxy
+    // windows one a frame (the screen drawn between them) and the final
+    // preparation, before the hand-over.
+    game::startPlayerWait(game::PlayerWait::FleetToMap);
+    int frames = 0;
+    int designerFrame = -1;
+    int mapFrame = -1;
     bool queensAhead = false;
     bool preparedAhead = false;
     const auto frame = [&] {
         step(1.0f / 30.0f);
+        ++frames;
         const float now = loading->progressBar->displayedValue;
         EXPECT_GE(now, shown);
         stillFor = now > shown + 1e-4f ? 0.0f : stillFor + 1.0f / 30.0f;
         longestStill = std::max(longestStill, stillFor);
         shown = now;
-        if (loading->windowClock < GalaxyLoadingWindow::startDelay && mapWindow() != nullptr) {
-            windowsMadeEarly = true;
-            EXPECT_EQ(std::string(loading->stageLabels[0]->getLabelText()), "PARTS");
+        if (designerFrame < 0 && log.contains("LOADING STAGE DESIGNER WINDOW")) {
+            designerFrame = frames;
+            EXPECT_TRUE(log.contains("LOADING STAGE QUEENS")) << "the windows follow the queens";
+        }
+        if (mapFrame < 0 && log.contains("LOADING STAGE GALAXY MAP WINDOW")) {
+            EXPECT_NE(mapWindow(), nullptr);
+            mapFrame = frames;
         }
         queensAhead = queensAhead || (log.contains("LOADING STAGE QUEENS") && loading->stageTimes[2] < 0.0f);
         preparedAhead = preparedAhead || (!loading->pending && loading->doneTime <= 0.0f);
@@ -98,7 +109,8 @@ TEST_F(GalaxyLoadingGlTest, ANewProfileRunsThroughTheStagesIntoALivingMap) {
     EXPECT_GT(loading->stageTimes[1] - loading->stageTimes[0], 0.5f);
     EXPECT_GT(loading->stageTimes[2] - loading->stageTimes[1], 0.5f);
     EXPECT_NEAR(loading->windowClock - loading->stageTimes[2], 2.0f, 0.15f);
-    EXPECT_TRUE(windowsMadeEarly);
+    EXPECT_GT(designerFrame, 0);
+    EXPECT_GT(mapFrame, designerFrame) << "a frame each";
     EXPECT_TRUE(queensAhead);
     EXPECT_TRUE(preparedAhead);
 
@@ -112,6 +124,25 @@ TEST_F(GalaxyLoadingGlTest, ANewProfileRunsThroughTheStagesIntoALivingMap) {
     EXPECT_NE(map->flow.currentSystem, nullptr);
     EXPECT_FALSE(map->flow.mapObjects.empty());
     EXPECT_TRUE(map->panelsShown);
+
+    // The wait's stages, each once and in order: the hand-over, the map's
+    // first rows through its fade-in, the fade's end.
+    run(4.0f);
+    const std::vector<std::string> stages = {"FLEET TO MAP HANDED OVER", "FLEET TO MAP MAP VISIBLE",
+                                             "FLEET TO MAP MAP SHOWN"};
+    const auto lineOf = [&log](const std::string& stage) {
+        const auto& lines = log.lines();
+        const auto found = std::find_if(lines.begin(), lines.end(), [&stage](const std::string& line) {
+            return line.find("WAIT DURATION " + stage + ":") != std::string::npos;
+        });
+        return found - lines.begin();
+    };
+    std::ptrdiff_t after = -1;
+    for (const std::string& stage : stages) {
+        EXPECT_EQ(log.count("WAIT DURATION " + stage + ":"), 1) << stage;
+        EXPECT_GT(lineOf(stage), after) << stage;
+        after = lineOf(stage);
+    }
 }
 
 // The switch back: each piece of work runs only when the screen reaches its
@@ -146,6 +177,44 @@ TEST_F(GalaxyLoadingGlTest, WithTheWorkHeldToItsStageEachPieceRunsAsItsStageShow
     EXPECT_GT(loading->stageTimes[2] - loading->stageTimes[1], 0.5f);
     EXPECT_NEAR(loading->doneTime - loading->stageTimes[2], 0.5f + frame, frame + 1e-3f);
     EXPECT_NEAR(loading->windowClock - loading->doneTime, 1.5f + frame, frame + 1e-3f);
+}
+
+// At five frames a second the galaxy windows, a frame each, still fit the
+// pauses after the queens: the stages keep their times (to a frame), as at
+// thirty. A long frame after the queens (a window made on a slow machine)
+// does not push the final preparation on: it counts from when it was due.
+TEST_F(GalaxyLoadingGlTest, AtFiveFramesASecondAndAfterALongFrameTheStagesKeepTheirTimes) {
+    skipLeakCheck_ = true;
+    testing_support::LogCapture log;
+    scene_ = startMenuScene(game::MenuWindowGalaxyLoading);
+    ASSERT_NE(scene_, nullptr);
+    GalaxyLoadingWindow* loading = loadingWindow();
+    ASSERT_NE(loading, nullptr);
+    const float frame = 0.2f;
+    int frames = 0;
+    int designerFrame = -1;
+    int mapFrame = -1;
+    bool longFrame = false;
+    for (int i = 0; i < 300 && !mapShown(); ++i) {
+        const bool queensShown = loading->stageTimes[2] > 0.0f;
+        step(queensShown && !longFrame ? 2.0f : frame);
+        longFrame = longFrame || queensShown;
+        ++frames;
+        if (designerFrame < 0 && log.contains("LOADING STAGE DESIGNER WINDOW")) {
+            designerFrame = frames;
+        }
+        if (mapFrame < 0 && log.contains("LOADING STAGE GALAXY MAP WINDOW")) {
+            mapFrame = frames;
+        }
+    }
+    ASSERT_TRUE(mapShown());
+    EXPECT_GT(designerFrame, 0);
+    EXPECT_GT(mapFrame, designerFrame);
+    EXPECT_GT(loading->stageTimes[1] - loading->stageTimes[0], 0.5f);
+    EXPECT_GT(loading->stageTimes[2] - loading->stageTimes[1], 0.5f);
+    EXPECT_TRUE(longFrame);
+    EXPECT_NEAR(loading->doneTime - loading->stageTimes[2], 0.5f, frame + 1e-3f);
+    EXPECT_GT(loading->windowClock - loading->doneTime, 1.5f);
 }
 
 TEST_F(GalaxyLoadingGlTest, AReturnFromBattleShowsTheMapAfterTwoAndAHalfSecondsAndCreditsWaveResearchOnce) {

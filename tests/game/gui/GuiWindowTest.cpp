@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <filesystem>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
+#include "game/gui/FramePictures.h"
 #include "game/gui/GuiWindow.h"
 #include "game/gui/InterfaceColors.h"
 #include "game/shell/GameState.h"
@@ -208,6 +210,11 @@ TEST_F(GuiWindowTest, DecorAppliesToOneWindowOnlyAndStaysInsideTheFrame) {
 }
 
 TEST_F(GuiWindowTest, EqualGlowsAreRenderedOnce) {
+    // Whole frames alike share more (below); here each draws its own.
+    struct Restore {
+        Restore() { game::framePicturesKept = false; }
+        ~Restore() { game::framePicturesKept = true; }
+    } restore;
     std::vector<Point> a = game::makeRectPolygon(100, 60);
     std::vector<Point> b = game::makeRectPolygon(100, 60);
     std::vector<Point> c = game::makeRectPolygon(100, 60);
@@ -219,13 +226,71 @@ TEST_F(GuiWindowTest, EqualGlowsAreRenderedOnce) {
     EXPECT_NE(first->getOutline()->getTexture(), second->getOutline()->getTexture());
 }
 
+// Frames alike (outline, colours, decor) take the pictures the first one
+// drew, also after a scene change has emptied the texture cache; a frame
+// differing in any of them draws its own; and a frame from kept pictures
+// shows what a frame drawn afresh shows, to the level, layer by layer.
+TEST_F(GuiWindowTest, AlikeFramesTakeTheKeptPicturesAcrossSceneChanges) {
+    const auto decorate = [] {
+        game::setNextWindowDecor({{{150, 28}, {122, 0}, 0}}, cyan);
+        game::NextWindowStyle::instance().crossPositions = {Point(40, 60)};
+        game::NextWindowStyle::instance().crossKinds = {0};
+    };
+    const auto make = [&decorate](bool decorated, const engine::RgbColor& fill, std::vector<Point> points) {
+        if (decorated) {
+            decorate();
+        }
+        return game::GuiWindow::create(points.data(), static_cast<int>(points.size()), 1.0f, cyan, fill, "");
+    };
+    const std::vector<Point> shapes[] = {lShape(), game::makeRectPolygon(150, 100)};
+    for (const std::vector<Point>& shape : shapes) {
+        const bool decorated = shape.size() == 4;
+        game::GuiWindow* first = make(decorated, panelFill, shape);
+        game::GuiWindow* second = make(decorated, panelFill, shape);
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(second, nullptr);
+        EXPECT_EQ(second->getBody()->getTexture(), first->getBody()->getTexture());
+        EXPECT_EQ(second->getOutline()->getTexture(), first->getOutline()->getTexture());
+        EXPECT_EQ(second->getGlow()->getTexture(), first->getGlow()->getTexture());
+
+        game::GuiWindow* otherFill = make(decorated, engine::RgbColor{80, 0, 0}, shape);
+        game::GuiWindow* otherDecor = make(!decorated, panelFill, shape);
+        EXPECT_NE(otherFill->getBody()->getTexture(), first->getBody()->getTexture());
+        EXPECT_NE(otherDecor->getOutline()->getTexture(), first->getOutline()->getTexture());
+
+        engine::TextureCache::instance()->removeAllTextures();
+        game::GuiWindow* afterSceneChange = make(decorated, panelFill, shape);
+        EXPECT_EQ(afterSceneChange->getOutline()->getTexture(), first->getOutline()->getTexture());
+
+        game::framePicturesKept = false;
+        game::GuiWindow* drawn = make(decorated, panelFill, shape);
+        game::framePicturesKept = true;
+        ASSERT_NE(drawn, nullptr);
+        EXPECT_NE(drawn->getOutline()->getTexture(), first->getOutline()->getTexture());
+        const auto layers = [](game::GuiWindow* w) {
+            return std::vector<engine::Sprite*>{w->getBody(), w->getGlow(), w->getOutline()};
+        };
+        for (std::size_t i = 0; i < 3; ++i) {
+            const std::vector<Rgba8> kept = drawLayer(afterSceneChange, layers(afterSceneChange)[i], Point(30, 20));
+            const std::vector<Rgba8> fresh = drawLayer(drawn, layers(drawn)[i], Point(30, 20));
+            EXPECT_TRUE(std::any_of(kept.begin(), kept.end(), lit)) << "layer " << i;
+            EXPECT_EQ(testing_support::largestChannelDifference(kept, fresh), 0) << "layer " << i;
+        }
+    }
+}
+
 // The glow made in two render targets (the blur reading the outline's own
 // picture, whose target then takes the mask's result) against the old four:
 // the same passes over the same pixels, so the same picture to the level. An
 // L (concave corners) and a rectangle of odd sides (no half-texel slip).
 TEST_F(GuiWindowTest, GlowInTwoTargetsIsTheGlowOfFour) {
     struct Restore {
-        ~Restore() { game::windowGlowInTwoTargets = true; }
+        // Each way draws its frame: none takes the other's kept pictures.
+        Restore() { game::framePicturesKept = false; }
+        ~Restore() {
+            game::windowGlowInTwoTargets = true;
+            game::framePicturesKept = true;
+        }
     } restore;
     const std::vector<std::vector<Point>> outlines = {lShape(), game::makeRectPolygon(151, 77)};
     for (const std::vector<Point>& outline : outlines) {
