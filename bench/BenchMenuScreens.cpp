@@ -60,6 +60,7 @@ void useCuts(bool on) {
     game::partGlowsAtHalfSize = on;
     game::picturesFlushedLater = on;
     game::layerBottomCopiedIn = !on;
+    game::layerTextureBlendedOverBottom = !on;
     game::windowGlowInTwoTargets = on;
     game::layerTextureKeptWhileStill = on;
     game::endSceneDrawnStraight = on;

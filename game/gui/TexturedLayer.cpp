@@ -37,6 +37,7 @@ bool layerBottomCopiedIn = false;
 bool guiBlurJoinedBoxes = false;
 bool layerTextureKeptWhileStill = true;
 bool guiBlurMaskRedrawn = false;
+bool layerTextureBlendedOverBottom = false;
 
 namespace {
 
@@ -83,6 +84,22 @@ void clearInBoxes(const std::vector<engine::Rect>& boxes) {
         glClear(GL_COLOR_BUFFER_BIT);
         glClearColor(saved[0], saved[1], saved[2], saved[3]);
     });
+}
+
+// Sets the alpha of the bound target to opaque inside the boxes (points of
+// the design size), its colours untouched.
+void alphaOpaqueInBoxes(const std::vector<engine::Rect>& boxes) {
+    GLboolean mask[4] = {GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE};
+    glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+    drawInBoxes(boxes, designSize(), [] {
+        GLfloat saved[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+        glGetFloatv(GL_COLOR_CLEAR_VALUE, saved);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glClearColor(saved[0], saved[1], saved[2], saved[3]);
+    });
+    glColorMask(mask[0], mask[1], mask[2], mask[3]);
 }
 
 // Where points of the current model-view space land on the bound target,
@@ -223,6 +240,7 @@ void TexturedLayer::visit() {
             bottomCopied_ = false;
             bottomDrawnStraight_ = false;
             bottomBlitted_ = false;
+            layerBlitted_ = false;
             showLayerTexture(shownWhole_, shownDrawn_);
         } else {
             drawLayerTexture(children);
@@ -309,10 +327,27 @@ void TexturedLayer::drawLayerTexture(engine::Array* children) {
     }
     visiting_ = false;
     engine::popMatrix();
+    // Over an opaque bottom the texture is opaque in its boxes, where the
+    // children blended over the copy: shown there it replaces what the
+    // target holds, so it may be copied onto the target. A child that
+    // blends its alpha by itself (not premultiplied) leaves the copy less
+    // than opaque there, and would have let the bottom show through twice:
+    // the alpha is made opaque so that the frame stays opaque either way.
+    const bool copiedOver = straight != nullptr && !whole && !layerTextureBlendedOverBottom;
+    if (copiedOver) {
+        std::vector<engine::Rect> grown;
+        for (const engine::Rect& box : drawn) {
+            grown.push_back(grownBox(box, 1.0f));
+        }
+        alphaOpaqueInBoxes(grown);
+    }
     layerTexture_->endCapture();
     bottomDrawnStraight_ = straight != nullptr;
     bottomBlitted_ = straight != nullptr && drawBottomStraight(*straight);
-    showLayerTexture(whole, drawn);
+    layerBlitted_ = copiedOver && bottomBlitted_ && blitLayerTexture(drawn);
+    if (!layerBlitted_) {
+        showLayerTexture(whole, drawn);
+    }
     shownWhole_ = whole;
     shownDrawn_ = std::move(drawn);
     backdropChanged_ = false;
@@ -437,6 +472,36 @@ bool TexturedLayer::blitBottom(engine::RenderTexture& bottom) {
     glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFramebuffer);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, bottom.getFramebuffer());
     glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readFramebuffer));
+    return true;
+}
+
+bool TexturedLayer::blitLayerTexture(const std::vector<engine::Rect>& drawn) {
+    // Placed as the bottom just blitted (copiedBottom checked it), so laid
+    // on the target's pixels one to one; shown as it is.
+    engine::Sprite* sprite = layerTexture_->getSprite();
+    if (sprite->getDisplayedOpacity() != 255 || sprite->getDisplayedColor() != engine::RgbColor{255, 255, 255} ||
+        sprite->getBlendFunc() != engine::blendPremultiplied || glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE) {
+        return false;
+    }
+    const TargetPixels onTarget;
+    shownBoxes_ = shownPixelBoxes(drawn, onTarget);
+    const auto pixel = [](float at, float full) {
+        return static_cast<GLint>(std::lround(std::clamp(static_cast<double>(at), 0.0, static_cast<double>(full))));
+    };
+    GLint readFramebuffer = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFramebuffer);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, layerTexture_->getFramebuffer());
+    // The same pixels the scissored draw of showLayerTexture covers.
+    for (const engine::Rect& box : shownBoxes_) {
+        const GLint x0 = pixel(box.getMinX(), onTarget.width());
+        const GLint y0 = pixel(box.getMinY(), onTarget.height());
+        const GLint x1 = pixel(box.getMaxX(), onTarget.width());
+        const GLint y1 = pixel(box.getMaxY(), onTarget.height());
+        if (x1 > x0 && y1 > y0) {
+            glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        }
+    }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readFramebuffer));
     return true;
 }

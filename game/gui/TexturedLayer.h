@@ -60,7 +60,13 @@
 // (the designer's menu backdrop held its picture). Such a bottom hides
 // everything under the layer (bottomCoversLayer), and the blur then reads
 // the bottom itself. layerBottomCopiedIn brings back the texture shown whole
-// over an opaque bottom too.
+// over an opaque bottom too. Over such a bottom the texture is opaque in its
+// boxes (the children blended over the copy of an opaque picture), so it is
+// copied onto the target there by a blit, in place of a blended draw, when
+// its sprite shows it as it is; its alpha is made opaque in the boxes first,
+// which changes nothing for children blending premultiplied pictures (every
+// interface picture) and keeps the frame opaque for one that blends its own
+// alpha. layerTextureBlendedOverBottom brings back the blended draw.
 //
 // Outside what its children draw, the layer texture stays clear, so it is
 // shown only inside the boxes of what they drew this visit (each top child's
@@ -134,6 +140,10 @@ extern bool layerTextureReadNearestInPlace;
 // shown in its children's boxes (the default). See above.
 extern bool layerBottomCopiedIn;
 
+// On: the layer texture is blended over an opaque bottom drawn straight (the
+// older way); off: copied onto the target in its boxes (the default).
+extern bool layerTextureBlendedOverBottom;
+
 // On (the default): a layer kept while still (setKeptWhileStill) shows its
 // last texture again when nothing it draws changed, and draws its mask only
 // with the blur's passes; off: every visit draws it again (the older way).
@@ -198,6 +208,8 @@ public:
     // by a blit.
     bool bottomDrawnStraightLastVisit() const { return bottomDrawnStraight_; }
     bool bottomBlittedLastVisit() const { return bottomBlitted_; }
+    // Whether the last visit copied the layer texture onto the target.
+    bool layerBlittedLastVisit() const { return layerBlitted_; }
     // Whether a visit now would draw the bottom straight and opaque over the
     // whole layer, so that nothing under the layer shows (the blur then
     // reads the bottom).
@@ -269,6 +281,9 @@ private:
     // transform; true when by a blit.
     bool drawBottomStraight(engine::RenderTexture& bottom);
     bool blitBottom(engine::RenderTexture& bottom);
+    // Copies the layer texture onto the target in the drawn boxes when it
+    // lies there as the bottom blitted under it; false when it cannot.
+    bool blitLayerTexture(const std::vector<engine::Rect>& drawn);
     // The boxes (layer points) of what this visit draws into the layer
     // texture; false when they cannot be known.
     bool drawnBoxes(engine::Array& children, engine::RenderTexture* copied, std::vector<engine::Rect>& boxes) const;
@@ -293,6 +308,7 @@ private:
     bool bottomCopied_ = false;
     bool bottomDrawnStraight_ = false;
     bool bottomBlitted_ = false;
+    bool layerBlitted_ = false;
     std::vector<engine::Rect> shownBoxes_;
     bool blurFrozen_ = false;
     std::vector<engine::Node*> blurWindows_;

@@ -47,6 +47,7 @@ protected:
     void TearDown() override {
         game::layerTextureShownWhole = false;
         game::layerBottomCopiedIn = false;
+        game::layerTextureBlendedOverBottom = false;
         game::guiBlurRefreshSeconds = keptRefresh_;
         GalaxyMapScreenshotTest::TearDown();
     }
@@ -159,6 +160,16 @@ TEST_F(LayerBoxesGlTest, TheMapAndTheDesignerShowTheWholeLayersFrame) {
     frameWith(false);
     const std::vector<Rgba8> straight = frameWith(false);
     EXPECT_TRUE(designer->bottomBlittedLastVisit());
+    // The layer texture copied onto the frame in its boxes, against blended
+    // over it: the same pixels (the panels are premultiplied pictures, so
+    // the texture stays opaque where they lie over the copied picture).
+    EXPECT_TRUE(designer->layerBlittedLastVisit());
+    game::layerTextureBlendedOverBottom = true;
+    frameWith(false);
+    const std::vector<Rgba8> blended = frameWith(false);
+    game::layerTextureBlendedOverBottom = false;
+    EXPECT_FALSE(designer->layerBlittedLastVisit());
+    EXPECT_EQ(testing_support::largestChannelDifference(straight, blended), 0);
     const Rgba8 backdropCentre = sceneTargetPixel(960, 540);
     EXPECT_EQ(backdropCentre.r + backdropCentre.g + backdropCentre.b, 0);
     frameWith(false, true);

@@ -47,6 +47,12 @@ struct Box {
     int left = 1 << 20, bottom = 1 << 20, right = -1, top = -1;
 };
 
+// A layer whose bottom texture is opaque.
+class OpaqueLayer : public game::TexturedLayer {
+protected:
+    bool bottomIsOpaque() const override { return true; }
+};
+
 // A layer whose bottom texture's program the test calls at rest or not (a
 // window's transition).
 class TransitionLayer : public game::TexturedLayer {
@@ -560,10 +566,6 @@ TEST_F(TexturedLayerTest, ASpriteFadedToNothingAddsNoShownBox) {
 // anywhere else, the frame the copy gives either way (the panel over it is a
 // premultiplied picture; see TexturedLayer.h for one blended by its alpha).
 TEST_F(TexturedLayerTest, AnOpaqueBottomIsBlittedOnlyWhereItLiesOnTheTargetsPixels) {
-    class OpaqueLayer : public game::TexturedLayer {
-    protected:
-        bool bottomIsOpaque() const override { return true; }
-    };
     struct Case {
         const char* name;
         std::function<void(game::TexturedLayer&)> change;
@@ -613,6 +615,7 @@ TEST_F(TexturedLayerTest, AnOpaqueBottomIsBlittedOnlyWhereItLiesOnTheTargetsPixe
         const std::vector<Rgba8> shown = draw(named);
         EXPECT_TRUE(named->bottomDrawnStraightLastVisit());
         EXPECT_EQ(named->bottomBlittedLastVisit(), c.blitted);
+        EXPECT_EQ(named->layerBlittedLastVisit(), c.blitted);
         EXPECT_TRUE(shown == drawn);
         EXPECT_FALSE(named->getShownBoxes().empty()) << "the texture is shown in the panel's box only";
     }
@@ -627,6 +630,87 @@ TEST_F(TexturedLayerTest, AnOpaqueBottomIsBlittedOnlyWhereItLiesOnTheTargetsPixe
     EXPECT_TRUE(copying->getShownBoxes().empty());
     EXPECT_TRUE(copied == draw(pictureLayer(false, cases[0])));
     game::layerBottomCopiedIn = false;
+}
+
+// Over an opaque bottom blitted in place the layer texture is copied onto the
+// target in its boxes too. A panel of a premultiplied picture gives the frame
+// the blended texture gave; one blending its own alpha (which left the
+// texture less than opaque, the bottom showing through twice) now gives its
+// pixels over the bottom once, and the frame stays opaque. A layer texture
+// shown faded, or inside a scissor, is blended as before.
+TEST_F(TexturedLayerTest, OverAnOpaqueBottomTheLayerTextureIsCopiedOntoTheTarget) {
+    struct Case {
+        const char* name;
+        engine::BlendFunc panelBlend;
+        std::function<void(game::TexturedLayer&)> change;
+        bool blitted;
+        bool sameAsBlended;
+    };
+    const auto none = [](game::TexturedLayer&) {};
+    const Case cases[] = {
+        {"premultiplied panel", engine::blendPremultiplied, none, true, true},
+        {"panel blending its alpha", engine::blendStraightAlpha, none, true, false},
+        {"texture faded", engine::blendPremultiplied,
+         [](game::TexturedLayer& layer) { layer.getLayerTexture()->getSprite()->setOpacity(200); }, false, true},
+        {"texture tinted", engine::blendPremultiplied,
+         [](game::TexturedLayer& layer) { layer.getLayerTexture()->getSprite()->setColor(engine::RgbColor{255, 0, 0}); },
+         false, true},
+    };
+    const auto pictureLayer = [](const Case& c) {
+        auto* layer = engine::autoreleased(new OpaqueLayer());
+        EXPECT_TRUE(layer->init());
+        engine::RenderTexture* bottom = engine::RenderTexture::createWithSize(width, height);
+        bottom->setPosition(Point(static_cast<float>(width) / 2.0f, static_cast<float>(height) / 2.0f));
+        bottom->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 1.0f);
+        pictureSprite(width, height, [](int x, int y) {
+            return Rgba8{static_cast<uint8_t>(x), static_cast<uint8_t>(y * 3), static_cast<uint8_t>(x ^ y), 255};
+        })->visit();
+        bottom->endCapture();
+        layer->addChildWithZ(bottom, -10);
+        layer->setBottomTexture(bottom);
+        engine::Sprite* panel = solidSprite(60, 40, Rgba8{20, 60, 100, 160});
+        panel->setBlendFunc(c.panelBlend);
+        panel->setPosition(Point(50, 40));
+        layer->addChild(panel);
+        c.change(*layer);
+        return layer;
+    };
+    const auto panelAt = [](int x, int y) { return x >= 50 && x < 110 && y >= 40 && y < 80; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game::layerTextureBlendedOverBottom = true;
+        game::TexturedLayer* blendedLayer = pictureLayer(c);
+        const std::vector<Rgba8> blended = draw(blendedLayer);
+        EXPECT_FALSE(blendedLayer->layerBlittedLastVisit());
+        game::layerTextureBlendedOverBottom = false;
+        game::TexturedLayer* layer = pictureLayer(c);
+        const std::vector<Rgba8> copied = draw(layer);
+        EXPECT_TRUE(layer->bottomBlittedLastVisit());
+        EXPECT_EQ(layer->layerBlittedLastVisit(), c.blitted);
+        EXPECT_EQ(layer->getShownBoxes().size(), blendedLayer->getShownBoxes().size());
+        int apart = 0;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const Rgba8 mine = at(copied, x, y);
+                const Rgba8 theirs = at(blended, x, y);
+                if (mine.r != theirs.r || mine.g != theirs.g || mine.b != theirs.b || mine.a != theirs.a) {
+                    ++apart;
+                    EXPECT_TRUE(panelAt(x, y)) << x << "," << y;
+                }
+                if (c.blitted) {
+                    ASSERT_EQ(mine.a, 255) << x << "," << y;
+                }
+            }
+        }
+        EXPECT_EQ(apart == 0, c.sameAsBlended);
+    }
+    // Inside a scissor (a frame drawn in boxes) the copy would ignore it.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, width, height);
+    game::TexturedLayer* scissored = pictureLayer(cases[0]);
+    draw(scissored);
+    glDisable(GL_SCISSOR_TEST);
+    EXPECT_FALSE(scissored->layerBlittedLastVisit());
 }
 
 // The layer texture read nearest where it lies on the target's pixels one to
