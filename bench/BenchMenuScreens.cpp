@@ -61,6 +61,7 @@ void useCuts(bool on) {
     game::picturesFlushedLater = on;
     game::layerBottomCopiedIn = !on;
     game::layerTextureBlendedOverBottom = !on;
+    game::layerTextureRepaintedWhole = !on;
     game::windowGlowInTwoTargets = on;
     game::layerTextureKeptWhileStill = on;
     game::endSceneDrawnStraight = on;

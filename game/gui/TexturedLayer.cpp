@@ -38,6 +38,7 @@ bool guiBlurJoinedBoxes = false;
 bool layerTextureKeptWhileStill = true;
 bool guiBlurMaskRedrawn = false;
 bool layerTextureBlendedOverBottom = false;
+bool layerTextureRepaintedWhole = false;
 
 namespace {
 
@@ -241,6 +242,8 @@ void TexturedLayer::visit() {
             bottomDrawnStraight_ = false;
             bottomBlitted_ = false;
             layerBlitted_ = false;
+            repaintValid_ = false;
+            repaintedPart_ = false;
             showLayerTexture(shownWhole_, shownDrawn_);
         } else {
             drawLayerTexture(children);
@@ -288,7 +291,33 @@ void TexturedLayer::drawLayerTexture(engine::Array* children) {
     std::vector<engine::Rect> drawn;
     bool whole = layerTextureShownWhole || (bottom != nullptr && straight == nullptr) || !showsTexelsInPlace() ||
                  (children != nullptr && !drawnBoxes(*children, bottom, drawn));
-    beginLayerCapture(bottom);
+    // Copied onto the target over an opaque bottom: drawn again only where
+    // it changed, when the last visit left the whole picture in it.
+    const bool copiesOver = straight != nullptr && !whole && !layerTextureBlendedOverBottom;
+    std::vector<DrawnChild> nowChildren;
+    bool childrenTaken = false;
+    std::vector<engine::Rect> repaint;
+    std::vector<bool> redrawn;
+    bool part = false;
+    if (copiesOver && children != nullptr) {
+        engine::Rect changed;
+        bool changedAny = false;
+        const bool changeKnown = takeBottomChange(changed, changedAny);
+        childrenTaken = takeDrawnChildren(*children, straight, nowChildren);
+        const engine::Texture2D* picture = layerTexture_->getTexture();
+        part = childrenTaken && !layerTextureRepaintedWhole && repaintValid_ &&
+               glIsEnabled(GL_SCISSOR_TEST) == GL_FALSE && picture != nullptr &&
+               picture->getContentSizeInPixels() == designSize() && straight->getTexture() != nullptr &&
+               straight->getTexture()->getContentSizeInPixels() == designSize() &&
+               changedBoxes(nowChildren, changeKnown, changed, changedAny, repaint, redrawn);
+    }
+    if (part) {
+        layerTexture_->beginCapture();
+        copyBottomInBoxes(*straight, repaint);
+        bottomCopied_ = true;
+    } else {
+        beginLayerCapture(bottom);
+    }
     // A bottom that could not be copied is drawn into the texture as a
     // child, and the texture shown whole.
     engine::RenderTexture* copied = bottomCopied_ ? bottom : nullptr;
@@ -305,16 +334,38 @@ void TexturedLayer::drawLayerTexture(engine::Array* children) {
     drawnPanels_.clear();
     drawnPanelBoxes_.clear();
     panelBackdrops_ = 0;
+    // The backdrop only in the boxes drawn again, when only those are.
+    std::vector<engine::Rect> backdropBoxes;
+    for (const engine::Rect& box : part ? blurBoxes_ : std::vector<engine::Rect>{}) {
+        for (const engine::Rect& within : repaint) {
+            if (const engine::Rect common = commonBox(box, within);
+                common.size.width > 0.0f && common.size.height > 0.0f) {
+                backdropBoxes.push_back(common);
+            }
+        }
+    }
+    const auto backdrop = [this, part, &backdropBoxes] {
+        if (part) {
+            drawInBoxes(backdropBoxes, designSize(), [this] { mergeTexture_->visit(); }, boxEdges_);
+        } else {
+            drawBackdrop();
+        }
+    };
+    std::size_t drawnIndex = 0;
     if (children != nullptr) {
         for (uint32_t i = 0; i < children->count(); ++i) {
             engine::RefPtr<Node> child(static_cast<Node*>(children->objectAt(i)));
             if (child.get() == mergeTexture_) {
                 if (childDrawObserver) {
-                    childDrawObserver(*child, [this] { drawBackdrop(); });
+                    childDrawObserver(*child, backdrop);
                 } else {
-                    drawBackdrop();
+                    backdrop();
                 }
             } else if (child.get() != copied && !child->isSkipInLayerTexture()) {
+                // Only the children meeting the boxes drawn again.
+                if (part && !redrawn[drawnIndex++]) {
+                    continue;
+                }
                 // A registered panel without a frame of its own is met here.
                 drawBackdropUnder(child.get());
                 if (childDrawObserver) {
@@ -336,11 +387,21 @@ void TexturedLayer::drawLayerTexture(engine::Array* children) {
     const bool copiedOver = straight != nullptr && !whole && !layerTextureBlendedOverBottom;
     if (copiedOver) {
         std::vector<engine::Rect> grown;
-        for (const engine::Rect& box : drawn) {
-            grown.push_back(grownBox(box, 1.0f));
+        for (const engine::Rect& box : part ? repaint : drawn) {
+            grown.push_back(part ? box : grownBox(box, 1.0f));
         }
         alphaOpaqueInBoxes(grown);
     }
+    // The whole picture is in the texture's boxes now.
+    repaintValid_ = copiedOver && childrenTaken;
+    drawnChildren_ = std::move(nowChildren);
+    repaintBlurBoxes_ = blurBoxes_;
+    repaintPanelBoxes_.clear();
+    for (const MaskedPanel& panel : maskedPanels_) {
+        repaintPanelBoxes_.push_back(panel.box);
+    }
+    repaintedPart_ = part;
+    repaintedBoxes_ = std::move(repaint);
     layerTexture_->endCapture();
     bottomDrawnStraight_ = straight != nullptr;
     bottomBlitted_ = straight != nullptr && drawBottomStraight(*straight);

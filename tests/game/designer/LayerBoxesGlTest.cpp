@@ -14,7 +14,10 @@
 #include "engine/render/Image.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/scene/Director.h"
+#include "game/designer/DesignerPanels.h"
 #include "game/designer/ShipBuilder.h"
+#include "game/designer/ShipPartsPanel.h"
+#include "game/menus/TutorialPanel.h"
 #include "game/gui/TexturedLayer.h"
 #include "support/DesignerScenario.h"
 #include "support/PixelDifference.h"
@@ -48,6 +51,7 @@ protected:
         game::layerTextureShownWhole = false;
         game::layerBottomCopiedIn = false;
         game::layerTextureBlendedOverBottom = false;
+        game::layerTextureRepaintedWhole = false;
         game::guiBlurRefreshSeconds = keptRefresh_;
         GalaxyMapScreenshotTest::TearDown();
     }
@@ -178,6 +182,50 @@ TEST_F(LayerBoxesGlTest, TheMapAndTheDesignerShowTheWholeLayersFrame) {
     const Rgba8 drawnCentre = sceneTargetPixel(960, 540);
     EXPECT_GT(drawnCentre.r + drawnCentre.g + drawnCentre.b, 0);
     EXPECT_LE(testing_support::largestChannelDifference(straight, copiedIn), straightTolerance);
+
+    // The texture drawn again only where the picture changed (the hull's
+    // lights wander, the blur's passes run at their own pace, the palette
+    // hides and shows): each frame, at 60 and at 5 frames a second, against
+    // a whole drawing of the same tick over it. At 60 most frames draw a
+    // small part once the slide show over the design is closed (while it
+    // stands over the changing picture, the panels it meets are drawn again
+    // with it); at 5 the passes run every frame and the panels with them.
+    game::guiBlurRefreshSeconds = keptRefresh_;
+    engine::Node* palette = game::DesignerPanels::of(*designer)->palette();
+    engine::Node* slides = designer->teaching().slides;
+    ASSERT_NE(palette, nullptr);
+    ASSERT_NE(slides, nullptr);
+    struct Rate {
+        float frame;
+        int frames;
+    };
+    for (const Rate rate : {Rate{1.0f / 60.0f, 24}, Rate{0.2f, 4}}) {
+        SCOPED_TRACE(rate.frame);
+        int part = 0;
+        int small = 0;
+        for (int i = 0; i < rate.frames; ++i) {
+            slides->setVisible(rate.frame < 0.1f && i < 8);
+            palette->setVisible(i < rate.frames / 2 || i >= 3 * rate.frames / 4);
+            director_->setFrameShown(true);
+            scene_->menuTick(rate.frame);
+            drawFrame();
+            const std::vector<Rgba8> cut = window_->pixels();
+            float area = 0.0f;
+            for (const Rect& box : designer->getRepaintedBoxes()) {
+                area += box.size.width * box.size.height;
+            }
+            part += designer->repaintedPartLastVisit() ? 1 : 0;
+            small += designer->repaintedPartLastVisit() && area < 0.25f * 1920.0f * 1080.0f ? 1 : 0;
+            game::layerTextureRepaintedWhole = true;
+            drawFrame();
+            game::layerTextureRepaintedWhole = false;
+            EXPECT_EQ(testing_support::largestChannelDifference(cut, window_->pixels()), 0) << "frame " << i;
+        }
+        EXPECT_GE(part, rate.frames - 1);
+        if (rate.frame < 0.1f) {
+            EXPECT_GE(small, (rate.frames - 8) / 2);
+        }
+    }
 }
 
 }  // namespace
