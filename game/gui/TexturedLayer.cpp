@@ -77,29 +77,25 @@ engine::RenderTexture* makePassTexture(int width, int height, const char* fragme
     return texture;
 }
 
-void clearInBoxes(const std::vector<engine::Rect>& boxes) {
-    drawInBoxes(boxes, designSize(), [] {
+// Clears the bound target to black of the alpha inside the boxes (points of
+// the design size).
+void clearInBoxes(const std::vector<engine::Rect>& boxes, float alpha = 0.0f) {
+    drawInBoxes(boxes, designSize(), [alpha] {
         GLfloat saved[4] = {0.0f, 0.0f, 0.0f, 0.0f};
         glGetFloatv(GL_COLOR_CLEAR_VALUE, saved);
-        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        glClearColor(0.0f, 0.0f, 0.0f, alpha);
         glClear(GL_COLOR_BUFFER_BIT);
         glClearColor(saved[0], saved[1], saved[2], saved[3]);
     });
 }
 
-// Sets the alpha of the bound target to opaque inside the boxes (points of
-// the design size), its colours untouched.
+// Sets the alpha of the bound target to opaque inside the boxes, its
+// colours untouched.
 void alphaOpaqueInBoxes(const std::vector<engine::Rect>& boxes) {
     GLboolean mask[4] = {GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE};
     glGetBooleanv(GL_COLOR_WRITEMASK, mask);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
-    drawInBoxes(boxes, designSize(), [] {
-        GLfloat saved[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-        glGetFloatv(GL_COLOR_CLEAR_VALUE, saved);
-        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glClearColor(saved[0], saved[1], saved[2], saved[3]);
-    });
+    clearInBoxes(boxes, 1.0f);
     glColorMask(mask[0], mask[1], mask[2], mask[3]);
 }
 

@@ -82,6 +82,20 @@ protected:
         return engine::autoreleased(layer);
     }
 
+    // An opaque picture over the whole target, every pixel unlike its
+    // neighbours, read with linear filtering where it is drawn.
+    static engine::RenderTexture* opaquePicture() {
+        engine::RenderTexture* picture = engine::RenderTexture::createWithSize(width, height);
+        picture->getTexture()->useLinearFiltering();
+        picture->setPosition(Point(static_cast<float>(width) / 2.0f, static_cast<float>(height) / 2.0f));
+        picture->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 1.0f);
+        pictureSprite(width, height, [](int x, int y) {
+            return Rgba8{static_cast<uint8_t>(x), static_cast<uint8_t>(y * 3), static_cast<uint8_t>(x ^ y), 255};
+        })->visit();
+        picture->endCapture();
+        return picture;
+    }
+
     // The scene's last picture: red with green stripes 2 pixels wide above
     // y = 80, blue with the same stripes below.
     engine::RenderTexture* sceneSource(uint8_t red) {
@@ -599,14 +613,7 @@ TEST_F(TexturedLayerTest, AnOpaqueBottomIsBlittedOnlyWhereItLiesOnTheTargetsPixe
     const auto pictureLayer = [](bool named, const Case& c) {
         game::TexturedLayer* layer = named ? engine::autoreleased(new OpaqueLayer()) : newLayer();
         EXPECT_TRUE(!named || layer->init());
-        engine::RenderTexture* bottom = engine::RenderTexture::createWithSize(width, height);
-        bottom->getTexture()->useLinearFiltering();
-        bottom->setPosition(Point(static_cast<float>(width) / 2.0f, static_cast<float>(height) / 2.0f));
-        bottom->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 1.0f);
-        pictureSprite(width, height, [](int x, int y) {
-            return Rgba8{static_cast<uint8_t>(x), static_cast<uint8_t>(y * 3), static_cast<uint8_t>(x ^ y), 255};
-        })->visit();
-        bottom->endCapture();
+        engine::RenderTexture* bottom = opaquePicture();
         layer->addChildWithZ(bottom, -10);
         engine::Sprite* panel = solidSprite(60, 40, Rgba8{20, 60, 100, 160});
         panel->setBlendFunc(engine::blendPremultiplied);
@@ -670,13 +677,7 @@ TEST_F(TexturedLayerTest, OverAnOpaqueBottomTheLayerTextureIsCopiedOntoTheTarget
     const auto pictureLayer = [](const Case& c) {
         auto* layer = engine::autoreleased(new OpaqueLayer());
         EXPECT_TRUE(layer->init());
-        engine::RenderTexture* bottom = engine::RenderTexture::createWithSize(width, height);
-        bottom->setPosition(Point(static_cast<float>(width) / 2.0f, static_cast<float>(height) / 2.0f));
-        bottom->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 1.0f);
-        pictureSprite(width, height, [](int x, int y) {
-            return Rgba8{static_cast<uint8_t>(x), static_cast<uint8_t>(y * 3), static_cast<uint8_t>(x ^ y), 255};
-        })->visit();
-        bottom->endCapture();
+        engine::RenderTexture* bottom = opaquePicture();
         layer->addChildWithZ(bottom, -10);
         layer->setBottomTexture(bottom);
         engine::Sprite* panel = solidSprite(60, 40, Rgba8{20, 60, 100, 160});
