@@ -11,6 +11,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/battle/BattleGlobals.h"
+#include "game/catalogue/TechTreePanel.h"
 #include "game/designer/DesignerPanels.h"
 #include "game/designer/ShipBuilder.h"
 #include "game/designer/ShipPartsPanel.h"
@@ -232,7 +233,7 @@ bool BenchMenuScreens::showGalaxyMap(float zoom) {
     return true;
 }
 
-bool BenchMenuScreens::showDesigner(bool paletteShown) {
+bool BenchMenuScreens::showDesigner(bool paletteShown, bool researchShown) {
     if (!showGalaxyMap(0.1f)) {
         return false;
     }
@@ -246,6 +247,12 @@ bool BenchMenuScreens::showDesigner(bool paletteShown) {
     game::PlayerProfile& profile = *game::GameState::instance().profile;
     design_fixture::buildSampleMothership(designer->model(), *profile.techTree);
     panels->palette()->setVisible(paletteShown);
+    if (researchShown) {
+        if (designer->researchPanel() == nullptr) {
+            return false;
+        }
+        designer->researchPanel()->show();
+    }
     run(1.0f);
     return true;
 }
