@@ -861,6 +861,7 @@ void TexturedLayer::renderGuiBlur(float seconds) {
             captureTexture_->endCapture();
             backdropChanged_ = true;
             redrewMask_ = true;
+            maskRead_ = false;
             maskValid_ = keyed;
             maskKey_ = std::move(key);
         }
@@ -906,6 +907,7 @@ void TexturedLayer::renderGuiBlur(float seconds) {
         captureTexture_->endCapture();
         maskOwed_ = false;
         redrewMask_ = true;
+        maskRead_ = false;
         maskValid_ = keyed;
         maskKey_ = std::move(key);
     }

@@ -80,7 +80,10 @@
 // its pixels, the same as a whole drawing would give. A bottom whose change
 // cannot be told, other children, or a visit of another kind before, draw
 // the whole texture. layerTextureRepaintedWhole brings back the whole
-// drawing of every visit.
+// drawing of every visit. What lies under the backdrop (the bottom and the
+// children under it) shows nowhere the backdrop covers in full (the mask
+// holds a frame there): a change there, or a child drawn only there, is
+// left out (the mask read back once after it changed).
 //
 // Outside what its children draw, the layer texture stays clear, so it is
 // shown only inside the boxes of what they drew this visit (each top child's
@@ -336,6 +339,9 @@ private:
     // them (by index into `now`); false when the whole texture must be.
     bool changedBoxes(const std::vector<DrawnChild>& now, bool bottomKnown, const engine::Rect& bottomBox,
                       bool bottomAny, std::vector<engine::Rect>& boxes, std::vector<bool>& redrawn) const;
+    // Whether the backdrop, as the mask now stands, covers every pixel of
+    // the box (layer points) in full, hiding what lies under it.
+    bool hiddenUnderBackdrop(const engine::Rect& box) const;
     // Copies the bottom into the texture being drawn, in the boxes.
     void copyBottomInBoxes(engine::RenderTexture& bottom, const std::vector<engine::Rect>& boxes) const;
     // Shows the layer texture through the current transform inside the
@@ -365,6 +371,9 @@ private:
     std::vector<engine::Rect> repaintBlurBoxes_;
     std::vector<engine::Rect> repaintPanelBoxes_;
     bool repaintedPart_ = false;
+    // The mask's alpha, read back when first asked after it was drawn.
+    mutable std::vector<uint8_t> maskAlpha_;
+    mutable bool maskRead_ = false;
     std::vector<engine::Rect> repaintedBoxes_;
     std::vector<engine::Rect> shownBoxes_;
     bool blurFrozen_ = false;

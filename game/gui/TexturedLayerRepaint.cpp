@@ -7,7 +7,9 @@
 
 #include "engine/base/Array.h"
 #include "engine/platform/DesignSize.h"
+#include "engine/base/Types.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "game/gui/BlurBoxes.h"
 #include "game/gui/DrawnExtent.h"
@@ -85,15 +87,23 @@ bool TexturedLayer::changedBoxes(const std::vector<DrawnChild>& now, bool bottom
             changed.push_back(whole);
         }
     };
-    if (bottomAny) {
+    if (bottomAny && !hiddenUnderBackdrop(bottomBox)) {
         add(bottomBox);
+    }
+    // A child under the backdrop drawing only where it covers in full is
+    // neither a change nor drawn again.
+    std::vector<bool> hidden(now.size(), false);
+    for (std::size_t i = 0; i < now.size(); ++i) {
+        hidden[i] = now[i].node->getZOrder() < blurBackdropZ && holdsAny(now[i].box) &&
+                    hiddenUnderBackdrop(now[i].box) &&
+                    (!holdsAny(drawnChildren_[i].box) || hiddenUnderBackdrop(drawnChildren_[i].box));
     }
     for (std::size_t i = 0; i < now.size(); ++i) {
         const DrawnChild& then = drawnChildren_[i];
         if (now[i].node != then.node) {
             return false;
         }
-        if (!now[i].recorded || !then.recorded || now[i].record != then.record) {
+        if (!hidden[i] && (!now[i].recorded || !then.recorded || now[i].record != then.record)) {
             add(now[i].box);
             add(then.box);
         }
@@ -120,7 +130,7 @@ bool TexturedLayer::changedBoxes(const std::vector<DrawnChild>& now, bool bottom
     for (bool grew = !changed.empty(); grew;) {
         grew = false;
         for (std::size_t i = 0; i < now.size(); ++i) {
-            if (!redrawn[i] && holdsAny(now[i].box) && meetsAny(now[i].box, changed)) {
+            if (!redrawn[i] && !hidden[i] && holdsAny(now[i].box) && meetsAny(now[i].box, changed)) {
                 redrawn[i] = true;
                 changed.push_back(now[i].box);
                 grew = true;
@@ -135,6 +145,58 @@ bool TexturedLayer::changedBoxes(const std::vector<DrawnChild>& now, bool bottom
         }
     }
     boxes = disjointBoxes(changed, layerBox(), 1.0f);
+    return true;
+}
+
+bool TexturedLayer::hiddenUnderBackdrop(const engine::Rect& box) const {
+    // The merge program covers in full where the mask's alpha is a tenth or
+    // more, blended over what lies under it as a premultiplied picture; the
+    // box grown by a pixel for its filtered reads of the mask.
+    if (backdropChanged_ || mergeTexture_ == nullptr || !mergeTexture_->isVisible() || captureTexture_ == nullptr ||
+        blurAlpha_ < 1.0f || mergeTexture_->getSprite()->getBlendFunc() != engine::blendPremultiplied ||
+        mergeTexture_->getSprite()->getDisplayedOpacity() != 255) {
+        return false;
+    }
+    const engine::Rect within = wholePoints(grownBox(box, 1.0f));
+    // Inside the boxes the backdrop is drawn in (they do not overlap).
+    float inside = 0.0f;
+    for (const engine::Rect& blurBox : blurBoxes_) {
+        const engine::Rect common = commonBox(within, blurBox);
+        inside += holdsAny(common) ? common.size.width * common.size.height : 0.0f;
+    }
+    const bool inBlurBoxes = holdsAny(within) && inside >= within.size.width * within.size.height;
+    const engine::Texture2D* mask = captureTexture_->getTexture();
+    if (!inBlurBoxes || mask == nullptr || mask->getContentSizeInPixels() != layerBox().size) {
+        return false;
+    }
+    const auto width = static_cast<std::size_t>(engine::designWidth);
+    const auto height = static_cast<std::size_t>(engine::designHeight);
+    if (!maskRead_) {
+        std::vector<uint8_t> pixels(width * height * 4);
+        GLint readFramebuffer = 0;
+        glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFramebuffer);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, captureTexture_->getFramebuffer());
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height), GL_RGBA, GL_UNSIGNED_BYTE,
+                     pixels.data());
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readFramebuffer));
+        maskAlpha_.resize(width * height);
+        for (std::size_t i = 0; i < maskAlpha_.size(); ++i) {
+            maskAlpha_[i] = pixels[i * 4 + 3];
+        }
+        maskRead_ = true;
+    }
+    // A tenth of full alpha, rounded up.
+    constexpr uint8_t fullCover = 26;
+    const auto x0 = static_cast<std::size_t>(within.getMinX());
+    const auto x1 = static_cast<std::size_t>(within.getMaxX());
+    for (auto y = static_cast<std::size_t>(within.getMinY()); y < static_cast<std::size_t>(within.getMaxY()); ++y) {
+        for (std::size_t x = x0; x < x1; ++x) {
+            if (maskAlpha_[y * width + x] < fullCover) {
+                return false;
+            }
+        }
+    }
     return true;
 }
 

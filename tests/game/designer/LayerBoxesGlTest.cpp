@@ -14,6 +14,8 @@
 #include "engine/render/Image.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/scene/Director.h"
+#include "game/catalogue/TechTreePanel.h"
+#include "game/designer/DesignModel.h"
 #include "game/designer/DesignerPanels.h"
 #include "game/designer/ShipBuilder.h"
 #include "game/designer/ShipPartsPanel.h"
@@ -195,6 +197,30 @@ TEST_F(LayerBoxesGlTest, TheMapAndTheDesignerShowTheWholeLayersFrame) {
     engine::Node* slides = designer->teaching().slides;
     ASSERT_NE(palette, nullptr);
     ASSERT_NE(slides, nullptr);
+    // A tick of `seconds` drawn the cut way, compared with a whole drawing
+    // over it; whether it drew a part, and whether under a quarter of the
+    // screen.
+    struct Drawn {
+        bool part;
+        bool small;
+    };
+    const auto cutFrame = [&](float seconds) {
+        director_->setFrameShown(true);
+        scene_->menuTick(seconds);
+        drawFrame();
+        const std::vector<Rgba8> cut = window_->pixels();
+        float area = 0.0f;
+        for (const Rect& box : designer->getRepaintedBoxes()) {
+            area += box.size.width * box.size.height;
+        }
+        const Drawn drawn{designer->repaintedPartLastVisit(),
+                          designer->repaintedPartLastVisit() && area < 0.25f * 1920.0f * 1080.0f};
+        game::layerTextureRepaintedWhole = true;
+        drawFrame();
+        game::layerTextureRepaintedWhole = false;
+        EXPECT_EQ(testing_support::largestChannelDifference(cut, window_->pixels()), 0);
+        return drawn;
+    };
     struct Rate {
         float frame;
         int frames;
@@ -204,28 +230,34 @@ TEST_F(LayerBoxesGlTest, TheMapAndTheDesignerShowTheWholeLayersFrame) {
         int part = 0;
         int small = 0;
         for (int i = 0; i < rate.frames; ++i) {
+            SCOPED_TRACE(i);
             slides->setVisible(rate.frame < 0.1f && i < 8);
             palette->setVisible(i < rate.frames / 2 || i >= 3 * rate.frames / 4);
-            director_->setFrameShown(true);
-            scene_->menuTick(rate.frame);
-            drawFrame();
-            const std::vector<Rgba8> cut = window_->pixels();
-            float area = 0.0f;
-            for (const Rect& box : designer->getRepaintedBoxes()) {
-                area += box.size.width * box.size.height;
-            }
-            part += designer->repaintedPartLastVisit() ? 1 : 0;
-            small += designer->repaintedPartLastVisit() && area < 0.25f * 1920.0f * 1080.0f ? 1 : 0;
-            game::layerTextureRepaintedWhole = true;
-            drawFrame();
-            game::layerTextureRepaintedWhole = false;
-            EXPECT_EQ(testing_support::largestChannelDifference(cut, window_->pixels()), 0) << "frame " << i;
+            const Drawn drawn = cutFrame(rate.frame);
+            part += drawn.part ? 1 : 0;
+            small += drawn.small ? 1 : 0;
         }
         EXPECT_GE(part, rate.frames - 1);
         if (rate.frame < 0.1f) {
             EXPECT_GE(small, (rate.frames - 8) / 2);
         }
     }
+    // The research panel over the design: the changing picture and the
+    // glow lie under its backdrop, which hides them in full, so neither the
+    // panel nor the side column its glow meets is drawn again for them.
+    // (The design back in the middle, where the slide show had moved it
+    // from: under the panel.)
+    ASSERT_NE(designer->researchPanel(), nullptr);
+    game::DesignerView& view = designer->model().view();
+    view.panOffset = engine::Point(view.screenSize.width * 0.5f, view.screenSize.height * 0.5f);
+    designer->researchPanel()->show();
+    run(1.0f);
+    int small = 0;
+    for (int i = 0; i < 12; ++i) {
+        SCOPED_TRACE(i);
+        small += cutFrame(1.0f / 60.0f).small ? 1 : 0;
+    }
+    EXPECT_GE(small, 6);
 }
 
 }  // namespace
