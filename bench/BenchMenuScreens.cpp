@@ -11,6 +11,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/battle/BattleGlobals.h"
+#include "game/catalogue/TechTreePanel.h"
 #include "game/designer/DesignerPanels.h"
 #include "game/designer/ShipBuilder.h"
 #include "game/designer/ShipPartsPanel.h"
@@ -61,6 +62,8 @@ void useCuts(bool on) {
     game::partGlowsAtHalfSize = on;
     game::picturesFlushedLater = on;
     game::layerBottomCopiedIn = !on;
+    game::layerTextureBlendedOverBottom = !on;
+    game::layerTextureRepaintedWhole = !on;
     game::windowGlowInTwoTargets = on;
     game::framePicturesKept = on;
     game::GalaxyLoadingWindow::galaxyWindowsSpread = on;
@@ -233,7 +236,7 @@ bool BenchMenuScreens::showGalaxyMap(float zoom) {
     return true;
 }
 
-bool BenchMenuScreens::showDesigner(bool paletteShown) {
+bool BenchMenuScreens::showDesigner(bool paletteShown, bool researchShown) {
     if (!showGalaxyMap(0.1f)) {
         return false;
     }
@@ -247,6 +250,12 @@ bool BenchMenuScreens::showDesigner(bool paletteShown) {
     game::PlayerProfile& profile = *game::GameState::instance().profile;
     design_fixture::buildSampleMothership(designer->model(), *profile.techTree);
     panels->palette()->setVisible(paletteShown);
+    if (researchShown) {
+        if (designer->researchPanel() == nullptr) {
+            return false;
+        }
+        designer->researchPanel()->show();
+    }
     run(1.0f);
     return true;
 }

@@ -43,7 +43,8 @@ public:
     // when the screen could not be made.
     bool showMainMenu();
     bool showGalaxyMap(float zoom);
-    bool showDesigner(bool paletteShown);
+    // With `researchShown`, the research panel slid in over the design.
+    bool showDesigner(bool paletteShown, bool researchShown = false);
     bool showScoreScreen();
     bool showFleetScreen();
     bool showGalaxyLoading();

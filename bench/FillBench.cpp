@@ -5,7 +5,8 @@
 // The screens: the main menu over its gas clouds, the fleet screen, the
 // galaxy loading window making a new profile's parts, the galaxy map at its
 // opening zoom, zoomed in and zoomed out, the designer with a 56-part
-// mothership with its parts palette shown and hidden, the score screen, the
+// mothership with its parts palette shown and hidden and with its research
+// panel shown, the score screen, the
 // options, the credits, the fleet screen's new-fleet form, the campaign's
 // end window and the end scene, and
 // a battle of 1,000 swarm ships with the battle HUD, every effect off, each
@@ -192,6 +193,10 @@ void BM_DesignerPalette(benchmark::State& state) {
     menuScreen(state, {"designer, palette shown", "BM_DesignerPalette"},
                [](BenchMenuScreens& s) { return s.showDesigner(true); });
 }
+void BM_DesignerResearch(benchmark::State& state) {
+    menuScreen(state, {"designer, research panel shown", "BM_DesignerResearch"},
+               [](BenchMenuScreens& s) { return s.showDesigner(true, true); });
+}
 void BM_DesignerNoPalette(benchmark::State& state) {
     menuScreen(state, {"designer, palette hidden", "BM_DesignerNoPalette"},
                [](BenchMenuScreens& s) { return s.showDesigner(false); });
@@ -284,6 +289,7 @@ BENCHMARK(BM_GalaxyMapZoomedIn)->Unit(benchmark::kMillisecond)->Iterations(30)->
 BENCHMARK(BM_GalaxyMapZoomedOut)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_DesignerPalette)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_DesignerNoPalette)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
+BENCHMARK(BM_DesignerResearch)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_ScoreScreen)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_Options)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_Credits)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();

@@ -22,6 +22,8 @@
 #include "game/designer/OutlineGeometry.h"
 #include "game/designer/PartFootprints.h"
 #include "game/designer/ShipBuilderHost.h"
+#include "game/gui/BlurBoxes.h"
+#include "game/gui/DrawnExtent.h"
 #include "game/gui/NodeHelpers.h"
 #include "game/gui/PolygonHelpers.h"
 #include "game/shell/UnitType.h"
@@ -227,10 +229,12 @@ void DesignerCanvas::render(const Frame& frame) {
         drawUnderLayer(frame);
         drawLiveLayer();
         composite_->endCapture();
+        noteLiveLayer(false);
         return;
     }
     PictureKey key = underLayerKey(frame);
-    if (!hasUnderLayer_ || key != underKey_) {
+    const bool underStood = hasUnderLayer_ && key == underKey_;
+    if (!underStood) {
         drawSquareLayers();
         underLayer_->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
         drawUnderLayer(frame);
@@ -245,6 +249,27 @@ void DesignerCanvas::render(const Frame& frame) {
     }
     drawLiveLayer();
     composite_->endCapture();
+    noteLiveLayer(underStood);
+}
+
+void DesignerCanvas::noteLiveLayer(bool stood) {
+    ++compositeDraws_;
+    engine::Rect box;
+    bool any = false;
+    bool known = true;
+    for (engine::DrawNode* node : {lights_, outline_, overlay_}) {
+        known = known && addDrawnExtent(*node, node->localToParentTransform(), box, any);
+    }
+    changeKnown_ = stood && known && liveKnown_;
+    changedBox_ = box;
+    changedAny_ = any;
+    if (changeKnown_ && liveAny_) {
+        changedBox_ = any ? unionBox(box, liveBox_) : liveBox_;
+        changedAny_ = true;
+    }
+    liveBox_ = box;
+    liveAny_ = any;
+    liveKnown_ = known;
 }
 
 PictureKey DesignerCanvas::underLayerKey(const Frame& frame) {

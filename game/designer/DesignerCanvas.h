@@ -84,6 +84,17 @@ public:
     engine::RenderTexture* getMask() const { return mask_; }
     // How many times the layer under the lights has been drawn.
     uint32_t underLayerDraws() const { return underLayerDraws_; }
+    // How many times the picture has been drawn.
+    uint64_t compositeDraws() const { return compositeDraws_; }
+    // Where (window points) the last drawing of the picture changed it from
+    // the one before: the boxes of the lights, outline and overlays of both
+    // (the layer under them stood). False when that cannot be told (the
+    // layer under them was drawn again, or the picture is drawn whole).
+    bool lastChange(engine::Rect& box, bool& any) const {
+        box = changedBox_;
+        any = changedAny_;
+        return changeKnown_;
+    }
     engine::GLProgram* getSquareProgram() const { return squareProgram_; }
     // The build area's direction arrow, placed by the last render (null
     // when its picture is missing).
@@ -119,6 +130,9 @@ private:
     void drawSquareLayers();
     void drawUnderLayer(const Frame& frame);
     void drawLiveLayer();
+    // Writes down where the live layer drew (`stood`: the layer under it
+    // stood) and what changed from the picture before.
+    void noteLiveLayer(bool stood);
     PictureKey underLayerKey(const Frame& frame);
 
     std::vector<engine::Point> screenHull(const Frame& frame) const;
@@ -135,6 +149,15 @@ private:
     PictureKey underKey_;
     bool hasUnderLayer_ = false;
     uint32_t underLayerDraws_ = 0;
+    uint64_t compositeDraws_ = 0;
+    // Where the live layer drew last (valid when liveKnown_), and what
+    // changed with the last picture.
+    engine::Rect liveBox_;
+    bool liveAny_ = false;
+    bool liveKnown_ = false;
+    engine::Rect changedBox_;
+    bool changedAny_ = false;
+    bool changeKnown_ = false;
     engine::GLProgram* squareProgram_ = nullptr;
     engine::Sprite* background_ = nullptr;
     engine::Sprite* arrow_ = nullptr;

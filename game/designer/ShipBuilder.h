@@ -184,6 +184,10 @@ public:
 protected:
     // The design's picture is opaque all over once its backdrop is in.
     bool bottomIsOpaque() const override;
+    // Where the design's picture changed since the last call: where its
+    // lights, outline and overlays drew, while the layer under them stood
+    // and the picture was drawn once in between (or not at all).
+    bool takeBottomChange(engine::Rect& box, bool& any) override;
 
 private:
     // As the scene's current window, with nothing else shown, the window
@@ -222,6 +226,8 @@ private:
     std::unique_ptr<ValidatorLabels> validatorLabels_;
     DesignerColors colors_;
     DesignerCanvas* canvas_ = nullptr;
+    // How many pictures of the canvas the layer has been told about.
+    uint64_t bottomDrawsSeen_ = 0;
     TechTreePanel* researchPanel_ = nullptr;
     ConfirmDialog* confirmDialog_ = nullptr;
     ShipClassSelector* classSelector_ = nullptr;

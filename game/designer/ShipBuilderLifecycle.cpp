@@ -145,6 +145,20 @@ bool ShipBuilder::coversBackdropAlone() {
 
 bool ShipBuilder::bottomIsOpaque() const { return canvas_ != nullptr && canvas_->isOpaque(); }
 
+bool ShipBuilder::takeBottomChange(engine::Rect& box, bool& any) {
+    box = engine::Rect();
+    any = false;
+    if (canvas_ == nullptr) {
+        return false;
+    }
+    const uint64_t since = bottomDrawsSeen_;
+    bottomDrawsSeen_ = canvas_->compositeDraws();
+    if (bottomDrawsSeen_ == since) {
+        return true;
+    }
+    return bottomDrawsSeen_ == since + 1 && canvas_->lastChange(box, any);
+}
+
 bool ShipBuilder::coversMenuBackground() const {
     return canvas_ != nullptr && canvas_->isOpaque() && isShown && isVisible() && bottomProgramShowsTexels() &&
            getPosition() == Point(0.0f, 0.0f) && getScale() == 1.0f;

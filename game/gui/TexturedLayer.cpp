@@ -36,6 +36,8 @@ bool layerBottomCopiedIn = false;
 bool guiBlurJoinedBoxes = false;
 bool layerTextureKeptWhileStill = true;
 bool guiBlurMaskRedrawn = false;
+bool layerTextureBlendedOverBottom = false;
+bool layerTextureRepaintedWhole = false;
 
 namespace {
 
@@ -74,14 +76,26 @@ engine::RenderTexture* makePassTexture(int width, int height, const char* fragme
     return texture;
 }
 
-void clearInBoxes(const std::vector<engine::Rect>& boxes) {
-    drawInBoxes(boxes, designSize(), [] {
+// Clears the bound target to black of the alpha inside the boxes (points of
+// the design size).
+void clearInBoxes(const std::vector<engine::Rect>& boxes, float alpha = 0.0f) {
+    drawInBoxes(boxes, designSize(), [alpha] {
         GLfloat saved[4] = {0.0f, 0.0f, 0.0f, 0.0f};
         glGetFloatv(GL_COLOR_CLEAR_VALUE, saved);
-        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        glClearColor(0.0f, 0.0f, 0.0f, alpha);
         glClear(GL_COLOR_BUFFER_BIT);
         glClearColor(saved[0], saved[1], saved[2], saved[3]);
     });
+}
+
+// Sets the alpha of the bound target to opaque inside the boxes, its
+// colours untouched.
+void alphaOpaqueInBoxes(const std::vector<engine::Rect>& boxes) {
+    GLboolean mask[4] = {GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE};
+    glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+    clearInBoxes(boxes, 1.0f);
+    glColorMask(mask[0], mask[1], mask[2], mask[3]);
 }
 
 // Where points of the current model-view space land on the bound target,
@@ -222,6 +236,9 @@ void TexturedLayer::visit() {
             bottomCopied_ = false;
             bottomDrawnStraight_ = false;
             bottomBlitted_ = false;
+            layerBlitted_ = false;
+            repaintValid_ = false;
+            repaintedPart_ = false;
             showLayerTexture(shownWhole_, shownDrawn_);
         } else {
             drawLayerTexture(children);
@@ -269,7 +286,33 @@ void TexturedLayer::drawLayerTexture(engine::Array* children) {
     std::vector<engine::Rect> drawn;
     bool whole = layerTextureShownWhole || (bottom != nullptr && straight == nullptr) || !showsTexelsInPlace() ||
                  (children != nullptr && !drawnBoxes(*children, bottom, drawn));
-    beginLayerCapture(bottom);
+    // Copied onto the target over an opaque bottom: drawn again only where
+    // it changed, when the last visit left the whole picture in it.
+    const bool copiesOver = straight != nullptr && !whole && !layerTextureBlendedOverBottom;
+    std::vector<DrawnChild> nowChildren;
+    bool childrenTaken = false;
+    std::vector<engine::Rect> repaint;
+    std::vector<bool> redrawn;
+    bool part = false;
+    if (copiesOver && children != nullptr) {
+        engine::Rect changed;
+        bool changedAny = false;
+        const bool changeKnown = takeBottomChange(changed, changedAny);
+        childrenTaken = takeDrawnChildren(*children, straight, nowChildren);
+        const engine::Texture2D* picture = layerTexture_->getTexture();
+        part = childrenTaken && !layerTextureRepaintedWhole && repaintValid_ &&
+               glIsEnabled(GL_SCISSOR_TEST) == GL_FALSE && picture != nullptr &&
+               picture->getContentSizeInPixels() == designSize() && straight->getTexture() != nullptr &&
+               straight->getTexture()->getContentSizeInPixels() == designSize() &&
+               changedBoxes(nowChildren, changeKnown, changed, changedAny, repaint, redrawn);
+    }
+    if (part) {
+        layerTexture_->beginCapture();
+        copyBottomInBoxes(*straight, repaint);
+        bottomCopied_ = true;
+    } else {
+        beginLayerCapture(bottom);
+    }
     // A bottom that could not be copied is drawn into the texture as a
     // child, and the texture shown whole.
     engine::RenderTexture* copied = bottomCopied_ ? bottom : nullptr;
@@ -286,16 +329,38 @@ void TexturedLayer::drawLayerTexture(engine::Array* children) {
     drawnPanels_.clear();
     drawnPanelBoxes_.clear();
     panelBackdrops_ = 0;
+    // The backdrop only in the boxes drawn again, when only those are.
+    std::vector<engine::Rect> backdropBoxes;
+    for (const engine::Rect& box : part ? blurBoxes_ : std::vector<engine::Rect>{}) {
+        for (const engine::Rect& within : repaint) {
+            if (const engine::Rect common = commonBox(box, within);
+                common.size.width > 0.0f && common.size.height > 0.0f) {
+                backdropBoxes.push_back(common);
+            }
+        }
+    }
+    const auto backdrop = [this, part, &backdropBoxes] {
+        if (part) {
+            drawInBoxes(backdropBoxes, designSize(), [this] { mergeTexture_->visit(); }, boxEdges_);
+        } else {
+            drawBackdrop();
+        }
+    };
+    std::size_t drawnIndex = 0;
     if (children != nullptr) {
         for (uint32_t i = 0; i < children->count(); ++i) {
             engine::RefPtr<Node> child(static_cast<Node*>(children->objectAt(i)));
             if (child.get() == mergeTexture_) {
                 if (childDrawObserver) {
-                    childDrawObserver(*child, [this] { drawBackdrop(); });
+                    childDrawObserver(*child, backdrop);
                 } else {
-                    drawBackdrop();
+                    backdrop();
                 }
             } else if (child.get() != copied && !child->isSkipInLayerTexture()) {
+                // Only the children meeting the boxes drawn again.
+                if (part && !redrawn[drawnIndex++]) {
+                    continue;
+                }
                 // A registered panel without a frame of its own is met here.
                 drawBackdropUnder(child.get());
                 if (childDrawObserver) {
@@ -308,10 +373,37 @@ void TexturedLayer::drawLayerTexture(engine::Array* children) {
     }
     visiting_ = false;
     engine::popMatrix();
+    // Over an opaque bottom the texture is opaque in its boxes, where the
+    // children blended over the copy: shown there it replaces what the
+    // target holds, so it may be copied onto the target. A child that
+    // blends its alpha by itself (not premultiplied) leaves the copy less
+    // than opaque there, and would have let the bottom show through twice:
+    // the alpha is made opaque so that the frame stays opaque either way.
+    const bool copiedOver = straight != nullptr && !whole && !layerTextureBlendedOverBottom;
+    if (copiedOver) {
+        std::vector<engine::Rect> grown;
+        for (const engine::Rect& box : part ? repaint : drawn) {
+            grown.push_back(part ? box : grownBox(box, 1.0f));
+        }
+        alphaOpaqueInBoxes(grown);
+    }
+    // The whole picture is in the texture's boxes now.
+    repaintValid_ = copiedOver && childrenTaken;
+    drawnChildren_ = std::move(nowChildren);
+    repaintBlurBoxes_ = blurBoxes_;
+    repaintPanelBoxes_.clear();
+    for (const MaskedPanel& panel : maskedPanels_) {
+        repaintPanelBoxes_.push_back(panel.box);
+    }
+    repaintedPart_ = part;
+    repaintedBoxes_ = std::move(repaint);
     layerTexture_->endCapture();
     bottomDrawnStraight_ = straight != nullptr;
     bottomBlitted_ = straight != nullptr && drawBottomStraight(*straight);
-    showLayerTexture(whole, drawn);
+    layerBlitted_ = copiedOver && bottomBlitted_ && blitLayerTexture(drawn);
+    if (!layerBlitted_) {
+        showLayerTexture(whole, drawn);
+    }
     shownWhole_ = whole;
     shownDrawn_ = std::move(drawn);
     backdropChanged_ = false;
@@ -436,6 +528,36 @@ bool TexturedLayer::blitBottom(engine::RenderTexture& bottom) {
     glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFramebuffer);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, bottom.getFramebuffer());
     glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readFramebuffer));
+    return true;
+}
+
+bool TexturedLayer::blitLayerTexture(const std::vector<engine::Rect>& drawn) {
+    // Placed as the bottom just blitted (copiedBottom checked it), so laid
+    // on the target's pixels one to one; shown as it is.
+    engine::Sprite* sprite = layerTexture_->getSprite();
+    if (sprite->getDisplayedOpacity() != 255 || sprite->getDisplayedColor() != engine::RgbColor{255, 255, 255} ||
+        sprite->getBlendFunc() != engine::blendPremultiplied || glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE) {
+        return false;
+    }
+    const TargetPixels onTarget;
+    shownBoxes_ = shownPixelBoxes(drawn, onTarget);
+    const auto pixel = [](float at, float full) {
+        return static_cast<GLint>(std::lround(std::clamp(static_cast<double>(at), 0.0, static_cast<double>(full))));
+    };
+    GLint readFramebuffer = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFramebuffer);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, layerTexture_->getFramebuffer());
+    // The same pixels the scissored draw of showLayerTexture covers.
+    for (const engine::Rect& box : shownBoxes_) {
+        const GLint x0 = pixel(box.getMinX(), onTarget.width());
+        const GLint y0 = pixel(box.getMinY(), onTarget.height());
+        const GLint x1 = pixel(box.getMaxX(), onTarget.width());
+        const GLint y1 = pixel(box.getMaxY(), onTarget.height());
+        if (x1 > x0 && y1 > y0) {
+            glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        }
+    }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readFramebuffer));
     return true;
 }
@@ -737,6 +859,7 @@ void TexturedLayer::renderGuiBlur(float seconds) {
             captureTexture_->endCapture();
             backdropChanged_ = true;
             redrewMask_ = true;
+            maskRead_ = false;
             maskValid_ = keyed;
             maskKey_ = std::move(key);
         }
@@ -782,6 +905,7 @@ void TexturedLayer::renderGuiBlur(float seconds) {
         captureTexture_->endCapture();
         maskOwed_ = false;
         redrewMask_ = true;
+        maskRead_ = false;
         maskValid_ = keyed;
         maskKey_ = std::move(key);
     }

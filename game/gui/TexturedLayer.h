@@ -60,7 +60,30 @@
 // (the designer's menu backdrop held its picture). Such a bottom hides
 // everything under the layer (bottomCoversLayer), and the blur then reads
 // the bottom itself. layerBottomCopiedIn brings back the texture shown whole
-// over an opaque bottom too.
+// over an opaque bottom too. Over such a bottom the texture is opaque in its
+// boxes (the children blended over the copy of an opaque picture), so it is
+// copied onto the target there by a blit, in place of a blended draw, when
+// its sprite shows it as it is; its alpha is made opaque in the boxes first,
+// which changes nothing for children blending premultiplied pictures (every
+// interface picture) and keeps the frame opaque for one that blends its own
+// alpha. layerTextureBlendedOverBottom brings back the blended draw.
+// A texture copied onto the target that way holds, after the visit, the
+// whole picture in its boxes; the next such visit draws it again only where
+// it changed (TexturedLayerRepaint.cpp): where a child draws other than at
+// the last visit (DrawnState.h: in its box then and now), where a child
+// that cannot be written down draws, where the bottom's pixels changed (the
+// subclass says where, takeBottomChange), and under the panels when the
+// blur made a new backdrop; those boxes grow by every child (and panel's
+// own backdrop) that meets them, until none meets them partly, since a child
+// is drawn whole. There the bottom is copied in again and the backdrop and
+// the children meeting the boxes drawn again; elsewhere the texture keeps
+// its pixels, the same as a whole drawing would give. A bottom whose change
+// cannot be told, other children, or a visit of another kind before, draw
+// the whole texture. layerTextureRepaintedWhole brings back the whole
+// drawing of every visit. What lies under the backdrop (the bottom and the
+// children under it) shows nowhere the backdrop covers in full (the mask
+// holds a frame there): a change there, or a child drawn only there, is
+// left out (the mask read back once after it changed).
 //
 // Outside what its children draw, the layer texture stays clear, so it is
 // shown only inside the boxes of what they drew this visit (each top child's
@@ -134,6 +157,14 @@ extern bool layerTextureReadNearestInPlace;
 // shown in its children's boxes (the default). See above.
 extern bool layerBottomCopiedIn;
 
+// On: the layer texture is blended over an opaque bottom drawn straight (the
+// older way); off: copied onto the target in its boxes (the default).
+extern bool layerTextureBlendedOverBottom;
+
+// On: every visit over an opaque bottom draws the whole texture (the older
+// way); off: only where it changed (the default).
+extern bool layerTextureRepaintedWhole;
+
 // On (the default): a layer kept while still (setKeptWhileStill) shows its
 // last texture again when nothing it draws changed, and draws its mask only
 // with the blur's passes; off: every visit draws it again (the older way).
@@ -198,6 +229,12 @@ public:
     // by a blit.
     bool bottomDrawnStraightLastVisit() const { return bottomDrawnStraight_; }
     bool bottomBlittedLastVisit() const { return bottomBlitted_; }
+    // Whether the last visit copied the layer texture onto the target.
+    bool layerBlittedLastVisit() const { return layerBlitted_; }
+    // Whether the last visit drew the texture only where it changed, and
+    // where (layer points; empty: nowhere).
+    bool repaintedPartLastVisit() const { return repaintedPart_; }
+    const std::vector<engine::Rect>& getRepaintedBoxes() const { return repaintedBoxes_; }
     // Whether a visit now would draw the bottom straight and opaque over the
     // whole layer, so that nothing under the layer shows (the blur then
     // reads the bottom).
@@ -235,6 +272,14 @@ protected:
     virtual bool bottomProgramShowsTexels() const { return true; }
     // Whether every texel of the bottom texture is opaque.
     virtual bool bottomIsOpaque() const { return false; }
+    // Where (layer points) the bottom texture's pixels changed since the
+    // last call (`any`: anywhere at all); false when that cannot be told.
+    // Called once per visit that draws an opaque bottom straight.
+    virtual bool takeBottomChange(engine::Rect& box, bool& any) {
+        box = engine::Rect();
+        any = false;
+        return false;
+    }
 
 private:
     // The bottom texture when the children's first drawn one is it, standing
@@ -269,12 +314,36 @@ private:
     // transform; true when by a blit.
     bool drawBottomStraight(engine::RenderTexture& bottom);
     bool blitBottom(engine::RenderTexture& bottom);
+    // Copies the layer texture onto the target in the drawn boxes when it
+    // lies there as the bottom blitted under it; false when it cannot.
+    bool blitLayerTexture(const std::vector<engine::Rect>& drawn);
     // The boxes (layer points) of what this visit draws into the layer
     // texture; false when they cannot be known.
     bool drawnBoxes(engine::Array& children, engine::RenderTexture* copied, std::vector<engine::Rect>& boxes) const;
     // Starts the capture as a copy of `copied` (when not null and the copy
     // can be made) or cleared.
     void beginLayerCapture(engine::RenderTexture* copied);
+    // A child drawn into the texture: where it draws (layer points, whole
+    // pixels; empty when nowhere) and what (valid when recorded).
+    struct DrawnChild {
+        const engine::Node* node = nullptr;
+        engine::Rect box;
+        bool recorded = false;
+        std::vector<uint64_t> record;
+    };
+    // Writes down what the children draw now (TexturedLayerRepaint.cpp);
+    // false when a child's box cannot be told.
+    bool takeDrawnChildren(engine::Array& children, engine::RenderTexture* copied,
+                           std::vector<DrawnChild>& now) const;
+    // The boxes the texture must be drawn again in, and which children meet
+    // them (by index into `now`); false when the whole texture must be.
+    bool changedBoxes(const std::vector<DrawnChild>& now, bool bottomKnown, const engine::Rect& bottomBox,
+                      bool bottomAny, std::vector<engine::Rect>& boxes, std::vector<bool>& redrawn) const;
+    // Whether the backdrop, as the mask now stands, covers every pixel of
+    // the box (layer points) in full, hiding what lies under it.
+    bool hiddenUnderBackdrop(const engine::Rect& box) const;
+    // Copies the bottom into the texture being drawn, in the boxes.
+    void copyBottomInBoxes(engine::RenderTexture& bottom, const std::vector<engine::Rect>& boxes) const;
     // Shows the layer texture through the current transform inside the
     // drawn boxes, or whole.
     void showLayerTexture(bool whole, const std::vector<engine::Rect>& drawn);
@@ -293,6 +362,19 @@ private:
     bool bottomCopied_ = false;
     bool bottomDrawnStraight_ = false;
     bool bottomBlitted_ = false;
+    bool layerBlitted_ = false;
+    // What the children drew into the texture at the last visit that left
+    // the whole picture in its boxes (valid while repaintValid_), the blur
+    // boxes then, and the boxes the last visit drew in.
+    std::vector<DrawnChild> drawnChildren_;
+    bool repaintValid_ = false;
+    std::vector<engine::Rect> repaintBlurBoxes_;
+    std::vector<engine::Rect> repaintPanelBoxes_;
+    bool repaintedPart_ = false;
+    // The mask's alpha, read back when first asked after it was drawn.
+    mutable std::vector<uint8_t> maskAlpha_;
+    mutable bool maskRead_ = false;
+    std::vector<engine::Rect> repaintedBoxes_;
     std::vector<engine::Rect> shownBoxes_;
     bool blurFrozen_ = false;
     std::vector<engine::Node*> blurWindows_;

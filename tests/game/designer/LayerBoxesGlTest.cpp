@@ -14,7 +14,12 @@
 #include "engine/render/Image.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/scene/Director.h"
+#include "game/catalogue/TechTreePanel.h"
+#include "game/designer/DesignModel.h"
+#include "game/designer/DesignerPanels.h"
 #include "game/designer/ShipBuilder.h"
+#include "game/designer/ShipPartsPanel.h"
+#include "game/menus/TutorialPanel.h"
 #include "game/gui/TexturedLayer.h"
 #include "support/DesignerScenario.h"
 #include "support/PixelDifference.h"
@@ -47,6 +52,8 @@ protected:
     void TearDown() override {
         game::layerTextureShownWhole = false;
         game::layerBottomCopiedIn = false;
+        game::layerTextureBlendedOverBottom = false;
+        game::layerTextureRepaintedWhole = false;
         game::guiBlurRefreshSeconds = keptRefresh_;
         GalaxyMapScreenshotTest::TearDown();
     }
@@ -159,6 +166,16 @@ TEST_F(LayerBoxesGlTest, TheMapAndTheDesignerShowTheWholeLayersFrame) {
     frameWith(false);
     const std::vector<Rgba8> straight = frameWith(false);
     EXPECT_TRUE(designer->bottomBlittedLastVisit());
+    // The layer texture copied onto the frame in its boxes, against blended
+    // over it: the same pixels (the panels are premultiplied pictures, so
+    // the texture stays opaque where they lie over the copied picture).
+    EXPECT_TRUE(designer->layerBlittedLastVisit());
+    game::layerTextureBlendedOverBottom = true;
+    frameWith(false);
+    const std::vector<Rgba8> blended = frameWith(false);
+    game::layerTextureBlendedOverBottom = false;
+    EXPECT_FALSE(designer->layerBlittedLastVisit());
+    EXPECT_EQ(testing_support::largestChannelDifference(straight, blended), 0);
     const Rgba8 backdropCentre = sceneTargetPixel(960, 540);
     EXPECT_EQ(backdropCentre.r + backdropCentre.g + backdropCentre.b, 0);
     frameWith(false, true);
@@ -167,6 +184,80 @@ TEST_F(LayerBoxesGlTest, TheMapAndTheDesignerShowTheWholeLayersFrame) {
     const Rgba8 drawnCentre = sceneTargetPixel(960, 540);
     EXPECT_GT(drawnCentre.r + drawnCentre.g + drawnCentre.b, 0);
     EXPECT_LE(testing_support::largestChannelDifference(straight, copiedIn), straightTolerance);
+
+    // The texture drawn again only where the picture changed (the hull's
+    // lights wander, the blur's passes run at their own pace, the palette
+    // hides and shows): each frame, at 60 and at 5 frames a second, against
+    // a whole drawing of the same tick over it. At 60 most frames draw a
+    // small part once the slide show over the design is closed (while it
+    // stands over the changing picture, the panels it meets are drawn again
+    // with it); at 5 the passes run every frame and the panels with them.
+    game::guiBlurRefreshSeconds = keptRefresh_;
+    engine::Node* palette = game::DesignerPanels::of(*designer)->palette();
+    engine::Node* slides = designer->teaching().slides;
+    ASSERT_NE(palette, nullptr);
+    ASSERT_NE(slides, nullptr);
+    // A tick of `seconds` drawn the cut way, compared with a whole drawing
+    // over it; whether it drew a part, and whether under a quarter of the
+    // screen.
+    struct Drawn {
+        bool part;
+        bool small;
+    };
+    const auto cutFrame = [&](float seconds) {
+        director_->setFrameShown(true);
+        scene_->menuTick(seconds);
+        drawFrame();
+        const std::vector<Rgba8> cut = window_->pixels();
+        float area = 0.0f;
+        for (const Rect& box : designer->getRepaintedBoxes()) {
+            area += box.size.width * box.size.height;
+        }
+        const Drawn drawn{designer->repaintedPartLastVisit(),
+                          designer->repaintedPartLastVisit() && area < 0.25f * 1920.0f * 1080.0f};
+        game::layerTextureRepaintedWhole = true;
+        drawFrame();
+        game::layerTextureRepaintedWhole = false;
+        EXPECT_EQ(testing_support::largestChannelDifference(cut, window_->pixels()), 0);
+        return drawn;
+    };
+    struct Rate {
+        float frame;
+        int frames;
+    };
+    for (const Rate rate : {Rate{1.0f / 60.0f, 24}, Rate{0.2f, 4}}) {
+        SCOPED_TRACE(rate.frame);
+        int part = 0;
+        int small = 0;
+        for (int i = 0; i < rate.frames; ++i) {
+            SCOPED_TRACE(i);
+            slides->setVisible(rate.frame < 0.1f && i < 8);
+            palette->setVisible(i < rate.frames / 2 || i >= 3 * rate.frames / 4);
+            const Drawn drawn = cutFrame(rate.frame);
+            part += drawn.part ? 1 : 0;
+            small += drawn.small ? 1 : 0;
+        }
+        EXPECT_GE(part, rate.frames - 1);
+        if (rate.frame < 0.1f) {
+            EXPECT_GE(small, (rate.frames - 8) / 2);
+        }
+    }
+    // The research panel over the design: the changing picture and the
+    // glow lie under its backdrop, which hides them in full, so neither the
+    // panel nor the side column its glow meets is drawn again for them.
+    // (The design back in the middle, where the slide show had moved it
+    // from: under the panel.)
+    ASSERT_NE(designer->researchPanel(), nullptr);
+    game::DesignerView& view = designer->model().view();
+    view.panOffset = engine::Point(view.screenSize.width * 0.5f, view.screenSize.height * 0.5f);
+    designer->researchPanel()->show();
+    run(1.0f);
+    int small = 0;
+    for (int i = 0; i < 12; ++i) {
+        SCOPED_TRACE(i);
+        small += cutFrame(1.0f / 60.0f).small ? 1 : 0;
+    }
+    EXPECT_GE(small, 6);
 }
 
 }  // namespace

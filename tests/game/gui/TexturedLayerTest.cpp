@@ -48,6 +48,23 @@ struct Box {
     int left = 1 << 20, bottom = 1 << 20, right = -1, top = -1;
 };
 
+// A layer whose bottom texture is opaque; the test says where that changed
+// between two visits (unknown unless told).
+class OpaqueLayer : public game::TexturedLayer {
+public:
+    bool changeKnown = false;
+    engine::Rect changed;
+    bool changedAny = false;
+
+protected:
+    bool bottomIsOpaque() const override { return true; }
+    bool takeBottomChange(engine::Rect& box, bool& any) override {
+        box = changed;
+        any = changedAny;
+        return changeKnown;
+    }
+};
+
 // A layer whose bottom texture's program the test calls at rest or not (a
 // window's transition).
 class TransitionLayer : public game::TexturedLayer {
@@ -64,6 +81,20 @@ protected:
         auto* layer = new game::TexturedLayer();
         EXPECT_TRUE(layer->init());
         return engine::autoreleased(layer);
+    }
+
+    // An opaque picture over the whole target, every pixel unlike its
+    // neighbours, read with linear filtering where it is drawn.
+    static engine::RenderTexture* opaquePicture() {
+        engine::RenderTexture* picture = engine::RenderTexture::createWithSize(width, height);
+        picture->getTexture()->useLinearFiltering();
+        picture->setPosition(Point(static_cast<float>(width) / 2.0f, static_cast<float>(height) / 2.0f));
+        picture->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 1.0f);
+        pictureSprite(width, height, [](int x, int y) {
+            return Rgba8{static_cast<uint8_t>(x), static_cast<uint8_t>(y * 3), static_cast<uint8_t>(x ^ y), 255};
+        })->visit();
+        picture->endCapture();
+        return picture;
     }
 
     // The scene's last picture: red with green stripes 2 pixels wide above
@@ -561,10 +592,6 @@ TEST_F(TexturedLayerTest, ASpriteFadedToNothingAddsNoShownBox) {
 // anywhere else, the frame the copy gives either way (the panel over it is a
 // premultiplied picture; see TexturedLayer.h for one blended by its alpha).
 TEST_F(TexturedLayerTest, AnOpaqueBottomIsBlittedOnlyWhereItLiesOnTheTargetsPixels) {
-    class OpaqueLayer : public game::TexturedLayer {
-    protected:
-        bool bottomIsOpaque() const override { return true; }
-    };
     struct Case {
         const char* name;
         std::function<void(game::TexturedLayer&)> change;
@@ -587,14 +614,7 @@ TEST_F(TexturedLayerTest, AnOpaqueBottomIsBlittedOnlyWhereItLiesOnTheTargetsPixe
     const auto pictureLayer = [](bool named, const Case& c) {
         game::TexturedLayer* layer = named ? engine::autoreleased(new OpaqueLayer()) : newLayer();
         EXPECT_TRUE(!named || layer->init());
-        engine::RenderTexture* bottom = engine::RenderTexture::createWithSize(width, height);
-        bottom->getTexture()->useLinearFiltering();
-        bottom->setPosition(Point(static_cast<float>(width) / 2.0f, static_cast<float>(height) / 2.0f));
-        bottom->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 1.0f);
-        pictureSprite(width, height, [](int x, int y) {
-            return Rgba8{static_cast<uint8_t>(x), static_cast<uint8_t>(y * 3), static_cast<uint8_t>(x ^ y), 255};
-        })->visit();
-        bottom->endCapture();
+        engine::RenderTexture* bottom = opaquePicture();
         layer->addChildWithZ(bottom, -10);
         engine::Sprite* panel = solidSprite(60, 40, Rgba8{20, 60, 100, 160});
         panel->setBlendFunc(engine::blendPremultiplied);
@@ -614,6 +634,7 @@ TEST_F(TexturedLayerTest, AnOpaqueBottomIsBlittedOnlyWhereItLiesOnTheTargetsPixe
         const std::vector<Rgba8> shown = draw(named);
         EXPECT_TRUE(named->bottomDrawnStraightLastVisit());
         EXPECT_EQ(named->bottomBlittedLastVisit(), c.blitted);
+        EXPECT_EQ(named->layerBlittedLastVisit(), c.blitted);
         EXPECT_TRUE(shown == drawn);
         EXPECT_FALSE(named->getShownBoxes().empty()) << "the texture is shown in the panel's box only";
     }
@@ -628,6 +649,178 @@ TEST_F(TexturedLayerTest, AnOpaqueBottomIsBlittedOnlyWhereItLiesOnTheTargetsPixe
     EXPECT_TRUE(copying->getShownBoxes().empty());
     EXPECT_TRUE(copied == draw(pictureLayer(false, cases[0])));
     game::layerBottomCopiedIn = false;
+}
+
+// Over an opaque bottom blitted in place the layer texture is copied onto the
+// target in its boxes too. A panel of a premultiplied picture gives the frame
+// the blended texture gave; one blending its own alpha (which left the
+// texture less than opaque, the bottom showing through twice) now gives its
+// pixels over the bottom once, and the frame stays opaque. A layer texture
+// shown faded, or inside a scissor, is blended as before.
+TEST_F(TexturedLayerTest, OverAnOpaqueBottomTheLayerTextureIsCopiedOntoTheTarget) {
+    struct Case {
+        const char* name;
+        engine::BlendFunc panelBlend;
+        std::function<void(game::TexturedLayer&)> change;
+        bool blitted;
+        bool sameAsBlended;
+    };
+    const auto none = [](game::TexturedLayer&) {};
+    const Case cases[] = {
+        {"premultiplied panel", engine::blendPremultiplied, none, true, true},
+        {"panel blending its alpha", engine::blendStraightAlpha, none, true, false},
+        {"texture faded", engine::blendPremultiplied,
+         [](game::TexturedLayer& layer) { layer.getLayerTexture()->getSprite()->setOpacity(200); }, false, true},
+        {"texture tinted", engine::blendPremultiplied,
+         [](game::TexturedLayer& layer) { layer.getLayerTexture()->getSprite()->setColor(engine::RgbColor{255, 0, 0}); },
+         false, true},
+    };
+    const auto pictureLayer = [](const Case& c) {
+        auto* layer = engine::autoreleased(new OpaqueLayer());
+        EXPECT_TRUE(layer->init());
+        engine::RenderTexture* bottom = opaquePicture();
+        layer->addChildWithZ(bottom, -10);
+        layer->setBottomTexture(bottom);
+        engine::Sprite* panel = solidSprite(60, 40, Rgba8{20, 60, 100, 160});
+        panel->setBlendFunc(c.panelBlend);
+        panel->setPosition(Point(50, 40));
+        layer->addChild(panel);
+        c.change(*layer);
+        return layer;
+    };
+    const auto panelAt = [](int x, int y) { return x >= 50 && x < 110 && y >= 40 && y < 80; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game::layerTextureBlendedOverBottom = true;
+        game::TexturedLayer* blendedLayer = pictureLayer(c);
+        const std::vector<Rgba8> blended = draw(blendedLayer);
+        EXPECT_FALSE(blendedLayer->layerBlittedLastVisit());
+        game::layerTextureBlendedOverBottom = false;
+        game::TexturedLayer* layer = pictureLayer(c);
+        const std::vector<Rgba8> copied = draw(layer);
+        EXPECT_TRUE(layer->bottomBlittedLastVisit());
+        EXPECT_EQ(layer->layerBlittedLastVisit(), c.blitted);
+        EXPECT_EQ(layer->getShownBoxes().size(), blendedLayer->getShownBoxes().size());
+        int apart = 0;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const Rgba8 mine = at(copied, x, y);
+                const Rgba8 theirs = at(blended, x, y);
+                if (mine.r != theirs.r || mine.g != theirs.g || mine.b != theirs.b || mine.a != theirs.a) {
+                    ++apart;
+                    EXPECT_TRUE(panelAt(x, y)) << x << "," << y;
+                }
+                if (c.blitted) {
+                    ASSERT_EQ(mine.a, 255) << x << "," << y;
+                }
+            }
+        }
+        EXPECT_EQ(apart == 0, c.sameAsBlended);
+    }
+    // Inside a scissor (a frame drawn in boxes) the copy would ignore it.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, width, height);
+    game::TexturedLayer* scissored = pictureLayer(cases[0]);
+    draw(scissored);
+    glDisable(GL_SCISSOR_TEST);
+    EXPECT_FALSE(scissored->layerBlittedLastVisit());
+}
+
+// Over an opaque bottom the texture is drawn again only where it changed:
+// each visit gives the frame a whole drawing gives (drawn right after it, on
+// the texture the cut visit left), and draws in the boxes of what changed
+// and of the children meeting them.
+TEST_F(TexturedLayerTest, OverAnOpaqueBottomOnlyWhatChangedIsDrawnAgain) {
+    auto* layer = engine::autoreleased(new OpaqueLayer());
+    ASSERT_TRUE(layer->init());
+    engine::RenderTexture* bottom = engine::RenderTexture::createWithSize(width, height);
+    bottom->setPosition(Point(static_cast<float>(width) / 2.0f, static_cast<float>(height) / 2.0f));
+    // Rows y0..y0+rows of the bottom painted anew.
+    const auto paintBottom = [bottom](uint8_t shade, int y0, int rows) {
+        bottom->beginCapture();
+        engine::Sprite* picture = pictureSprite(width, rows, [shade, y0](int x, int y) {
+            return Rgba8{static_cast<uint8_t>(x + shade), static_cast<uint8_t>((y + y0) * 3),
+                         static_cast<uint8_t>(x ^ (y + y0)), 255};
+        });
+        picture->setPosition(Point(0.0f, static_cast<float>(y0)));
+        picture->visit();
+        bottom->endCapture();
+    };
+    paintBottom(0, 0, height);
+    layer->addChildWithZ(bottom, -10);
+    layer->setBottomTexture(bottom);
+    // Two panels overlapping at x 70..80, a third apart.
+    const auto panel = [layer](int x, int y, int w, Rgba8 colour) {
+        engine::Sprite* sprite = solidSprite(w, 30, colour);
+        sprite->setPosition(Point(static_cast<float>(x), static_cast<float>(y)));
+        layer->addChild(sprite);
+        return sprite;
+    };
+    engine::Sprite* left = panel(20, 20, 60, Rgba8{20, 60, 100, 160});
+    engine::Sprite* middle = panel(70, 30, 40, Rgba8{90, 30, 10, 200});
+    engine::Sprite* apart = panel(150, 120, 30, Rgba8{0, 80, 40, 120});
+    ASSERT_TRUE(width >= 190 && height >= 160);
+
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        bool part;
+        // Which panels' middles lie in the boxes drawn again.
+        bool leftIn, middleIn, apartIn;
+    };
+    const Step steps[] = {
+        {"first visit", [] {}, false, true, true, true},
+        {"nothing changed", [] {}, true, false, false, false},
+        {"the middle panel recoloured", [middle] { middle->setColor(engine::RgbColor{255, 128, 128}); }, true, true,
+         true, false},
+        {"the panel apart moved", [apart] { apart->setPosition(Point(155, 110)); }, true, false, false, true},
+        {"the bottom changed under the panel apart",
+         [&] {
+             paintBottom(40, 100, 60);
+             layer->changeKnown = true;
+             layer->changed = engine::Rect(0.0f, 100.0f, static_cast<float>(width), 60.0f);
+             layer->changedAny = true;
+         },
+         true, false, false, true},
+        {"the bottom changed where it cannot be told", [&] {
+             paintBottom(80, 0, height);
+             layer->changeKnown = false;
+         }, false, true, true, true},
+        {"a panel hidden", [&] {
+             layer->changeKnown = true;
+             layer->changedAny = false;
+             left->setVisible(false);
+         }, true, true, true, false},
+        {"a child added", [&] { panel(100, 100, 20, Rgba8{200, 200, 0, 255}); }, false, true, true, true},
+    };
+    const auto inBoxes = [layer](float x, float y) {
+        for (const engine::Rect& box : layer->getRepaintedBoxes()) {
+            if (box.containsPoint(Point(x, y))) {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        const std::vector<Rgba8> cut = draw(layer);
+        EXPECT_TRUE(layer->layerBlittedLastVisit());
+        EXPECT_EQ(layer->repaintedPartLastVisit(), step.part);
+        if (step.part) {
+            EXPECT_EQ(inBoxes(50, 35), step.leftIn);
+            EXPECT_EQ(inBoxes(100, 45), step.middleIn);
+            EXPECT_EQ(inBoxes(165, 125), step.apartIn);
+        }
+        // What the cut visit drew or kept, against a whole drawing over it.
+        layer->changeKnown = true;
+        layer->changedAny = false;
+        game::layerTextureRepaintedWhole = true;
+        const std::vector<Rgba8> whole = draw(layer);
+        game::layerTextureRepaintedWhole = false;
+        EXPECT_FALSE(layer->repaintedPartLastVisit());
+        EXPECT_TRUE(cut == whole);
+    }
 }
 
 // The layer texture read nearest where it lies on the target's pixels one to

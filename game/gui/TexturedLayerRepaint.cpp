@@ -1,0 +1,220 @@
+// TexturedLayer over an opaque bottom: which boxes of the layer texture a
+// visit draws again, the rest keeping what the last visit left there (see
+// TexturedLayer.h).
+#include <GL/glew.h>
+
+#include <cmath>
+
+#include "engine/base/Array.h"
+#include "engine/platform/DesignSize.h"
+#include "engine/base/Types.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
+#include "game/gui/BlurBoxes.h"
+#include "game/gui/DrawnExtent.h"
+#include "game/gui/DrawnState.h"
+#include "game/gui/TexturedLayer.h"
+
+namespace game {
+
+namespace {
+
+engine::Rect layerBox() {
+    return engine::Rect(0.0f, 0.0f, static_cast<float>(engine::designWidth), static_cast<float>(engine::designHeight));
+}
+
+bool holdsAny(const engine::Rect& box) { return box.size.width > 0.0f && box.size.height > 0.0f; }
+
+// The box clipped to the layer, its edges moved outwards to whole points
+// (the texture's pixels); empty when nothing is left.
+engine::Rect wholePoints(const engine::Rect& box) {
+    const engine::Rect clipped = commonBox(box, layerBox());
+    if (!holdsAny(clipped)) {
+        return engine::Rect();
+    }
+    const float x0 = std::floor(clipped.getMinX());
+    const float y0 = std::floor(clipped.getMinY());
+    return engine::Rect(x0, y0, std::ceil(clipped.getMaxX()) - x0, std::ceil(clipped.getMaxY()) - y0);
+}
+
+bool meetsAny(const engine::Rect& box, const std::vector<engine::Rect>& boxes) {
+    for (const engine::Rect& other : boxes) {
+        if (holdsAny(commonBox(box, other))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+bool TexturedLayer::takeDrawnChildren(engine::Array& children, engine::RenderTexture* copied,
+                                      std::vector<DrawnChild>& now) const {
+    // The children the visit draws into the texture, in its order.
+    for (uint32_t i = 0; i < children.count(); ++i) {
+        auto* child = static_cast<Node*>(children.objectAt(i));
+        if (child == mergeTexture_ || child == copied || child->isSkipInLayerTexture()) {
+            continue;
+        }
+        DrawnChild drawnChild;
+        drawnChild.node = child;
+        if (child->isVisible()) {
+            engine::Rect box;
+            bool any = false;
+            if (!addDrawnExtent(*child, child->localToParentTransform(), box, any)) {
+                return false;
+            }
+            if (any) {
+                drawnChild.box = wholePoints(grownBox(box, 1.0f));
+            }
+        }
+        drawnChild.recorded = recordDrawnState(*child, drawnChild.record);
+        now.push_back(std::move(drawnChild));
+    }
+    return true;
+}
+
+bool TexturedLayer::changedBoxes(const std::vector<DrawnChild>& now, bool bottomKnown, const engine::Rect& bottomBox,
+                                 bool bottomAny, std::vector<engine::Rect>& boxes,
+                                 std::vector<bool>& redrawn) const {
+    if (!bottomKnown || now.size() != drawnChildren_.size()) {
+        return false;
+    }
+    std::vector<engine::Rect> changed;
+    const auto add = [&changed](const engine::Rect& box) {
+        if (const engine::Rect whole = wholePoints(box); holdsAny(whole)) {
+            changed.push_back(whole);
+        }
+    };
+    if (bottomAny && !hiddenUnderBackdrop(bottomBox)) {
+        add(bottomBox);
+    }
+    // A child under the backdrop drawing only where it covers in full is
+    // neither a change nor drawn again.
+    std::vector<bool> hidden(now.size(), false);
+    for (std::size_t i = 0; i < now.size(); ++i) {
+        hidden[i] = now[i].node->getZOrder() < blurBackdropZ && holdsAny(now[i].box) &&
+                    hiddenUnderBackdrop(now[i].box) &&
+                    (!holdsAny(drawnChildren_[i].box) || hiddenUnderBackdrop(drawnChildren_[i].box));
+    }
+    for (std::size_t i = 0; i < now.size(); ++i) {
+        const DrawnChild& then = drawnChildren_[i];
+        if (now[i].node != then.node) {
+            return false;
+        }
+        if (!hidden[i] && (!now[i].recorded || !then.recorded || now[i].record != then.record)) {
+            add(now[i].box);
+            add(then.box);
+        }
+    }
+    // The panels' own backdrops, each drawn whole under its panel.
+    std::vector<engine::Rect> panels;
+    for (const MaskedPanel& panel : maskedPanels_) {
+        panels.push_back(wholePoints(panel.box));
+    }
+    if (backdropChanged_ || blurBoxes_ != repaintBlurBoxes_) {
+        for (const auto* list : {&blurBoxes_, &repaintBlurBoxes_, &repaintPanelBoxes_}) {
+            for (const engine::Rect& box : *list) {
+                add(box);
+            }
+        }
+        for (const engine::Rect& box : panels) {
+            add(box);
+        }
+    }
+    // A child (or a panel's backdrop) is drawn whole: every one meeting the
+    // boxes joins them, until none is left that meets them.
+    redrawn.assign(now.size(), false);
+    std::vector<bool> panelIn(panels.size(), false);
+    for (bool grew = !changed.empty(); grew;) {
+        grew = false;
+        for (std::size_t i = 0; i < now.size(); ++i) {
+            if (!redrawn[i] && !hidden[i] && holdsAny(now[i].box) && meetsAny(now[i].box, changed)) {
+                redrawn[i] = true;
+                changed.push_back(now[i].box);
+                grew = true;
+            }
+        }
+        for (std::size_t i = 0; i < panels.size(); ++i) {
+            if (!panelIn[i] && holdsAny(panels[i]) && meetsAny(panels[i], changed)) {
+                panelIn[i] = true;
+                changed.push_back(panels[i]);
+                grew = true;
+            }
+        }
+    }
+    boxes = disjointBoxes(changed, layerBox(), 1.0f);
+    return true;
+}
+
+bool TexturedLayer::hiddenUnderBackdrop(const engine::Rect& box) const {
+    // The merge program covers in full where the mask's alpha is a tenth or
+    // more, blended over what lies under it as a premultiplied picture; the
+    // box grown by a pixel for its filtered reads of the mask.
+    if (backdropChanged_ || mergeTexture_ == nullptr || !mergeTexture_->isVisible() || captureTexture_ == nullptr ||
+        blurAlpha_ < 1.0f || mergeTexture_->getSprite()->getBlendFunc() != engine::blendPremultiplied ||
+        mergeTexture_->getSprite()->getDisplayedOpacity() != 255) {
+        return false;
+    }
+    const engine::Rect within = wholePoints(grownBox(box, 1.0f));
+    // Inside the boxes the backdrop is drawn in (they do not overlap).
+    float inside = 0.0f;
+    for (const engine::Rect& blurBox : blurBoxes_) {
+        const engine::Rect common = commonBox(within, blurBox);
+        inside += holdsAny(common) ? common.size.width * common.size.height : 0.0f;
+    }
+    const bool inBlurBoxes = holdsAny(within) && inside >= within.size.width * within.size.height;
+    const engine::Texture2D* mask = captureTexture_->getTexture();
+    if (!inBlurBoxes || mask == nullptr || mask->getContentSizeInPixels() != layerBox().size) {
+        return false;
+    }
+    const auto width = static_cast<std::size_t>(engine::designWidth);
+    const auto height = static_cast<std::size_t>(engine::designHeight);
+    if (!maskRead_) {
+        std::vector<uint8_t> pixels(width * height * 4);
+        GLint readFramebuffer = 0;
+        glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFramebuffer);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, captureTexture_->getFramebuffer());
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height), GL_RGBA, GL_UNSIGNED_BYTE,
+                     pixels.data());
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readFramebuffer));
+        maskAlpha_.resize(width * height);
+        for (std::size_t i = 0; i < maskAlpha_.size(); ++i) {
+            maskAlpha_[i] = pixels[i * 4 + 3];
+        }
+        maskRead_ = true;
+    }
+    // A tenth of full alpha, rounded up.
+    constexpr uint8_t fullCover = 26;
+    const auto x0 = static_cast<std::size_t>(within.getMinX());
+    const auto x1 = static_cast<std::size_t>(within.getMaxX());
+    for (auto y = static_cast<std::size_t>(within.getMinY()); y < static_cast<std::size_t>(within.getMaxY()); ++y) {
+        for (std::size_t x = x0; x < x1; ++x) {
+            if (maskAlpha_[y * width + x] < fullCover) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+void TexturedLayer::copyBottomInBoxes(engine::RenderTexture& bottom, const std::vector<engine::Rect>& boxes) const {
+    // The boxes are on whole points, the texture's pixels.
+    GLint readFramebuffer = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFramebuffer);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, bottom.getFramebuffer());
+    for (const engine::Rect& box : boxes) {
+        const auto x0 = static_cast<GLint>(std::lround(box.getMinX()));
+        const auto y0 = static_cast<GLint>(std::lround(box.getMinY()));
+        const auto x1 = static_cast<GLint>(std::lround(box.getMaxX()));
+        const auto y1 = static_cast<GLint>(std::lround(box.getMaxY()));
+        if (x1 > x0 && y1 > y0) {
+            glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        }
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readFramebuffer));
+}
+
+}  // namespace game
