@@ -70,7 +70,7 @@
 // A texture copied onto the target that way holds, after the visit, the
 // whole picture in its boxes; the next such visit draws it again only where
 // it changed (TexturedLayerRepaint.cpp): where a child draws other than at
-// the last visit (DrawnState.h: in its box then and now), where a child
+// the last visit (PictureKey.h: in its box then and now), where a child
 // that cannot be written down draws, where the bottom's pixels changed (the
 // subclass says where, takeBottomChange), and under the panels when the
 // blur made a new backdrop; those boxes grow by every child (and panel's
@@ -329,7 +329,7 @@ private:
         const engine::Node* node = nullptr;
         engine::Rect box;
         bool recorded = false;
-        std::vector<uint64_t> record;
+        PictureKey record;
     };
     // Writes down what the children draw now (TexturedLayerRepaint.cpp);
     // false when a child's box cannot be told.

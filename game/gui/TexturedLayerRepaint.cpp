@@ -13,7 +13,7 @@
 #include "engine/render/Texture2D.h"
 #include "game/gui/BlurBoxes.h"
 #include "game/gui/DrawnExtent.h"
-#include "game/gui/DrawnState.h"
+#include "game/gui/PictureKey.h"
 #include "game/gui/TexturedLayer.h"
 
 namespace game {
@@ -69,7 +69,7 @@ bool TexturedLayer::takeDrawnChildren(engine::Array& children, engine::RenderTex
                 drawnChild.box = wholePoints(grownBox(box, 1.0f));
             }
         }
-        drawnChild.recorded = recordDrawnState(*child, drawnChild.record);
+        drawnChild.recorded = drawnChild.record.addNode(*child);
         now.push_back(std::move(drawnChild));
     }
     return true;
