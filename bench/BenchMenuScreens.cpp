@@ -56,6 +56,7 @@ void useCuts(bool on) {
     game::layerTextureReadNearestInPlace = on;
     game::mapGlowCellsInOneDraw = on;
     game::mapGlowKeptWhileStill = on;
+    game::starMapBuiltEveryFrame = !on;
     game::GalaxyLoadingWindow::workRunsDuringPauses = on;
     game::partGlowsAtHalfSize = on;
     game::picturesFlushedLater = on;

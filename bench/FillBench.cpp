@@ -29,7 +29,8 @@
 // screen, the end scene, the battle's effects and HUD canvases and the
 // interface layers' texture draw as they did before their cuts (every cut's
 // switch back; the loading window's staging, the part pictures' glows and
-// flushes, the blur's mask and the panels' whole frame pictures too), for a
+// flushes, the blur's mask, the panels' whole frame pictures and the map's
+// star map built every frame too), for a
 // before-and-after of one build.
 #include <benchmark/benchmark.h>
 

@@ -342,6 +342,13 @@ public:
     bool mapStartedFromStillLayer = false;
     // Times the still layer was painted.
     int stillLayerPaints = 0;
+    // What the star map's shapes were last built from (the camera, the
+    // galaxy's size and each system's state as the star map reads it); while
+    // it stands the shapes, the crosses and the still layer stand too, and a
+    // frame builds only its own rings. Empty: build them.
+    std::vector<float> starMapInputs;
+    // Times the star map's shapes were built.
+    int starMapBuilds = 0;
     std::vector<engine::Sprite*> starMapCrosses;
     engine::Sprite* backgroundGradient = nullptr;
     engine::Sprite* selectIndicator = nullptr;
@@ -438,6 +445,8 @@ private:
     engine::Point fleetScreenPosition() const;
     // Places the background gradient about the galaxy's centre for the camera.
     void placeBackgroundGradient();
+    // What the star map's shapes are built from now (see starMapInputs).
+    std::vector<float> starMapInputsNow() const;
     // What the still layer would show now, as bytes (see stillShapes).
     std::vector<unsigned char> stillLayerShapes(std::size_t crossesUsed) const;
     // Draws the gradient and the star map's target into the still layer.
@@ -482,6 +491,10 @@ extern GalaxyViewWindow* currentGalaxyView;
 // map and the gradient redrawn, the glow over every pixel): the old drawing,
 // which the display tests compare the map's cuts with.
 extern bool mapRedrawsEverything;
+// Set, the star map's shapes are built and compared with the still
+// layer's every drawn frame (the older way); clear (the default), only when
+// what they are built from changed (starMapInputs).
+extern bool starMapBuiltEveryFrame;
 // Set (the default), each glow step draws its cells in one draw of a quad
 // per cell; clear, one scissored draw of the whole target per cell (the same
 // pixels).

@@ -68,6 +68,7 @@ class MapCutsGlTest : public GalaxyMapScreenshotTest {
 protected:
     void TearDown() override {
         game::mapRedrawsEverything = false;
+        game::starMapBuiltEveryFrame = false;
         game::mapGlowCellsInOneDraw = true;
         game::mapGlowKeptWhileStill = true;
         game::plainProgramAtRest = true;
@@ -136,9 +137,16 @@ TEST_F(MapCutsGlTest, TheCutFramesAreTheWholeFramesPicture) {
             EXPECT_EQ(map->stillLayerPaints, paints + 1) << "what the still layer shows changed: it is painted again";
         }
         const int painted = map->stillLayerPaints;
+        const int built = map->starMapBuilds;
         const std::vector<unsigned char> again = mapFrame(*map, false);
         EXPECT_EQ(map->stillLayerPaints, painted) << "nothing changed: the layer stands";
+        EXPECT_EQ(map->starMapBuilds, built) << "nothing the star map is built from changed: no shapes built";
         EXPECT_TRUE(map->mapStartedFromStillLayer);
+        game::starMapBuiltEveryFrame = true;
+        const std::vector<unsigned char> rebuilt = mapFrame(*map, false);
+        game::starMapBuiltEveryFrame = false;
+        EXPECT_EQ(map->starMapBuilds, built + 1);
+        EXPECT_EQ(map->stillLayerPaints, painted) << "the same shapes built again: the layer stands";
         game::mapGlowCellsInOneDraw = false;
         const std::vector<unsigned char> scissored = mapFrame(*map, false);
         game::mapGlowCellsInOneDraw = true;
@@ -149,12 +157,16 @@ TEST_F(MapCutsGlTest, TheCutFramesAreTheWholeFramesPicture) {
         EXPECT_LE(largestDifference(whole, copied), 1);
         EXPECT_LE(largestDifference(whole, again), 1);
         EXPECT_LE(largestDifference(whole, scissored), 1);
+        EXPECT_LE(largestDifference(whole, rebuilt), 1);
         float glowArea = 0.0f;
         for (const engine::Rect& cell : map->glowBoxes) {
             glowArea += cell.size.width * cell.size.height;
         }
         EXPECT_GT(glowArea, 0.0f);
         EXPECT_LT(glowArea, 0.9f * static_cast<float>(engine::designWidth * engine::designHeight));
+        // A cut frame last, so that the next change is found by what the
+        // star map is built from, not by a frame drawn the old way.
+        mapFrame(*map, false);
     };
     compare("at the opening zoom", false);
     map->camera.offset = map->camera.offset + Point(137.0f, -61.0f);
@@ -169,6 +181,20 @@ TEST_F(MapCutsGlTest, TheCutFramesAreTheWholeFramesPicture) {
         }
     }
     compare("a system taken", true);
+    for (game::StarSystemData* system : map->galaxy()->systems) {
+        if (system->visible && system->conquerState == 2) {
+            system->mapAlpha = 0.5f;
+            break;
+        }
+    }
+    compare("a taken system fading in", true);
+    for (game::StarSystemData* system : map->galaxy()->systems) {
+        if (system->visible && system->queens.empty()) {
+            system->visible = false;
+            break;
+        }
+    }
+    compare("a system hidden", true);
 }
 
 // The glow kept while what it is blurred from stands: a frame drawn at the
