@@ -57,6 +57,7 @@ void useCuts(bool on) {
     game::mapGlowCellsInOneDraw = on;
     game::mapGlowKeptWhileStill = on;
     game::starMapBuiltEveryFrame = !on;
+    game::mapBackdropDrawnUnder = on;
     game::GalaxyLoadingWindow::workRunsDuringPauses = on;
     game::partGlowsAtHalfSize = on;
     game::picturesFlushedLater = on;

@@ -36,6 +36,8 @@
 #include "game/gui/MenuClock.h"
 #include "game/gui/NodeHelpers.h"
 #include "game/gui/PolylineGeometry.h"
+#include "game/menus/BackgroundLayer.h"
+#include "game/menus/MainMenuManager.h"
 #include "game/shell/DifficultyBalance.h"
 #include "game/shell/PlayerProfile.h"
 
@@ -135,10 +137,57 @@ void appendShapes(std::vector<unsigned char>& bytes, const DrawNode* node) {
 
 }  // namespace
 
+bool mapBackdropDrawnUnder = true;
 bool mapRedrawsEverything = false;
 bool starMapBuiltEveryFrame = false;
 bool mapGlowCellsInOneDraw = true;
 bool mapGlowKeptWhileStill = true;
+
+bool GalaxyViewWindow::drawsMenuBackdropUnder() const {
+    const MainMenuWindow* previous = menuManager != nullptr ? menuManager->getPreviousWindow() : nullptr;
+    // At rest, alone, laid on the screen as the frame: the layer texture is
+    // then copied in from the map and shown one to one.
+    return mapBackdropDrawnUnder && !menuBackdropCanvas && menuManager != nullptr &&
+           menuManager->getBackgroundLayer() != nullptr && menuManager->getCurrentWindow() == this &&
+           (previous == nullptr || previous == this || !previous->isVisible()) && isShown && isVisible() &&
+           bottomProgramShowsTexels() && getPosition() == Point(0.0f, 0.0f) && getScale() == 1.0f;
+}
+
+bool GalaxyViewWindow::drawUnderLayerTexture() {
+    BackgroundLayer* backdrop = menuManager != nullptr ? menuManager->getBackgroundLayer() : nullptr;
+    if (backdrop == nullptr || !backdrop->leftCloudsAndStarsToWindow() || !drawsMenuBackdropUnder()) {
+        return false;
+    }
+    backdrop->drawCloudsAndStars(true);
+    return true;
+}
+
+engine::RenderTexture* GalaxyViewWindow::blurSourceForPasses(engine::RenderTexture* source,
+                                                             const std::vector<engine::Rect>& readBoxes) {
+    BackgroundLayer* backdrop = menuManager != nullptr ? menuManager->getBackgroundLayer() : nullptr;
+    // The scene's target held the clouds and stars of the last frame unless
+    // it went without them; drawn here, they stand as the last frame drew
+    // them (the clouds turn after the windows' update).
+    if (backdrop == nullptr || source != backdrop->blurSource() || !backdrop->leftCloudsAndStarsToWindow()) {
+        return source;
+    }
+    if (blurBackdrop_ == nullptr) {
+        blurBackdrop_ = keep(engine::RenderTexture::createWithSize(engine::designWidth, engine::designHeight));
+        if (blurBackdrop_ == nullptr) {
+            return source;
+        }
+    }
+    // The stars where the frame puts them (the menu's tick set them back).
+    menuManager->scrollMenuStars(camera.scroll * menuStarScrollShare);
+    const engine::Size screen(static_cast<float>(engine::designWidth), static_cast<float>(engine::designHeight));
+    engine::pushMatrix();
+    engine::loadIdentityMatrix();
+    blurBackdrop_->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 1.0f);
+    drawInBoxes(readBoxes, screen, [backdrop] { backdrop->drawCloudsAndStars(false); });
+    blurBackdrop_->endCapture();
+    engine::popMatrix();
+    return blurBackdrop_;
+}
 
 Point GalaxyViewWindow::fleetScreenPosition() const { return camera.toScreen(player()->galaxyPosition); }
 

@@ -97,6 +97,8 @@ public:
     static constexpr float flickSpanSeconds = 0.1f;
     // The warp panel's left edge at rest (top left of the screen).
     static constexpr float warpPanelRestX = 10.0f;
+    // The menu's stars scroll by this share of the camera's scroll.
+    static constexpr float menuStarScrollShare = 0.25f;
     // Points the fleet trail keeps.
     static constexpr std::size_t fleetTrailLength = 91;
 
@@ -118,6 +120,7 @@ public:
     void onLeftMouseUp() override;
     void onRightMouseUp() override;
     void onMouseMoved() override;
+    bool drawsMenuBackdropUnder() const override;
 
     // Input (GalaxyViewInput.cpp): the flick and pan-key inertia, the hover
     // tooltip with pointedMapObject, the in-game menu's quit confirmation,
@@ -398,7 +401,17 @@ public:
     float endTime = -1.0f;
     float lastEndCheck = 0.0f;
 
+protected:
+    // The menu's clouds and stars drawn under the finished layer texture
+    // (mapBackdropDrawnUnder), and the blur's read of them.
+    bool drawUnderLayerTexture() override;
+    engine::RenderTexture* blurSourceForPasses(engine::RenderTexture* source,
+                                               const std::vector<engine::Rect>& readBoxes) override;
+
 private:
+    // The clouds and stars over black, drawn where the blur reads while the
+    // scene's target lacks them.
+    engine::RenderTexture* blurBackdrop_ = nullptr;
     bool createMapTargets();
     bool createHudPanels();
     // The slide show, the tips with the objectives and the options panel
@@ -495,6 +508,13 @@ extern bool mapRedrawsEverything;
 // layer's every drawn frame (the older way); clear (the default), only when
 // what they are built from changed (starMapInputs).
 extern bool starMapBuiltEveryFrame;
+// Set (the default), the map at rest draws the menu's clouds and stars
+// under its finished picture (panels and all) and copies it onto the frame,
+// and the scene's target goes without them: the same pixels as the picture
+// shown over them, one whole-screen pass less. Clear, the older way: the
+// clouds and stars drawn into the scene's target and the picture blended
+// over it.
+extern bool mapBackdropDrawnUnder;
 // Set (the default), each glow step draws its cells in one draw of a quad
 // per cell; clear, one scissored draw of the whole target per cell (the same
 // pixels).

@@ -308,11 +308,20 @@ void TexturedLayer::drawLayerTexture(engine::Array* children) {
         }
     }
     visiting_ = false;
+    drewUnder_ = straight == nullptr && drawUnderLayerTexture();
     engine::popMatrix();
     layerTexture_->endCapture();
     bottomDrawnStraight_ = straight != nullptr;
     bottomBlitted_ = straight != nullptr && drawBottomStraight(*straight);
-    showLayerTexture(whole, drawn);
+    textureBlitted_ = drewUnder_ && showsTexelsInPlace() && blitBottom(*layerTexture_);
+    if (textureBlitted_) {
+        // Opaque: copied, it is what showing it would leave.
+        shownBoxes_.clear();
+        whole = true;
+    } else {
+        showLayerTexture(whole || drewUnder_, drawn);
+        whole = whole || drewUnder_;
+    }
     shownWhole_ = whole;
     shownDrawn_ = std::move(drawn);
     backdropChanged_ = false;
@@ -800,6 +809,9 @@ void TexturedLayer::renderGuiBlur(float seconds) {
     }
 
     // The scene's last picture at reduced size.
+    if (source != nullptr) {
+        source = blurSourceForPasses(source, readBoxes_);
+    }
     if (source != nullptr && source->getTexture() != nullptr) {
         engine::Sprite* copy = engine::Sprite::createFromTexture(source->getTexture());
         copy->setBlendFunc(engine::BlendFunc{GL_ONE, GL_ONE_MINUS_SRC_ALPHA});

@@ -62,6 +62,14 @@
 // the bottom itself. layerBottomCopiedIn brings back the texture shown whole
 // over an opaque bottom too.
 //
+// A layer may also draw what lies under it into its texture once its
+// children are drawn (drawUnderLayerTexture, with the blend drawn under:
+// engine/render/BlendDrawnUnder.h): the texture is then opaque, the picture
+// it would have made blended over what lies under, and is copied onto the
+// target by a blit in place of being blended over it (a whole-screen pass
+// less). The blur's passes may then read another picture of what lies
+// under (blurSourceForPasses), the target no longer holding it.
+//
 // Outside what its children draw, the layer texture stays clear, so it is
 // shown only inside the boxes of what they drew this visit (each top child's
 // box, grown by a point and, on the frame, by a pixel), cut so that no pixel
@@ -198,6 +206,10 @@ public:
     // by a blit.
     bool bottomDrawnStraightLastVisit() const { return bottomDrawnStraight_; }
     bool bottomBlittedLastVisit() const { return bottomBlitted_; }
+    // Whether the last visit drew what lies under the layer into its texture
+    // (drawUnderLayerTexture), and whether it then copied it by a blit.
+    bool drewUnderLastVisit() const { return drewUnder_; }
+    bool blittedTextureLastVisit() const { return textureBlitted_; }
     // Whether a visit now would draw the bottom straight and opaque over the
     // whole layer, so that nothing under the layer shows (the blur then
     // reads the bottom).
@@ -235,6 +247,20 @@ protected:
     virtual bool bottomProgramShowsTexels() const { return true; }
     // Whether every texel of the bottom texture is opaque.
     virtual bool bottomIsOpaque() const { return false; }
+    // Called as a visit has drawn its children into the layer texture (a
+    // capture running; no opaque bottom drawn straight): a layer that draws
+    // what lies under it into the texture here (engine::setBlendDrawnUnder),
+    // so that the texture is opaque, returns true, and the texture is then
+    // copied onto the target (or, where it cannot be, shown whole) in place
+    // of being blended over it.
+    virtual bool drawUnderLayerTexture() { return false; }
+    // The picture the blur's passes read this time, in `readBoxes` (layer
+    // points) at least: `source` unless the layer gives another.
+    virtual engine::RenderTexture* blurSourceForPasses(engine::RenderTexture* source,
+                                                       const std::vector<engine::Rect>& readBoxes) {
+        (void)readBoxes;
+        return source;
+    }
 
 private:
     // The bottom texture when the children's first drawn one is it, standing
@@ -293,6 +319,8 @@ private:
     bool bottomCopied_ = false;
     bool bottomDrawnStraight_ = false;
     bool bottomBlitted_ = false;
+    bool drewUnder_ = false;
+    bool textureBlitted_ = false;
     std::vector<engine::Rect> shownBoxes_;
     bool blurFrozen_ = false;
     std::vector<engine::Node*> blurWindows_;

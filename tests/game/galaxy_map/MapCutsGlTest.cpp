@@ -24,6 +24,7 @@
 #include "game/galaxy_map/MapGlowCells.h"
 #include "game/galaxy_map/MapGlowSource.h"
 #include "game/gui/ConfirmDialog.h"
+#include "game/menus/BackgroundLayer.h"
 
 namespace {
 
@@ -69,6 +70,7 @@ protected:
     void TearDown() override {
         game::mapRedrawsEverything = false;
         game::starMapBuiltEveryFrame = false;
+        game::mapBackdropDrawnUnder = true;
         game::mapGlowCellsInOneDraw = true;
         game::mapGlowKeptWhileStill = true;
         game::plainProgramAtRest = true;
@@ -325,6 +327,41 @@ TEST_F(MapCutsGlTest, AtRestTheWindowIsShownThroughThePlainProgram) {
     }
     EXPECT_GT(litPixels, 20000);
     EXPECT_EQ(largest, 0);
+
+    // The menu's clouds and stars drawn under the finished picture (and
+    // read for the panels' blur from a picture of their own) or into the
+    // scene's target with the picture blended over them, at one clock: the
+    // same pixels up to rounding (the picture's share and the backdrop's are
+    // rounded apart), but for the cores of bright stars over bright clouds,
+    // where the old target clipped their sum at white before the map went
+    // over it: here 133 pixels more than 4 levels apart, up to 39.
+    ASSERT_NE(map->getCaptureTexture(), nullptr);
+    scene_->getBackgroundLayer()->cloudsEnabled = true;
+    run(0.1f);
+    const auto backdropWays = [&](bool under) {
+        game::mapBackdropDrawnUnder = under;
+        drawFrame();
+        map->renderGuiBlur();
+        EXPECT_TRUE(map->ranBlurPassesLastRefresh());
+        drawFrame();
+        EXPECT_EQ(map->drewUnderLastVisit(), under);
+        EXPECT_EQ(map->blittedTextureLastVisit(), under);
+        return window_->pixels();
+    };
+    const std::vector<testing_support::Rgba8> over = backdropWays(false);
+    const std::vector<testing_support::Rgba8> under = backdropWays(true);
+    game::mapBackdropDrawnUnder = true;
+    ASSERT_EQ(over.size(), under.size());
+    int apart = 0;
+    largest = 0;
+    for (std::size_t i = 0; i < over.size(); ++i) {
+        const int d = std::max({std::abs(over[i].r - under[i].r), std::abs(over[i].g - under[i].g),
+                                std::abs(over[i].b - under[i].b)});
+        largest = std::max(largest, d);
+        apart += d > 4 ? 1 : 0;
+    }
+    EXPECT_LE(largest, 64);
+    EXPECT_LE(apart, 400) << "largest difference " << largest;
 
     map->startFadeOut();
     run(0.1f);
