@@ -58,6 +58,8 @@ void useCuts(bool on) {
     game::layerTextureReadNearestInPlace = on;
     game::mapGlowCellsInOneDraw = on;
     game::mapGlowKeptWhileStill = on;
+    game::starMapBuiltEveryFrame = !on;
+    game::mapBackdropDrawnUnder = on;
     game::GalaxyLoadingWindow::workRunsDuringPauses = on;
     game::partGlowsAtHalfSize = on;
     game::picturesFlushedLater = on;

@@ -30,7 +30,9 @@
 // screen, the end scene, the battle's effects and HUD canvases and the
 // interface layers' texture draw as they did before their cuts (every cut's
 // switch back; the loading window's staging, the part pictures' glows and
-// flushes, the blur's mask and the panels' whole frame pictures too), for a
+// flushes, the blur's mask, the panels' whole frame pictures, the map's
+// star map built every frame and its picture blended over the menu's clouds
+// too), for a
 // before-and-after of one build.
 #include <benchmark/benchmark.h>
 

@@ -3,6 +3,7 @@
 #include <GL/glew.h>
 
 #include "engine/base/Types.h"
+#include "engine/render/BlendDrawnUnder.h"
 #include "engine/render/RenderHooks.h"
 
 namespace engine {
@@ -74,6 +75,29 @@ void deleteProgram(uint32_t program) {
     calls().deleteProgram(program);
 }
 
+namespace {
+bool drawnUnder = false;
+void glBlendFuncSeparateCall(uint32_t source, uint32_t destination, uint32_t alphaSource, uint32_t alphaDestination) {
+    glBlendFuncSeparate(source, destination, alphaSource, alphaDestination);
+}
+BlendFuncSeparateCall blendFuncSeparateCall = glBlendFuncSeparateCall;
+}  // namespace
+
+void setBlendFuncSeparateCall(BlendFuncSeparateCall call) {
+    blendFuncSeparateCall = call != nullptr ? call : glBlendFuncSeparateCall;
+}
+
+void setBlendDrawnUnder(bool under) {
+    if (drawnUnder == under) {
+        return;
+    }
+    drawnUnder = under;
+    cache().blendSource = unknown;
+    cache().blendDestination = unknown;
+}
+
+bool blendDrawnUnder() { return drawnUnder; }
+
 void setBlendFunction(uint32_t source, uint32_t destination) {
     CacheState& state = cache();
     if (state.blendSource == asCached(source) && state.blendDestination == asCached(destination)) {
@@ -81,6 +105,12 @@ void setBlendFunction(uint32_t source, uint32_t destination) {
     }
     state.blendSource = asCached(source);
     state.blendDestination = asCached(destination);
+    const bool coverSource = source == GL_ONE && (destination == GL_ZERO || destination == GL_ONE_MINUS_SRC_ALPHA);
+    if (drawnUnder && source == GL_ONE && (coverSource || destination == GL_ONE)) {
+        calls().enable(GL_BLEND);
+        blendFuncSeparateCall(GL_ONE_MINUS_DST_ALPHA, GL_ONE, coverSource ? GL_ONE_MINUS_DST_ALPHA : GL_ZERO, GL_ONE);
+        return;
+    }
     if (source == GL_ONE && destination == GL_ZERO) {
         calls().disable(GL_BLEND);
     } else {

@@ -36,6 +36,8 @@
 #include "game/gui/MenuClock.h"
 #include "game/gui/NodeHelpers.h"
 #include "game/gui/PolylineGeometry.h"
+#include "game/menus/BackgroundLayer.h"
+#include "game/menus/MainMenuManager.h"
 #include "game/shell/DifficultyBalance.h"
 #include "game/shell/PlayerProfile.h"
 
@@ -135,9 +137,57 @@ void appendShapes(std::vector<unsigned char>& bytes, const DrawNode* node) {
 
 }  // namespace
 
+bool mapBackdropDrawnUnder = true;
 bool mapRedrawsEverything = false;
+bool starMapBuiltEveryFrame = false;
 bool mapGlowCellsInOneDraw = true;
 bool mapGlowKeptWhileStill = true;
+
+bool GalaxyViewWindow::drawsMenuBackdropUnder() const {
+    const MainMenuWindow* previous = menuManager != nullptr ? menuManager->getPreviousWindow() : nullptr;
+    // At rest, alone, laid on the screen as the frame: the layer texture is
+    // then copied in from the map and shown one to one.
+    return mapBackdropDrawnUnder && !menuBackdropCanvas && menuManager != nullptr &&
+           menuManager->getBackgroundLayer() != nullptr && menuManager->getCurrentWindow() == this &&
+           (previous == nullptr || previous == this || !previous->isVisible()) && isShown && isVisible() &&
+           bottomProgramShowsTexels() && getPosition() == Point(0.0f, 0.0f) && getScale() == 1.0f;
+}
+
+bool GalaxyViewWindow::drawUnderLayerTexture() {
+    BackgroundLayer* backdrop = menuManager != nullptr ? menuManager->getBackgroundLayer() : nullptr;
+    if (backdrop == nullptr || !backdrop->leftCloudsAndStarsToWindow() || !drawsMenuBackdropUnder()) {
+        return false;
+    }
+    backdrop->drawCloudsAndStars(true);
+    return true;
+}
+
+engine::RenderTexture* GalaxyViewWindow::blurSourceForPasses(engine::RenderTexture* source,
+                                                             const std::vector<engine::Rect>& readBoxes) {
+    BackgroundLayer* backdrop = menuManager != nullptr ? menuManager->getBackgroundLayer() : nullptr;
+    // The scene's target held the clouds and stars of the last frame unless
+    // it went without them; drawn here, they stand as the last frame drew
+    // them (the clouds turn after the windows' update).
+    if (backdrop == nullptr || source != backdrop->blurSource() || !backdrop->leftCloudsAndStarsToWindow()) {
+        return source;
+    }
+    if (blurBackdrop_ == nullptr) {
+        blurBackdrop_ = keep(engine::RenderTexture::createWithSize(engine::designWidth, engine::designHeight));
+        if (blurBackdrop_ == nullptr) {
+            return source;
+        }
+    }
+    // The stars where the frame puts them (the menu's tick set them back).
+    menuManager->scrollMenuStars(camera.scroll * menuStarScrollShare);
+    const engine::Size screen(static_cast<float>(engine::designWidth), static_cast<float>(engine::designHeight));
+    engine::pushMatrix();
+    engine::loadIdentityMatrix();
+    blurBackdrop_->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 1.0f);
+    drawInBoxes(readBoxes, screen, [backdrop] { backdrop->drawCloudsAndStars(false); });
+    blurBackdrop_->endCapture();
+    engine::popMatrix();
+    return blurBackdrop_;
+}
 
 Point GalaxyViewWindow::fleetScreenPosition() const { return camera.toScreen(player()->galaxyPosition); }
 
@@ -256,6 +306,35 @@ void GalaxyViewWindow::placeBackgroundGradient() {
     }
 }
 
+std::vector<float> GalaxyViewWindow::starMapInputsNow() const {
+    const GalaxyData* model = galaxy();
+    const engine::Rect view = camera.visibleWorld();
+    const StarSystemData* home = flow.home();
+    std::vector<float> inputs{static_cast<float>(engine::designWidth),
+                              static_cast<float>(engine::designHeight),
+                              camera.offset.x,
+                              camera.offset.y,
+                              camera.zoom,
+                              view.origin.x,
+                              view.origin.y,
+                              view.size.width,
+                              view.size.height,
+                              model->radius,
+                              static_cast<float>(model->systems.size()),
+                              static_cast<float>(starMapCrosses.size()),
+                              static_cast<float>(drawNodes[3]->vertexCount()),
+                              backgroundGradient != nullptr && backgroundGradient->isVisible() ? 1.0f : 0.0f};
+    inputs.reserve(inputs.size() + model->systems.size());
+    for (const StarSystemData* system : model->systems) {
+        // The star map's own ring: a system shown, fading in, or plain (no
+        // queens, not taken, not home).
+        const bool isHome = system == home || system->isStartSystem;
+        const bool plain = system->queens.empty() && system->conquerState != 2 && !isHome;
+        inputs.push_back(!system->visible ? 0.0f : system->mapAlpha < 1.0f || plain ? 2.0f : 1.0f);
+    }
+    return inputs;
+}
+
 std::vector<unsigned char> GalaxyViewWindow::stillLayerShapes(std::size_t crossesUsed) const {
     std::vector<unsigned char> bytes;
     const int size[2] = {engine::designWidth, engine::designHeight};
@@ -351,7 +430,18 @@ void GalaxyViewWindow::drawStarMapOverlay() {
     if (starMapTexture == nullptr) {
         return;
     }
-    starMapNode->clearShapes();
+    // The star map stands while what it is built from does: only the frame's
+    // own rings are built then (the still layer already holds the rest).
+    std::vector<float> inputs;
+    const bool keyed = capturingFrame && !mapRedrawsEverything && !starMapBuiltEveryFrame;
+    if (keyed) {
+        inputs = starMapInputsNow();
+    }
+    const bool build = !keyed || stillShapes.empty() || inputs != starMapInputs;
+    if (build) {
+        starMapNode->clearShapes();
+        ++starMapBuilds;
+    }
     DrawNode* main = drawNodes[0];
     const float z = camera.zoom;
     const engine::Rect view = camera.visibleWorld();
@@ -359,6 +449,9 @@ void GalaxyViewWindow::drawStarMapOverlay() {
     const float ymax = view.origin.y + view.size.height;
 
     for (const StarSystemData* system : model->systems) {
+        if (!build) {
+            break;
+        }
         for (const StarSystemData* other : system->neighbours) {
             if (!segmentIntersectsRect(system->position.x, system->position.y, other->position.x, other->position.y,
                                        view.origin.x, view.origin.y, xmax, ymax)) {
@@ -391,8 +484,10 @@ void GalaxyViewWindow::drawStarMapOverlay() {
         const bool isHome = system == home || system->isStartSystem;
         const float r = 240.0f * z;
         if (system->mapAlpha < 1.0f || (!queens && system->conquerState != 2 && !isHome)) {
-            const int pieces = static_cast<int>(z * 24.5f + 5.5f) * 2 + 1;
-            starMapNode->appendCircleOutline(at, r, 1.5f, pieces, lightCyan);
+            if (build) {
+                const int pieces = static_cast<int>(z * 24.5f + 5.5f) * 2 + 1;
+                starMapNode->appendCircleOutline(at, r, 1.5f, pieces, lightCyan);
+            }
         } else if (system->mapAlpha > 0.0f && queens && system->conquerState != 2 && !isHome &&
                    system->poiPriority < 0) {
             main->appendArc(at, r, n, 0.0f, 1.0f, 1.5f, yellow, true);
@@ -405,10 +500,14 @@ void GalaxyViewWindow::drawStarMapOverlay() {
                             system->fortificationType == FortificationDefence ? magenta : green, true);
         }
     }
-    starMapNode->appendCircleOutline(camera.toScreen(Point()), rimShare * model->radius * z, 3.0f, 121, lightCyan);
     if (starSystemPanel != nullptr) {
         starSystemPanel->drawOverlay(main);
     }
+    if (!build) {
+        placeBackgroundGradient();
+        return;
+    }
+    starMapNode->appendCircleOutline(camera.toScreen(Point()), rimShare * model->radius * z, 3.0f, 121, lightCyan);
 
     // The faint crosses of the background: a grid of 600 map units about the
     // galaxy's centre, drawn where it meets the screen.
@@ -435,9 +534,11 @@ void GalaxyViewWindow::drawStarMapOverlay() {
     if (!mapRedrawsEverything) {
         shapes = stillLayerShapes(used);
         if (shapes == stillShapes) {
+            starMapInputs = keyed ? std::move(inputs) : std::vector<float>{};
             return;
         }
     }
+    starMapInputs = keyed && stillLayer != nullptr ? std::move(inputs) : std::vector<float>{};
     starMapTexture->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
     starMapNode->visit();
     drawNodes[3]->visit();

@@ -45,7 +45,6 @@ using engine::Point;
 
 namespace {
 
-constexpr float starScrollShare = 0.25f;
 constexpr float currentSystemInterval = 0.2f;
 constexpr float turnPulseSeconds = 2.0f;
 constexpr float afterBattleDelay = 3.0f;
@@ -136,7 +135,7 @@ void GalaxyViewWindow::updateWindow(float dt) {
     updatePanInertia(dt);
     camera.applyWheel(windowClock, getMousePosition());
     if (menuManager != nullptr) {
-        menuManager->scrollMenuStars(camera.scroll * starScrollShare);
+        menuManager->scrollMenuStars(camera.scroll * menuStarScrollShare);
     }
     updateCurrentSystem();
     updateMouseOverPanels();

@@ -97,6 +97,8 @@ public:
     static constexpr float flickSpanSeconds = 0.1f;
     // The warp panel's left edge at rest (top left of the screen).
     static constexpr float warpPanelRestX = 10.0f;
+    // The menu's stars scroll by this share of the camera's scroll.
+    static constexpr float menuStarScrollShare = 0.25f;
     // Points the fleet trail keeps.
     static constexpr std::size_t fleetTrailLength = 91;
 
@@ -118,6 +120,7 @@ public:
     void onLeftMouseUp() override;
     void onRightMouseUp() override;
     void onMouseMoved() override;
+    bool drawsMenuBackdropUnder() const override;
 
     // Input (GalaxyViewInput.cpp): the flick and pan-key inertia, the hover
     // tooltip with pointedMapObject, the in-game menu's quit confirmation,
@@ -342,6 +345,13 @@ public:
     bool mapStartedFromStillLayer = false;
     // Times the still layer was painted.
     int stillLayerPaints = 0;
+    // What the star map's shapes were last built from (the camera, the
+    // galaxy's size and each system's state as the star map reads it); while
+    // it stands the shapes, the crosses and the still layer stand too, and a
+    // frame builds only its own rings. Empty: build them.
+    std::vector<float> starMapInputs;
+    // Times the star map's shapes were built.
+    int starMapBuilds = 0;
     std::vector<engine::Sprite*> starMapCrosses;
     engine::Sprite* backgroundGradient = nullptr;
     engine::Sprite* selectIndicator = nullptr;
@@ -391,7 +401,17 @@ public:
     float endTime = -1.0f;
     float lastEndCheck = 0.0f;
 
+protected:
+    // The menu's clouds and stars drawn under the finished layer texture
+    // (mapBackdropDrawnUnder), and the blur's read of them.
+    bool drawUnderLayerTexture() override;
+    engine::RenderTexture* blurSourceForPasses(engine::RenderTexture* source,
+                                               const std::vector<engine::Rect>& readBoxes) override;
+
 private:
+    // The clouds and stars over black, drawn where the blur reads while the
+    // scene's target lacks them.
+    engine::RenderTexture* blurBackdrop_ = nullptr;
     bool createMapTargets();
     bool createHudPanels();
     // The slide show, the tips with the objectives and the options panel
@@ -438,6 +458,8 @@ private:
     engine::Point fleetScreenPosition() const;
     // Places the background gradient about the galaxy's centre for the camera.
     void placeBackgroundGradient();
+    // What the star map's shapes are built from now (see starMapInputs).
+    std::vector<float> starMapInputsNow() const;
     // What the still layer would show now, as bytes (see stillShapes).
     std::vector<unsigned char> stillLayerShapes(std::size_t crossesUsed) const;
     // Draws the gradient and the star map's target into the still layer.
@@ -482,6 +504,17 @@ extern GalaxyViewWindow* currentGalaxyView;
 // map and the gradient redrawn, the glow over every pixel): the old drawing,
 // which the display tests compare the map's cuts with.
 extern bool mapRedrawsEverything;
+// Set, the star map's shapes are built and compared with the still
+// layer's every drawn frame (the older way); clear (the default), only when
+// what they are built from changed (starMapInputs).
+extern bool starMapBuiltEveryFrame;
+// Set (the default), the map at rest draws the menu's clouds and stars
+// under its finished picture (panels and all) and copies it onto the frame,
+// and the scene's target goes without them: the same pixels as the picture
+// shown over them, one whole-screen pass less. Clear, the older way: the
+// clouds and stars drawn into the scene's target and the picture blended
+// over it.
+extern bool mapBackdropDrawnUnder;
 // Set (the default), each glow step draws its cells in one draw of a quad
 // per cell; clear, one scissored draw of the whole target per cell (the same
 // pixels).

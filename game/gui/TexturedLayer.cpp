@@ -372,6 +372,7 @@ void TexturedLayer::drawLayerTexture(engine::Array* children) {
         }
     }
     visiting_ = false;
+    drewUnder_ = straight == nullptr && drawUnderLayerTexture();
     engine::popMatrix();
     // Over an opaque bottom the texture is opaque in its boxes, where the
     // children blended over the copy: shown there it replaces what the
@@ -401,8 +402,15 @@ void TexturedLayer::drawLayerTexture(engine::Array* children) {
     bottomDrawnStraight_ = straight != nullptr;
     bottomBlitted_ = straight != nullptr && drawBottomStraight(*straight);
     layerBlitted_ = copiedOver && bottomBlitted_ && blitLayerTexture(drawn);
-    if (!layerBlitted_) {
-        showLayerTexture(whole, drawn);
+    // Only without a straight bottom: the two blits never meet.
+    textureBlitted_ = !layerBlitted_ && drewUnder_ && showsTexelsInPlace() && blitBottom(*layerTexture_);
+    if (textureBlitted_) {
+        // Opaque: copied, it is what showing it would leave.
+        shownBoxes_.clear();
+        whole = true;
+    } else if (!layerBlitted_) {
+        showLayerTexture(whole || drewUnder_, drawn);
+        whole = whole || drewUnder_;
     }
     shownWhole_ = whole;
     shownDrawn_ = std::move(drawn);
@@ -922,6 +930,9 @@ void TexturedLayer::renderGuiBlur(float seconds) {
     }
 
     // The scene's last picture at reduced size.
+    if (source != nullptr) {
+        source = blurSourceForPasses(source, readBoxes_);
+    }
     if (source != nullptr && source->getTexture() != nullptr) {
         engine::Sprite* copy = engine::Sprite::createFromTexture(source->getTexture());
         copy->setBlendFunc(engine::BlendFunc{GL_ONE, GL_ONE_MINUS_SRC_ALPHA});

@@ -85,6 +85,14 @@
 // holds a frame there): a change there, or a child drawn only there, is
 // left out (the mask read back once after it changed).
 //
+// A layer may also draw what lies under it into its texture once its
+// children are drawn (drawUnderLayerTexture, with the blend drawn under:
+// engine/render/BlendDrawnUnder.h): the texture is then opaque, the picture
+// it would have made blended over what lies under, and is copied onto the
+// target by a blit in place of being blended over it (a whole-screen pass
+// less). The blur's passes may then read another picture of what lies
+// under (blurSourceForPasses), the target no longer holding it.
+//
 // Outside what its children draw, the layer texture stays clear, so it is
 // shown only inside the boxes of what they drew this visit (each top child's
 // box, grown by a point and, on the frame, by a pixel), cut so that no pixel
@@ -235,6 +243,10 @@ public:
     // where (layer points; empty: nowhere).
     bool repaintedPartLastVisit() const { return repaintedPart_; }
     const std::vector<engine::Rect>& getRepaintedBoxes() const { return repaintedBoxes_; }
+    // Whether the last visit drew what lies under the layer into its texture
+    // (drawUnderLayerTexture), and whether it then copied it by a blit.
+    bool drewUnderLastVisit() const { return drewUnder_; }
+    bool blittedTextureLastVisit() const { return textureBlitted_; }
     // Whether a visit now would draw the bottom straight and opaque over the
     // whole layer, so that nothing under the layer shows (the blur then
     // reads the bottom).
@@ -279,6 +291,20 @@ protected:
         box = engine::Rect();
         any = false;
         return false;
+    }
+    // Called as a visit has drawn its children into the layer texture (a
+    // capture running; no opaque bottom drawn straight): a layer that draws
+    // what lies under it into the texture here (engine::setBlendDrawnUnder),
+    // so that the texture is opaque, returns true, and the texture is then
+    // copied onto the target (or, where it cannot be, shown whole) in place
+    // of being blended over it.
+    virtual bool drawUnderLayerTexture() { return false; }
+    // The picture the blur's passes read this time, in `readBoxes` (layer
+    // points) at least: `source` unless the layer gives another.
+    virtual engine::RenderTexture* blurSourceForPasses(engine::RenderTexture* source,
+                                                       const std::vector<engine::Rect>& readBoxes) {
+        (void)readBoxes;
+        return source;
     }
 
 private:
@@ -375,6 +401,8 @@ private:
     mutable std::vector<uint8_t> maskAlpha_;
     mutable bool maskRead_ = false;
     std::vector<engine::Rect> repaintedBoxes_;
+    bool drewUnder_ = false;
+    bool textureBlitted_ = false;
     std::vector<engine::Rect> shownBoxes_;
     bool blurFrozen_ = false;
     std::vector<engine::Node*> blurWindows_;

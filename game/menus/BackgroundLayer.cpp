@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "engine/platform/DesignSize.h"
+#include "engine/render/BlendDrawnUnder.h"
 #include "engine/render/MatrixStack.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
@@ -78,9 +79,30 @@ void BackgroundLayer::renderBackground(float seconds, engine::SpriteBatchNode* s
     canvas_->endCapture();
 }
 
+void BackgroundLayer::drawCloudsAndStars(bool under) {
+    const MenuStarField* field = owner_ != nullptr ? owner_->getStarField() : nullptr;
+    engine::SpriteBatchNode* stars = field != nullptr ? field->getBatch() : nullptr;
+    const bool clouds = cloudsEnabled && clouds_ != nullptr && !cloudsAndStarsLeftOut;
+    engine::pushMatrix();
+    applyTransform();
+    engine::setBlendDrawnUnder(under);
+    if (under && clouds && stars != nullptr) {
+        stars->visit();
+    }
+    if (clouds) {
+        clouds_->visit();
+    }
+    if (!under && clouds && stars != nullptr) {
+        stars->visit();
+    }
+    engine::setBlendDrawnUnder(false);
+    engine::popMatrix();
+}
+
 void BackgroundLayer::drawBackdrop(engine::SpriteBatchNode* stars, MainMenuWindow* current,
                                    MainMenuWindow* previous) {
-    if (cloudsEnabled && clouds_ != nullptr && !cloudsAndStarsLeftOut) {
+    leftToWindow_ = current != nullptr && current->drawsMenuBackdropUnder();
+    if (cloudsEnabled && clouds_ != nullptr && !cloudsAndStarsLeftOut && !leftToWindow_) {
         clouds_->visit();
         if (stars != nullptr) {
             stars->visit();

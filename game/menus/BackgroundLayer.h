@@ -60,12 +60,23 @@ public:
     // On while a window covers the whole backdrop: the clouds and stars are
     // neither turned nor drawn, the windows' own backdrops still are.
     bool cloudsAndStarsLeftOut = false;
+    // Whether the last drawn backdrop left the clouds and stars to the
+    // current window (MainMenuWindow::drawsMenuBackdropUnder): they still
+    // turn, but the scene's target got neither.
+    bool leftCloudsAndStarsToWindow() const { return leftToWindow_; }
+
+    // The clouds (when enabled) and the stars into the current target, as
+    // this node draws them; `under` draws them under what the target holds
+    // (engine::setBlendDrawnUnder, the stars first), so that the target's
+    // picture ends up over them, opaque.
+    void drawCloudsAndStars(bool under);
 
 private:
     // The clouds (when enabled) and stars, then the windows' backdrops.
     void drawBackdrop(engine::SpriteBatchNode* stars, MainMenuWindow* current, MainMenuWindow* previous);
 
     MainMenuManager* owner_ = nullptr;
+    bool leftToWindow_ = false;
     engine::RenderTexture* canvas_ = nullptr;
     GasCloudsNode* clouds_ = nullptr;
 };

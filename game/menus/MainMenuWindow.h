@@ -96,6 +96,10 @@ public:
     // The scene then leaves the background's clouds and stars out (see
     // MainMenuManager::menuTick). False here.
     virtual bool coversMenuBackground() const { return false; }
+    // Whether the window, current, draws the menu's clouds and stars under
+    // its own picture this frame (BackgroundLayer::drawCloudsAndStars), so
+    // that the scene's target goes without them.
+    virtual bool drawsMenuBackdropUnder() const { return false; }
     virtual void startFadeOut();
     virtual void startFadeIn();
     // Feeds the transition programs their time and fade ratios.

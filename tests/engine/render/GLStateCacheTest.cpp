@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/BlendDrawnUnder.h"
 #include "engine/render/GLStateCache.h"
 #include "engine/render/RenderHooks.h"
 
@@ -37,9 +38,15 @@ protected:
     void SetUp() override {
         recorded = &calls_;
         setGLStateCalls(recordingCalls());
+        setBlendFuncSeparateCall([](uint32_t s, uint32_t d, uint32_t as, uint32_t ad) {
+            record("blendFuncSeparate " + std::to_string(s) + " " + std::to_string(d) + " " + std::to_string(as) +
+                   " " + std::to_string(ad));
+        });
         invalidateGLStateCache();
     }
     void TearDown() override {
+        setBlendDrawnUnder(false);
+        setBlendFuncSeparateCall(nullptr);
         invalidateGLStateCache();
         setGLStateCalls(defaultGLStateCalls());
         recorded = nullptr;
@@ -77,6 +84,39 @@ TEST_F(GLStateCacheTest, OneZeroBlendPairTurnsBlendingOffOnce) {
     EXPECT_EQ(take(), (Calls{"disable blend"}));
     setBlendFunction(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     EXPECT_EQ(take(), (Calls{"enable blend", "blendFunc 770 771"}));
+}
+
+// Drawn under: a premultiplied or opaque source fills what the target has
+// not yet covered and covers it; an additive one adds light there only;
+// any other pair draws over as before. Switching forgets the pair, so the
+// same pair set again reaches GL in the new way, and the old way is back
+// after.
+TEST_F(GLStateCacheTest, BlendPairsDrawnUnderFillWhatTheTargetLeavesUncovered) {
+    const std::string under = "blendFuncSeparate 773 1 ";  // ONE_MINUS_DST_ALPHA, ONE
+    const struct {
+        uint32_t source;
+        uint32_t destination;
+        Calls calls;
+    } cases[] = {
+        {GL_ONE, GL_ONE_MINUS_SRC_ALPHA, {"enable blend", under + "773 1"}},
+        {GL_ONE, GL_ZERO, {"enable blend", under + "773 1"}},
+        {GL_ONE, GL_ONE, {"enable blend", under + "0 1"}},
+        {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, {"enable blend", "blendFunc 770 771"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.source) + " " + std::to_string(c.destination));
+        setBlendFunction(c.source, c.destination);
+        take();
+        setBlendDrawnUnder(true);
+        EXPECT_TRUE(blendDrawnUnder());
+        setBlendFunction(c.source, c.destination);
+        EXPECT_EQ(take(), c.calls);
+        setBlendDrawnUnder(false);
+        setBlendFunction(c.source, c.destination);
+        const Calls over = take();
+        ASSERT_FALSE(over.empty()) << "the pair is set again the old way";
+        EXPECT_EQ(over.back().rfind("blendFuncSeparate", 0), std::string::npos);
+    }
 }
 
 TEST_F(GLStateCacheTest, AttributeFlagsNotGivenAreDisabledOnlyWhenOn) {

@@ -24,6 +24,7 @@
 #include "game/galaxy_map/MapGlowCells.h"
 #include "game/galaxy_map/MapGlowSource.h"
 #include "game/gui/ConfirmDialog.h"
+#include "game/menus/BackgroundLayer.h"
 
 namespace {
 
@@ -68,6 +69,8 @@ class MapCutsGlTest : public GalaxyMapScreenshotTest {
 protected:
     void TearDown() override {
         game::mapRedrawsEverything = false;
+        game::starMapBuiltEveryFrame = false;
+        game::mapBackdropDrawnUnder = true;
         game::mapGlowCellsInOneDraw = true;
         game::mapGlowKeptWhileStill = true;
         game::plainProgramAtRest = true;
@@ -136,9 +139,16 @@ TEST_F(MapCutsGlTest, TheCutFramesAreTheWholeFramesPicture) {
             EXPECT_EQ(map->stillLayerPaints, paints + 1) << "what the still layer shows changed: it is painted again";
         }
         const int painted = map->stillLayerPaints;
+        const int built = map->starMapBuilds;
         const std::vector<unsigned char> again = mapFrame(*map, false);
         EXPECT_EQ(map->stillLayerPaints, painted) << "nothing changed: the layer stands";
+        EXPECT_EQ(map->starMapBuilds, built) << "nothing the star map is built from changed: no shapes built";
         EXPECT_TRUE(map->mapStartedFromStillLayer);
+        game::starMapBuiltEveryFrame = true;
+        const std::vector<unsigned char> rebuilt = mapFrame(*map, false);
+        game::starMapBuiltEveryFrame = false;
+        EXPECT_EQ(map->starMapBuilds, built + 1);
+        EXPECT_EQ(map->stillLayerPaints, painted) << "the same shapes built again: the layer stands";
         game::mapGlowCellsInOneDraw = false;
         const std::vector<unsigned char> scissored = mapFrame(*map, false);
         game::mapGlowCellsInOneDraw = true;
@@ -149,12 +159,16 @@ TEST_F(MapCutsGlTest, TheCutFramesAreTheWholeFramesPicture) {
         EXPECT_LE(largestDifference(whole, copied), 1);
         EXPECT_LE(largestDifference(whole, again), 1);
         EXPECT_LE(largestDifference(whole, scissored), 1);
+        EXPECT_LE(largestDifference(whole, rebuilt), 1);
         float glowArea = 0.0f;
         for (const engine::Rect& cell : map->glowBoxes) {
             glowArea += cell.size.width * cell.size.height;
         }
         EXPECT_GT(glowArea, 0.0f);
         EXPECT_LT(glowArea, 0.9f * static_cast<float>(engine::designWidth * engine::designHeight));
+        // A cut frame last, so that the next change is found by what the
+        // star map is built from, not by a frame drawn the old way.
+        mapFrame(*map, false);
     };
     compare("at the opening zoom", false);
     map->camera.offset = map->camera.offset + Point(137.0f, -61.0f);
@@ -169,6 +183,20 @@ TEST_F(MapCutsGlTest, TheCutFramesAreTheWholeFramesPicture) {
         }
     }
     compare("a system taken", true);
+    for (game::StarSystemData* system : map->galaxy()->systems) {
+        if (system->visible && system->conquerState == 2) {
+            system->mapAlpha = 0.5f;
+            break;
+        }
+    }
+    compare("a taken system fading in", true);
+    for (game::StarSystemData* system : map->galaxy()->systems) {
+        if (system->visible && system->queens.empty()) {
+            system->visible = false;
+            break;
+        }
+    }
+    compare("a system hidden", true);
 }
 
 // The glow kept while what it is blurred from stands: a frame drawn at the
@@ -299,6 +327,41 @@ TEST_F(MapCutsGlTest, AtRestTheWindowIsShownThroughThePlainProgram) {
     }
     EXPECT_GT(litPixels, 20000);
     EXPECT_EQ(largest, 0);
+
+    // The menu's clouds and stars drawn under the finished picture (and
+    // read for the panels' blur from a picture of their own) or into the
+    // scene's target with the picture blended over them, at one clock: the
+    // same pixels up to rounding (the picture's share and the backdrop's are
+    // rounded apart), but for the cores of bright stars over bright clouds,
+    // where the old target clipped their sum at white before the map went
+    // over it: here 133 pixels more than 4 levels apart, up to 39.
+    ASSERT_NE(map->getCaptureTexture(), nullptr);
+    scene_->getBackgroundLayer()->cloudsEnabled = true;
+    run(0.1f);
+    const auto backdropWays = [&](bool under) {
+        game::mapBackdropDrawnUnder = under;
+        drawFrame();
+        map->renderGuiBlur();
+        EXPECT_TRUE(map->ranBlurPassesLastRefresh());
+        drawFrame();
+        EXPECT_EQ(map->drewUnderLastVisit(), under);
+        EXPECT_EQ(map->blittedTextureLastVisit(), under);
+        return window_->pixels();
+    };
+    const std::vector<testing_support::Rgba8> over = backdropWays(false);
+    const std::vector<testing_support::Rgba8> under = backdropWays(true);
+    game::mapBackdropDrawnUnder = true;
+    ASSERT_EQ(over.size(), under.size());
+    int apart = 0;
+    largest = 0;
+    for (std::size_t i = 0; i < over.size(); ++i) {
+        const int d = std::max({std::abs(over[i].r - under[i].r), std::abs(over[i].g - under[i].g),
+                                std::abs(over[i].b - under[i].b)});
+        largest = std::max(largest, d);
+        apart += d > 4 ? 1 : 0;
+    }
+    EXPECT_LE(largest, 64);
+    EXPECT_LE(apart, 400) << "largest difference " << largest;
 
     map->startFadeOut();
     run(0.1f);
