@@ -15,6 +15,7 @@
 #include "game/battle/ObjectPool.h"
 #include "game/hud/BattleStarField.h"
 #include "game/hud/CanvasRedraw.h"
+#include "game/hud/EffectTargets.h"
 #include "game/hud/GameHUDLayer.h"
 #include "game/hud/GlowLayer.h"
 #include "game/hud/ShadowLayer.h"
@@ -136,6 +137,7 @@ void BenchBattle::useBattleCuts(bool on) {
     game::battleFogKept = on;
     game::shadowsShownInOneBox = !on;
     game::glowInOneBox = !on;
+    game::trailsInOneBox = !on;
     game::hudCanvasesClearedWhole = !on;
 }
 

@@ -153,6 +153,7 @@ ScreenBox ScreenBox::grown(float by) const {
 }
 
 bool effectBoxesCoverScreen = false;
+bool trailsInOneBox = false;
 
 ScreenBox ScreenBox::onScreen(const engine::Size& screen) const {
     ScreenBox box;

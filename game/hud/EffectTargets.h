@@ -79,6 +79,10 @@ constexpr float blurReach(float taps, float spacing, float scale) {
 // For tests: every effect box covers the whole screen (ScreenBox::onScreen),
 // so the passes run everywhere, as they would without boxes.
 extern bool effectBoxesCoverScreen;
+// The exhaust trails' and the light trails' blurs run, and their shown
+// targets show, over one box around all their shapes rather than in the
+// cells of a grid the shapes touch (read at each frame's passes).
+extern bool trailsInOneBox;
 
 // Where an effect's light may lie on screen, in points: the box of what a
 // pass draws, grown by how far its blurs reach. Empty until something is
