@@ -18,6 +18,7 @@
 #include "game/hud/EffectTargets.h"
 #include "game/hud/GameHUDLayer.h"
 #include "game/hud/GlowLayer.h"
+#include "game/hud/PlanetGlow.h"
 #include "game/hud/ShadowLayer.h"
 #include "game/gui/AAScene.h"
 #include "support/GlTestContext.h"
@@ -138,6 +139,7 @@ void BenchBattle::useBattleCuts(bool on) {
     game::shadowsShownInOneBox = !on;
     game::glowInOneBox = !on;
     game::trailsInOneBox = !on;
+    game::haloBoxesByDiagonal = !on;
     game::hudCanvasesClearedWhole = !on;
 }
 

@@ -6,7 +6,8 @@
 // cost nothing); the unit fill's box leaves part of the screen out. The
 // shadows shown, the glow and the exhaust and light trails blurred and shown
 // only in the cells their sources touch give the picture of one box around
-// them all, to the level. A sheet's box
+// them all, to the level, and so do the planets' halos in the box of each
+// picture's farthest corner against its whole diagonal. A sheet's box
 // counts only the quads within a blur's reach of the screen.
 #include <gtest/gtest.h>
 
@@ -43,6 +44,7 @@ protected:
         game::shadowsShownInOneBox = false;
         game::glowInOneBox = false;
         game::trailsInOneBox = false;
+        game::haloBoxesByDiagonal = false;
         game::glowBlursAtHalfSize = false;
         engine::resetTickCountSource();
         EffectsBattleGlTest::TearDown();
@@ -155,13 +157,17 @@ TEST_F(EffectBoxesGlTest, TheBoxedPassesGiveTheWholeScreensPicture) {
         if (view.starInView) {
             EXPECT_GT(area(trails->shownParts()), 0.0f) << "the fleet's trails";
         }
+        const float halos = area(planetGlow->haloBox());
         game::shadowsShownInOneBox = true;
         game::glowInOneBox = true;
         game::trailsInOneBox = true;
+        game::haloBoxesByDiagonal = true;
         const std::vector<Rgba8> oneBox = frame(*layer, false);
+        EXPECT_LT(halos, area(planetGlow->haloBox())) << view.name << ": the halos' box by the diagonal is larger";
         game::shadowsShownInOneBox = false;
         game::glowInOneBox = false;
         game::trailsInOneBox = false;
+        game::haloBoxesByDiagonal = false;
         EXPECT_TRUE(shadows->shadowParts().empty()) << view.name;
         EXPECT_TRUE(glow->shownParts().empty()) << view.name;
         EXPECT_TRUE(trails->shownParts().empty()) << view.name;
