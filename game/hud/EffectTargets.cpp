@@ -205,6 +205,22 @@ void markDrawNodeCells(const engine::DrawNode& node, float reach, ScreenCells& c
     }
 }
 
+std::vector<ScreenBox> trailCellParts(std::unique_ptr<ScreenCells>& cells, float cell, const engine::DrawNode& node,
+                                      float reach, const ScreenBox& box, const std::vector<ScreenBox>& more) {
+    if (trailsInOneBox || effectBoxesCoverScreen || box.isEmpty()) {
+        return {};
+    }
+    if (cells == nullptr) {
+        cells = std::make_unique<ScreenCells>(effectScreenSize(), cell);
+    }
+    cells->clear();
+    markDrawNodeCells(node, reach, *cells);
+    for (const ScreenBox& one : more) {
+        cells->add(one.grown(reach));
+    }
+    return cells->boxes();
+}
+
 ScreenBox batchBox(engine::SpriteBatchNode& batch, const engine::Size& screen, float reach, ScreenCells* cells) {
     ScreenBox box;
     engine::TextureAtlas* atlas = batch.getTextureAtlas();

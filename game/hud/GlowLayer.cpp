@@ -347,15 +347,7 @@ void GlowLayer::drawLightTrails() {
     }
     const engine::Size screen = effectScreenSize();
     trailBox_ = drawNodeBox(*patternNode_).grown(trailReach).onScreen(screen);
-    trailParts_.clear();
-    if (!trailsInOneBox && !effectBoxesCoverScreen && !trailBox_.isEmpty()) {
-        if (trailCells_ == nullptr) {
-            trailCells_ = std::make_unique<ScreenCells>(screen, shownCell);
-        }
-        trailCells_->clear();
-        markDrawNodeCells(*patternNode_, trailReach, *trailCells_);
-        trailParts_ = trailCells_->boxes();
-    }
+    trailParts_ = trailCellParts(trailCells_, shownCell, *patternNode_, trailReach, trailBox_);
     boxedPass(trailGlowTarget_.get(), trailScale, trailBlurTarget_.get(), trailScale, trailBox_, trailParts_);
     boxedPass(trailShownTarget_.get(), trailScale, trailGlowTarget_.get(), trailScale, trailBox_, trailParts_);
     clipInParts(trailClip_, trailBox_, trailParts_, screen);

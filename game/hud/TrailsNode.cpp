@@ -309,18 +309,7 @@ void TrailsNode::renderBlurPass() {
     // the cells the shapes, grown by that reach, touch.
     constexpr float reach = blurReach(4.0f, 2.5f / trailScale, trailScale);
     shownBox_ = sourceBox_.grown(reach).onScreen(screen);
-    shownParts_.clear();
-    if (!trailsInOneBox && !effectBoxesCoverScreen && !shownBox_.isEmpty()) {
-        if (shownCells_ == nullptr) {
-            shownCells_ = std::make_unique<ScreenCells>(screen, shownCell);
-        }
-        shownCells_->clear();
-        markDrawNodeCells(*trailNode_, reach, *shownCells_);
-        for (const ScreenBox& flame : flameBoxes_) {
-            shownCells_->add(flame.grown(reach));
-        }
-        shownParts_ = shownCells_->boxes();
-    }
+    shownParts_ = trailCellParts(shownCells_, shownCell, *trailNode_, reach, shownBox_, flameBoxes_);
     boxedPass(verticalTarget_.get(), trailScale, horizontalTarget_.get(), trailScale, shownBox_, shownParts_);
     boxedPass(shownTarget_, trailScale, verticalTarget_.get(), trailScale, shownBox_, shownParts_);
     clipInParts(shownClip_, shownBox_, shownParts_, screen);
