@@ -15,8 +15,10 @@
 #include "game/battle/ObjectPool.h"
 #include "game/hud/BattleStarField.h"
 #include "game/hud/CanvasRedraw.h"
+#include "game/hud/EffectTargets.h"
 #include "game/hud/GameHUDLayer.h"
 #include "game/hud/GlowLayer.h"
+#include "game/hud/PlanetGlow.h"
 #include "game/hud/ShadowLayer.h"
 #include "game/gui/AAScene.h"
 #include "support/GlTestContext.h"
@@ -136,6 +138,8 @@ void BenchBattle::useBattleCuts(bool on) {
     game::battleFogKept = on;
     game::shadowsShownInOneBox = !on;
     game::glowInOneBox = !on;
+    game::trailsInOneBox = !on;
+    game::haloBoxesByDiagonal = !on;
     game::hudCanvasesClearedWhole = !on;
 }
 

@@ -153,6 +153,7 @@ ScreenBox ScreenBox::grown(float by) const {
 }
 
 bool effectBoxesCoverScreen = false;
+bool trailsInOneBox = false;
 
 ScreenBox ScreenBox::onScreen(const engine::Size& screen) const {
     ScreenBox box;
@@ -202,6 +203,22 @@ void markDrawNodeCells(const engine::DrawNode& node, float reach, ScreenCells& c
         }
         cells.add(box.grown(reach));
     }
+}
+
+std::vector<ScreenBox> trailCellParts(std::unique_ptr<ScreenCells>& cells, float cell, const engine::DrawNode& node,
+                                      float reach, const ScreenBox& box, const std::vector<ScreenBox>& more) {
+    if (trailsInOneBox || effectBoxesCoverScreen || box.isEmpty()) {
+        return {};
+    }
+    if (cells == nullptr) {
+        cells = std::make_unique<ScreenCells>(effectScreenSize(), cell);
+    }
+    cells->clear();
+    markDrawNodeCells(node, reach, *cells);
+    for (const ScreenBox& one : more) {
+        cells->add(one.grown(reach));
+    }
+    return cells->boxes();
 }
 
 ScreenBox batchBox(engine::SpriteBatchNode& batch, const engine::Size& screen, float reach, ScreenCells* cells) {

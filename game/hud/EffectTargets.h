@@ -9,6 +9,7 @@
 // its passes from these; W x H is the design size (the director's window in
 // points). Main thread only, with the GL context current.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,10 @@ constexpr float blurReach(float taps, float spacing, float scale) {
 // For tests: every effect box covers the whole screen (ScreenBox::onScreen),
 // so the passes run everywhere, as they would without boxes.
 extern bool effectBoxesCoverScreen;
+// The exhaust trails' and the light trails' blurs run, and their shown
+// targets show, over one box around all their shapes rather than in the
+// cells of a grid the shapes touch (read at each frame's passes).
+extern bool trailsInOneBox;
 
 // Where an effect's light may lie on screen, in points: the box of what a
 // pass draws, grown by how far its blurs reach. Empty until something is
@@ -116,6 +121,12 @@ ScreenBox drawNodeBox(const engine::DrawNode& node);
 // Marks in `cells` where the draw node's triangles lie, grown by `reach`
 // (a few neighbouring triangles, one shape's, marked together).
 void markDrawNodeCells(const engine::DrawNode& node, float reach, ScreenCells& cells);
+// A trail blur's parts within `box`: the cells (of `cell` points over the
+// screen, made in `cells` when first asked) that the draw node's triangles
+// and the `more` boxes, grown by `reach`, touch. None (the whole box) for an
+// empty box, with trailsInOneBox or with effectBoxesCoverScreen.
+std::vector<ScreenBox> trailCellParts(std::unique_ptr<ScreenCells>& cells, float cell, const engine::DrawNode& node,
+                                      float reach, const ScreenBox& box, const std::vector<ScreenBox>& more = {});
 
 // Clears `into` (a screen target of `scale`) and draws `from` (as large)
 // into it through its program, only inside `box`; nothing is drawn for an

@@ -347,9 +347,10 @@ void GlowLayer::drawLightTrails() {
     }
     const engine::Size screen = effectScreenSize();
     trailBox_ = drawNodeBox(*patternNode_).grown(trailReach).onScreen(screen);
-    boxedPass(trailGlowTarget_.get(), trailBlurTarget_.get(), trailBox_, trailScale);
-    boxedPass(trailShownTarget_.get(), trailGlowTarget_.get(), trailBox_, trailScale);
-    trailBox_.clip(trailClip_, screen);
+    trailParts_ = trailCellParts(trailCells_, shownCell, *patternNode_, trailReach, trailBox_);
+    boxedPass(trailGlowTarget_.get(), trailScale, trailBlurTarget_.get(), trailScale, trailBox_, trailParts_);
+    boxedPass(trailShownTarget_.get(), trailScale, trailGlowTarget_.get(), trailScale, trailBox_, trailParts_);
+    clipInParts(trailClip_, trailBox_, trailParts_, screen);
 }
 
 }  // namespace game

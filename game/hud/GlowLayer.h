@@ -31,6 +31,8 @@
 // brings back the one box): the fleet and a swarm apart from it no longer
 // light the space between, nor does a long thin outline its whole box. The
 // targets are clear outside those cells, so the picture is the same.
+// The light trails' blurs and shown target run the same way, in the cells
+// their segments touch within their box (trailsInOneBox: the one box).
 // The layer owns its noise (the unit fill's shimmer); every target it draws
 // by hand is retained. Main thread only.
 
@@ -104,6 +106,8 @@ public:
     // The boxes the glow's blurs last ran and it was shown in, within the
     // outline and fill boxes (none: in those boxes whole).
     const std::vector<ScreenBox>& shownParts() const { return shownParts_; }
+    // The same for the light trails' blurs within trailBox.
+    const std::vector<ScreenBox>& trailParts() const { return trailParts_; }
     static constexpr float shownCell = 32.0f;
     // The size the blurs last ran at (glowScale or quarterScale).
     float blurScale() const { return blurScale_; }
@@ -156,6 +160,8 @@ private:
     ScreenBox trailBox_;
     std::unique_ptr<ScreenCells> shownCells_;
     std::vector<ScreenBox> shownParts_;
+    std::unique_ptr<ScreenCells> trailCells_;
+    std::vector<ScreenBox> trailParts_;
     engine::RefPtr<engine::DrawNode> patternNode_;
     std::unique_ptr<PerlinNoise> noise_;
     // The sprites the unit fill hides for a moment, with their opacity.

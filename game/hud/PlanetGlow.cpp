@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/Array.h"
 #include "engine/base/Log.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/RenderTexture.h"
@@ -15,6 +16,8 @@
 #include "game/units/Planet.h"
 
 namespace game {
+
+bool haloBoxesByDiagonal = false;
 
 using engine::Point;
 
@@ -158,9 +161,16 @@ ScreenBox PlanetGlow::drawPlanetSprites() {
         sprite->setPosition(planet->getScreenPosition() * (1.0f / glowScale));
         sprite->visit();
         sprite->setVisible(visible);
-        // The picture about its anchor point, turned any way.
+        // The picture about its anchor point, turned any way: within its
+        // farthest corner from the anchor (a sprite with children, or with
+        // the switch, within its whole diagonal).
         const engine::Size size = sprite->getContentSize();
-        const float extent = std::hypot(size.width, size.height) * std::abs(sprite->getScale());
+        const Point anchor = sprite->getAnchorPoint();
+        const engine::Array* children = sprite->getChildren();
+        const bool alone = children == nullptr || children->count() == 0;
+        const float farX = (haloBoxesByDiagonal || !alone ? 1.0f : std::max(anchor.x, 1.0f - anchor.x)) * size.width;
+        const float farY = (haloBoxesByDiagonal || !alone ? 1.0f : std::max(anchor.y, 1.0f - anchor.y)) * size.height;
+        const float extent = std::hypot(farX, farY) * std::abs(sprite->getScale());
         ScreenBox halo;
         halo.add(sprite->getPosition() * glowScale, extent * glowScale);
         const ScreenBox reached = halo.grown(haloReach).onScreen(screen);

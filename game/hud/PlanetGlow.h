@@ -5,7 +5,8 @@
 // battle's planet colours, blurs the result in two passes and adds it to the
 // picture (the vertical pass runs into the shown target, its child through a
 // clip node: the recolouring, the blurs and the shown target cover only the
-// box the halos can reach). It also
+// box the halos can reach: each planet's picture turned any way about its
+// anchor, grown by the blurs' reach). It also
 // drives the under-glow: a program that paints a glow disc under each
 // visible planet from arrays of their colours, screen positions, radii and
 // noise (in screen pixels), run at half the screen's size (the discs are soft
@@ -41,6 +42,11 @@ class RenderTexture;
 namespace game {
 
 class GameLayer;
+
+// The halos' box holds each planet picture's whole diagonal about its
+// anchor, as it once did, rather than its farthest corner from the anchor
+// (read at each updateUniforms).
+extern bool haloBoxesByDiagonal;
 
 class PlanetGlow : public engine::Node {
 public:

@@ -17,6 +17,7 @@
 #include "game/battle/SpaceShip.h"
 #include "game/gui/ColorHelpers.h"
 #include "game/hud/EffectTargets.h"
+#include "game/hud/ScreenCells.h"
 #include "game/shell/UnitType.h"
 #include "game/units/EnemyShip.h"
 #include "game/units/Missile.h"
@@ -232,6 +233,7 @@ void TrailsNode::renderTrails(float dt) {
     horizontalTarget_->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
     trailNode_->visit();
     sourceBox_ = drawNodeBox(*trailNode_);
+    flameBoxes_.clear();
     if (layer_ != nullptr) {
         for (GameObject* object : layer_->objects) {
             if (isObjectGone(object)) {
@@ -287,8 +289,11 @@ void TrailsNode::drawEngineFlames(SpaceShip& ship, float dt) {
         flame->setScale((zoom * 0.05f * flickerA + zoom) * speedFactor / trailScale);
         flame->visit();
         const engine::Size size = flame->getContentSize();
-        sourceBox_.add(flame->getPosition() * trailScale,
-                       std::hypot(size.width, size.height) * 0.5f * std::abs(flame->getScale()) * trailScale);
+        ScreenBox drawn;
+        drawn.add(flame->getPosition() * trailScale,
+                  std::hypot(size.width, size.height) * 0.5f * std::abs(flame->getScale()) * trailScale);
+        sourceBox_.add(drawn);
+        flameBoxes_.push_back(drawn);
     }
 }
 
@@ -300,11 +305,14 @@ void TrailsNode::renderBlurPass() {
         verticalProgram_->setUniform1f("GAME_SCALE", layer_ != nullptr ? layer_->getScale() : 1.0f);
     }
     const engine::Size screen = effectScreenSize();
-    // Both blurs and the shown target only where the haze may reach.
-    shownBox_ = sourceBox_.grown(blurReach(4.0f, 2.5f / trailScale, trailScale)).onScreen(screen);
-    boxedPass(verticalTarget_.get(), horizontalTarget_.get(), shownBox_, trailScale);
-    boxedPass(shownTarget_, verticalTarget_.get(), shownBox_, trailScale);
-    shownBox_.clip(shownClip_, screen);
+    // Both blurs and the shown target only where the haze may reach: in
+    // the cells the shapes, grown by that reach, touch.
+    constexpr float reach = blurReach(4.0f, 2.5f / trailScale, trailScale);
+    shownBox_ = sourceBox_.grown(reach).onScreen(screen);
+    shownParts_ = trailCellParts(shownCells_, shownCell, *trailNode_, reach, shownBox_, flameBoxes_);
+    boxedPass(verticalTarget_.get(), trailScale, horizontalTarget_.get(), trailScale, shownBox_, shownParts_);
+    boxedPass(shownTarget_, trailScale, verticalTarget_.get(), trailScale, shownBox_, shownParts_);
+    clipInParts(shownClip_, shownBox_, shownParts_, screen);
 }
 
 }  // namespace game

@@ -9,7 +9,13 @@
 // the taps lie as many screen pixels apart as at full size, so the haze
 // keeps its width), and sharp and additive on top (the glow node, a child).
 // The blurs and the shown target cover only the box of the trails and
-// flames grown by the blur's reach (the shown target sits in a clip node).
+// flames grown by the blur's reach (the shown target sits in a clip node),
+// and within it only the cells of a 32-point grid that the trails' shapes
+// and the flames, each grown by that reach, touch (trailsInOneBox brings
+// back the one box): a swarm's trails light a disc, not its square, and the
+// fleet's trails apart from it do not stretch the box over the space
+// between. The targets are clear outside those cells, so the picture is the
+// same.
 //
 // The battle scene adds the node under the battle layer; it exists only
 // while "trail_quality" is above 0. It has no update of its own: each battle
@@ -28,6 +34,9 @@
 // retained, the shown target and the glow node are children. Main thread only, inside the
 // battle tick.
 
+#include <memory>
+#include <vector>
+
 #include "engine/base/Geometry.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Node.h"
@@ -43,6 +52,7 @@ class Sprite;
 namespace game {
 
 class GameLayer;
+class ScreenCells;
 class SpaceShip;
 struct EngineTrail;
 
@@ -76,6 +86,10 @@ public:
     engine::RenderTexture* shownTarget() const { return shownTarget_; }
     // Where the last tick's haze may lie on screen (the blur's reach in).
     const ScreenBox& shownBox() const { return shownBox_; }
+    // The boxes within shownBox the blurs last ran and the haze was shown
+    // in (none: the whole box).
+    const std::vector<ScreenBox>& shownParts() const { return shownParts_; }
+    static constexpr float shownCell = 32.0f;
 
     // The trail's mount in the ship sprite's coordinates.
     static engine::Point mountInSprite(const SpaceShip& ship, const EngineTrail& trail);
@@ -94,7 +108,11 @@ private:
     engine::RenderTexture* shownTarget_ = nullptr;
     BoxClipNode* shownClip_ = nullptr;
     ScreenBox sourceBox_;
+    // Each flame drawn this tick, in screen points.
+    std::vector<ScreenBox> flameBoxes_;
     ScreenBox shownBox_;
+    std::unique_ptr<ScreenCells> shownCells_;
+    std::vector<ScreenBox> shownParts_;
     engine::GLProgram* verticalProgram_ = nullptr;
     engine::GLProgram* horizontalProgram_ = nullptr;
     engine::RefPtr<engine::Sprite> largeFlame_;

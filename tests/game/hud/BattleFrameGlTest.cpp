@@ -4,7 +4,8 @@
 // resource rings, the queen's range rings, the panels where their slides
 // end. One frame is drawn with every cut, one the old way: the canvases over
 // the whole screen, the ring fills kept, the scene through its target and
-// window pass. With the effects off and with all of them on. And cuts
+// window pass. With the effects off and with all of them on (the trails'
+// blurs in the cells the trails touch against the whole screen). And cuts
 // against their switches: a shockwave drawn over the straight frame against
 // the frame through the target, the glow's blurs at a quarter of the screen
 // against the same frame blurred at half size, the HUD's shape canvases
@@ -35,6 +36,7 @@
 #include "game/hud/GasCloudsNode.h"
 #include "game/hud/GlowLayer.h"
 #include "game/hud/StarsLayer.h"
+#include "game/hud/TrailsNode.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderTexture.h"
@@ -215,6 +217,17 @@ TEST_P(BattleFrameGlTest, TheCutFrameIsThePictureOfTheFullPasses) {
     ASSERT_NE(hud->selectionClip, nullptr);
     EXPECT_GT(boxArea(hud->selectionClip), 0.0f);
     EXPECT_LT(boxArea(hud->selectionClip), 0.1f);
+    // The fleet's trails and the swarm's lie apart: their blurs run in the
+    // cells the trails touch, not over the box around both.
+    if (const game::TrailsNode* trails = effectsOf(*layer)->trails()) {
+        float cells = 0.0f;
+        for (const game::ScreenBox& part : trails->shownParts()) {
+            cells += (part.x1() - part.x0()) * (part.y1() - part.y0());
+        }
+        const game::ScreenBox& box = trails->shownBox();
+        EXPECT_GT(cells, 0.0f);
+        EXPECT_LT(cells, 0.8f * (box.x1() - box.x0()) * (box.y1() - box.y0()));
+    }
     const std::vector<Rgba8> old = frame(*layer, *hud, true);
     savePng(cut, std::string("battle_frame_cut_") + GetParam().name + ".png");
     savePng(old, std::string("battle_frame_old_") + GetParam().name + ".png");

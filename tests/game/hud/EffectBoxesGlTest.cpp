@@ -4,8 +4,10 @@
 // passes give over the whole screen: seen with the star on screen (god rays,
 // flare and shadows all show) and with the star far off (rays and flare
 // cost nothing); the unit fill's box leaves part of the screen out. The
-// shadows shown and the glow blurred and shown only in the cells their
-// sources touch give the picture of one box around them all, to the level. A sheet's box
+// shadows shown, the glow and the exhaust and light trails blurred and shown
+// only in the cells their sources touch give the picture of one box around
+// them all, to the level, and so do the planets' halos in the box of each
+// picture's farthest corner against its whole diagonal. A sheet's box
 // counts only the quads within a blur's reach of the screen.
 #include <gtest/gtest.h>
 
@@ -27,6 +29,7 @@
 #include "game/hud/GlowLayer.h"
 #include "game/hud/PlanetGlow.h"
 #include "game/hud/ShadowLayer.h"
+#include "game/hud/TrailsNode.h"
 
 using gui_test::Rgba8;
 
@@ -40,6 +43,8 @@ protected:
         game::effectBoxesCoverScreen = false;
         game::shadowsShownInOneBox = false;
         game::glowInOneBox = false;
+        game::trailsInOneBox = false;
+        game::haloBoxesByDiagonal = false;
         game::glowBlursAtHalfSize = false;
         engine::resetTickCountSource();
         EffectsBattleGlTest::TearDown();
@@ -70,6 +75,14 @@ protected:
 
     static float area(const game::ScreenBox& box) {
         return box.isEmpty() ? 0.0f : (box.x1() - box.x0()) * (box.y1() - box.y0());
+    }
+
+    static float area(const std::vector<game::ScreenBox>& parts) {
+        float sum = 0.0f;
+        for (const game::ScreenBox& part : parts) {
+            sum += area(part);
+        }
+        return sum;
     }
 };
 
@@ -139,13 +152,26 @@ TEST_F(EffectBoxesGlTest, TheBoxedPassesGiveTheWholeScreensPicture) {
         }
         EXPECT_GT(glowCells, 0.0f) << view.name;
         EXPECT_LE(glowCells, area(glowBox.onScreen(game::effectScreenSize()))) << view.name;
+        const game::TrailsNode* trails = effects->trails();
+        ASSERT_NE(trails, nullptr);
+        if (view.starInView) {
+            EXPECT_GT(area(trails->shownParts()), 0.0f) << "the fleet's trails";
+        }
+        const float halos = area(planetGlow->haloBox());
         game::shadowsShownInOneBox = true;
         game::glowInOneBox = true;
+        game::trailsInOneBox = true;
+        game::haloBoxesByDiagonal = true;
         const std::vector<Rgba8> oneBox = frame(*layer, false);
+        EXPECT_LT(halos, area(planetGlow->haloBox())) << view.name << ": the halos' box by the diagonal is larger";
         game::shadowsShownInOneBox = false;
         game::glowInOneBox = false;
+        game::trailsInOneBox = false;
+        game::haloBoxesByDiagonal = false;
         EXPECT_TRUE(shadows->shadowParts().empty()) << view.name;
         EXPECT_TRUE(glow->shownParts().empty()) << view.name;
+        EXPECT_TRUE(trails->shownParts().empty()) << view.name;
+        EXPECT_TRUE(glow->trailParts().empty()) << view.name;
         EXPECT_EQ(largestDifference(boxed, oneBox), 0) << view.name;
         // At the glow's half-size blurs too (the cells on whole texels of
         // either size).
@@ -156,9 +182,11 @@ TEST_F(EffectBoxesGlTest, TheBoxedPassesGiveTheWholeScreensPicture) {
         game::glowInOneBox = false;
         game::glowBlursAtHalfSize = false;
         EXPECT_EQ(largestDifference(halfInCells, halfInOneBox), 0) << view.name << ", half-size blurs";
-        std::printf("%s: shadows' cells %.2f of their box, glow's %.2f\n", view.name,
-                    static_cast<double>(shadowCells / std::max(area(shadows->shadowBox()), 1.0f)),
-                    static_cast<double>(glowCells / std::max(area(glowBox.onScreen(game::effectScreenSize())), 1.0f)));
+        std::printf("%s: shadows' cells %.2f of their box, glow's %.2f, trails' %.2f, light trails' %.2f\n",
+                    view.name, static_cast<double>(shadowCells / std::max(area(shadows->shadowBox()), 1.0f)),
+                    static_cast<double>(glowCells / std::max(area(glowBox.onScreen(game::effectScreenSize())), 1.0f)),
+                    static_cast<double>(area(trails->shownParts()) / std::max(area(trails->shownBox()), 1.0f)),
+                    static_cast<double>(area(glow->trailParts()) / std::max(area(glow->trailBox()), 1.0f)));
         const std::vector<Rgba8> whole = frame(*layer, true);
         EXPECT_LE(largestDifference(boxed, whole), 2) << view.name;
         engine::resetTickCountSource();
