@@ -68,7 +68,6 @@ void useCuts(bool on) {
     game::layerTextureRepaintedWhole = !on;
     game::windowGlowInTwoTargets = on;
     game::framePicturesKept = on;
-    game::GalaxyLoadingWindow::galaxyWindowsSpread = on;
     game::layerTextureKeptWhileStill = on;
     game::endSceneDrawnStraight = on;
 }

@@ -29,7 +29,7 @@
 // counted from when it was due rather than from the end of a long frame
 // (the bar's last stretch) while they are being made, and the hand-over
 // comes 1.5 s after it or once they and the preparation are done, whichever
-// is later (galaxyWindowsSpread).
+// is later (galaxyWindowsSpread; off by default: see there).
 //
 // Coming back from a battle no stage runs: the model GameState holds stays in
 // use, the waves research the battle left is credited once, and the map
@@ -66,8 +66,10 @@ public:
     static inline bool workRunsDuringPauses = true;
     // With the work in the pauses: the galaxy windows are made after the
     // queens, one a frame, in the pauses before the final preparation shows
-    // (true), or all in one frame before the player, as before (false).
-    static inline bool galaxyWindowsSpread = true;
+    // (true), or all in one frame before the player (false, the default).
+    // Off in play: the designer's set-up draws from the game stream, and made
+    // after the part generation it would change the parts a seed gives.
+    static inline bool galaxyWindowsSpread = false;
 
     static GalaxyLoadingWindow* create();
     bool init() override;

@@ -31,8 +31,15 @@ using namespace galaxy_test;
 
 namespace {
 
-// The loading window's runs, a suite of their own so that they run beside the map's.
-class GalaxyLoadingGlTest : public GalaxyMapGlTest {};
+// The loading window's runs, a suite of their own so that they run beside the map's,
+// with the galaxy windows spread over the pauses after the queens (off in play: made
+// after the part generation, the windows' draws from the game stream would move the
+// parts a seed gives).
+class GalaxyLoadingGlTest : public GalaxyMapGlTest {
+protected:
+    GalaxyLoadingGlTest() { GalaxyLoadingWindow::galaxyWindowsSpread = true; }
+    ~GalaxyLoadingGlTest() override { GalaxyLoadingWindow::galaxyWindowsSpread = false; }
+};
 
 TEST_F(GalaxyLoadingGlTest, ANewProfileRunsThroughTheStagesIntoALivingMap) {
     // The catalogue keeps its two part decor pictures for the process.
