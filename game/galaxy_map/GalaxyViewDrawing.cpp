@@ -448,19 +448,19 @@ void GalaxyViewWindow::drawStarMapOverlay() {
     const float xmax = view.origin.x + view.size.width;
     const float ymax = view.origin.y + view.size.height;
 
-    for (const StarSystemData* system : model->systems) {
-        if (!build) {
-            break;
-        }
-        for (const StarSystemData* other : system->neighbours) {
-            if (!segmentIntersectsRect(system->position.x, system->position.y, other->position.x, other->position.y,
-                                       view.origin.x, view.origin.y, xmax, ymax)) {
-                continue;
-            }
-            Point from;
-            Point to;
-            if (shortened(system->position, other->position, linkInset, from, to)) {
-                starMapNode->appendSegment(camera.toScreen(from), camera.toScreen(to), 1.0f, lightCyan);
+    // The links between systems, built only with the star map.
+    if (build) {
+        for (const StarSystemData* system : model->systems) {
+            for (const StarSystemData* other : system->neighbours) {
+                if (!segmentIntersectsRect(system->position.x, system->position.y, other->position.x,
+                                           other->position.y, view.origin.x, view.origin.y, xmax, ymax)) {
+                    continue;
+                }
+                Point from;
+                Point to;
+                if (shortened(system->position, other->position, linkInset, from, to)) {
+                    starMapNode->appendSegment(camera.toScreen(from), camera.toScreen(to), 1.0f, lightCyan);
+                }
             }
         }
     }
