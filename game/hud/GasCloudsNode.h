@@ -153,6 +153,8 @@ public:
     bool driftDrawnLive = false;
     // Whether the coming draw shows the kept pictures (set by renderClouds).
     bool showsKeptFog() const { return showKept_; }
+    // The clouds' clock: the seconds renderClouds has been given.
+    double clock() const { return clock_; }
     // How many kept pictures have been drawn so far.
     int keptPicturesDrawn() const { return keptPicturesDrawn_; }
 
