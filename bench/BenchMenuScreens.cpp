@@ -61,6 +61,7 @@ void useCuts(bool on) {
     game::starMapBuiltEveryFrame = !on;
     game::mapBackdropDrawnUnder = on;
     game::mapBackdropKeptUnderStill = on;
+    game::mapCloudsMixedPerStep = on;
     game::GalaxyLoadingWindow::workRunsDuringPauses = on;
     game::partGlowsAtHalfSize = on;
     game::picturesFlushedLater = on;

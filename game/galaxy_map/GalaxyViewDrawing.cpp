@@ -140,6 +140,7 @@ void appendShapes(std::vector<unsigned char>& bytes, const DrawNode* node) {
 
 bool mapBackdropDrawnUnder = true;
 bool mapBackdropKeptUnderStill = true;
+bool mapCloudsMixedPerStep = true;
 bool mapRedrawsEverything = false;
 bool starMapBuiltEveryFrame = false;
 bool mapGlowCellsInOneDraw = true;
@@ -316,6 +317,12 @@ void GalaxyViewWindow::drawMapFrame(float dt) {
     // With the clouds and stars kept under it, when the map lies over them.
     engine::RenderTexture* under = fromStill ? backdropUnderStillLayer() : nullptr;
     backdropInMapTexture = under != nullptr && mapTexture->beginCaptureFromCopy(*under);
+    // Then only that picture (and the blur) reads the clouds' mix: made once
+    // per step of their clock too, in time for the picture's next drawing.
+    GasCloudsNode* clouds = backdropInMapTexture ? menuManager->getBackgroundLayer()->getClouds() : nullptr;
+    if (clouds != nullptr && mapCloudsMixedPerStep) {
+        clouds->mixStepSecondsOnce = backdropStepSeconds;
+    }
     mapStartedFromStillLayer = backdropInMapTexture || (fromStill && mapTexture->beginCaptureFromCopy(*stillLayer));
     if (!mapStartedFromStillLayer) {
         mapTexture->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);

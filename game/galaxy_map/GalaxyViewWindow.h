@@ -540,6 +540,10 @@ extern bool mapBackdropDrawnUnder;
 // starts as a copy of it: no whole-screen pass of them under every frame.
 // Clear, they are drawn under the finished picture every frame.
 extern bool mapBackdropKeptUnderStill;
+// Set (the default), while the map's frames start from that kept picture,
+// the clouds mix their kept fog pictures once per step too (the mix stands
+// in between; GasCloudsNode::mixStepSecondsOnce). Clear, at every frame.
+extern bool mapCloudsMixedPerStep;
 // The step of the clouds' clock at which the kept picture is drawn again;
 // the clouds drift a level or two within it, the same at any frame rate.
 constexpr double backdropStepSeconds = 0.05;

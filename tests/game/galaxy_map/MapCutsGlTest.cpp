@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "GalaxyMapGlFixture.h"
@@ -24,6 +25,7 @@
 #include "game/galaxy_map/MapGlowCells.h"
 #include "game/galaxy_map/MapGlowSource.h"
 #include "game/gui/ConfirmDialog.h"
+#include "game/hud/GasCloudsNode.h"
 #include "game/menus/BackgroundLayer.h"
 
 namespace {
@@ -400,18 +402,29 @@ TEST_F(MapCutsGlTest, AtRestTheWindowIsShownThroughThePlainProgram) {
     EXPECT_LE(apart, 3000) << "largest difference " << largest;
 
     // Drawn again once per step of the clouds' clock: at 60 frames a second
-    // every third frame, at 5 every frame (each in a step of its own).
+    // every third frame, at 5 every frame (each in a step of its own); the
+    // clouds' mix it is drawn from is made once per step too, and with each
+    // new kept picture of theirs (one every 0.1 s), and at every frame again
+    // once the map no longer keeps the picture.
+    const game::GasCloudsNode& clouds = *scene_->getBackgroundLayer()->getClouds();
     const auto drawsOver = [&](int frames, float seconds) {
-        const int before = map->backdropPictureDraws;
+        const int draws = map->backdropPictureDraws;
+        const int mixes = clouds.keptMixesMade();
         for (int i = 0; i < frames; ++i) {
             engine::Director::instance()->setFrameShown(true);
             step(seconds);
         }
-        EXPECT_TRUE(map->backdropInMapTexture);
-        return map->backdropPictureDraws - before;
+        EXPECT_EQ(map->backdropInMapTexture, game::mapBackdropKeptUnderStill);
+        return std::pair(map->backdropPictureDraws - draws, clouds.keptMixesMade() - mixes);
     };
-    EXPECT_NEAR(drawsOver(12, 1.0f / 60.0f), 4, 1);
-    EXPECT_EQ(drawsOver(3, 0.2f), 3);
+    const auto [draws60, mixes60] = drawsOver(12, 1.0f / 60.0f);
+    EXPECT_NEAR(draws60, 4, 1);
+    EXPECT_GE(mixes60, draws60);
+    EXPECT_LE(mixes60, draws60 + 2);
+    EXPECT_EQ(drawsOver(3, 0.2f), std::pair(3, 3));
+    game::mapBackdropKeptUnderStill = false;
+    EXPECT_EQ(drawsOver(3, 1.0f / 60.0f), std::pair(0, 3));
+    game::mapBackdropKeptUnderStill = true;
 
     map->startFadeOut();
     run(0.1f);
