@@ -62,6 +62,7 @@ void useCuts(bool on) {
     game::mapBackdropDrawnUnder = on;
     game::mapBackdropKeptUnderStill = on;
     game::mapCloudsMixedPerStep = on;
+    game::mapOrbitsKeptWithBackdrop = on;
     game::GalaxyLoadingWindow::workRunsDuringPauses = on;
     game::partGlowsAtHalfSize = on;
     game::picturesFlushedLater = on;

@@ -141,6 +141,7 @@ void appendShapes(std::vector<unsigned char>& bytes, const DrawNode* node) {
 bool mapBackdropDrawnUnder = true;
 bool mapBackdropKeptUnderStill = true;
 bool mapCloudsMixedPerStep = true;
+bool mapOrbitsKeptWithBackdrop = true;
 bool mapRedrawsEverything = false;
 bool starMapBuiltEveryFrame = false;
 bool mapGlowCellsInOneDraw = true;
@@ -179,8 +180,13 @@ engine::RenderTexture* GalaxyViewWindow::backdropUnderStillLayer() {
     const auto step = static_cast<int64_t>(std::floor(clock / backdropStepSeconds));
     const Point starScroll = camera.scroll * menuStarScrollShare;
     const bool cloudsShown = backdrop->cloudsEnabled && !backdrop->cloudsAndStarsLeftOut;
+    // The orbits are the first shapes drawn when the fainter ones are none.
+    std::vector<unsigned char> orbits;
+    if (mapOrbitsKeptWithBackdrop && drawNodes[4]->vertexCount() == 0 && drawNodes[2]->vertexCount() > 0) {
+        appendShapes(orbits, drawNodes[2]);
+    }
     if (backdropPicture_ != nullptr && backdropStillPaints_ == stillLayerPaints && backdropStep_ == step &&
-        backdropStarScroll_ == starScroll && backdropClouds_ == cloudsShown) {
+        backdropStarScroll_ == starScroll && backdropClouds_ == cloudsShown && backdropOrbits_ == orbits) {
         return backdropPicture_;
     }
     if (backdropPicture_ == nullptr) {
@@ -198,8 +204,12 @@ engine::RenderTexture* GalaxyViewWindow::backdropUnderStillLayer() {
     engine::pushMatrix();
     engine::loadIdentityMatrix();
     backdrop->drawCloudsAndStars(true);
+    if (!orbits.empty()) {
+        drawNodes[2]->visit();
+    }
     engine::popMatrix();
     backdropPicture_->endCapture();
+    backdropOrbits_ = std::move(orbits);
     backdropStillPaints_ = stillLayerPaints;
     backdropStep_ = step;
     backdropStarScroll_ = starScroll;
@@ -338,8 +348,11 @@ void GalaxyViewWindow::drawMapFrame(float dt) {
             starMapTexture->visit();
         }
     }
+    orbitsInMapTexture = backdropInMapTexture && !backdropOrbits_.empty();
     for (const std::size_t i : {std::size_t{4}, std::size_t{2}, std::size_t{1}, std::size_t{0}}) {
-        drawNodes[i]->visit();
+        if (i != 2 || !orbitsInMapTexture) {
+            drawNodes[i]->visit();
+        }
     }
     drawFleetSprite();
     drawSystemStatus();

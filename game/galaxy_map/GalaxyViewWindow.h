@@ -350,6 +350,8 @@ public:
     // how often that picture was drawn.
     bool backdropInMapTexture = false;
     int backdropPictureDraws = 0;
+    // Set when that picture held the planets' orbits too.
+    bool orbitsInMapTexture = false;
     // What the star map's shapes were last built from (the camera, the
     // galaxy's size and each system's state as the star map reads it); while
     // it stands the shapes, the crosses and the still layer stand too, and a
@@ -427,6 +429,9 @@ private:
     int64_t backdropStep_ = -1;
     engine::Point backdropStarScroll_;
     bool backdropClouds_ = false;
+    // The planets' orbits drawn over it (mapOrbitsKeptWithBackdrop), as
+    // bytes (empty: none).
+    std::vector<unsigned char> backdropOrbits_;
     // The picture above, drawn again when due; null when the map is not
     // laid over the menu's clouds at rest or the picture cannot be made.
     engine::RenderTexture* backdropUnderStillLayer();
@@ -540,6 +545,11 @@ extern bool mapBackdropDrawnUnder;
 // starts as a copy of it: no whole-screen pass of them under every frame.
 // Clear, they are drawn under the finished picture every frame.
 extern bool mapBackdropKeptUnderStill;
+// Set (the default), the planets' orbits, drawn first of the map's shapes
+// when nothing of the fainter shapes goes before them, are drawn over that
+// kept picture too, and it is drawn again when they change (the camera,
+// a system's fade); clear, drawn into every frame.
+extern bool mapOrbitsKeptWithBackdrop;
 // Set (the default), while the map's frames start from that kept picture,
 // the clouds mix their kept fog pictures once per step too (the mix stands
 // in between; GasCloudsNode::mixStepSecondsOnce). Clear, at every frame.

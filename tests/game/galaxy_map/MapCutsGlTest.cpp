@@ -74,6 +74,7 @@ protected:
         game::starMapBuiltEveryFrame = false;
         game::mapBackdropDrawnUnder = true;
         game::mapBackdropKeptUnderStill = true;
+        game::mapOrbitsKeptWithBackdrop = true;
         game::mapGlowCellsInOneDraw = true;
         game::mapGlowKeptWhileStill = true;
         game::plainProgramAtRest = true;
@@ -368,9 +369,12 @@ TEST_F(MapCutsGlTest, AtRestTheWindowIsShownThroughThePlainProgram) {
     EXPECT_LE(largest, 64);
     EXPECT_LE(apart, 400) << "largest difference " << largest;
 
-    // The clouds and stars kept under the still layer, in the picture each
-    // map frame starts from, or drawn under the finished picture, at one
-    // clock: the map's shapes and the panels are then blended over them
+    // The clouds and stars kept under the still layer, with the planets'
+    // orbits over them, in the picture each map frame starts from (drawn
+    // again only as the clouds' clock steps, the orbits standing), or drawn
+    // under the finished picture, at one clock: the orbits are drawn in the
+    // same order over the same pixels either way, the map's other shapes and
+    // the panels are then blended over them
     // rather than over a clear picture shown over them, the same where
     // they blend premultiplied; where a shape blends its alpha by itself
     // (its edges, the panels' soft bodies) the clear picture kept less of
@@ -382,6 +386,7 @@ TEST_F(MapCutsGlTest, AtRestTheWindowIsShownThroughThePlainProgram) {
         map->drawMapFrame(0.0f);
         drawFrame();
         EXPECT_EQ(map->backdropInMapTexture, kept);
+        EXPECT_EQ(map->orbitsInMapTexture, kept);
         EXPECT_EQ(map->backdropPictureDraws, draws + (kept ? 1 : 0));
         EXPECT_TRUE(map->drewUnderLastVisit());
         EXPECT_TRUE(map->blittedTextureLastVisit());
