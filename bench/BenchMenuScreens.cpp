@@ -60,6 +60,9 @@ void useCuts(bool on) {
     game::mapGlowKeptWhileStill = on;
     game::starMapBuiltEveryFrame = !on;
     game::mapBackdropDrawnUnder = on;
+    game::mapBackdropKeptUnderStill = on;
+    game::mapCloudsMixedPerStep = on;
+    game::mapOrbitsKeptWithBackdrop = on;
     game::GalaxyLoadingWindow::workRunsDuringPauses = on;
     game::partGlowsAtHalfSize = on;
     game::picturesFlushedLater = on;

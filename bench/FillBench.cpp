@@ -32,7 +32,8 @@
 // switch back; the loading window's staging, the part pictures' glows and
 // flushes, the blur's mask, the panels' whole frame pictures, the map's
 // star map built every frame and its picture blended over the menu's clouds
-// too), for a
+// too, not drawn over them nor over a kept picture of them with the
+// planets' orbits, and the clouds mixed every frame), for a
 // before-and-after of one build.
 #include <benchmark/benchmark.h>
 

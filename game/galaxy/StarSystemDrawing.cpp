@@ -58,7 +58,11 @@ void drawSchematic(StarSystemData& system, const GalaxyMapView& view, engine::Dr
     for (PlanetData& planet : system.planets) {
         const Point v = rotatedDegrees(planet.position * (mapUnitsPerBattleUnit * z * 1.5f), planet.mapAngle);
         if (orbits != nullptr) {
-            orbits->appendCircleOutline(at, std::hypot(v.x, v.y), 1.2f * a, 27, RgbaColorF{1.0f, 1.0f, 1.0f, 1.0f});
+            // By the unturned position: the orbit stands to the bit while the
+            // planet turns (the map keeps standing orbits in a picture).
+            const Point unturned = planet.position * (mapUnitsPerBattleUnit * z * 1.5f);
+            orbits->appendCircleOutline(at, std::hypot(unturned.x, unturned.y), 1.2f * a, 27,
+                                        RgbaColorF{1.0f, 1.0f, 1.0f, 1.0f});
         }
         main->appendDot(at + v, planet.radius * mapUnitsPerBattleUnit * z * 4.0f * 1.2f * a,
                         bodyColour(planet.planetColour));

@@ -36,6 +36,7 @@
 #include "game/gui/MenuClock.h"
 #include "game/gui/NodeHelpers.h"
 #include "game/gui/PolylineGeometry.h"
+#include "game/hud/GasCloudsNode.h"
 #include "game/menus/BackgroundLayer.h"
 #include "game/menus/MainMenuManager.h"
 #include "game/shell/DifficultyBalance.h"
@@ -138,6 +139,9 @@ void appendShapes(std::vector<unsigned char>& bytes, const DrawNode* node) {
 }  // namespace
 
 bool mapBackdropDrawnUnder = true;
+bool mapBackdropKeptUnderStill = true;
+bool mapCloudsMixedPerStep = true;
+bool mapOrbitsKeptWithBackdrop = true;
 bool mapRedrawsEverything = false;
 bool starMapBuiltEveryFrame = false;
 bool mapGlowCellsInOneDraw = true;
@@ -158,8 +162,60 @@ bool GalaxyViewWindow::drawUnderLayerTexture() {
     if (backdrop == nullptr || !backdrop->leftCloudsAndStarsToWindow() || !drawsMenuBackdropUnder()) {
         return false;
     }
-    backdrop->drawCloudsAndStars(true);
+    // The map texture under the picture already holds them, opaque.
+    if (!backdropInMapTexture) {
+        backdrop->drawCloudsAndStars(true);
+    }
     return true;
+}
+
+engine::RenderTexture* GalaxyViewWindow::backdropUnderStillLayer() {
+    BackgroundLayer* backdrop = menuManager != nullptr ? menuManager->getBackgroundLayer() : nullptr;
+    if (!mapBackdropKeptUnderStill || mapRedrawsEverything || backdrop == nullptr ||
+        !backdrop->leftCloudsAndStarsToWindow() || !drawsMenuBackdropUnder() || stillLayer == nullptr) {
+        return nullptr;
+    }
+    const GasCloudsNode* clouds = backdrop->getClouds();
+    const double clock = clouds != nullptr ? clouds->clock() : static_cast<double>(menuClock);
+    const auto step = static_cast<int64_t>(std::floor(clock / backdropStepSeconds));
+    const Point starScroll = camera.scroll * menuStarScrollShare;
+    const bool cloudsShown = backdrop->cloudsEnabled && !backdrop->cloudsAndStarsLeftOut;
+    // The orbits are the first shapes drawn when the fainter ones are none.
+    std::vector<unsigned char> orbits;
+    if (mapOrbitsKeptWithBackdrop && drawNodes[4]->vertexCount() == 0 && drawNodes[2]->vertexCount() > 0) {
+        appendShapes(orbits, drawNodes[2]);
+    }
+    if (backdropPicture_ != nullptr && backdropStillPaints_ == stillLayerPaints && backdropStep_ == step &&
+        backdropStarScroll_ == starScroll && backdropClouds_ == cloudsShown && backdropOrbits_ == orbits) {
+        return backdropPicture_;
+    }
+    if (backdropPicture_ == nullptr) {
+        backdropPicture_ = keep(engine::RenderTexture::createWithSize(engine::designWidth, engine::designHeight));
+        if (backdropPicture_ == nullptr) {
+            return nullptr;
+        }
+    }
+    if (!backdropPicture_->beginCaptureFromCopy(*stillLayer)) {
+        backdropStillPaints_ = -1;
+        return nullptr;
+    }
+    // The stars where the frame puts them (the menu's tick set them back).
+    menuManager->scrollMenuStars(starScroll);
+    engine::pushMatrix();
+    engine::loadIdentityMatrix();
+    backdrop->drawCloudsAndStars(true);
+    if (!orbits.empty()) {
+        drawNodes[2]->visit();
+    }
+    engine::popMatrix();
+    backdropPicture_->endCapture();
+    backdropOrbits_ = std::move(orbits);
+    backdropStillPaints_ = stillLayerPaints;
+    backdropStep_ = step;
+    backdropStarScroll_ = starScroll;
+    backdropClouds_ = cloudsShown;
+    ++backdropPictureDraws;
+    return backdropPicture_;
 }
 
 engine::RenderTexture* GalaxyViewWindow::blurSourceForPasses(engine::RenderTexture* source,
@@ -266,8 +322,18 @@ void GalaxyViewWindow::drawMapFrame(float dt) {
     // The still layer holds the cleared texture with the gradient and the
     // star map drawn; the warp target's marker goes under them, so a frame
     // with it draws them itself.
-    mapStartedFromStillLayer = !mapRedrawsEverything && stillLayer != nullptr && !stillShapes.empty() &&
-                               !warpMarkerShown() && mapTexture->beginCaptureFromCopy(*stillLayer);
+    const bool fromStill =
+        !mapRedrawsEverything && stillLayer != nullptr && !stillShapes.empty() && !warpMarkerShown();
+    // With the clouds and stars kept under it, when the map lies over them.
+    engine::RenderTexture* under = fromStill ? backdropUnderStillLayer() : nullptr;
+    backdropInMapTexture = under != nullptr && mapTexture->beginCaptureFromCopy(*under);
+    // Then only that picture (and the blur) reads the clouds' mix: made once
+    // per step of their clock too, in time for the picture's next drawing.
+    GasCloudsNode* clouds = backdropInMapTexture ? menuManager->getBackgroundLayer()->getClouds() : nullptr;
+    if (clouds != nullptr && mapCloudsMixedPerStep) {
+        clouds->mixStepSecondsOnce = backdropStepSeconds;
+    }
+    mapStartedFromStillLayer = backdropInMapTexture || (fromStill && mapTexture->beginCaptureFromCopy(*stillLayer));
     if (!mapStartedFromStillLayer) {
         mapTexture->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
     }
@@ -282,8 +348,11 @@ void GalaxyViewWindow::drawMapFrame(float dt) {
             starMapTexture->visit();
         }
     }
+    orbitsInMapTexture = backdropInMapTexture && !backdropOrbits_.empty();
     for (const std::size_t i : {std::size_t{4}, std::size_t{2}, std::size_t{1}, std::size_t{0}}) {
-        drawNodes[i]->visit();
+        if (i != 2 || !orbitsInMapTexture) {
+            drawNodes[i]->visit();
+        }
     }
     drawFleetSprite();
     drawSystemStatus();

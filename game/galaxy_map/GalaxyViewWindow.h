@@ -345,6 +345,13 @@ public:
     bool mapStartedFromStillLayer = false;
     // Times the still layer was painted.
     int stillLayerPaints = 0;
+    // Set when the last drawn map texture started from the still layer with
+    // the menu's clouds and stars under it (mapBackdropKeptUnderStill), and
+    // how often that picture was drawn.
+    bool backdropInMapTexture = false;
+    int backdropPictureDraws = 0;
+    // Set when that picture held the planets' orbits too.
+    bool orbitsInMapTexture = false;
     // What the star map's shapes were last built from (the camera, the
     // galaxy's size and each system's state as the star map reads it); while
     // it stands the shapes, the crosses and the still layer stand too, and a
@@ -412,6 +419,22 @@ private:
     // The clouds and stars over black, drawn where the blur reads while the
     // scene's target lacks them.
     engine::RenderTexture* blurBackdrop_ = nullptr;
+    // The still layer with the menu's clouds and stars drawn under it
+    // (mapBackdropKeptUnderStill): opaque, drawn again when the still layer
+    // was painted again, the stars moved with the camera, the clouds were
+    // switched, or the clouds' clock entered a new step; what the picture
+    // was drawn for.
+    engine::RenderTexture* backdropPicture_ = nullptr;
+    int backdropStillPaints_ = -1;
+    int64_t backdropStep_ = -1;
+    engine::Point backdropStarScroll_;
+    bool backdropClouds_ = false;
+    // The planets' orbits drawn over it (mapOrbitsKeptWithBackdrop), as
+    // bytes (empty: none).
+    std::vector<unsigned char> backdropOrbits_;
+    // The picture above, drawn again when due; null when the map is not
+    // laid over the menu's clouds at rest or the picture cannot be made.
+    engine::RenderTexture* backdropUnderStillLayer();
     bool createMapTargets();
     bool createHudPanels();
     // The slide show, the tips with the objectives and the options panel
@@ -515,6 +538,25 @@ extern bool starMapBuiltEveryFrame;
 // clouds and stars drawn into the scene's target and the picture blended
 // over it.
 extern bool mapBackdropDrawnUnder;
+// Set (the default), with the backdrop drawn under the map at rest, the
+// clouds and stars are drawn under the still layer into a kept picture, once
+// per step of backdropStepSeconds of the clouds' own clock (and when the
+// still layer or the stars' place changes), and each frame's map texture
+// starts as a copy of it: no whole-screen pass of them under every frame.
+// Clear, they are drawn under the finished picture every frame.
+extern bool mapBackdropKeptUnderStill;
+// Set (the default), the planets' orbits, drawn first of the map's shapes
+// when nothing of the fainter shapes goes before them, are drawn over that
+// kept picture too, and it is drawn again when they change (the camera,
+// a system's fade); clear, drawn into every frame.
+extern bool mapOrbitsKeptWithBackdrop;
+// Set (the default), while the map's frames start from that kept picture,
+// the clouds mix their kept fog pictures once per step too (the mix stands
+// in between; GasCloudsNode::mixStepSecondsOnce). Clear, at every frame.
+extern bool mapCloudsMixedPerStep;
+// The step of the clouds' clock at which the kept picture is drawn again;
+// the clouds drift a level or two within it, the same at any frame rate.
+constexpr double backdropStepSeconds = 0.05;
 // Set (the default), each glow step draws its cells in one draw of a quad
 // per cell; clear, one scissored draw of the whole target per cell (the same
 // pixels).

@@ -240,6 +240,8 @@ void GasCloudsNode::renderClouds(float seconds) {
         }
     }
     clock_ += static_cast<double>(seconds);
+    const double mixStep = mixStepSecondsOnce;
+    mixStepSecondsOnce = 0.0;
     const bool scrolled = scrolled_;
     scrolled_ = false;
     if (!engine::Director::instance()->isFrameShown()) {
@@ -258,7 +260,8 @@ void GasCloudsNode::renderClouds(float seconds) {
         // Apart from the pictures, the drifting layer's scroll leaves them
         // as they are.
         if (!scrolled || driftApart()) {
-            switch (schedule_.step(clock_)) {
+            const FogKeySchedule::Step next = schedule_.step(clock_);
+            switch (next) {
                 case FogKeySchedule::Step::Show:
                     break;
                 case FogKeySchedule::Step::Advance:
@@ -276,7 +279,12 @@ void GasCloudsNode::renderClouds(float seconds) {
                 if (keptDriftApart_) {
                     renderDriftingFog();
                 }
-                composeKeptFog();
+                // A new picture, or a new step: mixed again.
+                const int64_t step = mixStep > 0.0 ? static_cast<int64_t>(std::floor(clock_ / mixStep)) : -1;
+                if (step < 0 || step != mixedStep_ || next != FogKeySchedule::Step::Show) {
+                    composeKeptFog();
+                }
+                mixedStep_ = step;
             }
             return;
         }
@@ -478,6 +486,7 @@ std::vector<engine::Rect> GasCloudsNode::driftingCloudBoxes() const {
 }
 
 void GasCloudsNode::composeKeptFog() {
+    ++keptMixesMade_;
     engine::RenderTexture& earlier = *kept_[earlierSlot_];
     const engine::RenderTexture& later = *kept_[laterSlot_];
     engine::useProgram(mixProgram_->getProgramHandle());

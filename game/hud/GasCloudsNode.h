@@ -151,10 +151,21 @@ public:
     // With kept fog over black: the drifting layer is left out of the kept
     // pictures and its fog drawn every frame, in its clouds' boxes (above).
     bool driftDrawnLive = false;
+    // Set before a renderClouds by an owner that keeps what the node draws
+    // in a picture of its own, drawn again once per step of the clouds'
+    // clock of this many seconds (the galaxy map): that renderClouds mixes
+    // the kept pictures at half size again only when the clock entered a
+    // new step since the last mix, else the last mix stands. renderClouds
+    // sets it back to 0 (a mix at every shown frame).
+    double mixStepSecondsOnce = 0.0;
     // Whether the coming draw shows the kept pictures (set by renderClouds).
     bool showsKeptFog() const { return showKept_; }
+    // The clouds' clock: the seconds renderClouds has been given.
+    double clock() const { return clock_; }
     // How many kept pictures have been drawn so far.
     int keptPicturesDrawn() const { return keptPicturesDrawn_; }
+    // How many half-size mixes of them have been made so far.
+    int keptMixesMade() const { return keptMixesMade_; }
 
     // The boxes (screen points, not overlapping) the drifting layer's fog
     // was last run in; empty unless the last frame ran it apart.
@@ -222,9 +233,13 @@ private:
 
     // The clouds' clock: the seconds renderClouds has been given.
     double clock_ = 0.0;
+    // The step of the clock the last mix was made in (mixStepSecondsOnce);
+    // -1 after a mix made without steps.
+    int64_t mixedStep_ = -1;
     bool scrolled_ = false;
     bool showKept_ = false;
     int keptPicturesDrawn_ = 0;
+    int keptMixesMade_ = 0;
     bool keptFogFailed_ = false;
     FogKeySchedule schedule_{0.0};
     float scheduleInterval_ = 0.0f;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "GalaxyMapGlFixture.h"
@@ -24,6 +25,7 @@
 #include "game/galaxy_map/MapGlowCells.h"
 #include "game/galaxy_map/MapGlowSource.h"
 #include "game/gui/ConfirmDialog.h"
+#include "game/hud/GasCloudsNode.h"
 #include "game/menus/BackgroundLayer.h"
 
 namespace {
@@ -71,6 +73,8 @@ protected:
         game::mapRedrawsEverything = false;
         game::starMapBuiltEveryFrame = false;
         game::mapBackdropDrawnUnder = true;
+        game::mapBackdropKeptUnderStill = true;
+        game::mapOrbitsKeptWithBackdrop = true;
         game::mapGlowCellsInOneDraw = true;
         game::mapGlowKeptWhileStill = true;
         game::plainProgramAtRest = true;
@@ -337,9 +341,11 @@ TEST_F(MapCutsGlTest, AtRestTheWindowIsShownThroughThePlainProgram) {
     // over it: here 133 pixels more than 4 levels apart, up to 39.
     ASSERT_NE(map->getCaptureTexture(), nullptr);
     scene_->getBackgroundLayer()->cloudsEnabled = true;
+    game::mapBackdropKeptUnderStill = false;
     run(0.1f);
     const auto backdropWays = [&](bool under) {
         game::mapBackdropDrawnUnder = under;
+        game::mapBackdropKeptUnderStill = false;
         drawFrame();
         map->renderGuiBlur();
         EXPECT_TRUE(map->ranBlurPassesLastRefresh());
@@ -362,6 +368,68 @@ TEST_F(MapCutsGlTest, AtRestTheWindowIsShownThroughThePlainProgram) {
     }
     EXPECT_LE(largest, 64);
     EXPECT_LE(apart, 400) << "largest difference " << largest;
+
+    // The clouds and stars kept under the still layer, with the planets'
+    // orbits over them, in the picture each map frame starts from (drawn
+    // again only as the clouds' clock steps, the orbits standing), or drawn
+    // under the finished picture, at one clock: the orbits are drawn in the
+    // same order over the same pixels either way, the map's other shapes and
+    // the panels are then blended over them
+    // rather than over a clear picture shown over them, the same where
+    // they blend premultiplied; where a shape blends its alpha by itself
+    // (its edges, the panels' soft bodies) the clear picture kept less of
+    // its alpha and let more of the clouds through.
+    const auto keptWays = [&](bool kept) {
+        game::mapBackdropKeptUnderStill = kept;
+        const int draws = map->backdropPictureDraws;
+        engine::Director::instance()->setFrameShown(true);
+        map->drawMapFrame(0.0f);
+        drawFrame();
+        EXPECT_EQ(map->backdropInMapTexture, kept);
+        EXPECT_EQ(map->orbitsInMapTexture, kept);
+        EXPECT_EQ(map->backdropPictureDraws, draws + (kept ? 1 : 0));
+        EXPECT_TRUE(map->drewUnderLastVisit());
+        EXPECT_TRUE(map->blittedTextureLastVisit());
+        return window_->pixels();
+    };
+    const std::vector<testing_support::Rgba8> everyFrame = keptWays(false);
+    const std::vector<testing_support::Rgba8> kept = keptWays(true);
+    ASSERT_EQ(everyFrame.size(), kept.size());
+    apart = 0;
+    largest = 0;
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        const int d = std::max({std::abs(everyFrame[i].r - kept[i].r), std::abs(everyFrame[i].g - kept[i].g),
+                                std::abs(everyFrame[i].b - kept[i].b)});
+        largest = std::max(largest, d);
+        apart += d > 4 ? 1 : 0;
+    }
+    EXPECT_LE(largest, 80);
+    EXPECT_LE(apart, 3000) << "largest difference " << largest;
+
+    // Drawn again once per step of the clouds' clock: at 60 frames a second
+    // every third frame, at 5 every frame (each in a step of its own); the
+    // clouds' mix it is drawn from is made once per step too, and with each
+    // new kept picture of theirs (one every 0.1 s), and at every frame again
+    // once the map no longer keeps the picture.
+    const game::GasCloudsNode& clouds = *scene_->getBackgroundLayer()->getClouds();
+    const auto drawsOver = [&](int frames, float seconds) {
+        const int draws = map->backdropPictureDraws;
+        const int mixes = clouds.keptMixesMade();
+        for (int i = 0; i < frames; ++i) {
+            engine::Director::instance()->setFrameShown(true);
+            step(seconds);
+        }
+        EXPECT_EQ(map->backdropInMapTexture, game::mapBackdropKeptUnderStill);
+        return std::pair(map->backdropPictureDraws - draws, clouds.keptMixesMade() - mixes);
+    };
+    const auto [draws60, mixes60] = drawsOver(12, 1.0f / 60.0f);
+    EXPECT_NEAR(draws60, 4, 1);
+    EXPECT_GE(mixes60, draws60);
+    EXPECT_LE(mixes60, draws60 + 2);
+    EXPECT_EQ(drawsOver(3, 0.2f), std::pair(3, 3));
+    game::mapBackdropKeptUnderStill = false;
+    EXPECT_EQ(drawsOver(3, 1.0f / 60.0f), std::pair(0, 3));
+    game::mapBackdropKeptUnderStill = true;
 
     map->startFadeOut();
     run(0.1f);
