@@ -136,6 +136,7 @@ void BenchBattle::useBattleCuts(bool on) {
     game::layerTextureShownWhole = !on;
     game::layerTextureReadNearestInPlace = on;
     game::battleFogKept = on;
+    game::battleDriftKept = on;
     game::shadowsShownInOneBox = !on;
     game::glowInOneBox = !on;
     game::trailsInOneBox = !on;

@@ -7,6 +7,7 @@
 namespace game {
 
 bool battleFogKept = true;
+bool battleDriftKept = true;
 
 BattleStarField::BattleStarField(const GameLayer& layer) : layer_(layer) {
     starFieldCloudColorId = layer.system.gasCloudColorId;
@@ -32,6 +33,7 @@ void BattleStarField::update(float dt) {
             clouds->keptFogSeconds = battleFogKept ? stillFogKeptSeconds : 0.0f;
             clouds->keptFogOverBlack = true;
             clouds->driftDrawnLive = true;
+            clouds->driftKept = battleDriftKept;
         }
         stars_->renderStars(dt);
     }

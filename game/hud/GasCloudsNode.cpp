@@ -41,8 +41,11 @@ constexpr int32_t driftingLayer = 2;
 constexpr float layersScale = 2.0f;
 // The texture unit the mix program reads the later kept picture from.
 constexpr uint32_t laterPictureUnit = 4;
-// ... and the drifting layer's fog (with the drift apart).
+// ... and the drifting layer's fog (with the drift apart; its earlier kept
+// picture when kept) ...
 constexpr uint32_t driftPictureUnit = 5;
+// ... and its later kept picture.
+constexpr uint32_t laterDriftPictureUnit = 6;
 // How far (screen points) past a cloud's turning square its fog may show:
 // one texel of the half-size texture that its edge covers and one more that
 // the linear filtering spreads when it is shown scaled up.
@@ -246,6 +249,7 @@ void GasCloudsNode::renderClouds(float seconds) {
         return;  // the clouds turn on; their texture is only looked at when drawn
     }
     showKept_ = false;
+    driftShownKept_ = false;
     driftBoxes_.clear();
     if (keptFogSeconds > 0.0f && makeKeptFog()) {
         if (scheduleInterval_ != keptFogSeconds || scheduleOverBlack_ != keptFogOverBlack ||
@@ -265,16 +269,25 @@ void GasCloudsNode::renderClouds(float seconds) {
                     earlierSlot_ = laterSlot_;
                     laterSlot_ = 1 - earlierSlot_;
                     drawKeptPicture(laterSlot_, schedule_.later());
+                    driftKeptValid_[laterSlot_] = false;
                     break;
                 case FogKeySchedule::Step::Restart:
                     earlierSlot_ = laterSlot_ = 0;
                     drawKeptPicture(0, schedule_.earlier());
+                    driftKeptValid_[0] = driftKeptValid_[1] = false;
                     break;
             }
             showKept_ = true;
             if (keptHalf_) {
                 if (keptDriftApart_) {
-                    renderDriftingFog();
+                    // A frame the camera scrolled runs the drift live (the
+                    // scroll made its kept pictures stale).
+                    if (driftKept && !scrolled && makeKeptDrift()) {
+                        keepDriftPictures();
+                        driftShownKept_ = true;
+                    } else {
+                        renderDriftingFog(*driftTarget_, 0.0f);
+                    }
                 }
                 composeKeptFog();
             }
@@ -486,6 +499,16 @@ void GasCloudsNode::composeKeptFog() {
     if (keptDriftApart_) {
         engine::bindTexture2DOnUnit(driftPictureUnit, driftTarget_->getSprite()->getTexture()->getName());
     }
+    if (driftShownKept_) {
+        // Both drift pictures too, mixed by the same weight.
+        engine::useProgram(keptDriftMix_->getProgramHandle());
+        keptDriftMix_->setUniform1f("weight", schedule_.weight(clock_));
+        engine::bindTexture2DOnUnit(driftPictureUnit,
+                                    driftKept_[earlierSlot_]->getSprite()->getTexture()->getName());
+        engine::bindTexture2DOnUnit(laterDriftPictureUnit,
+                                    driftKept_[laterSlot_]->getSprite()->getTexture()->getName());
+        earlier.getSprite()->setShaderProgram(keptDriftMix_.get());
+    }
     earlier.getSprite()->setBlendFunc(engine::BlendFunc{engine::blendOne, engine::blendZero});
     composedTarget_->beginCapture();
     // Texel for texel, every texel written.
@@ -499,12 +522,28 @@ void GasCloudsNode::composeKeptFog() {
     if (keptDriftApart_) {
         engine::bindTexture2DOnUnit(driftPictureUnit, 0);
     }
+    if (driftShownKept_) {
+        engine::bindTexture2DOnUnit(laterDriftPictureUnit, 0);
+        earlier.getSprite()->setShaderProgram(mixProgram_.get());
+    }
 }
 
-void GasCloudsNode::renderDriftingFog() {
+void GasCloudsNode::renderDriftingFog(engine::RenderTexture& target, float ahead) {
+    std::vector<GasCloud>& clouds = layers_[driftingLayer]->clouds;
+    std::vector<float> standing;
+    if (ahead != 0.0f) {
+        // Turned to the instant, drawn, and put back as they stand.
+        for (GasCloud& cloud : clouds) {
+            standing.push_back(cloud.sprite->getRotation());
+            cloud.sprite->setRotation(standing.back() + cloud.rotationSpeed * ahead * rotationSpeedFactor);
+        }
+    }
     renderLayers(1u << driftingLayer);
+    for (std::size_t i = 0; i < standing.size(); ++i) {
+        clouds[i].sprite->setRotation(standing[i]);
+    }
     driftBoxes_ = driftingCloudBoxes();
-    driftTarget_->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
+    target.beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
     for (const engine::Rect& box : driftBoxes_) {
         ScreenBox covered;
         covered.add(box.origin);
@@ -512,7 +551,57 @@ void GasCloudsNode::renderDriftingFog() {
         const CaptureScissor scissor(covered, layersScale);
         drawFogAtHalfSize();
     }
-    driftTarget_->endCapture();
+    target.endCapture();
+}
+
+bool GasCloudsNode::makeKeptDrift() {
+    if (keptDriftMix_) {
+        return true;
+    }
+    if (keptDriftFailed_) {
+        return false;
+    }
+    keptDriftFailed_ = true;  // until everything is made
+    engine::GLProgram* mix = buildEffectProgram("game_bg_fog_mix_kept_drift.fsh");
+    if (mix == nullptr) {
+        engine::logMessage("GAS CLOUD KEPT DRIFT MIX PROGRAM NOT BUILT");
+        return false;
+    }
+    engine::RefPtr<engine::GLProgram> program(mix);
+    mix->release();
+    engine::useProgram(mix->getProgramHandle());
+    mix->setUniform1i("later_fog", static_cast<int32_t>(laterPictureUnit));
+    mix->setUniform1i("drift_fog", static_cast<int32_t>(driftPictureUnit));
+    mix->setUniform1i("later_drift_fog", static_cast<int32_t>(laterDriftPictureUnit));
+    const auto side = [](int design) { return static_cast<int>(static_cast<float>(design) / layersScale); };
+    for (engine::RefPtr<engine::RenderTexture>& picture : driftKept_) {
+        picture = engine::RenderTexture::createWithSize(side(engine::designWidth), side(engine::designHeight));
+        if (!picture) {
+            engine::logMessage("GAS CLOUD KEPT DRIFT NOT MADE");
+            driftKept_[0].reset();
+            driftKept_[1].reset();
+            return false;
+        }
+        // Read texel for texel only.
+        picture->getSprite()->getTexture()->useNearestFiltering();
+    }
+    keptDriftMix_ = program;
+    driftKeptValid_[0] = driftKeptValid_[1] = false;
+    keptDriftFailed_ = false;
+    return true;
+}
+
+void GasCloudsNode::keepDriftPictures() {
+    driftBoxes_ = driftingCloudBoxes();
+    for (const int slot : {earlierSlot_, laterSlot_}) {
+        if (driftKeptValid_[slot]) {
+            continue;
+        }
+        const double at = slot == laterSlot_ ? schedule_.later() : schedule_.earlier();
+        renderDriftingFog(*driftKept_[slot], static_cast<float>(at - clock_));
+        driftKeptValid_[slot] = true;
+        ++driftPicturesDrawn_;
+    }
 }
 
 void GasCloudsNode::scrollClouds(float dx, float dy) {
@@ -521,6 +610,9 @@ void GasCloudsNode::scrollClouds(float dx, float dy) {
     }
     if (dx != 0.0f || dy != 0.0f) {
         scrolled_ = true;
+        // (also when the frame is not shown: the flag above is for the next
+        // frame only)
+        driftKeptValid_[0] = driftKeptValid_[1] = false;
     }
     const auto width = static_cast<float>(engine::designWidth);
     const auto height = static_cast<float>(engine::designHeight);

@@ -43,6 +43,14 @@
 // the parts add up to the fog of all three (over black the light stops at
 // white either way); a scroll keeps the pictures. The half-size fog shown
 // scaled up stays within a few levels of the fog run at full size.
+// With driftKept too, the drifting layer is run live only on a frame the
+// camera scrolled: while it stands still the layer only turns, and its fog is
+// kept in two half-size pictures of its own, drawn (in its clouds' boxes) for
+// the same two instants as the turning layers' pictures and mixed by the same
+// weight ("game_bg_fog_mix_kept_drift.fsh"): one drawn every
+// keptFogSeconds of the clouds' clock, not every frame, decided by the clock
+// as the other pictures are (the same at 5 frames a second as at 60). A
+// scroll makes them stale; the next still frame draws those it shows again.
 //
 // The owner calls renderClouds once per frame before the node is drawn; the
 // node's draw then shows the result (light added as over black, the fog
@@ -151,14 +159,23 @@ public:
     // With kept fog over black: the drifting layer is left out of the kept
     // pictures and its fog drawn every frame, in its clouds' boxes (above).
     bool driftDrawnLive = false;
+    // With the drift apart: its fog kept in pictures of its own while the
+    // camera stands still (above).
+    bool driftKept = false;
     // Whether the coming draw shows the kept pictures (set by renderClouds).
     bool showsKeptFog() const { return showKept_; }
     // How many kept pictures have been drawn so far.
     int keptPicturesDrawn() const { return keptPicturesDrawn_; }
 
     // The boxes (screen points, not overlapping) the drifting layer's fog
-    // was last run in; empty unless the last frame ran it apart.
+    // lay in at the last frame (run live or kept); empty unless the last
+    // frame had it apart.
     const std::vector<engine::Rect>& driftBoxes() const { return driftBoxes_; }
+    // How many kept pictures of the drifting layer have been drawn so far.
+    int driftPicturesDrawn() const { return driftPicturesDrawn_; }
+    // Whether the last frame showed the drifting layer's kept pictures (not
+    // its fog run live).
+    bool showsKeptDrift() const { return driftShownKept_; }
 
     // The layers' texture: red, green and blue hold the layers' summed clouds.
     engine::RenderTexture* getLayersTexture() const { return layersTexture_.get(); }
@@ -185,8 +202,14 @@ private:
     // The boxes the drifting clouds cover on screen, grown by what the
     // half-size texture's filtering spreads.
     std::vector<engine::Rect> driftingCloudBoxes() const;
-    // The drifting layer's fog into driftTarget_, in driftBoxes_.
-    void renderDriftingFog();
+    // The drifting layer's fog, its clouds turned `ahead` seconds on, into
+    // `target`, in driftBoxes_.
+    void renderDriftingFog(engine::RenderTexture& target, float ahead);
+    // Makes the drifting layer's kept pictures and their program once; false
+    // when they cannot be made (the drift then runs live).
+    bool makeKeptDrift();
+    // Draws the drifting layer's kept pictures the frame shows that are stale.
+    void keepDriftPictures();
     // The two pictures mixed (and the drift added, when apart) into
     // composedTarget_.
     void composeKeptFog();
@@ -234,6 +257,15 @@ private:
     engine::RefPtr<engine::GLProgram> mixProgram_;
     int earlierSlot_ = 0;
     int laterSlot_ = 0;
+    // The drifting layer's kept pictures (half size), by the same slots as
+    // kept_, whether each holds its slot's instant as the clouds stand, and
+    // the program that mixes all four.
+    engine::RefPtr<engine::RenderTexture> driftKept_[2];
+    bool driftKeptValid_[2] = {false, false};
+    engine::RefPtr<engine::GLProgram> keptDriftMix_;
+    bool keptDriftFailed_ = false;
+    bool driftShownKept_ = false;
+    int driftPicturesDrawn_ = 0;
 };
 
 }  // namespace game

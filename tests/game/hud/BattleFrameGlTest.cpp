@@ -13,9 +13,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "EffectsBattleGl.h"
@@ -388,6 +390,78 @@ TEST_F(BattleFrameCutsGlTest, TheCloudsKeptAtHalfSizeAreTheFogRunWholeThroughAPa
         savePng(whole, std::string("battle_frame_clouds_whole") + (panned ? "_panned" : "") + ".png");
         EXPECT_LE(testing_support::largestChannelDifference(kept, whole), 4);
     }
+    game::BattleState = game::battleStateRunning;
+}
+
+// The drifting clouds kept in pictures while the camera stands still give
+// the frame of the drift run live: at 60 frames a second a picture every
+// sixth frame, mixed as the turning layers' are (the soft edges move by a few
+// levels; measured: 3 at most), at 5 each frame's own picture (the same
+// frame). A pan runs the drift live, and the next still frame draws the
+// pictures it shows again.
+TEST_F(BattleFrameCutsGlTest, TheDriftKeptWhileStillIsTheDriftRunLive) {
+    useSwitches(hud_test::EffectSwitches{});
+    game::GameLayer* layer = battleAsBenchmarked();
+    ASSERT_NE(layer, nullptr);
+    game::BattleEffectLayers* effects = effectsOf(*layer);
+    ASSERT_NE(effects->starField().stars(), nullptr);
+    game::GasCloudsNode* clouds = effects->starField().stars()->gasClouds;
+    ASSERT_NE(clouds, nullptr);
+    game::BattleState = game::battleStateFrozen;
+    engine::setTickCountSource([] { return 5000u; });
+    // The frame as the battle draws it, and the drift of the same moment run
+    // live.
+    const auto keptAndLive = [&](float seconds) {
+        effects->updateEffects(seconds);
+        std::pair<std::vector<Rgba8>, std::vector<Rgba8>> frames{draw(scene_), {}};
+        const bool kept = clouds->showsKeptDrift();
+        clouds->driftKept = false;
+        clouds->renderClouds(0.0f);
+        frames.second = draw(scene_);
+        clouds->driftKept = true;
+        EXPECT_FALSE(clouds->showsKeptDrift());
+        EXPECT_FALSE(clouds->driftBoxes().empty());
+        if (!kept) {
+            frames.first.clear();  // run live: nothing to compare
+        }
+        return frames;
+    };
+    for (const auto& [fps, tolerance] : {std::pair{60, 4}, std::pair{5, 0}}) {
+        SCOPED_TRACE(testing::Message() << fps << " frames a second");
+        const int first = clouds->driftPicturesDrawn();
+        const int frames = fps == 60 ? 12 : 3;
+        int largest = 0;
+        std::vector<Rgba8> firstFrame;
+        std::vector<Rgba8> last;
+        for (int i = 0; i < frames; ++i) {
+            auto [kept, live] = keptAndLive(1.0f / static_cast<float>(fps));
+            ASSERT_FALSE(kept.empty()) << "frame " << i << " shows the kept drift";
+            largest = std::max(largest, testing_support::largestChannelDifference(kept, live));
+            if (i == 0) {
+                firstFrame = kept;
+            }
+            last = std::move(kept);
+        }
+        const int pictures = clouds->driftPicturesDrawn() - first;
+        if (fps == 60) {
+            EXPECT_LE(pictures, frames / 6 + 2) << "kept between the instants";
+        } else {
+            EXPECT_EQ(pictures, frames) << "a long frame draws its own picture";
+        }
+        EXPECT_LE(largest, tolerance);
+        EXPECT_GT(testing_support::largestChannelDifference(firstFrame, last), 0) << "the clouds turned";
+        std::printf("drift kept at %d frames a second: largest difference %d, %d pictures in %d frames\n", fps,
+                    largest, pictures, frames);
+    }
+    // A pan: that frame runs the drift live; the next still one keeps it
+    // again, its pictures drawn anew.
+    effects->cameraMoved(Point(300.0f, 120.0f));
+    EXPECT_TRUE(keptAndLive(1.0f / 60.0f).first.empty()) << "the panned frame runs the drift live";
+    const int beforeStill = clouds->driftPicturesDrawn();
+    const auto [kept, live] = keptAndLive(1.0f / 60.0f);
+    ASSERT_FALSE(kept.empty());
+    EXPECT_GT(clouds->driftPicturesDrawn(), beforeStill);
+    EXPECT_LE(testing_support::largestChannelDifference(kept, live), 4);
     game::BattleState = game::battleStateRunning;
 }
 
