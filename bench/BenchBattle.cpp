@@ -137,6 +137,7 @@ void BenchBattle::useBattleCuts(bool on) {
     game::layerTextureReadNearestInPlace = on;
     game::battleFogKept = on;
     game::battleDriftKept = on;
+    game::battleCloudsAtQuarterSize = on;
     game::shadowsShownInOneBox = !on;
     game::glowInOneBox = !on;
     game::trailsInOneBox = !on;

@@ -8,6 +8,7 @@ namespace game {
 
 bool battleFogKept = true;
 bool battleDriftKept = true;
+bool battleCloudsAtQuarterSize = true;
 
 BattleStarField::BattleStarField(const GameLayer& layer) : layer_(layer) {
     starFieldCloudColorId = layer.system.gasCloudColorId;
@@ -34,6 +35,7 @@ void BattleStarField::update(float dt) {
             clouds->keptFogOverBlack = true;
             clouds->driftDrawnLive = true;
             clouds->driftKept = battleDriftKept;
+            clouds->cloudsScale = battleCloudsAtQuarterSize ? 4.0f : 2.0f;
         }
         stars_->renderStars(dt);
     }

@@ -11,7 +11,8 @@
 // (stillFogKeptSeconds apart, mixed each frame) and only the drifting layer,
 // which a camera pan moves, is run in its clouds' boxes on the frames the
 // camera moved; with battleDriftKept, while the camera stands still, it is
-// kept in pictures too (GasCloudsNode.h).
+// kept in pictures too (GasCloudsNode.h). With battleCloudsAtQuarterSize the
+// layers and pictures are held at a quarter of the screen's size.
 //
 // Ownership: the star field holds a reference to its layer until it is
 // deleted with the battle. Main thread only.
@@ -34,6 +35,9 @@ extern bool battleFogKept;
 // With battleFogKept, the drifting layer is kept in pictures while the camera
 // stands still; off runs it every frame (read every update).
 extern bool battleDriftKept;
+// The battle's clouds drawn at a quarter of the screen's size (their
+// softness hides it); off: at half, as the menus' (read every update).
+extern bool battleCloudsAtQuarterSize;
 
 class BattleStarField {
 public:

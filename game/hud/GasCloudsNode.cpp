@@ -37,8 +37,9 @@ constexpr engine::BlendFunc blendAddOne{engine::blendOne, engine::blendOne};
 // The third layer's clouds follow the camera; the others only turn.
 constexpr int32_t driftingLayer = 2;
 // The clouds are soft: the layers' texture holds them at half the screen's
-// size and the fog pass shows it scaled up, a quarter of the fill.
-constexpr float layersScale = 2.0f;
+// size (by default; cloudsScale) and the fog pass shows it scaled up, a
+// quarter of the fill.
+constexpr float halfScale = 2.0f;
 // The texture unit the mix program reads the later kept picture from.
 constexpr uint32_t laterPictureUnit = 4;
 // ... and the drifting layer's fog (with the drift apart; its earlier kept
@@ -47,9 +48,9 @@ constexpr uint32_t driftPictureUnit = 5;
 // ... and its later kept picture.
 constexpr uint32_t laterDriftPictureUnit = 6;
 // How far (screen points) past a cloud's turning square its fog may show:
-// one texel of the half-size texture that its edge covers and one more that
+// one texel of the layers' texture that its edge covers and one more that
 // the linear filtering spreads when it is shown scaled up.
-constexpr float driftFilterMargin = 2.0f * layersScale;
+float driftFilterMargin(float layersScale) { return 2.0f * layersScale; }
 
 engine::Point screenCentre() {
     return {static_cast<float>(engine::designWidth) / 2.0f, static_cast<float>(engine::designHeight) / 2.0f};
@@ -91,15 +92,9 @@ engine::RandomGenerator& GasCloudsNode::random() const {
 
 bool GasCloudsNode::setup(int32_t colorId) {
     setContentSize(engine::Size(static_cast<float>(engine::designWidth), static_cast<float>(engine::designHeight)));
-    const auto side = [](int design) { return static_cast<int>(static_cast<float>(design) / layersScale); };
-    layersTexture_ = engine::RenderTexture::createWithSize(side(engine::designWidth), side(engine::designHeight));
-    if (!layersTexture_) {
+    if (!makeLayersTexture(halfScale)) {
         return false;
     }
-    layersTexture_->getSprite()->getTexture()->useLinearFiltering();
-    layersTexture_->setAnchorPoint(engine::Point(0.5f, 0.5f));
-    layersTexture_->setPosition(screenCentre());
-    layersTexture_->setScale(layersScale);
     logMessageToFile("GAS CLOUDS NODE INIT");
 
     const int counts[layerCount] = {20, 20, 10};
@@ -112,6 +107,33 @@ bool GasCloudsNode::setup(int32_t colorId) {
         layers_.push_back(std::move(layer));
     }
     return loadMasks() && buildFogProgram(gasCloudColors(colorId));
+}
+
+bool GasCloudsNode::makeLayersTexture(float scale) {
+    const auto side = [scale](int design) { return static_cast<int>(static_cast<float>(design) / scale); };
+    engine::RefPtr<engine::RenderTexture> texture(
+        engine::RenderTexture::createWithSize(side(engine::designWidth), side(engine::designHeight)));
+    if (!texture) {
+        return false;
+    }
+    texture->getSprite()->getTexture()->useLinearFiltering();
+    texture->setAnchorPoint(engine::Point(0.5f, 0.5f));
+    texture->setPosition(screenCentre());
+    texture->setScale(scale);
+    if (layersTexture_) {
+        // The fog program stays with the sprite that shows the layers.
+        texture->getSprite()->setShaderProgram(layersTexture_->getSprite()->getShaderProgram());
+        texture->getSprite()->setBlendFunc(layersTexture_->getSprite()->getBlendFunc());
+    }
+    layersTexture_ = texture;
+    layersScale_ = scale;
+    // The kept pictures (and their targets) are made again at the new size.
+    mixProgram_.reset();
+    keptDriftMix_.reset();
+    keptFogFailed_ = false;
+    keptDriftFailed_ = false;
+    schedule_.invalidate();
+    return true;
 }
 
 bool GasCloudsNode::loadMasks() {
@@ -233,6 +255,14 @@ void GasCloudsNode::renderClouds(float seconds) {
     if (!layersTexture_) {
         return;
     }
+    // A quarter size only where the screen's sides divide by four (the
+    // pictures cover it texel for texel); else half.
+    const float scale = cloudsScale == 4.0f && engine::designWidth % 4 == 0 && engine::designHeight % 4 == 0
+                            ? 4.0f
+                            : halfScale;
+    if (scale != layersScale_ && !makeLayersTexture(scale)) {
+        engine::logMessage("GAS CLOUD LAYERS NOT MADE AT 1/%d", static_cast<int>(scale));
+    }
     for (const std::unique_ptr<GasCloudLayer>& layer : layers_) {
         for (GasCloud& cloud : layer->clouds) {
             cloud.sprite->setRotation(cloud.sprite->getRotation() +
@@ -302,7 +332,7 @@ void GasCloudsNode::renderLayers(unsigned layerMask) {
     layersTexture_->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
     // The clouds stand in screen points; the texture is smaller.
     engine::pushMatrix();
-    engine::scaleCurrentMatrix(1.0f / layersScale, 1.0f / layersScale);
+    engine::scaleCurrentMatrix(1.0f / layersScale_, 1.0f / layersScale_);
     for (const std::unique_ptr<GasCloudLayer>& layer : layers_) {
         if ((layerMask & (1u << layer->index)) == 0) {
             continue;
@@ -342,7 +372,7 @@ bool GasCloudsNode::makeKeptFog() {
     if (drift) {
         mix->setUniform1i("drift_fog", static_cast<int32_t>(driftPictureUnit));
     }
-    const float scale = half ? layersScale : 1.0f;
+    const float scale = half ? layersScale_ : 1.0f;
     const auto side = [&](int design) { return static_cast<int>(static_cast<float>(design) / scale); };
     // At half size the pictures are read texel for texel only.
     const auto made = [&](engine::RefPtr<engine::RenderTexture>& picture) {
@@ -376,7 +406,7 @@ bool GasCloudsNode::makeKeptFog() {
         // Shown scaled up through the plain program.
         composedTarget_->getSprite()->getTexture()->useLinearFiltering();
         composedTarget_->setPosition(centre);
-        composedTarget_->setScale(layersScale);
+        composedTarget_->setScale(layersScale_);
     }
     mixProgram_ = program;
     keptHalf_ = half;
@@ -437,10 +467,10 @@ void GasCloudsNode::drawFogAtHalfSize() {
     // Texel for texel: the layers' texture is as large as the capture.
     layersTexture_->setScale(1.0f);
     engine::bindTexture2DOnUnit(maskTextureUnit, maskTexture_->getName());
-    layersTexture_->setPosition(screenCentre() * (1.0f / layersScale));
+    layersTexture_->setPosition(screenCentre() * (1.0f / layersScale_));
     layersTexture_->visit();
     engine::bindTexture2DOnUnit(maskTextureUnit, 0);
-    layersTexture_->setScale(layersScale);
+    layersTexture_->setScale(layersScale_);
     layersTexture_->setPosition(screenCentre());
 }
 
@@ -480,14 +510,14 @@ std::vector<engine::Rect> GasCloudsNode::driftingCloudBoxes() const {
         const engine::Size size = cloud.sprite->getContentSize();
         const float half = 0.5f * std::hypot(size.width * cloud.sprite->getScaleX(),
                                              size.height * cloud.sprite->getScaleY()) +
-                           driftFilterMargin;
+                           driftFilterMargin(layersScale_);
         const engine::Point at = cloud.sprite->getPosition();
         boxes.emplace_back(at.x - half, at.y - half, 2.0f * half, 2.0f * half);
     }
     const engine::Rect screen(0.0f, 0.0f, static_cast<float>(engine::designWidth),
                               static_cast<float>(engine::designHeight));
     // Whole texels of the half-size target.
-    return disjointBoxes(boxes, screen, layersScale);
+    return disjointBoxes(boxes, screen, layersScale_);
 }
 
 void GasCloudsNode::composeKeptFog() {
@@ -513,9 +543,9 @@ void GasCloudsNode::composeKeptFog() {
     composedTarget_->beginCapture();
     // Texel for texel, every texel written.
     earlier.setScale(1.0f);
-    earlier.setPosition(screenCentre() * (1.0f / layersScale));
+    earlier.setPosition(screenCentre() * (1.0f / layersScale_));
     earlier.visit();
-    earlier.setScale(layersScale);
+    earlier.setScale(layersScale_);
     earlier.setPosition(screenCentre());
     composedTarget_->endCapture();
     engine::bindTexture2DOnUnit(laterPictureUnit, 0);
@@ -548,7 +578,7 @@ void GasCloudsNode::renderDriftingFog(engine::RenderTexture& target, float ahead
         ScreenBox covered;
         covered.add(box.origin);
         covered.add(engine::Point(box.getMaxX(), box.getMaxY()));
-        const CaptureScissor scissor(covered, layersScale);
+        const CaptureScissor scissor(covered, layersScale_);
         drawFogAtHalfSize();
     }
     target.endCapture();
@@ -573,7 +603,7 @@ bool GasCloudsNode::makeKeptDrift() {
     mix->setUniform1i("later_fog", static_cast<int32_t>(laterPictureUnit));
     mix->setUniform1i("drift_fog", static_cast<int32_t>(driftPictureUnit));
     mix->setUniform1i("later_drift_fog", static_cast<int32_t>(laterDriftPictureUnit));
-    const auto side = [](int design) { return static_cast<int>(static_cast<float>(design) / layersScale); };
+    const auto side = [this](int design) { return static_cast<int>(static_cast<float>(design) / layersScale_); };
     for (engine::RefPtr<engine::RenderTexture>& picture : driftKept_) {
         picture = engine::RenderTexture::createWithSize(side(engine::designWidth), side(engine::designHeight));
         if (!picture) {

@@ -3,7 +3,8 @@
 // battle, score and end screens and of the menu background. Three layers of
 // cloud sprites slowly turn; each layer is drawn additively into one colour
 // channel of a render texture covering the screen at half its size (the
-// clouds are soft; a quarter of the fill) (the first layer into red, the
+// clouds are soft; a quarter of the fill; the battle's at a quarter of its
+// size, cloudsScale) (the first layer into red, the
 // second into green, the third into blue: the cloud images are grey, so a
 // channel holds exactly what a texture of the layer's own would hold in
 // each), and the node draws that texture through the fog program
@@ -162,6 +163,13 @@ public:
     // With the drift apart: its fog kept in pictures of its own while the
     // camera stands still (above).
     bool driftKept = false;
+    // The layers' texture and the half-size pictures are drawn at
+    // 1/cloudsScale of the screen's size: 2 (half) or 4 (a quarter; the
+    // battle's, whose clouds are soft enough to hide it: within a few levels
+    // of half size). A quarter only where the screen's sides divide by four;
+    // read at each renderClouds (a change makes the texture and pictures
+    // again).
+    float cloudsScale = 2.0f;
     // Whether the coming draw shows the kept pictures (set by renderClouds).
     bool showsKeptFog() const { return showKept_; }
     // How many kept pictures have been drawn so far.
@@ -186,6 +194,9 @@ private:
     // The masks' coverage packed into one texture; false (logged) when an
     // image is missing or the three differ in size.
     bool loadMasks();
+    // The layers' texture at 1/scale of the screen (the kept pictures made
+    // again); false when it cannot be made (the old one stays).
+    bool makeLayersTexture(float scale);
     // The fog program on the layers' texture's sprite, tinted in the pair's
     // colours (the first layer takes the second colour).
     bool buildFogProgram(const std::pair<engine::RgbColor, engine::RgbColor>& colors);
@@ -228,6 +239,8 @@ private:
     static constexpr unsigned allLayers = 7u;
 
     engine::RefPtr<engine::RenderTexture> layersTexture_;
+    // The layers' texture holds the screen at 1/layersScale_ of its size.
+    float layersScale_ = 2.0f;
     std::vector<engine::Rect> driftBoxes_;
     // The kept pictures are at half size (keptAtHalfSize when made), and
     // this target (as large) holds the frame's fog composed from them, shown

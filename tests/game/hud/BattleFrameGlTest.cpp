@@ -183,6 +183,7 @@ protected:
     void TearDown() override {
         game::wavesOverStraightFrame = true;
         game::battleFogKept = true;
+        game::battleCloudsAtQuarterSize = true;
         BattleFrameGlTest::TearDown();
     }
 
@@ -354,11 +355,11 @@ TEST_F(BattleFrameCutsGlTest, TheGlowBlurredAtAQuarterIsThePictureOfTheHalfSizeB
     game::BattleState = game::battleStateRunning;
 }
 
-// The battle's gas clouds with their turning layers kept in half-size
-// pictures and the drifting layer run in its clouds' boxes give the frame of
-// the fog run whole every frame, before and after a camera pan, which keeps
-// the pictures. The half-size fog shown scaled up moves the soft gas by a
-// few levels (measured: 4 at most).
+// The battle's gas clouds with their turning layers kept in pictures and the
+// drifting layer run in its clouds' boxes give the frame of the fog run whole
+// every frame, before and after a camera pan, which keeps the pictures. The
+// fog shown scaled up moves the soft gas by a few levels (measured: 4 at
+// most); so does the quarter size against half.
 TEST_F(BattleFrameCutsGlTest, TheCloudsKeptAtHalfSizeAreTheFogRunWholeThroughAPan) {
     useSwitches(hud_test::EffectSwitches{});
     game::GameLayer* layer = battleAsBenchmarked();
@@ -390,6 +391,21 @@ TEST_F(BattleFrameCutsGlTest, TheCloudsKeptAtHalfSizeAreTheFogRunWholeThroughAPa
         savePng(whole, std::string("battle_frame_clouds_whole") + (panned ? "_panned" : "") + ".png");
         EXPECT_LE(testing_support::largestChannelDifference(kept, whole), 4);
     }
+    // The battle's clouds at a quarter of the screen's size against half
+    // size: the soft fog moves by a few levels (measured: 4); each switch
+    // draws the pictures again, and the switch goes both ways.
+    game::battleCloudsAtQuarterSize = false;
+    const std::vector<Rgba8> half = frame(*layer, *hud, false);
+    game::battleCloudsAtQuarterSize = true;
+    const std::vector<Rgba8> quarter = frame(*layer, *hud, false);
+    game::battleCloudsAtQuarterSize = false;
+    const std::vector<Rgba8> halfAgain = frame(*layer, *hud, false);
+    game::battleCloudsAtQuarterSize = true;
+    savePng(quarter, "battle_frame_clouds_quarter.png");
+    savePng(half, "battle_frame_clouds_half.png");
+    EXPECT_EQ(testing_support::largestChannelDifference(half, halfAgain), 0) << "the switch goes both ways";
+    EXPECT_LE(testing_support::largestChannelDifference(quarter, half), 6);
+    EXPECT_GT(testing_support::largestChannelDifference(quarter, half), 0) << "the switch changed the size";
     game::BattleState = game::battleStateRunning;
 }
 
