@@ -142,6 +142,7 @@ void BenchBattle::useBattleCuts(bool on) {
     game::glowInOneBox = !on;
     game::trailsInOneBox = !on;
     game::haloBoxesByDiagonal = !on;
+    game::underGlowAtHalfSize = !on;
     game::hudCanvasesClearedWhole = !on;
 }
 

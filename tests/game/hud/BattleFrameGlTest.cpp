@@ -37,6 +37,7 @@
 #include "game/hud/GameHUDLayer.h"
 #include "game/hud/GasCloudsNode.h"
 #include "game/hud/GlowLayer.h"
+#include "game/hud/PlanetGlow.h"
 #include "game/hud/StarsLayer.h"
 #include "game/hud/TrailsNode.h"
 #include "engine/render/GLProgram.h"
@@ -184,6 +185,7 @@ protected:
         game::wavesOverStraightFrame = true;
         game::battleFogKept = true;
         game::battleCloudsAtQuarterSize = true;
+        game::underGlowAtHalfSize = false;
         BattleFrameGlTest::TearDown();
     }
 
@@ -352,6 +354,20 @@ TEST_F(BattleFrameCutsGlTest, TheGlowBlurredAtAQuarterIsThePictureOfTheHalfSizeB
     const double pixels = static_cast<double>(quarter.size());
     EXPECT_LE(static_cast<double>(testing_support::pixelsApartBy(quarter, half, 4)), 0.01 * pixels);
     EXPECT_LE(static_cast<double>(testing_support::pixelsApartBy(quarter, half, 12)), 0.0005 * pixels);
+    // The planets' under-glow painted at a quarter of the screen against
+    // half: its discs are soft from edge to core, so the picture stays
+    // within a few levels (measured: 2); the switch goes both ways.
+    game::PlanetGlow* planetGlow = effectsOf(*layer)->planetGlow();
+    ASSERT_NE(planetGlow, nullptr);
+    EXPECT_EQ(planetGlow->underGlowPaintedScale(), game::PlanetGlow::underGlowScale);
+    EXPECT_FALSE(planetGlow->underGlowClip()->isBoxEmpty()) << "the planet's disc is in view";
+    game::underGlowAtHalfSize = true;
+    const std::vector<Rgba8> halfUnderGlow = frame(*layer, *hud, false);
+    EXPECT_EQ(planetGlow->underGlowPaintedScale(), game::PlanetGlow::halfUnderGlowScale);
+    game::underGlowAtHalfSize = false;
+    const std::vector<Rgba8> quarterUnderGlow = frame(*layer, *hud, false);
+    EXPECT_EQ(testing_support::largestChannelDifference(quarterUnderGlow, quarter), 0) << "the switch goes both ways";
+    EXPECT_LE(testing_support::largestChannelDifference(quarterUnderGlow, halfUnderGlow), 3);
     game::BattleState = game::battleStateRunning;
 }
 
