@@ -52,6 +52,28 @@ constexpr uint32_t laterDriftPictureUnit = 6;
 // the linear filtering spreads when it is shown scaled up.
 float driftFilterMargin(float layersScale) { return 2.0f * layersScale; }
 
+// A kept-fog mix program reading the later picture, and with `drift` the
+// drifting layer's picture(s) too, on their units; null (logged) when it
+// cannot be built.
+engine::RefPtr<engine::GLProgram> builtMixProgram(const char* file, bool drift, bool laterDrift) {
+    engine::GLProgram* mix = buildEffectProgram(file);
+    if (mix == nullptr) {
+        engine::logMessage("GAS CLOUD FOG MIX PROGRAM NOT BUILT: %s", file);
+        return {};
+    }
+    engine::RefPtr<engine::GLProgram> program(mix);
+    mix->release();
+    engine::useProgram(mix->getProgramHandle());
+    mix->setUniform1i("later_fog", static_cast<int32_t>(laterPictureUnit));
+    if (drift) {
+        mix->setUniform1i("drift_fog", static_cast<int32_t>(driftPictureUnit));
+    }
+    if (laterDrift) {
+        mix->setUniform1i("later_drift_fog", static_cast<int32_t>(laterDriftPictureUnit));
+    }
+    return program;
+}
+
 engine::Point screenCentre() {
     return {static_cast<float>(engine::designWidth) / 2.0f, static_cast<float>(engine::designHeight) / 2.0f};
 }
@@ -360,18 +382,12 @@ bool GasCloudsNode::makeKeptFog() {
     mixProgram_.reset();
     driftTarget_.reset();
     composedTarget_.reset();
-    engine::GLProgram* mix = buildEffectProgram(drift ? "game_bg_fog_mix_drift.fsh" : "game_bg_fog_mix.fsh");
-    if (mix == nullptr) {
-        engine::logMessage("GAS CLOUD FOG MIX PROGRAM NOT BUILT");
+    engine::RefPtr<engine::GLProgram> program =
+        builtMixProgram(drift ? "game_bg_fog_mix_drift.fsh" : "game_bg_fog_mix.fsh", drift, false);
+    if (!program) {
         return false;
     }
-    engine::RefPtr<engine::GLProgram> program(mix);
-    mix->release();
-    engine::useProgram(mix->getProgramHandle());
-    mix->setUniform1i("later_fog", static_cast<int32_t>(laterPictureUnit));
-    if (drift) {
-        mix->setUniform1i("drift_fog", static_cast<int32_t>(driftPictureUnit));
-    }
+    engine::GLProgram* mix = program.get();
     const float scale = half ? layersScale_ : 1.0f;
     const auto side = [&](int design) { return static_cast<int>(static_cast<float>(design) / scale); };
     // At half size the pictures are read texel for texel only.
@@ -592,17 +608,10 @@ bool GasCloudsNode::makeKeptDrift() {
         return false;
     }
     keptDriftFailed_ = true;  // until everything is made
-    engine::GLProgram* mix = buildEffectProgram("game_bg_fog_mix_kept_drift.fsh");
-    if (mix == nullptr) {
-        engine::logMessage("GAS CLOUD KEPT DRIFT MIX PROGRAM NOT BUILT");
+    engine::RefPtr<engine::GLProgram> program = builtMixProgram("game_bg_fog_mix_kept_drift.fsh", true, true);
+    if (!program) {
         return false;
     }
-    engine::RefPtr<engine::GLProgram> program(mix);
-    mix->release();
-    engine::useProgram(mix->getProgramHandle());
-    mix->setUniform1i("later_fog", static_cast<int32_t>(laterPictureUnit));
-    mix->setUniform1i("drift_fog", static_cast<int32_t>(driftPictureUnit));
-    mix->setUniform1i("later_drift_fog", static_cast<int32_t>(laterDriftPictureUnit));
     const auto side = [this](int design) { return static_cast<int>(static_cast<float>(design) / layersScale_); };
     for (engine::RefPtr<engine::RenderTexture>& picture : driftKept_) {
         picture = engine::RenderTexture::createWithSize(side(engine::designWidth), side(engine::designHeight));

@@ -189,6 +189,19 @@ protected:
         BattleFrameGlTest::TearDown();
     }
 
+    // The battle with every effect off, as benchmarked, and its clouds
+    // (null when either could not be made); the battle's clock held still.
+    game::GasCloudsNode* stillBattleClouds(game::GameLayer*& layer) {
+        useSwitches(hud_test::EffectSwitches{});
+        layer = battleAsBenchmarked();
+        if (layer == nullptr || effectsOf(*layer)->starField().stars() == nullptr) {
+            return nullptr;
+        }
+        game::BattleState = game::battleStateFrozen;
+        engine::setTickCountSource([] { return 5000u; });
+        return effectsOf(*layer)->starField().stars()->gasClouds;
+    }
+
     // The scene drawn once; `waves` tells whether it drew the children
     // straight with the waves over their box.
     std::vector<Rgba8> drawScene(game::GameScene& scene, bool& waves) {
@@ -377,16 +390,11 @@ TEST_F(BattleFrameCutsGlTest, TheGlowBlurredAtAQuarterIsThePictureOfTheHalfSizeB
 // fog shown scaled up moves the soft gas by a few levels (measured: 4 at
 // most); so does the quarter size against half.
 TEST_F(BattleFrameCutsGlTest, TheCloudsKeptAtHalfSizeAreTheFogRunWholeThroughAPan) {
-    useSwitches(hud_test::EffectSwitches{});
-    game::GameLayer* layer = battleAsBenchmarked();
-    ASSERT_NE(layer, nullptr);
+    game::GameLayer* layer = nullptr;
+    game::GasCloudsNode* clouds = stillBattleClouds(layer);
+    ASSERT_NE(clouds, nullptr);
     auto* hud = dynamic_cast<game::GameHUDLayer*>(layer->hud);
     game::BattleEffectLayers* effects = effectsOf(*layer);
-    ASSERT_NE(effects->starField().stars(), nullptr);
-    game::GasCloudsNode* clouds = effects->starField().stars()->gasClouds;
-    ASSERT_NE(clouds, nullptr);
-    game::BattleState = game::battleStateFrozen;
-    engine::setTickCountSource([] { return 5000u; });
     for (const bool panned : {false, true}) {
         SCOPED_TRACE(panned ? "after a pan" : "still");
         const int pictures = clouds->keptPicturesDrawn();
@@ -432,15 +440,10 @@ TEST_F(BattleFrameCutsGlTest, TheCloudsKeptAtHalfSizeAreTheFogRunWholeThroughAPa
 // frame). A pan runs the drift live, and the next still frame draws the
 // pictures it shows again.
 TEST_F(BattleFrameCutsGlTest, TheDriftKeptWhileStillIsTheDriftRunLive) {
-    useSwitches(hud_test::EffectSwitches{});
-    game::GameLayer* layer = battleAsBenchmarked();
-    ASSERT_NE(layer, nullptr);
-    game::BattleEffectLayers* effects = effectsOf(*layer);
-    ASSERT_NE(effects->starField().stars(), nullptr);
-    game::GasCloudsNode* clouds = effects->starField().stars()->gasClouds;
+    game::GameLayer* layer = nullptr;
+    game::GasCloudsNode* clouds = stillBattleClouds(layer);
     ASSERT_NE(clouds, nullptr);
-    game::BattleState = game::battleStateFrozen;
-    engine::setTickCountSource([] { return 5000u; });
+    game::BattleEffectLayers* effects = effectsOf(*layer);
     // The frame as the battle draws it, and the drift of the same moment run
     // live.
     const auto keptAndLive = [&](float seconds) {
