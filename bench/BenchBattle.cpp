@@ -136,10 +136,13 @@ void BenchBattle::useBattleCuts(bool on) {
     game::layerTextureShownWhole = !on;
     game::layerTextureReadNearestInPlace = on;
     game::battleFogKept = on;
+    game::battleDriftKept = on;
+    game::battleCloudsAtQuarterSize = on;
     game::shadowsShownInOneBox = !on;
     game::glowInOneBox = !on;
     game::trailsInOneBox = !on;
     game::haloBoxesByDiagonal = !on;
+    game::underGlowAtHalfSize = !on;
     game::hudCanvasesClearedWhole = !on;
 }
 

@@ -14,6 +14,7 @@ set(TESSARY_FONT_DIR ${CMAKE_BINARY_DIR}/assets)
 
 # name:pixel size:glow radius (0 = none)
 set(TESSARY_FONTS
+  futurism_13p:13:0
   futurism_16p:16:0
   futurism_19p:19:0
   futurism_24p:24:0

@@ -336,6 +336,7 @@ const std::vector<std::string>& shippedShaderFiles() {
                                                      "game_bg_fog.fsh",
                                                      "game_bg_fog_mix.fsh",
                                                      "game_bg_fog_mix_drift.fsh",
+                                                     "game_bg_fog_mix_kept_drift.fsh",
                                                      "title_effect_shader.fsh",
                                                      "BlurGlow_vert_builder.fsh",
                                                      "warp_gate_shader.fsh",

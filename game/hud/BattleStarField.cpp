@@ -7,6 +7,8 @@
 namespace game {
 
 bool battleFogKept = true;
+bool battleDriftKept = true;
+bool battleCloudsAtQuarterSize = true;
 
 BattleStarField::BattleStarField(const GameLayer& layer) : layer_(layer) {
     starFieldCloudColorId = layer.system.gasCloudColorId;
@@ -32,6 +34,8 @@ void BattleStarField::update(float dt) {
             clouds->keptFogSeconds = battleFogKept ? stillFogKeptSeconds : 0.0f;
             clouds->keptFogOverBlack = true;
             clouds->driftDrawnLive = true;
+            clouds->driftKept = battleDriftKept;
+            clouds->cloudsScale = battleCloudsAtQuarterSize ? 4.0f : 2.0f;
         }
         stars_->renderStars(dt);
     }

@@ -9,8 +9,10 @@
 // The clouds are the scene's first drawing, over its opaque black: with
 // battleFogKept their two turning layers are kept in pictures
 // (stillFogKeptSeconds apart, mixed each frame) and only the drifting layer,
-// which a camera pan moves, is run every frame, in its clouds' boxes
-// (GasCloudsNode.h).
+// which a camera pan moves, is run in its clouds' boxes on the frames the
+// camera moved; with battleDriftKept, while the camera stands still, it is
+// kept in pictures too (GasCloudsNode.h). With battleCloudsAtQuarterSize the
+// layers and pictures are held at a quarter of the screen's size.
 //
 // Ownership: the star field holds a reference to its layer until it is
 // deleted with the battle. Main thread only.
@@ -30,6 +32,12 @@ class StarsLayer;
 // The battle's clouds keep their turning layers in pictures (above); off runs
 // the whole fog every frame (read every update).
 extern bool battleFogKept;
+// With battleFogKept, the drifting layer is kept in pictures while the camera
+// stands still; off runs it every frame (read every update).
+extern bool battleDriftKept;
+// The battle's clouds drawn at a quarter of the screen's size (their
+// softness hides it); off: at half, as the menus' (read every update).
+extern bool battleCloudsAtQuarterSize;
 
 class BattleStarField {
 public:

@@ -37,16 +37,42 @@ constexpr engine::BlendFunc blendAddOne{engine::blendOne, engine::blendOne};
 // The third layer's clouds follow the camera; the others only turn.
 constexpr int32_t driftingLayer = 2;
 // The clouds are soft: the layers' texture holds them at half the screen's
-// size and the fog pass shows it scaled up, a quarter of the fill.
-constexpr float layersScale = 2.0f;
+// size (by default; cloudsScale) and the fog pass shows it scaled up, a
+// quarter of the fill.
+constexpr float halfScale = 2.0f;
 // The texture unit the mix program reads the later kept picture from.
 constexpr uint32_t laterPictureUnit = 4;
-// ... and the drifting layer's fog (with the drift apart).
+// ... and the drifting layer's fog (with the drift apart; its earlier kept
+// picture when kept) ...
 constexpr uint32_t driftPictureUnit = 5;
+// ... and its later kept picture.
+constexpr uint32_t laterDriftPictureUnit = 6;
 // How far (screen points) past a cloud's turning square its fog may show:
-// one texel of the half-size texture that its edge covers and one more that
+// one texel of the layers' texture that its edge covers and one more that
 // the linear filtering spreads when it is shown scaled up.
-constexpr float driftFilterMargin = 2.0f * layersScale;
+float driftFilterMargin(float layersScale) { return 2.0f * layersScale; }
+
+// A kept-fog mix program reading the later picture, and with `drift` the
+// drifting layer's picture(s) too, on their units; null (logged) when it
+// cannot be built.
+engine::RefPtr<engine::GLProgram> builtMixProgram(const char* file, bool drift, bool laterDrift) {
+    engine::GLProgram* mix = buildEffectProgram(file);
+    if (mix == nullptr) {
+        engine::logMessage("GAS CLOUD FOG MIX PROGRAM NOT BUILT: %s", file);
+        return {};
+    }
+    engine::RefPtr<engine::GLProgram> program(mix);
+    mix->release();
+    engine::useProgram(mix->getProgramHandle());
+    mix->setUniform1i("later_fog", static_cast<int32_t>(laterPictureUnit));
+    if (drift) {
+        mix->setUniform1i("drift_fog", static_cast<int32_t>(driftPictureUnit));
+    }
+    if (laterDrift) {
+        mix->setUniform1i("later_drift_fog", static_cast<int32_t>(laterDriftPictureUnit));
+    }
+    return program;
+}
 
 engine::Point screenCentre() {
     return {static_cast<float>(engine::designWidth) / 2.0f, static_cast<float>(engine::designHeight) / 2.0f};
@@ -88,15 +114,9 @@ engine::RandomGenerator& GasCloudsNode::random() const {
 
 bool GasCloudsNode::setup(int32_t colorId) {
     setContentSize(engine::Size(static_cast<float>(engine::designWidth), static_cast<float>(engine::designHeight)));
-    const auto side = [](int design) { return static_cast<int>(static_cast<float>(design) / layersScale); };
-    layersTexture_ = engine::RenderTexture::createWithSize(side(engine::designWidth), side(engine::designHeight));
-    if (!layersTexture_) {
+    if (!makeLayersTexture(halfScale)) {
         return false;
     }
-    layersTexture_->getSprite()->getTexture()->useLinearFiltering();
-    layersTexture_->setAnchorPoint(engine::Point(0.5f, 0.5f));
-    layersTexture_->setPosition(screenCentre());
-    layersTexture_->setScale(layersScale);
     logMessageToFile("GAS CLOUDS NODE INIT");
 
     const int counts[layerCount] = {20, 20, 10};
@@ -109,6 +129,33 @@ bool GasCloudsNode::setup(int32_t colorId) {
         layers_.push_back(std::move(layer));
     }
     return loadMasks() && buildFogProgram(gasCloudColors(colorId));
+}
+
+bool GasCloudsNode::makeLayersTexture(float scale) {
+    const auto side = [scale](int design) { return static_cast<int>(static_cast<float>(design) / scale); };
+    engine::RefPtr<engine::RenderTexture> texture(
+        engine::RenderTexture::createWithSize(side(engine::designWidth), side(engine::designHeight)));
+    if (!texture) {
+        return false;
+    }
+    texture->getSprite()->getTexture()->useLinearFiltering();
+    texture->setAnchorPoint(engine::Point(0.5f, 0.5f));
+    texture->setPosition(screenCentre());
+    texture->setScale(scale);
+    if (layersTexture_) {
+        // The fog program stays with the sprite that shows the layers.
+        texture->getSprite()->setShaderProgram(layersTexture_->getSprite()->getShaderProgram());
+        texture->getSprite()->setBlendFunc(layersTexture_->getSprite()->getBlendFunc());
+    }
+    layersTexture_ = texture;
+    layersScale_ = scale;
+    // The kept pictures (and their targets) are made again at the new size.
+    mixProgram_.reset();
+    keptDriftMix_.reset();
+    keptFogFailed_ = false;
+    keptDriftFailed_ = false;
+    schedule_.invalidate();
+    return true;
 }
 
 bool GasCloudsNode::loadMasks() {
@@ -230,6 +277,14 @@ void GasCloudsNode::renderClouds(float seconds) {
     if (!layersTexture_) {
         return;
     }
+    // A quarter size only where the screen's sides divide by four (the
+    // pictures cover it texel for texel); else half.
+    const float scale = cloudsScale == 4.0f && engine::designWidth % 4 == 0 && engine::designHeight % 4 == 0
+                            ? 4.0f
+                            : halfScale;
+    if (scale != layersScale_ && !makeLayersTexture(scale)) {
+        engine::logMessage("GAS CLOUD LAYERS NOT MADE AT 1/%d", static_cast<int>(scale));
+    }
     for (const std::unique_ptr<GasCloudLayer>& layer : layers_) {
         for (GasCloud& cloud : layer->clouds) {
             cloud.sprite->setRotation(cloud.sprite->getRotation() +
@@ -248,6 +303,7 @@ void GasCloudsNode::renderClouds(float seconds) {
         return;  // the clouds turn on; their texture is only looked at when drawn
     }
     showKept_ = false;
+    driftShownKept_ = false;
     driftBoxes_.clear();
     if (keptFogSeconds > 0.0f && makeKeptFog()) {
         if (scheduleInterval_ != keptFogSeconds || scheduleOverBlack_ != keptFogOverBlack ||
@@ -268,16 +324,25 @@ void GasCloudsNode::renderClouds(float seconds) {
                     earlierSlot_ = laterSlot_;
                     laterSlot_ = 1 - earlierSlot_;
                     drawKeptPicture(laterSlot_, schedule_.later());
+                    driftKeptValid_[laterSlot_] = false;
                     break;
                 case FogKeySchedule::Step::Restart:
                     earlierSlot_ = laterSlot_ = 0;
                     drawKeptPicture(0, schedule_.earlier());
+                    driftKeptValid_[0] = driftKeptValid_[1] = false;
                     break;
             }
             showKept_ = true;
             if (keptHalf_) {
                 if (keptDriftApart_) {
-                    renderDriftingFog();
+                    // A frame the camera scrolled runs the drift live (the
+                    // scroll made its kept pictures stale).
+                    if (driftKept && !scrolled && makeKeptDrift()) {
+                        keepDriftPictures();
+                        driftShownKept_ = true;
+                    } else {
+                        renderDriftingFog(*driftTarget_, 0.0f);
+                    }
                 }
                 // A new picture, or a new step: mixed again.
                 const int64_t step = mixStep > 0.0 ? static_cast<int64_t>(std::floor(clock_ / mixStep)) : -1;
@@ -297,7 +362,7 @@ void GasCloudsNode::renderLayers(unsigned layerMask) {
     layersTexture_->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
     // The clouds stand in screen points; the texture is smaller.
     engine::pushMatrix();
-    engine::scaleCurrentMatrix(1.0f / layersScale, 1.0f / layersScale);
+    engine::scaleCurrentMatrix(1.0f / layersScale_, 1.0f / layersScale_);
     for (const std::unique_ptr<GasCloudLayer>& layer : layers_) {
         if ((layerMask & (1u << layer->index)) == 0) {
             continue;
@@ -325,19 +390,13 @@ bool GasCloudsNode::makeKeptFog() {
     mixProgram_.reset();
     driftTarget_.reset();
     composedTarget_.reset();
-    engine::GLProgram* mix = buildEffectProgram(drift ? "game_bg_fog_mix_drift.fsh" : "game_bg_fog_mix.fsh");
-    if (mix == nullptr) {
-        engine::logMessage("GAS CLOUD FOG MIX PROGRAM NOT BUILT");
+    engine::RefPtr<engine::GLProgram> program =
+        builtMixProgram(drift ? "game_bg_fog_mix_drift.fsh" : "game_bg_fog_mix.fsh", drift, false);
+    if (!program) {
         return false;
     }
-    engine::RefPtr<engine::GLProgram> program(mix);
-    mix->release();
-    engine::useProgram(mix->getProgramHandle());
-    mix->setUniform1i("later_fog", static_cast<int32_t>(laterPictureUnit));
-    if (drift) {
-        mix->setUniform1i("drift_fog", static_cast<int32_t>(driftPictureUnit));
-    }
-    const float scale = half ? layersScale : 1.0f;
+    engine::GLProgram* mix = program.get();
+    const float scale = half ? layersScale_ : 1.0f;
     const auto side = [&](int design) { return static_cast<int>(static_cast<float>(design) / scale); };
     // At half size the pictures are read texel for texel only.
     const auto made = [&](engine::RefPtr<engine::RenderTexture>& picture) {
@@ -371,7 +430,7 @@ bool GasCloudsNode::makeKeptFog() {
         // Shown scaled up through the plain program.
         composedTarget_->getSprite()->getTexture()->useLinearFiltering();
         composedTarget_->setPosition(centre);
-        composedTarget_->setScale(layersScale);
+        composedTarget_->setScale(layersScale_);
     }
     mixProgram_ = program;
     keptHalf_ = half;
@@ -432,10 +491,10 @@ void GasCloudsNode::drawFogAtHalfSize() {
     // Texel for texel: the layers' texture is as large as the capture.
     layersTexture_->setScale(1.0f);
     engine::bindTexture2DOnUnit(maskTextureUnit, maskTexture_->getName());
-    layersTexture_->setPosition(screenCentre() * (1.0f / layersScale));
+    layersTexture_->setPosition(screenCentre() * (1.0f / layersScale_));
     layersTexture_->visit();
     engine::bindTexture2DOnUnit(maskTextureUnit, 0);
-    layersTexture_->setScale(layersScale);
+    layersTexture_->setScale(layersScale_);
     layersTexture_->setPosition(screenCentre());
 }
 
@@ -475,14 +534,14 @@ std::vector<engine::Rect> GasCloudsNode::driftingCloudBoxes() const {
         const engine::Size size = cloud.sprite->getContentSize();
         const float half = 0.5f * std::hypot(size.width * cloud.sprite->getScaleX(),
                                              size.height * cloud.sprite->getScaleY()) +
-                           driftFilterMargin;
+                           driftFilterMargin(layersScale_);
         const engine::Point at = cloud.sprite->getPosition();
         boxes.emplace_back(at.x - half, at.y - half, 2.0f * half, 2.0f * half);
     }
     const engine::Rect screen(0.0f, 0.0f, static_cast<float>(engine::designWidth),
                               static_cast<float>(engine::designHeight));
     // Whole texels of the half-size target.
-    return disjointBoxes(boxes, screen, layersScale);
+    return disjointBoxes(boxes, screen, layersScale_);
 }
 
 void GasCloudsNode::composeKeptFog() {
@@ -495,33 +554,102 @@ void GasCloudsNode::composeKeptFog() {
     if (keptDriftApart_) {
         engine::bindTexture2DOnUnit(driftPictureUnit, driftTarget_->getSprite()->getTexture()->getName());
     }
+    if (driftShownKept_) {
+        // Both drift pictures too, mixed by the same weight.
+        engine::useProgram(keptDriftMix_->getProgramHandle());
+        keptDriftMix_->setUniform1f("weight", schedule_.weight(clock_));
+        engine::bindTexture2DOnUnit(driftPictureUnit,
+                                    driftKept_[earlierSlot_]->getSprite()->getTexture()->getName());
+        engine::bindTexture2DOnUnit(laterDriftPictureUnit,
+                                    driftKept_[laterSlot_]->getSprite()->getTexture()->getName());
+        earlier.getSprite()->setShaderProgram(keptDriftMix_.get());
+    }
     earlier.getSprite()->setBlendFunc(engine::BlendFunc{engine::blendOne, engine::blendZero});
     composedTarget_->beginCapture();
     // Texel for texel, every texel written.
     earlier.setScale(1.0f);
-    earlier.setPosition(screenCentre() * (1.0f / layersScale));
+    earlier.setPosition(screenCentre() * (1.0f / layersScale_));
     earlier.visit();
-    earlier.setScale(layersScale);
+    earlier.setScale(layersScale_);
     earlier.setPosition(screenCentre());
     composedTarget_->endCapture();
     engine::bindTexture2DOnUnit(laterPictureUnit, 0);
     if (keptDriftApart_) {
         engine::bindTexture2DOnUnit(driftPictureUnit, 0);
     }
+    if (driftShownKept_) {
+        engine::bindTexture2DOnUnit(laterDriftPictureUnit, 0);
+        earlier.getSprite()->setShaderProgram(mixProgram_.get());
+    }
 }
 
-void GasCloudsNode::renderDriftingFog() {
+void GasCloudsNode::renderDriftingFog(engine::RenderTexture& target, float ahead) {
+    std::vector<GasCloud>& clouds = layers_[driftingLayer]->clouds;
+    std::vector<float> standing;
+    if (ahead != 0.0f) {
+        // Turned to the instant, drawn, and put back as they stand.
+        for (GasCloud& cloud : clouds) {
+            standing.push_back(cloud.sprite->getRotation());
+            cloud.sprite->setRotation(standing.back() + cloud.rotationSpeed * ahead * rotationSpeedFactor);
+        }
+    }
     renderLayers(1u << driftingLayer);
+    for (std::size_t i = 0; i < standing.size(); ++i) {
+        clouds[i].sprite->setRotation(standing[i]);
+    }
     driftBoxes_ = driftingCloudBoxes();
-    driftTarget_->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
+    target.beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
     for (const engine::Rect& box : driftBoxes_) {
         ScreenBox covered;
         covered.add(box.origin);
         covered.add(engine::Point(box.getMaxX(), box.getMaxY()));
-        const CaptureScissor scissor(covered, layersScale);
+        const CaptureScissor scissor(covered, layersScale_);
         drawFogAtHalfSize();
     }
-    driftTarget_->endCapture();
+    target.endCapture();
+}
+
+bool GasCloudsNode::makeKeptDrift() {
+    if (keptDriftMix_) {
+        return true;
+    }
+    if (keptDriftFailed_) {
+        return false;
+    }
+    keptDriftFailed_ = true;  // until everything is made
+    engine::RefPtr<engine::GLProgram> program = builtMixProgram("game_bg_fog_mix_kept_drift.fsh", true, true);
+    if (!program) {
+        return false;
+    }
+    const auto side = [this](int design) { return static_cast<int>(static_cast<float>(design) / layersScale_); };
+    for (engine::RefPtr<engine::RenderTexture>& picture : driftKept_) {
+        picture = engine::RenderTexture::createWithSize(side(engine::designWidth), side(engine::designHeight));
+        if (!picture) {
+            engine::logMessage("GAS CLOUD KEPT DRIFT NOT MADE");
+            driftKept_[0].reset();
+            driftKept_[1].reset();
+            return false;
+        }
+        // Read texel for texel only.
+        picture->getSprite()->getTexture()->useNearestFiltering();
+    }
+    keptDriftMix_ = program;
+    driftKeptValid_[0] = driftKeptValid_[1] = false;
+    keptDriftFailed_ = false;
+    return true;
+}
+
+void GasCloudsNode::keepDriftPictures() {
+    driftBoxes_ = driftingCloudBoxes();
+    for (const int slot : {earlierSlot_, laterSlot_}) {
+        if (driftKeptValid_[slot]) {
+            continue;
+        }
+        const double at = slot == laterSlot_ ? schedule_.later() : schedule_.earlier();
+        renderDriftingFog(*driftKept_[slot], static_cast<float>(at - clock_));
+        driftKeptValid_[slot] = true;
+        ++driftPicturesDrawn_;
+    }
 }
 
 void GasCloudsNode::scrollClouds(float dx, float dy) {
@@ -530,6 +658,9 @@ void GasCloudsNode::scrollClouds(float dx, float dy) {
     }
     if (dx != 0.0f || dy != 0.0f) {
         scrolled_ = true;
+        // (also when the frame is not shown: the flag above is for the next
+        // frame only)
+        driftKeptValid_[0] = driftKeptValid_[1] = false;
     }
     const auto width = static_cast<float>(engine::designWidth);
     const auto height = static_cast<float>(engine::designHeight);

@@ -3,7 +3,8 @@
 // battle, score and end screens and of the menu background. Three layers of
 // cloud sprites slowly turn; each layer is drawn additively into one colour
 // channel of a render texture covering the screen at half its size (the
-// clouds are soft; a quarter of the fill) (the first layer into red, the
+// clouds are soft; a quarter of the fill; the battle's at a quarter of its
+// size, cloudsScale) (the first layer into red, the
 // second into green, the third into blue: the cloud images are grey, so a
 // channel holds exactly what a texture of the layer's own would hold in
 // each), and the node draws that texture through the fog program
@@ -43,6 +44,14 @@
 // the parts add up to the fog of all three (over black the light stops at
 // white either way); a scroll keeps the pictures. The half-size fog shown
 // scaled up stays within a few levels of the fog run at full size.
+// With driftKept too, the drifting layer is run live only on a frame the
+// camera scrolled: while it stands still the layer only turns, and its fog is
+// kept in two half-size pictures of its own, drawn (in its clouds' boxes) for
+// the same two instants as the turning layers' pictures and mixed by the same
+// weight ("game_bg_fog_mix_kept_drift.fsh"): one drawn every
+// keptFogSeconds of the clouds' clock, not every frame, decided by the clock
+// as the other pictures are (the same at 5 frames a second as at 60). A
+// scroll makes them stale; the next still frame draws those it shows again.
 //
 // The owner calls renderClouds once per frame before the node is drawn; the
 // node's draw then shows the result (light added as over black, the fog
@@ -158,6 +167,16 @@ public:
     // new step since the last mix, else the last mix stands. renderClouds
     // sets it back to 0 (a mix at every shown frame).
     double mixStepSecondsOnce = 0.0;
+    // With the drift apart: its fog kept in pictures of its own while the
+    // camera stands still (above).
+    bool driftKept = false;
+    // The layers' texture and the half-size pictures are drawn at
+    // 1/cloudsScale of the screen's size: 2 (half) or 4 (a quarter; the
+    // battle's, whose clouds are soft enough to hide it: within a few levels
+    // of half size). A quarter only where the screen's sides divide by four;
+    // read at each renderClouds (a change makes the texture and pictures
+    // again).
+    float cloudsScale = 2.0f;
     // Whether the coming draw shows the kept pictures (set by renderClouds).
     bool showsKeptFog() const { return showKept_; }
     // The clouds' clock: the seconds renderClouds has been given.
@@ -168,8 +187,14 @@ public:
     int keptMixesMade() const { return keptMixesMade_; }
 
     // The boxes (screen points, not overlapping) the drifting layer's fog
-    // was last run in; empty unless the last frame ran it apart.
+    // lay in at the last frame (run live or kept); empty unless the last
+    // frame had it apart.
     const std::vector<engine::Rect>& driftBoxes() const { return driftBoxes_; }
+    // How many kept pictures of the drifting layer have been drawn so far.
+    int driftPicturesDrawn() const { return driftPicturesDrawn_; }
+    // Whether the last frame showed the drifting layer's kept pictures (not
+    // its fog run live).
+    bool showsKeptDrift() const { return driftShownKept_; }
 
     // The layers' texture: red, green and blue hold the layers' summed clouds.
     engine::RenderTexture* getLayersTexture() const { return layersTexture_.get(); }
@@ -180,6 +205,9 @@ private:
     // The masks' coverage packed into one texture; false (logged) when an
     // image is missing or the three differ in size.
     bool loadMasks();
+    // The layers' texture at 1/scale of the screen (the kept pictures made
+    // again); false when it cannot be made (the old one stays).
+    bool makeLayersTexture(float scale);
     // The fog program on the layers' texture's sprite, tinted in the pair's
     // colours (the first layer takes the second colour).
     bool buildFogProgram(const std::pair<engine::RgbColor, engine::RgbColor>& colors);
@@ -196,8 +224,14 @@ private:
     // The boxes the drifting clouds cover on screen, grown by what the
     // half-size texture's filtering spreads.
     std::vector<engine::Rect> driftingCloudBoxes() const;
-    // The drifting layer's fog into driftTarget_, in driftBoxes_.
-    void renderDriftingFog();
+    // The drifting layer's fog, its clouds turned `ahead` seconds on, into
+    // `target`, in driftBoxes_.
+    void renderDriftingFog(engine::RenderTexture& target, float ahead);
+    // Makes the drifting layer's kept pictures and their program once; false
+    // when they cannot be made (the drift then runs live).
+    bool makeKeptDrift();
+    // Draws the drifting layer's kept pictures the frame shows that are stale.
+    void keepDriftPictures();
     // The two pictures mixed (and the drift added, when apart) into
     // composedTarget_.
     void composeKeptFog();
@@ -216,6 +250,8 @@ private:
     static constexpr unsigned allLayers = 7u;
 
     engine::RefPtr<engine::RenderTexture> layersTexture_;
+    // The layers' texture holds the screen at 1/layersScale_ of its size.
+    float layersScale_ = 2.0f;
     std::vector<engine::Rect> driftBoxes_;
     // The kept pictures are at half size (keptAtHalfSize when made), and
     // this target (as large) holds the frame's fog composed from them, shown
@@ -249,6 +285,15 @@ private:
     engine::RefPtr<engine::GLProgram> mixProgram_;
     int earlierSlot_ = 0;
     int laterSlot_ = 0;
+    // The drifting layer's kept pictures (half size), by the same slots as
+    // kept_, whether each holds its slot's instant as the clouds stand, and
+    // the program that mixes all four.
+    engine::RefPtr<engine::RenderTexture> driftKept_[2];
+    bool driftKeptValid_[2] = {false, false};
+    engine::RefPtr<engine::GLProgram> keptDriftMix_;
+    bool keptDriftFailed_ = false;
+    bool driftShownKept_ = false;
+    int driftPicturesDrawn_ = 0;
 };
 
 }  // namespace game

@@ -18,6 +18,7 @@
 namespace game {
 
 bool haloBoxesByDiagonal = false;
+bool underGlowAtHalfSize = false;
 
 using engine::Point;
 
@@ -76,17 +77,28 @@ void PlanetGlow::createHorizontalPass() {
 
 void PlanetGlow::createUnderGlow() {
     underGlowProgram_ = effectPassProgram("planet_under_glow.fsh");
+    underGlowClip_ = BoxClipNode::create();
+    makeUnderGlowTargets(underGlowAtHalfSize ? halfUnderGlowScale : underGlowScale);
+    if (underGlowTarget_ != nullptr && underGlowClip_ != nullptr && scene_ != nullptr) {
+        scene_->addChildWithZ(underGlowClip_, underGlowZ);
+    }
+}
+
+void PlanetGlow::makeUnderGlowTargets(float scale) {
     // The discs are soft from edge to core: they are painted at the
     // under-glow's scale and shown scaled up.
-    underGlowPass_ = createScreenTarget(underGlowScale, underGlowProgram_, TargetFiltering::Nearest);
-    underGlowTarget_ = createShownTarget(underGlowScale, true);
-    underGlowClip_ = BoxClipNode::create();
-    if (underGlowTarget_ != nullptr && underGlowClip_ != nullptr) {
-        underGlowClip_->addChild(underGlowTarget_);
-        if (scene_ != nullptr) {
-            scene_->addChildWithZ(underGlowClip_, underGlowZ);
+    underGlowScale_ = scale;
+    underGlowPass_ = createScreenTarget(scale, underGlowProgram_, TargetFiltering::Nearest);
+    engine::RenderTexture* shown = createShownTarget(scale, true);
+    if (underGlowClip_ != nullptr) {
+        if (underGlowTarget_ != nullptr) {
+            underGlowClip_->removeChildNode(underGlowTarget_, true);
+        }
+        if (shown != nullptr) {
+            underGlowClip_->addChild(shown);
         }
     }
+    underGlowTarget_ = shown;
 }
 
 void PlanetGlow::updateUniforms() {
@@ -211,6 +223,9 @@ void PlanetGlow::updateUnderGlow() {
     if (underGlowProgram_ == nullptr) {
         return;
     }
+    if (const float scale = underGlowAtHalfSize ? halfUnderGlowScale : underGlowScale; scale != underGlowScale_) {
+        makeUnderGlowTargets(scale);
+    }
     engine::GLProgram& program = *underGlowProgram_;
     program.setUniform1fv("planet_colors_r", glow.red.data(), maxPlanets);
     program.setUniform1fv("planet_colors_g", glow.green.data(), maxPlanets);
@@ -233,7 +248,7 @@ void PlanetGlow::updateUnderGlow() {
         discs.add(Point(underGlowClip_->box()[0] * size.width, underGlowClip_->box()[1] * size.height));
         discs.add(Point(underGlowClip_->box()[2] * size.width, underGlowClip_->box()[3] * size.height));
     }
-    boxedPass(underGlowTarget_, underGlowPass_.get(), discs, underGlowScale);
+    boxedPass(underGlowTarget_, underGlowPass_.get(), discs, underGlowScale_);
 }
 
 void PlanetGlow::clipToDiscs(const UnderGlow& glow, const engine::Size& size) {
@@ -247,7 +262,7 @@ void PlanetGlow::clipToDiscs(const UnderGlow& glow, const engine::Size& size) {
     for (int i = 0; i < glow.count; ++i) {
         const auto k = static_cast<std::size_t>(i);
         const float outer =
-            std::max(glow.glowRadius[k], std::max(glow.radius[k], 0.0f) + 1.0f) + 2.0f + underGlowScale;
+            std::max(glow.glowRadius[k], std::max(glow.radius[k], 0.0f) + 1.0f) + 2.0f + underGlowScale_;
         const float edges[4] = {glow.x[k] - outer, glow.y[k] - outer, glow.x[k] + outer, glow.y[k] + outer};
         if (!std::isfinite(edges[0]) || !std::isfinite(edges[1]) || !std::isfinite(edges[2]) ||
             !std::isfinite(edges[3]) || !(size.width > 0.0f) || !(size.height > 0.0f)) {

@@ -9,9 +9,9 @@
 // anchor, grown by the blurs' reach). It also
 // drives the under-glow: a program that paints a glow disc under each
 // visible planet from arrays of their colours, screen positions, radii and
-// noise (in screen pixels), run at half the screen's size (the discs are soft
-// all through) into the under-glow target, which it adds to the battle scene
-// beneath the world, scaled up. The program runs and the target is drawn
+// noise (in screen pixels), run at a quarter of the screen's size (the discs
+// are soft all through) into the under-glow target, which it adds to the
+// battle scene beneath the world, scaled up. The program runs and the target is drawn
 // only over the box that holds the discs (a clip node between the target and
 // the scene): the program adds nothing elsewhere.
 //
@@ -47,12 +47,18 @@ class GameLayer;
 // anchor, as it once did, rather than its farthest corner from the anchor
 // (read at each updateUniforms).
 extern bool haloBoxesByDiagonal;
+// The under-glow's discs painted at half the screen's size, as they once
+// were, rather than a quarter (read at each updateUniforms).
+extern bool underGlowAtHalfSize;
 
 class PlanetGlow : public engine::Node {
 public:
     static constexpr float glowScale = 4.0f;
-    // The under-glow's discs are painted at this fraction of the screen.
-    static constexpr float underGlowScale = 2.0f;
+    // The under-glow's discs are painted at this fraction of the screen (or
+    // at half, underGlowAtHalfSize): soft from edge to core, shown scaled up
+    // they stay within a few levels of the half-size discs.
+    static constexpr float underGlowScale = 4.0f;
+    static constexpr float halfUnderGlowScale = 2.0f;
     static constexpr int maxPlanets = 10;
     // The colours wait for this much battle time.
     static constexpr float coloursAfter = 1.0f;
@@ -79,6 +85,8 @@ public:
     engine::RenderTexture* glowTarget() const { return glowTarget_.get(); }
     engine::RenderTexture* verticalTarget() const { return verticalTarget_.get(); }
     engine::RenderTexture* underGlowTarget() const { return underGlowTarget_; }
+    // The fraction of the screen the under-glow was last painted at.
+    float underGlowPaintedScale() const { return underGlowScale_; }
     BoxClipNode* underGlowClip() const { return underGlowClip_; }
     // Where the last tick's halos may lie on screen.
     const ScreenBox& haloBox() const { return haloBox_; }
@@ -87,6 +95,9 @@ private:
     void createVerticalPass();
     void createHorizontalPass();
     void createUnderGlow();
+    // The under-glow's pass and shown target at 1/scale of the screen, the
+    // shown one in the clip node (in place of the old one).
+    void makeUnderGlowTargets(float scale);
     void sendColours();
     // The planets' sprites at the glow's size; the box on screen their halos
     // reach (each halo cut to the screen: a star far off does not stretch it
@@ -107,6 +118,7 @@ private:
     // (in the clip node).
     engine::RefPtr<engine::RenderTexture> underGlowPass_;
     engine::RenderTexture* underGlowTarget_ = nullptr;
+    float underGlowScale_ = underGlowScale;
     BoxClipNode* underGlowClip_ = nullptr;
     BoxClipNode* haloClip_ = nullptr;
     ScreenBox haloBox_;

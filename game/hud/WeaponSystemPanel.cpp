@@ -34,11 +34,15 @@ using engine::RgbaColorF;
 namespace {
 
 constexpr int firstNumberKey = 49;
-// The percentage reads inside the ring with room to spare: "100%" at
-// about 0.8 of the 16 px font (its digits some 9 px high) leaves the ring's
-// inner edge a few pixels clear at every corner.
+// The percentage reads inside the ring with room to spare: "100%" in the
+// 13 px font (its digits 9 px high, 35 px wide) leaves the ring's inner edge
+// a few pixels clear at every corner. Glyph pages are read nearest, so the
+// label is drawn at its own size, its anchor on a whole pixel (the ring's
+// centre): every stroke shows. Scaled down, whole rows of the glyphs fall
+// between the pixels (at 0.8 of the 16 px font the zeros lost their tops).
 constexpr float ringDiameter = 50.0f;
-constexpr float chargeTextWidth = 34.0f;
+constexpr const char* chargeFont = "futurism_13p.fnt";
+constexpr float chargeTextWidth = 35.0f;
 constexpr float nameGap = 3.0f;
 constexpr engine::RgbColor white{255, 255, 255};
 constexpr engine::RgbColor red{255, 0, 0};
@@ -154,7 +158,7 @@ void WeaponSystemPanel::build() {
         // The ring a little below the middle: the weapon's name above it
         // keeps clear of the frame's top edge.
         const Point at(50.0f + cellWidth * static_cast<float>(i), height / 2.0f - 7.0f);
-        cell->chargeLabel = createLabel("futurism_16p.fnt", "100%", Point(0.5f, 0.5f), at, this, 3, 1.0f);
+        cell->chargeLabel = createLabel(chargeFont, "100%", Point(0.5f, 0.5f), at, this, 3, 1.0f);
         fitLabelToWidth(cell->chargeLabel, chargeTextWidth);
         cell->ring = CircleProgressBar::create();
         if (cell->ring != nullptr) {

@@ -13,9 +13,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "EffectsBattleGl.h"
@@ -35,6 +37,7 @@
 #include "game/hud/GameHUDLayer.h"
 #include "game/hud/GasCloudsNode.h"
 #include "game/hud/GlowLayer.h"
+#include "game/hud/PlanetGlow.h"
 #include "game/hud/StarsLayer.h"
 #include "game/hud/TrailsNode.h"
 #include "engine/render/GLProgram.h"
@@ -181,7 +184,22 @@ protected:
     void TearDown() override {
         game::wavesOverStraightFrame = true;
         game::battleFogKept = true;
+        game::battleCloudsAtQuarterSize = true;
+        game::underGlowAtHalfSize = false;
         BattleFrameGlTest::TearDown();
+    }
+
+    // The battle with every effect off, as benchmarked, and its clouds
+    // (null when either could not be made); the battle's clock held still.
+    game::GasCloudsNode* stillBattleClouds(game::GameLayer*& layer) {
+        useSwitches(hud_test::EffectSwitches{});
+        layer = battleAsBenchmarked();
+        if (layer == nullptr || effectsOf(*layer)->starField().stars() == nullptr) {
+            return nullptr;
+        }
+        game::BattleState = game::battleStateFrozen;
+        engine::setTickCountSource([] { return 5000u; });
+        return effectsOf(*layer)->starField().stars()->gasClouds;
     }
 
     // The scene drawn once; `waves` tells whether it drew the children
@@ -349,25 +367,34 @@ TEST_F(BattleFrameCutsGlTest, TheGlowBlurredAtAQuarterIsThePictureOfTheHalfSizeB
     const double pixels = static_cast<double>(quarter.size());
     EXPECT_LE(static_cast<double>(testing_support::pixelsApartBy(quarter, half, 4)), 0.01 * pixels);
     EXPECT_LE(static_cast<double>(testing_support::pixelsApartBy(quarter, half, 12)), 0.0005 * pixels);
+    // The planets' under-glow painted at a quarter of the screen against
+    // half: its discs are soft from edge to core, so the picture stays
+    // within a few levels (measured: 2); the switch goes both ways.
+    game::PlanetGlow* planetGlow = effectsOf(*layer)->planetGlow();
+    ASSERT_NE(planetGlow, nullptr);
+    EXPECT_EQ(planetGlow->underGlowPaintedScale(), game::PlanetGlow::underGlowScale);
+    EXPECT_FALSE(planetGlow->underGlowClip()->isBoxEmpty()) << "the planet's disc is in view";
+    game::underGlowAtHalfSize = true;
+    const std::vector<Rgba8> halfUnderGlow = frame(*layer, *hud, false);
+    EXPECT_EQ(planetGlow->underGlowPaintedScale(), game::PlanetGlow::halfUnderGlowScale);
+    game::underGlowAtHalfSize = false;
+    const std::vector<Rgba8> quarterUnderGlow = frame(*layer, *hud, false);
+    EXPECT_EQ(testing_support::largestChannelDifference(quarterUnderGlow, quarter), 0) << "the switch goes both ways";
+    EXPECT_LE(testing_support::largestChannelDifference(quarterUnderGlow, halfUnderGlow), 3);
     game::BattleState = game::battleStateRunning;
 }
 
-// The battle's gas clouds with their turning layers kept in half-size
-// pictures and the drifting layer run in its clouds' boxes give the frame of
-// the fog run whole every frame, before and after a camera pan, which keeps
-// the pictures. The half-size fog shown scaled up moves the soft gas by a
-// few levels (measured: 4 at most).
+// The battle's gas clouds with their turning layers kept in pictures and the
+// drifting layer run in its clouds' boxes give the frame of the fog run whole
+// every frame, before and after a camera pan, which keeps the pictures. The
+// fog shown scaled up moves the soft gas by a few levels (measured: 4 at
+// most); so does the quarter size against half.
 TEST_F(BattleFrameCutsGlTest, TheCloudsKeptAtHalfSizeAreTheFogRunWholeThroughAPan) {
-    useSwitches(hud_test::EffectSwitches{});
-    game::GameLayer* layer = battleAsBenchmarked();
-    ASSERT_NE(layer, nullptr);
+    game::GameLayer* layer = nullptr;
+    game::GasCloudsNode* clouds = stillBattleClouds(layer);
+    ASSERT_NE(clouds, nullptr);
     auto* hud = dynamic_cast<game::GameHUDLayer*>(layer->hud);
     game::BattleEffectLayers* effects = effectsOf(*layer);
-    ASSERT_NE(effects->starField().stars(), nullptr);
-    game::GasCloudsNode* clouds = effects->starField().stars()->gasClouds;
-    ASSERT_NE(clouds, nullptr);
-    game::BattleState = game::battleStateFrozen;
-    engine::setTickCountSource([] { return 5000u; });
     for (const bool panned : {false, true}) {
         SCOPED_TRACE(panned ? "after a pan" : "still");
         const int pictures = clouds->keptPicturesDrawn();
@@ -388,6 +415,88 @@ TEST_F(BattleFrameCutsGlTest, TheCloudsKeptAtHalfSizeAreTheFogRunWholeThroughAPa
         savePng(whole, std::string("battle_frame_clouds_whole") + (panned ? "_panned" : "") + ".png");
         EXPECT_LE(testing_support::largestChannelDifference(kept, whole), 4);
     }
+    // The battle's clouds at a quarter of the screen's size against half
+    // size: the soft fog moves by a few levels (measured: 4); each switch
+    // draws the pictures again, and the switch goes both ways.
+    game::battleCloudsAtQuarterSize = false;
+    const std::vector<Rgba8> half = frame(*layer, *hud, false);
+    game::battleCloudsAtQuarterSize = true;
+    const std::vector<Rgba8> quarter = frame(*layer, *hud, false);
+    game::battleCloudsAtQuarterSize = false;
+    const std::vector<Rgba8> halfAgain = frame(*layer, *hud, false);
+    game::battleCloudsAtQuarterSize = true;
+    savePng(quarter, "battle_frame_clouds_quarter.png");
+    savePng(half, "battle_frame_clouds_half.png");
+    EXPECT_EQ(testing_support::largestChannelDifference(half, halfAgain), 0) << "the switch goes both ways";
+    EXPECT_LE(testing_support::largestChannelDifference(quarter, half), 6);
+    EXPECT_GT(testing_support::largestChannelDifference(quarter, half), 0) << "the switch changed the size";
+    game::BattleState = game::battleStateRunning;
+}
+
+// The drifting clouds kept in pictures while the camera stands still give
+// the frame of the drift run live: at 60 frames a second a picture every
+// sixth frame, mixed as the turning layers' are (the soft edges move by a few
+// levels; measured: 3 at most), at 5 each frame's own picture (the same
+// frame). A pan runs the drift live, and the next still frame draws the
+// pictures it shows again.
+TEST_F(BattleFrameCutsGlTest, TheDriftKeptWhileStillIsTheDriftRunLive) {
+    game::GameLayer* layer = nullptr;
+    game::GasCloudsNode* clouds = stillBattleClouds(layer);
+    ASSERT_NE(clouds, nullptr);
+    game::BattleEffectLayers* effects = effectsOf(*layer);
+    // The frame as the battle draws it, and the drift of the same moment run
+    // live.
+    const auto keptAndLive = [&](float seconds) {
+        effects->updateEffects(seconds);
+        std::pair<std::vector<Rgba8>, std::vector<Rgba8>> frames{draw(scene_), {}};
+        const bool kept = clouds->showsKeptDrift();
+        clouds->driftKept = false;
+        clouds->renderClouds(0.0f);
+        frames.second = draw(scene_);
+        clouds->driftKept = true;
+        EXPECT_FALSE(clouds->showsKeptDrift());
+        EXPECT_FALSE(clouds->driftBoxes().empty());
+        if (!kept) {
+            frames.first.clear();  // run live: nothing to compare
+        }
+        return frames;
+    };
+    for (const auto& [fps, tolerance] : {std::pair{60, 4}, std::pair{5, 0}}) {
+        SCOPED_TRACE(testing::Message() << fps << " frames a second");
+        const int first = clouds->driftPicturesDrawn();
+        const int frames = fps == 60 ? 12 : 3;
+        int largest = 0;
+        std::vector<Rgba8> firstFrame;
+        std::vector<Rgba8> last;
+        for (int i = 0; i < frames; ++i) {
+            auto [kept, live] = keptAndLive(1.0f / static_cast<float>(fps));
+            ASSERT_FALSE(kept.empty()) << "frame " << i << " shows the kept drift";
+            largest = std::max(largest, testing_support::largestChannelDifference(kept, live));
+            if (i == 0) {
+                firstFrame = kept;
+            }
+            last = std::move(kept);
+        }
+        const int pictures = clouds->driftPicturesDrawn() - first;
+        if (fps == 60) {
+            EXPECT_LE(pictures, frames / 6 + 2) << "kept between the instants";
+        } else {
+            EXPECT_EQ(pictures, frames) << "a long frame draws its own picture";
+        }
+        EXPECT_LE(largest, tolerance);
+        EXPECT_GT(testing_support::largestChannelDifference(firstFrame, last), 0) << "the clouds turned";
+        std::printf("drift kept at %d frames a second: largest difference %d, %d pictures in %d frames\n", fps,
+                    largest, pictures, frames);
+    }
+    // A pan: that frame runs the drift live; the next still one keeps it
+    // again, its pictures drawn anew.
+    effects->cameraMoved(Point(300.0f, 120.0f));
+    EXPECT_TRUE(keptAndLive(1.0f / 60.0f).first.empty()) << "the panned frame runs the drift live";
+    const int beforeStill = clouds->driftPicturesDrawn();
+    const auto [kept, live] = keptAndLive(1.0f / 60.0f);
+    ASSERT_FALSE(kept.empty());
+    EXPECT_GT(clouds->driftPicturesDrawn(), beforeStill);
+    EXPECT_LE(testing_support::largestChannelDifference(kept, live), 4);
     game::BattleState = game::battleStateRunning;
 }
 

@@ -448,7 +448,9 @@ TEST_F(FlagshipPanelsScreensGlTest, EveryPanelAndAWeaponAimedAtASwarm) {
         << "the heavy weapons";
     // The widest charge, "100%", reads inside its ring: its box keeps 3 px
     // from the ring's inner edge (the arc is 3 wide with a soft pixel inside)
-    // at a size whose digits stay readable.
+    // at a size whose digits stay readable, drawn at the font's own size
+    // (glyph pages are read nearest: scaled down, whole rows of a glyph fall
+    // between the pixels).
     for (const auto& cell : hud_->weaponPanel->cells) {
         cell->showCharge(1.0f, "100%");
         ASSERT_NE(cell->ring, nullptr);
@@ -459,10 +461,38 @@ TEST_F(FlagshipPanelsScreensGlTest, EveryPanelAndAWeaponAimedAtASwarm) {
         const float innerEdge = cell->ring->getContentSize().width / 2.0f - 1.5f - 1.0f;
         EXPECT_LE(std::hypot(halfWidth, halfHeight) + 3.0f, innerEdge)
             << halfWidth << " x " << halfHeight << " in a ring of inner radius " << innerEdge;
-        EXPECT_GE(label->getScale(), 0.8f) << "readable digits";
+        EXPECT_EQ(label->getScale(), 1.0f) << "the font's own size";
+        EXPECT_GE(label->getContentSize().height * label->getScale(), 14.0f) << "readable digits";
     }
     pixels = draw(scene_);
     savePng(pixels, "battle_panels_full_charge.png");
+    // Each zero of "100%" shows whole: it lights as many rows as its glyph
+    // has (none falls between the pixels), and its top and bottom rows hold
+    // its closed strokes, not the two ends of a "U".
+    for (const auto& cell : hud_->weaponPanel->cells) {
+        for (int index : {1, 2}) {
+            engine::Sprite* zero = cell->chargeLabel->glyphAt(index);
+            ASSERT_NE(zero, nullptr);
+            const Point corner = zero->toWorldSpace(Point(0.0f, 0.0f));
+            const Point far = zero->toWorldSpace(Point(zero->getContentSize().width, zero->getContentSize().height));
+            const int x0 = static_cast<int>(std::floor(corner.x)) - 1;
+            const int x1 = static_cast<int>(std::ceil(far.x)) + 1;
+            std::vector<int> litInRow;
+            for (int y = static_cast<int>(std::floor(corner.y)) - 1; y <= static_cast<int>(std::ceil(far.y)); ++y) {
+                const int lit = litPixelsIn(pixels, width, x0, y, x1, y + 1);
+                if (lit > 0 || !litInRow.empty()) {
+                    litInRow.push_back(lit);
+                }
+            }
+            while (!litInRow.empty() && litInRow.back() == 0) {
+                litInRow.pop_back();
+            }
+            const auto glyphRows = static_cast<std::size_t>(zero->getContentSize().height);
+            ASSERT_EQ(litInRow.size(), glyphRows) << "zero " << index << ": its rows";
+            EXPECT_GE(litInRow.front(), 4) << "zero " << index << ": its bottom stroke";
+            EXPECT_GE(litInRow.back(), 4) << "zero " << index << ": its top stroke";
+        }
+    }
 
     game::AIObject* target = swarm.front();
     pointAt(hud_->toScreen(target->getPosition()));
