@@ -97,6 +97,11 @@ protected:
     GalaxyLoadingWindow* loadingWindow() const {
         return dynamic_cast<GalaxyLoadingWindow*>(scene_->getWindow(game::MenuWindowGalaxyLoading));
     }
+    // A menu scene showing the loading window; null when either cannot be made.
+    GalaxyLoadingWindow* startLoading() {
+        scene_ = startMenuScene(game::MenuWindowGalaxyLoading);
+        return scene_ != nullptr ? loadingWindow() : nullptr;
+    }
     GalaxyViewWindow* mapWindow() const {
         return dynamic_cast<GalaxyViewWindow*>(scene_->getWindow(game::MenuWindowGalaxyMap));
     }
