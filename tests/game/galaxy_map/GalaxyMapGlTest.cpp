@@ -220,11 +220,12 @@ TEST_F(GalaxyLoadingGlTest, AtFiveFramesASecondAndAfterALongFrameTheStagesKeepTh
 }
 
 // A galaxy window's set-up draws from the game stream. Made one a frame after
-// the queens or all in one frame before the player, the stream comes out the
-// same: the window draws the same values, the part generation between gets
-// the same ones, and the galaxy stage's reseeding is not hidden behind (the
-// stream stands in the same place after the hand-over).
-TEST_F(GalaxyLoadingGlTest, SpreadOrInOneFrameTheWindowsLeaveTheGameStreamAsItWas) {
+// the queens or all in one frame before the player, at thirty frames a second
+// or at five, the stream comes out the same: the window draws the same
+// values, the part generation between gets the same ones, and the galaxy
+// stage's reseeding is not hidden behind (the stream stands in the same place
+// after the hand-over).
+TEST_F(GalaxyLoadingGlTest, SpreadOrInOneFrameAtAnyFrameRateTheWindowsLeaveTheGameStreamAsItWas) {
     constexpr int windowDraws = 5;
     struct Take {
         std::vector<int> windowValues;
@@ -249,12 +250,12 @@ TEST_F(GalaxyLoadingGlTest, SpreadOrInOneFrameTheWindowsLeaveTheGameStreamAsItWa
         profile.techTreeProgress = std::min(profile.techTreeProgress + 25, 100);
         return true;
     };
-    const auto load = [&](bool spread) {
+    const auto load = [&](bool spread, float frame) {
         GalaxyLoadingWindow::galaxyWindowsSpread = spread;
         take = Take{};
         engine::gameSrand(4321);
         EXPECT_NE(startLoading(), nullptr);
-        runUntilMapShown(20.0f);
+        runUntilMapShown(20.0f, frame);
         EXPECT_TRUE(mapShown());
         take.afterHandOver = engine::threadRandom().state();
         root_->removeAllChildNodesAndCleanup();
@@ -267,15 +268,17 @@ TEST_F(GalaxyLoadingGlTest, SpreadOrInOneFrameTheWindowsLeaveTheGameStreamAsItWa
         std::filesystem::remove_all(game::profileFolderPath("Ada"));
         return take;
     };
-    const Take inOneFrame = load(false);
-    const Take spread = load(true);
+    const Take inOneFrame = load(false, 1.0f / 30.0f);
     EXPECT_FALSE(inOneFrame.windowAfterQueens);
-    EXPECT_TRUE(spread.windowAfterQueens);
     ASSERT_EQ(inOneFrame.windowValues.size(), static_cast<std::size_t>(windowDraws));
     ASSERT_EQ(inOneFrame.partValues.size(), 4u);
-    EXPECT_EQ(spread.windowValues, inOneFrame.windowValues);
-    EXPECT_EQ(spread.partValues, inOneFrame.partValues);
-    EXPECT_EQ(spread.afterHandOver, inOneFrame.afterHandOver);
+    for (const float frame : {1.0f / 30.0f, 0.2f}) {
+        const Take spread = load(true, frame);
+        EXPECT_TRUE(spread.windowAfterQueens) << frame;
+        EXPECT_EQ(spread.windowValues, inOneFrame.windowValues) << frame;
+        EXPECT_EQ(spread.partValues, inOneFrame.partValues) << frame;
+        EXPECT_EQ(spread.afterHandOver, inOneFrame.afterHandOver) << frame;
+    }
 }
 
 TEST_F(GalaxyLoadingGlTest, AReturnFromBattleShowsTheMapAfterTwoAndAHalfSecondsAndCreditsWaveResearchOnce) {
