@@ -258,13 +258,7 @@ TEST_F(GalaxyLoadingGlTest, SpreadOrInOneFrameAtAnyFrameRateTheWindowsLeaveTheGa
         runUntilMapShown(20.0f, frame);
         EXPECT_TRUE(mapShown());
         take.afterHandOver = engine::threadRandom().state();
-        root_->removeAllChildNodesAndCleanup();
-        drainPool();
-        game::GameState& state = game::GameState::instance();
-        state.setGalaxyObjects(nullptr);
-        game::currentPlayer = nullptr;
-        delete state.profile;
-        state.profile = nullptr;
+        leaveGame();
         std::filesystem::remove_all(game::profileFolderPath("Ada"));
         return take;
     };
