@@ -61,6 +61,7 @@ void useCuts(bool on) {
     game::starMapBuiltEveryFrame = !on;
     game::mapBackdropDrawnUnder = on;
     game::GalaxyLoadingWindow::workRunsDuringPauses = on;
+    game::GalaxyLoadingWindow::galaxyWindowsSpread = on;
     game::partGlowsAtHalfSize = on;
     game::picturesFlushedLater = on;
     game::layerBottomCopiedIn = !on;
