@@ -64,6 +64,7 @@ void useCuts(bool on) {
     game::mapCloudsMixedPerStep = on;
     game::mapOrbitsKeptWithBackdrop = on;
     game::GalaxyLoadingWindow::workRunsDuringPauses = on;
+    game::GalaxyLoadingWindow::galaxyWindowsSpread = on;
     game::partGlowsAtHalfSize = on;
     game::picturesFlushedLater = on;
     game::layerBottomCopiedIn = !on;

@@ -21,6 +21,7 @@
 #include "game/designer/DesignerPanels.h"
 #include "game/designer/DesignerTeaching.h"
 #include "game/designer/ShipClassSelector.h"
+#include "game/designer/ShipDesignTipsPanel.h"
 #include "game/designer/ShipImportPanel.h"
 #include "game/designer/ValidatorLabels.h"
 #include "game/gui/ConfirmDialog.h"
@@ -59,8 +60,10 @@ long millisecondsSince(Clock::time_point start) {
 }  // namespace
 
 void registerDesignerWindow() {
-    setMenuWindowMaker(MenuWindowShipDesigner, [] { return ShipBuilder::create(); });
+    setMenuWindowMaker(MenuWindowShipDesigner, [] { return ShipBuilder::create(); }, ShipBuilder::setUpGameDraws());
 }
+
+int ShipBuilder::setUpGameDraws() { return 1 + ShipDesignTipsPanel::fadeLabelCount; }
 
 ShipBuilder::ShipBuilder() { currentShipBuilder = this; }
 

@@ -87,6 +87,10 @@ public:
     // window cannot be built.
     static ShipBuilder* create();
     bool init() override;
+    // The values the set-up draws from the game stream, always the same
+    // number: its model's generator's seed and the specs panel's fade-ins
+    // (the designer window's maker registers it).
+    static int setUpGameDraws();
 
     void updateWindow(float dt) override;
     void widgetEvent(int widgetTag, int eventCode, engine::Node* sender) override;

@@ -28,6 +28,9 @@ class ShipDesignTipsPanel : public engine::Node {
 public:
     static constexpr int toggleTag = 33;
     static constexpr int rowCount = 7;
+    // The title and each row's name and count: each label's fade draws its
+    // length from the game stream.
+    static constexpr int fadeLabelCount = 1 + 2 * rowCount;
     static constexpr float countInterval = 2.0f;
     // The least space between two neighbouring names of the row.
     static constexpr float minColumnGap = 16.0f;

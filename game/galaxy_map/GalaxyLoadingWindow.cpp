@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "engine/base/Log.h"
 #include "engine/platform/DesignSize.h"
@@ -210,6 +211,9 @@ void GalaxyLoadingWindow::runWork() {
     const bool spread = workRunsDuringPauses && galaxyWindowsSpread;
     if (mayRun(Work::GalaxyWindows) && spread) {
         nextWork_ = state.returningFromBattle ? Work::SpreadWindows : Work::Player;
+        if (!state.returningFromBattle) {
+            takeGalaxyWindowDraws();
+        }
     }
     if (mayRun(Work::GalaxyWindows)) {
         nextWork_ = state.returningFromBattle ? Work::Final : Work::Player;
@@ -246,18 +250,42 @@ void GalaxyLoadingWindow::runWork() {
     }
 }
 
+void GalaxyLoadingWindow::takeGalaxyWindowDraws() {
+    if (menuManager == nullptr || menuManager->getWindow(MenuWindowGalaxyMap) != nullptr) {
+        return;
+    }
+    windowDrawsTaken_ = true;
+    windowsStream_ = engine::threadRandom();
+    for (std::size_t i = 0; i < MainMenuManager::galaxyWindowCount; ++i) {
+        for (int draw = MainMenuManager::galaxyWindowGameDraws(i); draw > 0; --draw) {
+            engine::gameRand();
+        }
+    }
+    windowsStreamEnd_ = engine::threadRandom().state();
+}
+
 void GalaxyLoadingWindow::makeNextGalaxyWindow() {
     if (windowsMade_ == 0 && (menuManager == nullptr || menuManager->getWindow(MenuWindowGalaxyMap) != nullptr)) {
         windowsMade_ = -1;
     }
     if (windowsMade_ < 0 || windowsMade_ >= static_cast<int>(MainMenuManager::galaxyWindowCount)) {
+        if (windowDrawsTaken_ && windowsMade_ > 0 && windowsStream_.state() != windowsStreamEnd_) {
+            logMessage("THE GALAXY WINDOWS DREW OTHER VALUES FROM THE GAME STREAM THAN THEIR MAKERS REGISTER");
+        }
         nextWork_ = Work::Final;
         return;
     }
     static const char* const names[MainMenuManager::galaxyWindowCount] = {"DESIGNER WINDOW", "GALAXY MAP WINDOW",
                                                                           "WAVES WINDOW"};
     const int index = windowsMade_++;
+    // The window draws the values taken for it, the game stream stays where it is.
+    if (windowDrawsTaken_) {
+        std::swap(engine::threadRandom(), windowsStream_);
+    }
     timed(names[index], [this, index] { menuManager->createGalaxyWindow(static_cast<std::size_t>(index)); });
+    if (windowDrawsTaken_) {
+        std::swap(engine::threadRandom(), windowsStream_);
+    }
 }
 
 void GalaxyLoadingWindow::stepParts() {

@@ -29,7 +29,10 @@
 // counted from when it was due rather than from the end of a long frame
 // (the bar's last stretch) while they are being made, and the hand-over
 // comes 1.5 s after it or once they and the preparation are done, whichever
-// is later (galaxyWindowsSpread; off by default: see there).
+// is later (galaxyWindowsSpread). Their set-up draws from the game stream
+// (the designer's): those values are taken where the windows used to be
+// made, before the player, and handed to the set-up when it runs, so the
+// parts and galaxy a seed gives do not depend on when the windows are made.
 //
 // Coming back from a battle no stage runs: the model GameState holds stays in
 // use, the waves research the battle left is credited once, and the map
@@ -41,6 +44,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "engine/base/Random.h"
 #include "game/menus/MainMenuWindow.h"
 
 namespace engine {
@@ -66,10 +70,8 @@ public:
     static inline bool workRunsDuringPauses = true;
     // With the work in the pauses: the galaxy windows are made after the
     // queens, one a frame, in the pauses before the final preparation shows
-    // (true), or all in one frame before the player (false, the default).
-    // Off in play: the designer's set-up draws from the game stream, and made
-    // after the part generation it would change the parts a seed gives.
-    static inline bool galaxyWindowsSpread = false;
+    // (true), or all in one frame before the player (false, as before).
+    static inline bool galaxyWindowsSpread = true;
 
     static GalaxyLoadingWindow* create();
     bool init() override;
@@ -119,6 +121,10 @@ private:
     // The next galaxy window, a frame each; on to the final preparation once
     // all are made (or were there).
     void makeNextGalaxyWindow();
+    // Where the windows would be made in one frame: the values their set-up
+    // will draw from the game stream are taken now (the stream moves on as
+    // though they were made) and kept for it.
+    void takeGalaxyWindowDraws();
     // What the screen shows: each stage once its work is done and its pause
     // is over.
     void showStages();
@@ -137,6 +143,12 @@ private:
     float frameSeconds_ = 0.0f;
     // The galaxy windows made so far one a frame; -1 when they were there.
     int windowsMade_ = 0;
+    // The game stream as the windows' set-up would have found it, handed to
+    // each window as it is made (takeGalaxyWindowDraws), and where it must
+    // stand once all are made.
+    bool windowDrawsTaken_ = false;
+    engine::RandomGenerator windowsStream_;
+    uint32_t windowsStreamEnd_ = 0;
     // The player stage found the catalogue unfinished: the part labels count.
     bool partsGenerated_ = false;
 };

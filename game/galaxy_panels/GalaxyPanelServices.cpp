@@ -82,7 +82,7 @@ void registerGalaxyPanelServices() {
             }
         };
         return window;
-    });
+    }, ShipBuilder::setUpGameDraws());
 }
 
 }  // namespace game

@@ -147,6 +147,15 @@ void MainMenuManager::createGalaxyWindow(std::size_t index) {
     }
 }
 
+int MainMenuManager::galaxyWindowGameDraws(std::size_t index) {
+    switch (index) {
+    case 0: return menuWindowSetUpGameDraws(MenuWindowShipDesigner);
+    case 1: return menuWindowSetUpGameDraws(MenuWindowGalaxyMap);
+    case 2: return GameMode == gameModeWaves ? menuWindowSetUpGameDraws(MenuWindowWavesMode) : 0;
+    default: return 0;
+    }
+}
+
 void MainMenuManager::removeMenuWindow(int32_t windowId) {
     const auto found = windows_.find(windowId);
     if (found == windows_.end() || found->second == nullptr) {

@@ -68,6 +68,9 @@ public:
     // give each a frame of its own.
     static constexpr std::size_t galaxyWindowCount = 3;
     void createGalaxyWindow(std::size_t index);
+    // The values the index-th galaxy window's set-up draws from the game
+    // stream, as createGalaxyWindow makes it (MenuWindowMakers.h).
+    static int galaxyWindowGameDraws(std::size_t index);
     // Removes the window from the scene with clean-up and nulls its entry;
     // clears the current or previous reference when it is that window.
     void removeMenuWindow(int32_t windowId);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "CataloguePanelGlFixture.h"
+#include "engine/base/Random.h"
 #include "game/battle/ShipDesignPart.h"
 #include "game/catalogue/PartIconFiles.h"
 #include "game/catalogue/PartSize.h"
@@ -61,9 +62,16 @@ protected:
     }
 
     // The designer as the menu scene makes it, with the catalogue as it stands.
+    // Its set-up draws from the game stream the number of values its maker
+    // registers (a loading screen that makes it later takes them for it).
     void open() {
+        engine::RandomGenerator expected = engine::threadRandom();
+        for (int i = game::menuWindowSetUpGameDraws(game::MenuWindowShipDesigner); i > 0; --i) {
+            expected.next();
+        }
         builder_ = dynamic_cast<game::ShipBuilder*>(game::makeMenuWindow(game::MenuWindowShipDesigner));
         ASSERT_NE(builder_, nullptr);
+        EXPECT_EQ(engine::threadRandom().state(), expected.state());
         builder_->windowId = game::MenuWindowShipDesigner;
         root_->addChild(builder_);
         builder_->showWindow();

@@ -74,10 +74,21 @@ protected:
     }
     void TearDown() override {
         game::setGameMode(game::gameModeConquest, nullptr);
+        leaveGame();
+        game::GameState& state = game::GameState::instance();
+        state.galaxyLoaded = false;
+        state.returningFromBattle = false;
+        state.playerNameToLoad.clear();
+        MenuGlTest::TearDown();
+    }
+
+    // The scene, the galaxy and the profile in use let go of.
+    void leaveGame() {
         if (root_ != nullptr) {
             root_->removeAllChildNodesAndCleanup();
         }
         drainPool();
+        scene_ = nullptr;
         game::GameState& state = game::GameState::instance();
         state.setGalaxyObjects(nullptr);
         if (game::currentPlayer == state.profile) {
@@ -85,10 +96,6 @@ protected:
         }
         delete state.profile;
         state.profile = nullptr;
-        state.galaxyLoaded = false;
-        state.returningFromBattle = false;
-        state.playerNameToLoad.clear();
-        MenuGlTest::TearDown();
     }
 
     // Set before SetUp: the menu scene makes the game's designer window.
@@ -96,6 +103,11 @@ protected:
 
     GalaxyLoadingWindow* loadingWindow() const {
         return dynamic_cast<GalaxyLoadingWindow*>(scene_->getWindow(game::MenuWindowGalaxyLoading));
+    }
+    // A menu scene showing the loading window; null when either cannot be made.
+    GalaxyLoadingWindow* startLoading() {
+        scene_ = startMenuScene(game::MenuWindowGalaxyLoading);
+        return scene_ != nullptr ? loadingWindow() : nullptr;
     }
     GalaxyViewWindow* mapWindow() const {
         return dynamic_cast<GalaxyViewWindow*>(scene_->getWindow(game::MenuWindowGalaxyMap));

@@ -10,10 +10,13 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "engine/base/Random.h"
 #include "engine/platform/DesignSize.h"
 #include "game/galaxy/GalaxyQueen.h"
 #include "game/galaxy_panels/DroneUpgradePanel.h"
@@ -26,28 +29,24 @@
 #include "game/menus/GameTipsSystem.h"
 #include "game/screens/GalaxySizeSelector.h"
 #include "game/shell/PlayerWaits.h"
+#include "game/shell/ProfileFolders.h"
+#include "game/shell/ProfileServices.h"
 
 using namespace galaxy_test;
 
 namespace {
 
-// The loading window's runs, a suite of their own so that they run beside the map's,
-// with the galaxy windows spread over the pauses after the queens (off in play: made
-// after the part generation, the windows' draws from the game stream would move the
-// parts a seed gives).
+// The loading window's runs, a suite of their own so that they run beside the map's.
 class GalaxyLoadingGlTest : public GalaxyMapGlTest {
 protected:
-    GalaxyLoadingGlTest() { GalaxyLoadingWindow::galaxyWindowsSpread = true; }
-    ~GalaxyLoadingGlTest() override { GalaxyLoadingWindow::galaxyWindowsSpread = false; }
+    ~GalaxyLoadingGlTest() override { GalaxyLoadingWindow::galaxyWindowsSpread = true; }
 };
 
 TEST_F(GalaxyLoadingGlTest, ANewProfileRunsThroughTheStagesIntoALivingMap) {
     // The catalogue keeps its two part decor pictures for the process.
     skipLeakCheck_ = true;
     testing_support::LogCapture log;
-    scene_ = startMenuScene(game::MenuWindowGalaxyLoading);
-    ASSERT_NE(scene_, nullptr);
-    GalaxyLoadingWindow* loading = loadingWindow();
+    GalaxyLoadingWindow* loading = startLoading();
     ASSERT_NE(loading, nullptr);
 
     // The progress bar under the stage names moves all along: never back,
@@ -162,9 +161,7 @@ TEST_F(GalaxyLoadingGlTest, WithTheWorkHeldToItsStageEachPieceRunsAsItsStageShow
         ~Switch() { GalaxyLoadingWindow::workRunsDuringPauses = true; }
     } heldToStages;
     testing_support::LogCapture log;
-    scene_ = startMenuScene(game::MenuWindowGalaxyLoading);
-    ASSERT_NE(scene_, nullptr);
-    GalaxyLoadingWindow* loading = loadingWindow();
+    GalaxyLoadingWindow* loading = startLoading();
     ASSERT_NE(loading, nullptr);
     const float frame = 0.2f;
     bool queensAhead = false;
@@ -193,9 +190,7 @@ TEST_F(GalaxyLoadingGlTest, WithTheWorkHeldToItsStageEachPieceRunsAsItsStageShow
 TEST_F(GalaxyLoadingGlTest, AtFiveFramesASecondAndAfterALongFrameTheStagesKeepTheirTimes) {
     skipLeakCheck_ = true;
     testing_support::LogCapture log;
-    scene_ = startMenuScene(game::MenuWindowGalaxyLoading);
-    ASSERT_NE(scene_, nullptr);
-    GalaxyLoadingWindow* loading = loadingWindow();
+    GalaxyLoadingWindow* loading = startLoading();
     ASSERT_NE(loading, nullptr);
     const float frame = 0.2f;
     int frames = 0;
@@ -224,20 +219,73 @@ TEST_F(GalaxyLoadingGlTest, AtFiveFramesASecondAndAfterALongFrameTheStagesKeepTh
     EXPECT_GT(loading->windowClock - loading->doneTime, 1.5f);
 }
 
+// A galaxy window's set-up draws from the game stream. Made one a frame after
+// the queens or all in one frame before the player, at thirty frames a second
+// or at five, the stream comes out the same: the window draws the same
+// values, the part generation between gets the same ones, and the galaxy
+// stage's reseeding is not hidden behind (the stream stands in the same place
+// after the hand-over).
+TEST_F(GalaxyLoadingGlTest, SpreadOrInOneFrameAtAnyFrameRateTheWindowsLeaveTheGameStreamAsItWas) {
+    constexpr int windowDraws = 5;
+    struct Take {
+        std::vector<int> windowValues;
+        std::vector<int> partValues;
+        uint32_t afterHandOver = 0;
+        bool windowAfterQueens = false;
+    };
+    Take take;
+    game::setMenuWindowMaker(
+        game::MenuWindowShipDesigner,
+        [&take]() -> game::MainMenuWindow* {
+            take.windowAfterQueens = game::GameState::instance().galaxy != nullptr;
+            for (int i = 0; i < windowDraws; ++i) {
+                take.windowValues.push_back(engine::gameRand());
+            }
+            return menus_test::TestWindow::create();
+        },
+        windowDraws);
+    // A catalogue in four steps, each drawing from the stream as the parts do.
+    game::profileServices().generatePartStage = [&take](game::TechTree&, game::PlayerProfile& profile, int32_t, float) {
+        take.partValues.push_back(engine::gameRand());
+        profile.techTreeProgress = std::min(profile.techTreeProgress + 25, 100);
+        return true;
+    };
+    const auto load = [&](bool spread, float frame) {
+        GalaxyLoadingWindow::galaxyWindowsSpread = spread;
+        take = Take{};
+        engine::gameSrand(4321);
+        EXPECT_NE(startLoading(), nullptr);
+        runUntilMapShown(20.0f, frame);
+        EXPECT_TRUE(mapShown());
+        take.afterHandOver = engine::threadRandom().state();
+        leaveGame();
+        std::filesystem::remove_all(game::profileFolderPath("Ada"));
+        return take;
+    };
+    const Take inOneFrame = load(false, 1.0f / 30.0f);
+    EXPECT_FALSE(inOneFrame.windowAfterQueens);
+    ASSERT_EQ(inOneFrame.windowValues.size(), static_cast<std::size_t>(windowDraws));
+    ASSERT_EQ(inOneFrame.partValues.size(), 4u);
+    for (const float frame : {1.0f / 30.0f, 0.2f}) {
+        const Take spread = load(true, frame);
+        EXPECT_TRUE(spread.windowAfterQueens) << frame;
+        EXPECT_EQ(spread.windowValues, inOneFrame.windowValues) << frame;
+        EXPECT_EQ(spread.partValues, inOneFrame.partValues) << frame;
+        EXPECT_EQ(spread.afterHandOver, inOneFrame.afterHandOver) << frame;
+    }
+}
+
 TEST_F(GalaxyLoadingGlTest, AReturnFromBattleShowsTheMapAfterTwoAndAHalfSecondsAndCreditsWaveResearchOnce) {
     // A galaxy already loaded, as a battle leaves it.
     game::GameState& state = game::GameState::instance();
-    auto* profile = new game::PlayerProfile("Ada", game::ColorScheme{});
-    state.profile = profile;
-    game::currentPlayer = profile;
-    profile->techTreeProgress = 100;
+    game::PlayerProfile* profile = &newProfile();
     auto* galaxy = new game::GalaxyData();
     state.setGalaxyObjects(galaxy);
     state.returningFromBattle = true;
     profile->pendingResearch = 30.0f;
     const float research = profile->researchPoints;
 
-    scene_ = startMenuScene(game::MenuWindowGalaxyLoading);
+    ASSERT_NE(startLoading(), nullptr);
     run(1.0f, 1.0f / 30.0f);
     ASSERT_NE(loadingWindow()->progressBar, nullptr);
     const float halfWay = loadingWindow()->progressBar->displayedValue;
@@ -263,7 +311,7 @@ TEST_F(GalaxyLoadingGlTest, AGalaxyThatFailedToLoadOpensAnEmptyMapWithAMessage) 
     state.setGalaxyObjects(new game::GalaxyData());
     state.returningFromBattle = true;
     testing_support::LogCapture log;
-    scene_ = startMenuScene(game::MenuWindowGalaxyLoading);
+    ASSERT_NE(startLoading(), nullptr);
     runUntilMapShown(10.0f);
     ASSERT_TRUE(mapShown());
     run(2.0f);
@@ -597,8 +645,7 @@ TEST_F(GalaxyMapGlTest, QueensOfAContinuedCampaignAndOfABattlesReturnAreDrawnWit
     leaveScene();
     state.returningFromBattle = true;
     testing_support::LogCapture log;
-    scene_ = startMenuScene(game::MenuWindowGalaxyLoading);
-    ASSERT_NE(scene_, nullptr);
+    ASSERT_NE(startLoading(), nullptr);
     runUntilMapShown(10.0f);
     ASSERT_TRUE(mapShown());
     run(0.5f);
@@ -609,8 +656,7 @@ TEST_F(GalaxyMapGlTest, QueensOfAContinuedCampaignAndOfABattlesReturnAreDrawnWit
 TEST_F(GalaxyMapScreenshotTest, Loading) {
     // The catalogue keeps its two part decor pictures for the process.
     skipLeakCheck_ = true;
-    scene_ = startMenuScene(game::MenuWindowGalaxyLoading);
-    ASSERT_NE(scene_, nullptr);
+    ASSERT_NE(startLoading(), nullptr);
     run(1.6f, 0.1f);
     shoot("galaxy_loading");
 }
