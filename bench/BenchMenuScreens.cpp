@@ -6,6 +6,7 @@
 #include <string>
 
 #include "PassTimes.h"
+#include "engine/platform/KeyCodes.h"
 #include "engine/render/GLStateCache.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/scene/Director.h"
@@ -21,6 +22,7 @@
 #include "game/graphics/TextureTools.h"
 #include "game/gui/AAScene.h"
 #include "game/gui/FramePictures.h"
+#include "game/gui/GuiWidget.h"
 #include "game/gui/GuiWindow.h"
 #include "game/gui/HollowSprite.h"
 #include "game/gui/TexturedLayer.h"
@@ -31,6 +33,7 @@
 #include "game/screens/CharacterCreator.h"
 #include "game/screens/GameEndScene.h"
 #include "game/screens/GameEndWindow.h"
+#include "game/screens/WavesFleetAndBattleView.h"
 #include "game/shell/GameState.h"
 #include "game/shell/PlayerProfile.h"
 #include "support/DesignerScenario.h"
@@ -198,6 +201,26 @@ bool BenchMenuScreens::showTheEnd() {
     root_->addChild(theEnd);
     step(0.0f);
     run(3.0f);
+    return true;
+}
+
+bool BenchMenuScreens::showWaves(bool menuOpen, bool optionsOpen) {
+    game::WavesFleetAndBattleView* view = openWaves({}, frameSeconds);
+    if (view == nullptr) {
+        return false;
+    }
+    shown_ = scene_;
+    scene_->getBackgroundLayer()->cloudsEnabled = true;
+    view->queenCount = 3;
+    view->widgetEvent(game::WavesFleetAndBattleView::generateTag, game::GuiEventReleased, nullptr);
+    run(1.5f);
+    if (menuOpen) {
+        view->onKeyUp(engine::KeyEscape);
+    } else if (optionsOpen) {
+        view->widgetEvent(game::WavesFleetAndBattleView::optionsTag, game::GuiEventReleased, nullptr);
+    }
+    // Past the slides.
+    run(1.5f);
     return true;
 }
 
