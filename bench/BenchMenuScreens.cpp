@@ -72,6 +72,7 @@ void useCuts(bool on) {
     game::windowGlowInTwoTargets = on;
     game::framePicturesKept = on;
     game::layerTextureKeptWhileStill = on;
+    game::layerBoxesJoinedPerChild = !on;
     game::endSceneDrawnStraight = on;
 }
 
