@@ -73,6 +73,7 @@ void useCuts(bool on) {
     game::framePicturesKept = on;
     game::layerTextureKeptWhileStill = on;
     game::layerBoxesJoinedPerChild = !on;
+    game::wavesSystemGlowKept = on;
     game::endSceneDrawnStraight = on;
 }
 

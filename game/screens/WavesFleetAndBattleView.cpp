@@ -693,7 +693,7 @@ void WavesFleetAndBattleView::updateWindow(float dt) {
     updateWavePulse();
     drawHomeSystemState();
     fadeQueenList();
-    renderSystemGlow();
+    renderSystemGlow(dt);
     if (fleetPanel != nullptr) {
         fleetPanel->update(dt);
     }
