@@ -16,6 +16,7 @@
 #include "game/designer/DesignerPanels.h"
 #include "game/designer/ShipBuilder.h"
 #include "game/designer/ShipPartsPanel.h"
+#include "game/galaxy_panels/FleetManagerPanel.h"
 #include "game/galaxy_map/GalaxyLoadingWindow.h"
 #include "game/galaxy_map/GalaxyViewWindow.h"
 #include "game/graphics/LineRendering.h"
@@ -74,6 +75,7 @@ void useCuts(bool on) {
     game::layerTextureKeptWhileStill = on;
     game::layerBoxesJoinedPerChild = !on;
     game::wavesSystemGlowKept = on;
+    game::fleetIconGlowKept = on;
     game::endSceneDrawnStraight = on;
 }
 

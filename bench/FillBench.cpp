@@ -34,8 +34,8 @@
 // switch back; the loading window's staging, the part pictures' glows and
 // flushes, the blur's mask, the panels' whole frame pictures, the map's
 // star map built every frame and its picture blended over the menu's clouds,
-// the layer texture shown in one box per child and the waves window's system
-// glow blurred at every frame too), for a before-and-after of one build.
+// the layer texture shown in one box per child, the waves window's system
+// glow and the fleet panel's icon glow blurred at every frame too), for a before-and-after of one build.
 #include <benchmark/benchmark.h>
 
 #include <chrono>

@@ -110,6 +110,9 @@ bool WavesFleetAndBattleView::init() {
     if (!MainMenuWindow::init()) {
         return false;
     }
+    // Everything on it is told by its pictures' keys: while nothing moves
+    // its picture stands.
+    setKeptWhileStill(true);
     const float w = designW();
     viewMenu = GuiMenu::create(this);
     if (viewMenu == nullptr) {

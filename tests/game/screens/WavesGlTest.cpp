@@ -16,6 +16,7 @@
 #include "GalaxyMapGlFixture.h"
 #include "engine/platform/DesignSize.h"
 #include "engine/platform/KeyCodes.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/scene/Director.h"
 #include "game/galaxy/GalaxyQueen.h"
 #include "game/galaxy_panels/FleetManagerPanel.h"
@@ -28,7 +29,7 @@
 #include "game/menus/GameOptionsPanel.h"
 #include "game/menus/TutorialPanel.h"
 #include "game/screens/WavesFleetAndBattleView.h"
-#include "engine/render/RenderTexture.h"
+#include "support/KeptPictureCheck.h"
 #include "support/LogCapture.h"
 #include "support/PixelDifference.h"
 
@@ -67,6 +68,7 @@ protected:
     // Frames of `frame` seconds once the window is open.
     void checkBattleReturn(bool retreated, float frame);
     void checkKeptGlowAndBoxes(int fps);
+    void checkKeptPicture(int fps);
 };
 
 TEST_F(WavesGlTest, DeployNeedsAMothershipDesignAndThenOpensTheBattleWithADestroyMission) {
@@ -381,7 +383,9 @@ double shownArea(const game::TexturedLayer& layer) {
 // it is blurred at every frame, the picture kept in 8 bits between the two
 // passes (measured: 11 levels on 8 pixels). Another system is chosen (its drawing grows in over a second),
 // the game menu slides the window out of the screen, where its glow waits,
-// and back. At 60 frames a second every third frame is compared.
+// and back. The fleet panel's icon glow, blurred again only when the icon
+// draws otherwise, is blurred at that frame too. At 60 frames a second
+// every third frame is compared.
 void WavesGlTest::checkKeptGlowAndBoxes(int fps) {
     const float dt = 1.0f / static_cast<float>(fps);
     WavesFleetAndBattleView* view = openWaves({}, dt);
@@ -420,18 +424,24 @@ void WavesGlTest::checkKeptGlowAndBoxes(int fps) {
         drawFrame();
         const std::vector<testing_support::Rgba8> shown = window_->pixels();
         splitArea += shownArea(*view);
+        // The older ways drawn afresh.
+        game::layerTextureKeptWhileStill = false;
         game::layerBoxesJoinedPerChild = true;
         drawFrame();
         joinedArea += shownArea(*view);
         largestBoxes = std::max(largestBoxes, testing_support::largestChannelDifference(shown, window_->pixels()));
         game::wavesSystemGlowKept = false;
+        game::fleetIconGlowKept = false;
         view->renderSystemGlow(0.0f);
+        view->fleetPanel->update(0.0f);
         drawFrame();
         const std::vector<testing_support::Rgba8> older = window_->pixels();
         largestGlow = std::max(largestGlow, testing_support::largestChannelDifference(shown, older));
         glowOverEight = std::max(glowOverEight, testing_support::pixelsApartBy(shown, older, 8));
         game::wavesSystemGlowKept = true;
+        game::fleetIconGlowKept = true;
         game::layerBoxesJoinedPerChild = false;
+        game::layerTextureKeptWhileStill = true;
     }
     EXPECT_EQ(largestBoxes, 0);
     EXPECT_LT(splitArea, joinedArea);
@@ -455,6 +465,30 @@ TEST_F(WavesGlTest, TheKeptSystemGlowAndTheCornerButtonsBoxesDrawTheWindowAsBefo
 TEST_F(WavesGlTest, TheKeptSystemGlowAndTheCornerButtonsBoxesDrawTheWindowAsBeforeAt5FramesASecond) {
     checkKeptGlowAndBoxes(5);
 }
+
+// The window keeps its picture while nothing on it changes: every frame the
+// same as the window drawn afresh, standing, with a wave generated (its rows
+// fading in) and with the game menu sliding the panels out.
+void WavesGlTest::checkKeptPicture(int fps) {
+    WavesFleetAndBattleView* view = openWaves({}, 1.0f / static_cast<float>(fps));
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->isKeptWhileStill());
+    view->openedAt = game::menuClock - 2.0f;
+    testing_support::KeptPictureCheck check(
+        *view, fps, [this](float dt) { step(dt); }, [this] { drawFrame(); }, [this] { return window_->pixels(); });
+    check.standing = true;
+    check.frames(0.8f);
+    check.standing = false;
+    release(*view, WavesFleetAndBattleView::generateTag);
+    check.frames(0.8f);
+    view->onKeyUp(engine::KeyEscape);
+    check.frames(0.8f);
+    check.expectFaithful("waves window");
+}
+
+TEST_F(WavesGlTest, TheKeptWavesPictureIsTheWindowDrawnAfreshAt60FramesASecond) { checkKeptPicture(60); }
+
+TEST_F(WavesGlTest, TheKeptWavesPictureIsTheWindowDrawnAfreshAt5FramesASecond) { checkKeptPicture(5); }
 
 class WavesScreenshotTest : public WavesGlTest {
 protected:
