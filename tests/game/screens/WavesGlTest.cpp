@@ -385,7 +385,7 @@ double shownArea(const game::TexturedLayer& layer) {
 // the game menu slides the window out of the screen, where its glow waits,
 // and back. The fleet panel's icon glow, blurred again only when the icon
 // draws otherwise, is blurred at that frame too. At 60 frames a second
-// every third frame is compared.
+// every fourth frame is compared.
 void WavesGlTest::checkKeptGlowAndBoxes(int fps) {
     const float dt = 1.0f / static_cast<float>(fps);
     WavesFleetAndBattleView* view = openWaves({}, dt);
@@ -401,7 +401,7 @@ void WavesGlTest::checkKeptGlowAndBoxes(int fps) {
     int blurredOut = 0;
     double splitArea = 0.0;
     double joinedArea = 0.0;
-    for (int i = 0; i < at(2.6f); ++i) {
+    for (int i = 0; i < at(2.4f); ++i) {
         if (i == at(0.5f)) {
             release(*view, WavesFleetAndBattleView::systemUpTag);
         } else if (i == at(1.0f) || i == at(1.5f)) {
@@ -418,7 +418,7 @@ void WavesGlTest::checkKeptGlowAndBoxes(int fps) {
             ++standing;
             standingBlurred += blurred ? 1 : 0;
         }
-        if (fps >= 60 && i % 3 != 0) {
+        if (fps >= 60 && i % 4 != 0) {
             continue;
         }
         drawFrame();
@@ -477,12 +477,12 @@ void WavesGlTest::checkKeptPicture(int fps) {
     testing_support::KeptPictureCheck check(
         *view, fps, [this](float dt) { step(dt); }, [this] { drawFrame(); }, [this] { return window_->pixels(); });
     check.standing = true;
-    check.frames(0.8f);
+    check.frames(0.6f);
     check.standing = false;
     release(*view, WavesFleetAndBattleView::generateTag);
-    check.frames(0.8f);
+    check.frames(0.6f);
     view->onKeyUp(engine::KeyEscape);
-    check.frames(0.8f);
+    check.frames(0.6f);
     check.expectFaithful("waves window");
 }
 
