@@ -78,10 +78,13 @@ bool drawsNothing(const engine::Sprite& sprite) {
 bool onlyChildrenDraw(engine::Node& node) {
     return dynamic_cast<engine::RenderTexture*>(&node) == nullptr && dynamic_cast<OwnDrawnBox*>(&node) == nullptr &&
            dynamic_cast<engine::Sprite*>(&node) == nullptr && dynamic_cast<engine::DrawNode*>(&node) == nullptr &&
-           dynamic_cast<engine::LayerColor*>(&node) == nullptr && dynamic_cast<engine::SpriteBatchNode*>(&node) == nullptr;
+           dynamic_cast<engine::LayerColor*>(&node) == nullptr &&
+           dynamic_cast<engine::SpriteBatchNode*>(&node) == nullptr;
 }
 
-float area(const engine::Rect& box) { return box.size.width * box.size.height; }
+float area(const engine::Rect& box) {
+    return box.size.width * box.size.height;
+}
 
 bool drawsAnywhere(engine::Node& node) {
     return dynamic_cast<engine::ParticleSystem*>(&node) != nullptr ||

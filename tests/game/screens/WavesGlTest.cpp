@@ -453,9 +453,10 @@ void WavesGlTest::checkKeptGlowAndBoxes(int fps) {
     } else {
         EXPECT_EQ(standingBlurred, standing);
     }
-    std::printf("waves at %d fps: glow blurred at %d of %d standing frames, largest %d / %d (%zu pixels over 8), "
-                "shown area %.2f of the joined boxes'\n",
-                fps, standingBlurred, standing, largestBoxes, largestGlow, glowOverEight, splitArea / joinedArea);
+    std::printf(
+        "waves at %d fps: glow blurred at %d of %d standing frames, largest %d / %d (%zu pixels over 8), "
+        "shown area %.2f of the joined boxes\n",
+        fps, standingBlurred, standing, largestBoxes, largestGlow, glowOverEight, splitArea / joinedArea);
 }
 
 TEST_F(WavesGlTest, TheKeptSystemGlowAndTheCornerButtonsBoxesDrawTheWindowAsBeforeAt60FramesASecond) {
@@ -486,9 +487,13 @@ void WavesGlTest::checkKeptPicture(int fps) {
     check.expectFaithful("waves window");
 }
 
-TEST_F(WavesGlTest, TheKeptWavesPictureIsTheWindowDrawnAfreshAt60FramesASecond) { checkKeptPicture(60); }
+TEST_F(WavesGlTest, TheKeptWavesPictureIsTheWindowDrawnAfreshAt60FramesASecond) {
+    checkKeptPicture(60);
+}
 
-TEST_F(WavesGlTest, TheKeptWavesPictureIsTheWindowDrawnAfreshAt5FramesASecond) { checkKeptPicture(5); }
+TEST_F(WavesGlTest, TheKeptWavesPictureIsTheWindowDrawnAfreshAt5FramesASecond) {
+    checkKeptPicture(5);
+}
 
 class WavesScreenshotTest : public WavesGlTest {
 protected:
