@@ -6,6 +6,7 @@
 #include <string>
 
 #include "PassTimes.h"
+#include "engine/platform/KeyCodes.h"
 #include "engine/render/GLStateCache.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/scene/Director.h"
@@ -17,10 +18,12 @@
 #include "game/designer/ShipPartsPanel.h"
 #include "game/galaxy_map/GalaxyLoadingWindow.h"
 #include "game/galaxy_map/GalaxyViewWindow.h"
+#include "game/galaxy_panels/FleetManagerPanel.h"
 #include "game/graphics/LineRendering.h"
 #include "game/graphics/TextureTools.h"
 #include "game/gui/AAScene.h"
 #include "game/gui/FramePictures.h"
+#include "game/gui/GuiWidget.h"
 #include "game/gui/GuiWindow.h"
 #include "game/gui/HollowSprite.h"
 #include "game/gui/TexturedLayer.h"
@@ -31,6 +34,7 @@
 #include "game/screens/CharacterCreator.h"
 #include "game/screens/GameEndScene.h"
 #include "game/screens/GameEndWindow.h"
+#include "game/screens/WavesFleetAndBattleView.h"
 #include "game/shell/GameState.h"
 #include "game/shell/PlayerProfile.h"
 #include "support/DesignerScenario.h"
@@ -73,6 +77,9 @@ void useCuts(bool on) {
     game::windowGlowInTwoTargets = on;
     game::framePicturesKept = on;
     game::layerTextureKeptWhileStill = on;
+    game::layerBoxesJoinedPerChild = !on;
+    game::wavesSystemGlowKept = on;
+    game::fleetIconGlowKept = on;
     game::endSceneDrawnStraight = on;
 }
 
@@ -202,6 +209,26 @@ bool BenchMenuScreens::showTheEnd() {
     root_->addChild(theEnd);
     step(0.0f);
     run(3.0f);
+    return true;
+}
+
+bool BenchMenuScreens::showWaves(bool menuOpen, bool optionsOpen) {
+    game::WavesFleetAndBattleView* view = openWaves({}, frameSeconds);
+    if (view == nullptr) {
+        return false;
+    }
+    shown_ = scene_;
+    scene_->getBackgroundLayer()->cloudsEnabled = true;
+    view->queenCount = 3;
+    view->widgetEvent(game::WavesFleetAndBattleView::generateTag, game::GuiEventReleased, nullptr);
+    run(1.5f);
+    if (menuOpen) {
+        view->onKeyUp(engine::KeyEscape);
+    } else if (optionsOpen) {
+        view->widgetEvent(game::WavesFleetAndBattleView::optionsTag, game::GuiEventReleased, nullptr);
+    }
+    // Past the slides.
+    run(1.5f);
     return true;
 }
 

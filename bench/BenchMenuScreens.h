@@ -9,7 +9,8 @@
 // with three saved fleets in its rows (and its form for a new fleet), the
 // galaxy loading window of a new profile at its start (its frames make the
 // profile's parts, a slice each), the options, the credits, the campaign's
-// end window and the end scene.
+// end window, the end scene and the waves mode's window (its in-game menu
+// or options panel in front).
 // Tips are off, the GUI blur is on.
 //
 // A frame is what the director does: the scheduler's tick of 1/60 s (the
@@ -56,6 +57,10 @@ public:
     bool showNewFleetForm();
     bool showGameEndWindow();
     bool showTheEnd();
+    // The waves mode's window over a generated galaxy, three queens listed;
+    // with `menuOpen` its in-game menu (Escape) in front, the side panels
+    // out; with `optionsOpen` its options panel in front instead.
+    bool showWaves(bool menuOpen = false, bool optionsOpen = false);
 
     void frame();
     // A frame as frame() draws it, its tick and each node's drawing timed.

@@ -8,7 +8,9 @@
 // mothership with its parts palette shown and hidden and with its research
 // panel shown, the score screen, the
 // options, the credits, the fleet screen's new-fleet form, the campaign's
-// end window and the end scene, and
+// end window and the end scene, the waves mode's window with three queens
+// listed, alone, with its in-game menu and with its options panel in front
+// (the side panels slid out), and
 // a battle of 1,000 swarm ships with the battle HUD, every effect off, each
 // effect alone, the effects a new conf.cfg keeps on a software rasteriser and
 // every effect on. The unit pass is drawn again at the end, to show how far
@@ -33,8 +35,10 @@
 // flushes, the blur's mask, the panels' whole frame pictures, the map's
 // star map built every frame and its picture blended over the menu's clouds
 // too, not drawn over them nor over a kept picture of them with the
-// planets' orbits, and the clouds mixed every frame), for a
-// before-and-after of one build.
+// planets' orbits, and the clouds mixed every frame; the layer texture
+// shown in one box per child, the waves window's system glow and the fleet
+// panel's icon glow blurred at every frame too), for a before-and-after of
+// one build.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -231,6 +235,17 @@ void BM_GameEndWindow(benchmark::State& state) {
 void BM_TheEnd(benchmark::State& state) {
     menuScreen(state, {"end scene", "BM_TheEnd"}, [](BenchMenuScreens& s) { return s.showTheEnd(); });
 }
+void BM_Waves(benchmark::State& state) {
+    menuScreen(state, {"waves window", "BM_Waves"}, [](BenchMenuScreens& s) { return s.showWaves(); });
+}
+void BM_WavesGameMenu(benchmark::State& state) {
+    menuScreen(state, {"waves window, in-game menu", "BM_WavesGameMenu"},
+               [](BenchMenuScreens& s) { return s.showWaves(true); });
+}
+void BM_WavesOptions(benchmark::State& state) {
+    menuScreen(state, {"waves window, options", "BM_WavesOptions"},
+               [](BenchMenuScreens& s) { return s.showWaves(false, true); });
+}
 void BM_BattleEffectsOff(benchmark::State& state) {
     battle(state, {"battle, 1,000 ships, HUD, effects off", "BM_BattleEffectsOff"}, EffectSwitches{});
 }
@@ -299,6 +314,9 @@ BENCHMARK(BM_Credits)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTim
 BENCHMARK(BM_NewFleetForm)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_GameEndWindow)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_TheEnd)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
+BENCHMARK(BM_Waves)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
+BENCHMARK(BM_WavesGameMenu)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
+BENCHMARK(BM_WavesOptions)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_BattleEffectsOff)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_BattleGlow)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_BattleShadows)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();

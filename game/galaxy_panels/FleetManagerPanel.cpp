@@ -38,6 +38,8 @@
 
 namespace game {
 
+bool fleetIconGlowKept = true;
+
 using engine::logMessage;
 using engine::Point;
 
@@ -455,8 +457,17 @@ void FleetManagerPanel::refreshBuildLabels() {
 
 void FleetManagerPanel::renderIconGlow() {
     if (icon_ == nullptr || tutorialArrow != nullptr || glow_ == nullptr || across_ == nullptr) {
+        iconGlowKeyValid_ = false;
         return;
     }
+    // The same icon blurs into the same glow.
+    PictureKey key;
+    key.addNode(*icon_);
+    if (fleetIconGlowKept && iconGlowKeyValid_ && key == iconGlowKey_) {
+        return;
+    }
+    iconGlowKeyValid_ = key.tellsAll();
+    iconGlowKey_ = std::move(key);
     const Point position = icon_->getPosition();
     const float scaleX = icon_->getScaleX();
     const float scaleY = icon_->getScaleY();

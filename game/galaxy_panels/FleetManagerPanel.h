@@ -20,6 +20,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/scene/Node.h"
+#include "game/gui/PictureKey.h"
 
 namespace engine {
 class GLProgram;
@@ -34,6 +35,11 @@ class GuiButton;
 class GuiMenu;
 class GuiWindow;
 class ShipCollectionPanel;
+
+// On (the default): the icon's glow is blurred again only when the icon
+// draws other than at the last blur (PictureKey); off: at every update (the
+// older way).
+extern bool fleetIconGlowKept;
 
 struct FleetPanelHost {
     // The window the slot window is added to (null: the panel's parent).
@@ -141,6 +147,9 @@ private:
     // The glow: a quarter-size picture of the icon blurred across, then down.
     engine::RenderTexture* glow_ = nullptr;
     engine::RenderTexture* across_ = nullptr;
+    // The icon as it drew at the last blur (fleetIconGlowKept).
+    PictureKey iconGlowKey_;
+    bool iconGlowKeyValid_ = false;
     // Retained; it sits on the window beside the panel.
     ShipCollectionPanel* shipManager_ = nullptr;
     int gameMode_ = 0;

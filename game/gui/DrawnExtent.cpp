@@ -74,6 +74,18 @@ bool drawsNothing(const engine::Sprite& sprite) {
     return shaders != nullptr && program == shaders->programByName("ShaderPositionTextureColor");
 }
 
+// Whether the node's own drawing adds nothing: only its children draw.
+bool onlyChildrenDraw(engine::Node& node) {
+    return dynamic_cast<engine::RenderTexture*>(&node) == nullptr && dynamic_cast<OwnDrawnBox*>(&node) == nullptr &&
+           dynamic_cast<engine::Sprite*>(&node) == nullptr && dynamic_cast<engine::DrawNode*>(&node) == nullptr &&
+           dynamic_cast<engine::LayerColor*>(&node) == nullptr &&
+           dynamic_cast<engine::SpriteBatchNode*>(&node) == nullptr;
+}
+
+float area(const engine::Rect& box) {
+    return box.size.width * box.size.height;
+}
+
 bool drawsAnywhere(engine::Node& node) {
     return dynamic_cast<engine::ParticleSystem*>(&node) != nullptr ||
            dynamic_cast<engine::ParticleBatchNode*>(&node) != nullptr ||
@@ -124,6 +136,38 @@ bool addDrawnExtent(engine::Node& node, const engine::AffineTransform& toSpace, 
             return false;
         }
     }
+    return true;
+}
+
+bool addDrawnBoxes(engine::Node& node, const engine::AffineTransform& toSpace, std::vector<engine::Rect>& boxes) {
+    engine::Rect whole;
+    bool any = false;
+    if (!addDrawnExtent(node, toSpace, whole, any)) {
+        return false;
+    }
+    if (!any) {
+        return true;
+    }
+    engine::Array* children = node.getChildren();
+    if (onlyChildrenDraw(node) && !drawsAnywhere(node) && children != nullptr && children->count() > 1) {
+        std::vector<engine::Rect> apart;
+        for (uint32_t i = 0; i < children->count(); ++i) {
+            auto* child = static_cast<engine::Node*>(children->objectAt(i));
+            if (!addDrawnBoxes(*child, engine::affineTransformConcat(child->localToParentTransform(), toSpace),
+                               apart)) {
+                return false;
+            }
+        }
+        float covered = 0.0f;
+        for (const engine::Rect& box : apart) {
+            covered += area(box);
+        }
+        if (covered < 0.5f * area(whole)) {
+            boxes.insert(boxes.end(), apart.begin(), apart.end());
+            return true;
+        }
+    }
+    boxes.push_back(whole);
     return true;
 }
 

@@ -12,6 +12,8 @@
 // panels (its glow) say where they draw through OwnDrawnBox; a new such
 // class drawn in an interface layer must do the same. Main thread only.
 
+#include <vector>
+
 #include "engine/base/Geometry.h"
 
 namespace engine {
@@ -34,5 +36,12 @@ public:
 // visible descendants draw. False when some of it draws where its node
 // cannot tell; the box is then of no use.
 bool addDrawnExtent(engine::Node& node, const engine::AffineTransform& toSpace, engine::Rect& box, bool& any);
+
+// The same extent as boxes apart: a node that draws nothing of its own (a
+// plain node, a menu, a layer) gives its children's boxes one by one when
+// together they cover less than half of the box holding them all (buttons
+// in opposite corners of the screen), else that one box; any other node
+// gives its one box. The boxes may overlap. False as addDrawnExtent.
+bool addDrawnBoxes(engine::Node& node, const engine::AffineTransform& toSpace, std::vector<engine::Rect>& boxes);
 
 }  // namespace game

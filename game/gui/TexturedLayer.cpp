@@ -38,6 +38,7 @@ bool layerTextureKeptWhileStill = true;
 bool guiBlurMaskRedrawn = false;
 bool layerTextureBlendedOverBottom = false;
 bool layerTextureRepaintedWhole = false;
+bool layerBoxesJoinedPerChild = false;
 
 namespace {
 
@@ -430,6 +431,16 @@ bool TexturedLayer::drawnBoxes(engine::Array& children, engine::RenderTexture* c
     for (uint32_t i = 0; i < children.count(); ++i) {
         auto* child = static_cast<Node*>(children.objectAt(i));
         if (child == mergeTexture_ || child == copied || child->isSkipInLayerTexture() || !child->isVisible()) {
+            continue;
+        }
+        if (!layerBoxesJoinedPerChild) {
+            std::vector<engine::Rect> apart;
+            if (!addDrawnBoxes(*child, child->localToParentTransform(), apart)) {
+                return false;
+            }
+            for (const engine::Rect& box : apart) {
+                boxes.push_back(grownBox(box, 1.0f));
+            }
             continue;
         }
         engine::Rect box;

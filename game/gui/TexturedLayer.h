@@ -95,7 +95,9 @@
 //
 // Outside what its children draw, the layer texture stays clear, so it is
 // shown only inside the boxes of what they drew this visit (each top child's
-// box, grown by a point and, on the frame, by a pixel), cut so that no pixel
+// box, grown by a point and, on the frame, by a pixel; a child that draws
+// only through children far apart, a menu of buttons in the screen's
+// corners, gives their boxes instead), cut so that no pixel
 // is blended twice. It is cleared whole (on a software rasteriser that only
 // marks its tiles, where clearing boxes fills their pixels). A child
 // whose extent cannot be known, a bottom copied in but not opaque, or a
@@ -177,6 +179,12 @@ extern bool layerTextureRepaintedWhole;
 // last texture again when nothing it draws changed, and draws its mask only
 // with the blur's passes; off: every visit draws it again (the older way).
 extern bool layerTextureKeptWhileStill;
+
+// On: each child of the layer shows the texture in the one box holding all
+// it draws (the older way); off: a child drawing only through children far
+// apart (a menu of buttons in opposite corners) shows it in their boxes
+// (addDrawnBoxes; the default).
+extern bool layerBoxesJoinedPerChild;
 
 class TexturedLayer : public engine::Layer {
 public:

@@ -110,6 +110,9 @@ bool WavesFleetAndBattleView::init() {
     if (!MainMenuWindow::init()) {
         return false;
     }
+    // Everything on it is told by its pictures' keys: while nothing moves
+    // its picture stands.
+    setKeptWhileStill(true);
     const float w = designW();
     viewMenu = GuiMenu::create(this);
     if (viewMenu == nullptr) {
@@ -693,7 +696,7 @@ void WavesFleetAndBattleView::updateWindow(float dt) {
     updateWavePulse();
     drawHomeSystemState();
     fadeQueenList();
-    renderSystemGlow();
+    renderSystemGlow(dt);
     if (fleetPanel != nullptr) {
         fleetPanel->update(dt);
     }

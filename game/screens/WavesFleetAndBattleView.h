@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
+#include "game/gui/PictureKey.h"
 #include "game/menus/MainMenuWindow.h"
 
 namespace engine {
@@ -55,6 +56,14 @@ class ResourcePanel;
 class StarSystemData;
 class TutorialPanel;
 
+// On (the default): the star system's glow is blurred into a picture of its
+// own, shown plainly, and blurred again only when the drawing of the system
+// changed (another system, its size growing in), at most every
+// wavesGlowRefreshSeconds of game time for the sun's slow flicker, and not
+// while the system window is out of the screen; off: both passes at every
+// frame, the second one as the glow is drawn (the older way).
+extern bool wavesSystemGlowKept;
+
 class WavesFleetAndBattleView : public MainMenuWindow {
 public:
     static constexpr int helpTag = 35;
@@ -78,6 +87,9 @@ public:
     static constexpr float selectionGap = 0.25f;
     static constexpr float escapeAfterOpening = 1.0f;
     static constexpr float leakModeDelay = 15.0f;
+    // Game seconds the system's glow may stand while the sun flickers; at 5
+    // frames a second every frame blurs it again, as at 60 every sixth.
+    static constexpr float wavesGlowRefreshSeconds = 0.1f;
 
     WavesFleetAndBattleView();
     ~WavesFleetAndBattleView() override;
@@ -104,7 +116,8 @@ public:
     void buildSystemGlow();
     void selectSystem();
     void drawHomeSystemState();
-    void renderSystemGlow();
+    // Given the frame's game seconds.
+    void renderSystemGlow(float seconds);
 
     // The side panels slide out of the screen and back.
     void hideWaveFleetPanels();
@@ -185,6 +198,14 @@ public:
     // which sits on the system window.
     engine::RenderTexture* glowPassH = nullptr;
     engine::RenderTexture* glowPassV = nullptr;
+    // The finished glow (wavesSystemGlowKept), beside glowPassV in the system
+    // window; the one of the two the switch does not use is hidden.
+    engine::RenderTexture* glowShown = nullptr;
+    // The system's drawing at the glow's last blur, and the game seconds
+    // since it; not valid: blurred again at the next shown frame.
+    PictureKey glowDrawing;
+    bool glowDrawingValid = false;
+    float glowAge = 0.0f;
     // The developer's battle-after-battle switch ("N"); off at start-up and
     // kept for the process, so that each new waves window goes on with it.
     static bool leakMode;

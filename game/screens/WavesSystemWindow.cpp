@@ -36,6 +36,8 @@
 
 namespace game {
 
+bool wavesSystemGlowKept = true;
+
 using engine::logMessage;
 using engine::Point;
 
@@ -247,6 +249,19 @@ void WavesFleetAndBattleView::buildSystemGlow() {
     glowPassV->getSprite()->setScale(glowScale);
     glowPassV->getSprite()->setPosition(Point(size.width / 2.0f, size.height / 2.0f));
     systemWindow->addChildWithZ(glowPassV, 2);
+    // Plain: the vertical pass is drawn into it.
+    glowShown = engine::RenderTexture::createWithSize(static_cast<int>(size.width), static_cast<int>(size.height));
+    if (glowShown != nullptr) {
+        engine::Sprite* shown = glowShown->getSprite();
+        shown->setAnchorPoint(Point(0.5f, 0.5f));
+        shown->setPosition(Point(size.width / 2.0f, size.height / 2.0f));
+        shown->setBlendFunc(engine::BlendFunc{GL_ONE, GL_ONE});
+        if (engine::Texture2D* texture = shown->getTexture()) {
+            texture->useLinearFiltering();
+        }
+        glowShown->setVisible(false);
+        systemWindow->addChildWithZ(glowShown, 2);
+    }
     glowDrawNode = engine::DrawNode::create();
     if (glowDrawNode != nullptr) {
         glowDrawNode->retain();
@@ -257,9 +272,34 @@ void WavesFleetAndBattleView::buildSystemGlow() {
     }
 }
 
-void WavesFleetAndBattleView::renderSystemGlow() {
+void WavesFleetAndBattleView::renderSystemGlow(float seconds) {
     if (glowPassH == nullptr || glowPassV == nullptr || glowDrawNode == nullptr) {
         return;
+    }
+    const bool kept = wavesSystemGlowKept && glowShown != nullptr && systemDrawNode != nullptr;
+    glowPassV->setVisible(!kept);
+    if (glowShown != nullptr) {
+        glowShown->setVisible(kept);
+    }
+    if (kept) {
+        glowAge += seconds;
+        // Slid out of the screen, the window shows no glow: blurred again
+        // as soon as it is back.
+        const Point corner = systemWindow->getPosition();
+        const engine::Size size = systemWindow->getContentSize();
+        if (corner.x <= 0.0f || corner.x - size.width >= static_cast<float>(engine::designWidth) || corner.y <= 0.0f ||
+            corner.y - size.height >= static_cast<float>(engine::designHeight)) {
+            glowDrawingValid = false;
+            return;
+        }
+        PictureKey drawing;
+        drawing.addNode(*systemDrawNode);
+        if (glowDrawingValid && drawing == glowDrawing && glowAge < wavesGlowRefreshSeconds) {
+            return;
+        }
+        glowDrawingValid = drawing.tellsAll();
+        glowDrawing = std::move(drawing);
+        glowAge = 0.0f;
     }
     glowDrawNode->setScale(1.0f / glowScale);
     glowPassH->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
@@ -271,6 +311,13 @@ void WavesFleetAndBattleView::renderSystemGlow() {
     glowPassV->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
     across->visit();
     glowPassV->endCapture();
+    if (kept) {
+        // The vertical pass as it would be drawn over the window, in the
+        // window's space.
+        glowShown->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
+        glowPassV->getSprite()->visit();
+        glowShown->endCapture();
+    }
 }
 
 void WavesFleetAndBattleView::slideWaveFleetPanels(bool shown) {

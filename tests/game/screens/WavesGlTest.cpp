@@ -3,8 +3,9 @@
 // (rows, scores from the difficulty range, the numbered wave repeating for
 // a seed), the return from a won or lost battle, the system selector and its
 // size label, Escape and "I" only while the window is shown, the in-game menu
-// and the save before quitting; then a screenshot at 1920 x 1080
-// (waves_window.png in this build folder).
+// and the save before quitting, the star system's kept glow and the
+// window's picture against its older drawing; then a screenshot at
+// 1920 x 1080 (waves_window.png in this build folder).
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -13,7 +14,9 @@
 #include <vector>
 
 #include "GalaxyMapGlFixture.h"
+#include "engine/platform/DesignSize.h"
 #include "engine/platform/KeyCodes.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/scene/Director.h"
 #include "game/galaxy/GalaxyQueen.h"
 #include "game/galaxy_panels/FleetManagerPanel.h"
@@ -22,10 +25,13 @@
 #include "game/gui/GuiSlider.h"
 #include "game/gui/GuiWindow.h"
 #include "game/gui/MenuClock.h"
+#include "game/gui/TexturedLayer.h"
 #include "game/menus/GameOptionsPanel.h"
 #include "game/menus/TutorialPanel.h"
 #include "game/screens/WavesFleetAndBattleView.h"
+#include "support/KeptPictureCheck.h"
 #include "support/LogCapture.h"
+#include "support/PixelDifference.h"
 
 using namespace galaxy_test;
 using engine::Point;
@@ -61,6 +67,8 @@ protected:
     }
     // Frames of `frame` seconds once the window is open.
     void checkBattleReturn(bool retreated, float frame);
+    void checkKeptGlowAndBoxes(int fps);
+    void checkKeptPicture(int fps);
 };
 
 TEST_F(WavesGlTest, DeployNeedsAMothershipDesignAndThenOpensTheBattleWithADestroyMission) {
@@ -353,6 +361,138 @@ TEST_F(WavesGlTest, ABattleReturnGoesThroughTheLoadingWindowToTheWavesWindowWith
     EXPECT_TRUE(view->afterBattlePending);
     // The starting queen is made only for a new game.
     EXPECT_TRUE(player->waveQueens.empty());
+}
+
+double shownArea(const game::TexturedLayer& layer) {
+    double area = 0.0;
+    for (const engine::Rect& box : layer.getShownBoxes()) {
+        area += static_cast<double>(box.size.width) * static_cast<double>(box.size.height);
+    }
+    return area;
+}
+
+// Frames of the window as the game draws them, each drawn again the older
+// ways: the layer shown in the one box of each child (the corner buttons'
+// menu spans the screen) gives the same pixels in less area (at this size
+// the panels themselves cover most of the window); the system's glow,
+// blurred into a picture of its own only when the system's drawing changed
+// or 0.1 s went by, matches both passes run at that frame within the sun's
+// slow flicker over 0.1 s: its glow's edge, up to 32 levels on at most 1,500
+// pixels (0.3 % of the window; measured: 24 levels, 828 pixels; another
+// system's glow left standing would miss by far more). At 5 frames a second
+// it is blurred at every frame, the picture kept in 8 bits between the two
+// passes (measured: 11 levels on 8 pixels). Another system is chosen (its drawing grows in over a second),
+// the game menu slides the window out of the screen, where its glow waits,
+// and back. The fleet panel's icon glow, blurred again only when the icon
+// draws otherwise, is blurred at that frame too. At 60 frames a second
+// every fourth frame is compared.
+void WavesGlTest::checkKeptGlowAndBoxes(int fps) {
+    const float dt = 1.0f / static_cast<float>(fps);
+    WavesFleetAndBattleView* view = openWaves({}, dt);
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->glowShown, nullptr);
+    view->openedAt = game::menuClock - 2.0f;
+    const auto at = [fps](float seconds) { return static_cast<int>(seconds * static_cast<float>(fps)); };
+    int largestBoxes = 0;
+    int largestGlow = 0;
+    std::size_t glowOverEight = 0;
+    int standing = 0;
+    int standingBlurred = 0;
+    int blurredOut = 0;
+    double splitArea = 0.0;
+    double joinedArea = 0.0;
+    for (int i = 0; i < at(2.4f); ++i) {
+        if (i == at(0.5f)) {
+            release(*view, WavesFleetAndBattleView::systemUpTag);
+        } else if (i == at(1.0f) || i == at(1.5f)) {
+            view->onKeyUp(engine::KeyEscape);
+        }
+        const uint64_t before = view->glowShown->captureCount();
+        engine::Director::instance()->setFrameShown(true);
+        step(dt);
+        const bool blurred = view->glowShown->captureCount() != before;
+        const bool out = view->systemWindow->getPosition().x - view->systemWindow->getContentSize().width >=
+                         static_cast<float>(engine::designWidth);
+        blurredOut += blurred && out ? 1 : 0;
+        if (i < at(0.5f)) {
+            ++standing;
+            standingBlurred += blurred ? 1 : 0;
+        }
+        if (fps >= 60 && i % 4 != 0) {
+            continue;
+        }
+        drawFrame();
+        const std::vector<testing_support::Rgba8> shown = window_->pixels();
+        splitArea += shownArea(*view);
+        // The older ways drawn afresh.
+        game::layerTextureKeptWhileStill = false;
+        game::layerBoxesJoinedPerChild = true;
+        drawFrame();
+        joinedArea += shownArea(*view);
+        largestBoxes = std::max(largestBoxes, testing_support::largestChannelDifference(shown, window_->pixels()));
+        game::wavesSystemGlowKept = false;
+        game::fleetIconGlowKept = false;
+        view->renderSystemGlow(0.0f);
+        view->fleetPanel->update(0.0f);
+        drawFrame();
+        const std::vector<testing_support::Rgba8> older = window_->pixels();
+        largestGlow = std::max(largestGlow, testing_support::largestChannelDifference(shown, older));
+        glowOverEight = std::max(glowOverEight, testing_support::pixelsApartBy(shown, older, 8));
+        game::wavesSystemGlowKept = true;
+        game::fleetIconGlowKept = true;
+        game::layerBoxesJoinedPerChild = false;
+        game::layerTextureKeptWhileStill = true;
+    }
+    EXPECT_EQ(largestBoxes, 0);
+    EXPECT_LT(splitArea, joinedArea);
+    EXPECT_LE(largestGlow, 32);
+    EXPECT_LE(glowOverEight, 1500u);
+    EXPECT_EQ(blurredOut, 0);
+    if (fps >= 60) {
+        EXPECT_LE(standingBlurred, standing / 6 + 1);
+    } else {
+        EXPECT_EQ(standingBlurred, standing);
+    }
+    std::printf(
+        "waves at %d fps: glow blurred at %d of %d standing frames, largest %d / %d (%zu pixels over 8), "
+        "shown area %.2f of the joined boxes\n",
+        fps, standingBlurred, standing, largestBoxes, largestGlow, glowOverEight, splitArea / joinedArea);
+}
+
+TEST_F(WavesGlTest, TheKeptSystemGlowAndTheCornerButtonsBoxesDrawTheWindowAsBeforeAt60FramesASecond) {
+    checkKeptGlowAndBoxes(60);
+}
+
+TEST_F(WavesGlTest, TheKeptSystemGlowAndTheCornerButtonsBoxesDrawTheWindowAsBeforeAt5FramesASecond) {
+    checkKeptGlowAndBoxes(5);
+}
+
+// The window keeps its picture while nothing on it changes: every frame the
+// same as the window drawn afresh, standing, with a wave generated (its rows
+// fading in) and with the game menu sliding the panels out.
+void WavesGlTest::checkKeptPicture(int fps) {
+    WavesFleetAndBattleView* view = openWaves({}, 1.0f / static_cast<float>(fps));
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->isKeptWhileStill());
+    view->openedAt = game::menuClock - 2.0f;
+    testing_support::KeptPictureCheck check(
+        *view, fps, [this](float dt) { step(dt); }, [this] { drawFrame(); }, [this] { return window_->pixels(); });
+    check.standing = true;
+    check.frames(0.6f);
+    check.standing = false;
+    release(*view, WavesFleetAndBattleView::generateTag);
+    check.frames(0.6f);
+    view->onKeyUp(engine::KeyEscape);
+    check.frames(0.6f);
+    check.expectFaithful("waves window");
+}
+
+TEST_F(WavesGlTest, TheKeptWavesPictureIsTheWindowDrawnAfreshAt60FramesASecond) {
+    checkKeptPicture(60);
+}
+
+TEST_F(WavesGlTest, TheKeptWavesPictureIsTheWindowDrawnAfreshAt5FramesASecond) {
+    checkKeptPicture(5);
 }
 
 class WavesScreenshotTest : public WavesGlTest {
