@@ -70,6 +70,7 @@ void useCuts(bool on) {
     game::layerTextureBlendedOverBottom = !on;
     game::layerTextureRepaintedWhole = !on;
     game::layerRepaintSplitsHolders = on;
+    game::sceneShownUnderCoveringLayer = !on;
     game::windowGlowInTwoTargets = on;
     game::framePicturesKept = on;
     game::layerTextureKeptWhileStill = on;

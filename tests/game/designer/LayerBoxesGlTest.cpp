@@ -22,6 +22,7 @@
 #include "game/designer/ShipBuilder.h"
 #include "game/designer/ShipPartsPanel.h"
 #include "game/menus/TutorialPanel.h"
+#include "game/gui/AAScene.h"
 #include "game/gui/GuiMenu.h"
 #include "game/gui/TexturedLayer.h"
 #include "support/DesignerScenario.h"
@@ -58,6 +59,7 @@ protected:
         game::layerTextureBlendedOverBottom = false;
         game::layerTextureRepaintedWhole = false;
         game::layerRepaintSplitsHolders = true;
+        game::sceneShownUnderCoveringLayer = false;
         game::guiBlurRefreshSeconds = keptRefresh_;
         GalaxyMapScreenshotTest::TearDown();
     }
@@ -152,6 +154,7 @@ TEST_F(LayerBoxesGlTest, TheMapAndTheDesignerShowTheWholeLayersFrame) {
     {
         SCOPED_TRACE("galaxy map");
         compareBothWays(*map, "layer_boxes_map");
+        EXPECT_FALSE(scene_->hidUnderLayerLastVisit());
     }
     auto* designer = dynamic_cast<game::ShipBuilder*>(scene_->getWindow(game::MenuWindowShipDesigner));
     ASSERT_NE(designer, nullptr);
@@ -170,6 +173,15 @@ TEST_F(LayerBoxesGlTest, TheMapAndTheDesignerShowTheWholeLayersFrame) {
     frameWith(false);
     const std::vector<Rgba8> straight = frameWith(false);
     EXPECT_TRUE(designer->bottomBlittedLastVisit());
+    // The design covers the frame: the menu's picture under it is not shown
+    // at all. Shown, the frame is the same. (The map, with no opaque picture
+    // over the whole frame, shows it.)
+    EXPECT_TRUE(scene_->hidUnderLayerLastVisit());
+    game::sceneShownUnderCoveringLayer = true;
+    frameWith(false);
+    EXPECT_EQ(testing_support::largestChannelDifference(straight, frameWith(false)), 0);
+    EXPECT_FALSE(scene_->hidUnderLayerLastVisit());
+    game::sceneShownUnderCoveringLayer = false;
     // The layer texture copied onto the frame in its boxes, against blended
     // over it: the same pixels (the panels are premultiplied pictures, so
     // the texture stays opaque where they lie over the copied picture).
