@@ -4,8 +4,10 @@
 
 #include <cstdlib>
 #include <string>
+#include <typeinfo>
 
 #include "PassTimes.h"
+#include "engine/base/Array.h"
 #include "engine/platform/KeyCodes.h"
 #include "engine/render/GLStateCache.h"
 #include "engine/render/RenderTexture.h"
@@ -23,6 +25,7 @@
 #include "game/graphics/TextureTools.h"
 #include "game/gui/AAScene.h"
 #include "game/gui/FramePictures.h"
+#include "game/gui/GuiMenu.h"
 #include "game/gui/GuiWidget.h"
 #include "game/gui/GuiWindow.h"
 #include "game/gui/HollowSprite.h"
@@ -74,6 +77,8 @@ void useCuts(bool on) {
     game::layerBottomCopiedIn = !on;
     game::layerTextureBlendedOverBottom = !on;
     game::layerTextureRepaintedWhole = !on;
+    game::layerRepaintSplitsHolders = on;
+    game::sceneShownUnderCoveringLayer = !on;
     game::windowGlowInTwoTargets = on;
     game::framePicturesKept = on;
     game::layerTextureKeptWhileStill = on;
@@ -292,6 +297,36 @@ bool BenchMenuScreens::showDesigner(bool paletteShown, bool researchShown) {
     return true;
 }
 
+bool BenchMenuScreens::showDesignerButtonPulsing() {
+    if (!showDesigner(true)) {
+        return false;
+    }
+    auto* designer = dynamic_cast<game::ShipBuilder*>(scene_->getWindow(game::MenuWindowShipDesigner));
+    engine::Array* children = designer->getChildren();
+    game::GuiMenu* menu = nullptr;
+    for (uint32_t i = 0; i < children->count(); ++i) {
+        auto* child = static_cast<engine::Node*>(children->objectAt(i));
+        if (typeid(*child) == typeid(game::GuiMenu) && child->getChildren() != nullptr &&
+            (menu == nullptr || child->getChildren()->count() > menu->getChildren()->count())) {
+            menu = static_cast<game::GuiMenu*>(child);
+        }
+    }
+    engine::Node* button = nullptr;
+    for (uint32_t i = 0; menu != nullptr && button == nullptr && i < menu->getChildren()->count(); ++i) {
+        auto* child = static_cast<engine::Node*>(menu->getChildren()->objectAt(i));
+        button = child->isVisible() ? child : nullptr;
+    }
+    if (button == nullptr) {
+        return false;
+    }
+    const float scale = button->getScale();
+    beforeFrame_ = [button, scale, step = 0]() mutable {
+        step = (step + 1) % 10;
+        button->setScale(scale * (1.0f + 0.01f * static_cast<float>(step)));
+    };
+    return true;
+}
+
 bool BenchMenuScreens::showScoreScreen() {
     newProfile();
     game::battleOutcome = game::battleOutcomeVictory;
@@ -308,6 +343,9 @@ bool BenchMenuScreens::showScoreScreen() {
 }
 
 void BenchMenuScreens::frame() {
+    if (beforeFrame_) {
+        beforeFrame_();
+    }
     director_->setFrameShown(true);
     step(frameSeconds);
     drawFrame();
@@ -318,6 +356,9 @@ void BenchMenuScreens::frame() {
 bool BenchMenuScreens::profiledFrame(bench_passes::PassTimes& times, int depth) {
     if (shown_ == nullptr) {
         return false;
+    }
+    if (beforeFrame_) {
+        beforeFrame_();
     }
     director_->setFrameShown(true);
     times.begin();

@@ -18,6 +18,8 @@
 // window target, ended by glFinish and the pool drained. unitPass draws the
 // unit of fill instead: one design-size texture over the window, blended.
 
+#include <functional>
+
 #include "GalaxyMapGlFixture.h"
 
 namespace bench_passes {
@@ -46,6 +48,10 @@ public:
     bool showGalaxyMap(float zoom);
     // With `researchShown`, the research panel slid in over the design.
     bool showDesigner(bool paletteShown, bool researchShown = false);
+    // The designer with its palette, one of the window menu's buttons (in
+    // the screen's corner) growing a step every frame, as one does under
+    // the pointer.
+    bool showDesignerButtonPulsing();
     bool showScoreScreen();
     bool showFleetScreen();
     bool showGalaxyLoading();
@@ -77,6 +83,8 @@ private:
     bool tipsWereOff_ = false;
     bool uncut_ = false;
     engine::RenderTexture* unitQuad_ = nullptr;
+    // Run before each frame's tick; empty for none.
+    std::function<void()> beforeFrame_;
 };
 
 }  // namespace bench_menus

@@ -5,8 +5,8 @@
 // The screens: the main menu over its gas clouds, the fleet screen, the
 // galaxy loading window making a new profile's parts, the galaxy map at its
 // opening zoom, zoomed in and zoomed out, the designer with a 56-part
-// mothership with its parts palette shown and hidden and with its research
-// panel shown, the score screen, the
+// mothership with its parts palette shown and hidden, with its research
+// panel shown and with a button of its menu pulsing, the score screen, the
 // options, the credits, the fleet screen's new-fleet form, the campaign's
 // end window and the end scene, the waves mode's window with three queens
 // listed, alone, with its in-game menu and with its options panel in front
@@ -208,6 +208,10 @@ void BM_DesignerNoPalette(benchmark::State& state) {
     menuScreen(state, {"designer, palette hidden", "BM_DesignerNoPalette"},
                [](BenchMenuScreens& s) { return s.showDesigner(false); });
 }
+void BM_DesignerButtonPulsing(benchmark::State& state) {
+    menuScreen(state, {"designer, a menu button pulsing", "BM_DesignerButtonPulsing"},
+               [](BenchMenuScreens& s) { return s.showDesignerButtonPulsing(); });
+}
 void BM_FleetScreen(benchmark::State& state) {
     menuScreen(state, {"fleet screen", "BM_FleetScreen"}, [](BenchMenuScreens& s) { return s.showFleetScreen(); });
 }
@@ -308,6 +312,7 @@ BENCHMARK(BM_GalaxyMapZoomedOut)->Unit(benchmark::kMillisecond)->Iterations(30)-
 BENCHMARK(BM_DesignerPalette)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_DesignerNoPalette)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_DesignerResearch)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
+BENCHMARK(BM_DesignerButtonPulsing)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_ScoreScreen)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_Options)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_Credits)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();

@@ -9,7 +9,9 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
+#include "engine/platform/DesignSize.h"
 #include "engine/scene/Director.h"
+#include "game/gui/TexturedLayer.h"
 #include "game/shell/GameSettings.h"
 
 #include <GL/glew.h>
@@ -25,6 +27,7 @@ bool wavesOverStraightFrame = true;
 using engine::logMessage;
 
 bool sceneShownByBlit = true;
+bool sceneShownUnderCoveringLayer = false;
 
 const char* const AAScene::vertexShaderSource = R"(
 attribute vec4 a_position;
@@ -521,6 +524,33 @@ void AAScene::showWavesOverFrame() {
     sprite->setBlendFunc(blend);
 }
 
+bool AAScene::coveredByBypassLayer() {
+    engine::Array* children = getChildren();
+    if (sceneShownUnderCoveringLayer || children == nullptr || crtTarget_ != nullptr) {
+        return false;
+    }
+    // The layer's design-size picture on the frame's pixels one to one.
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    if (viewport[0] != 0 || viewport[1] != 0 || viewport[2] != static_cast<GLint>(engine::designWidth) ||
+        viewport[3] != static_cast<GLint>(engine::designHeight) || glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE) {
+        return false;
+    }
+    // Scene and layer standing where their points are the frame's pixels.
+    const engine::AffineTransform identity;
+    if (localToParentTransform() != identity) {
+        return false;
+    }
+    for (uint32_t i = 0; i < children->count(); ++i) {
+        auto* layer = dynamic_cast<TexturedLayer*>(static_cast<Node*>(children->objectAt(i)));
+        if (layer != nullptr && layer->isPostProcessBypass() && layer->isVisible() &&
+            layer->localToParentTransform() == identity && layer->bottomCoversLayer()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void AAScene::showSceneTarget() {
     blittedLastShow_ = blitSceneTarget();
     if (blittedLastShow_) {
@@ -557,7 +587,10 @@ void AAScene::visit() {
         showWavesOverFrame();
     } else {
         renderScene();
-        showSceneTarget();
+        hidUnderLayer_ = coveredByBypassLayer();
+        if (!hidUnderLayer_) {
+            showSceneTarget();
+        }
     }
 
     if (engine::Array* children = getChildren()) {

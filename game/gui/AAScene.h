@@ -31,6 +31,13 @@
 // scene is moved, scaled, turned or tinted, clipped by a scissor, or drawn
 // into a frame of another size or with samples, the copy program draws it.
 //
+// A bypass child that is an interface layer drawing an opaque picture of its
+// own straight over the whole window (TexturedLayer::bottomCoversLayer: the
+// designer's design), standing where it covers the window, hides the target
+// in full: the target is then not shown at all (its frame left cleared), the
+// same pixels for a full-window copy less; it is still drawn, for whoever
+// reads it. sceneShownUnderCoveringLayer brings back the show.
+//
 // Nothing but the bypass children shows until setShockwaveShader has made the
 // targets; the creator calls it once, before the scene is shown. The name is
 // the game's own: the scene does no anti-aliasing.
@@ -53,6 +60,10 @@ namespace game {
 // On (the default): scenes that ask for it show their still target by a blit
 // (see above); off: always through the copy program.
 extern bool sceneShownByBlit;
+
+// On: the target is shown under a bypass layer that covers the window too
+// (the older way); off: not shown there (the default; see above).
+extern bool sceneShownUnderCoveringLayer;
 
 // Whether a scene drawn straight when still draws its wave frames straight
 // too (see above); off: through its target, as before.
@@ -99,6 +110,8 @@ public:
     void setShownByBlitWhenStill(bool on) { shownByBlitWhenStill_ = on; }
     // Whether the last showSceneTarget showed the target by a blit.
     bool blittedLastShow() const { return blittedLastShow_; }
+    // Whether the last visit left the target unshown under a covering layer.
+    bool hidUnderLayerLastVisit() const { return hidUnderLayer_; }
 
     // Whether a visit now would draw the children straight into the frame
     // and the waves over their box of it (the bound viewport the target's
@@ -120,6 +133,8 @@ public:
     engine::GLProgram* getCrtProgram() const { return crtProgram_; }
 
 private:
+    // Whether a bypass layer hides the target in full (see above).
+    bool coveredByBypassLayer();
     enum class WaveArea { None, Part, Whole };
     // The children, less the bypass ones, into whatever is bound.
     void drawCapturedChildren();
@@ -145,6 +160,7 @@ private:
     bool drawnStraightWhenStill_ = false;
     bool shownByBlitWhenStill_ = false;
     bool blittedLastShow_ = false;
+    bool hidUnderLayer_ = false;
 };
 
 }  // namespace game

@@ -39,6 +39,7 @@ bool guiBlurMaskRedrawn = false;
 bool layerTextureBlendedOverBottom = false;
 bool layerTextureRepaintedWhole = false;
 bool layerBoxesJoinedPerChild = false;
+bool layerRepaintSplitsHolders = true;
 
 namespace {
 
@@ -358,7 +359,28 @@ void TexturedLayer::drawLayerTexture(engine::Array* children) {
                     backdrop();
                 }
             } else if (child.get() != copied && !child->isSkipInLayerTexture()) {
-                // Only the children meeting the boxes drawn again.
+                // Only the children meeting the boxes drawn again; a holder
+                // counted as its children draws those met, as its visit
+                // would (it draws nothing of its own).
+                if (part && drawnIndex < nowChildren.size() && nowChildren[drawnIndex].holder == child.get()) {
+                    engine::Array* held = child->getChildren();
+                    child->sortChildren();
+                    engine::pushMatrix();
+                    child->applyTransform();
+                    for (uint32_t j = 0; held != nullptr && j < held->count(); ++j) {
+                        engine::RefPtr<Node> heldChild(static_cast<Node*>(held->objectAt(j)));
+                        if (!redrawn[drawnIndex++]) {
+                            continue;
+                        }
+                        if (childDrawObserver) {
+                            childDrawObserver(*heldChild, [&heldChild] { heldChild->visit(); });
+                        } else {
+                            heldChild->visit();
+                        }
+                    }
+                    engine::popMatrix();
+                    continue;
+                }
                 if (part && !redrawn[drawnIndex++]) {
                     continue;
                 }

@@ -80,7 +80,12 @@
 // its pixels, the same as a whole drawing would give. A bottom whose change
 // cannot be told, other children, or a visit of another kind before, draw
 // the whole texture. layerTextureRepaintedWhole brings back the whole
-// drawing of every visit. What lies under the backdrop (the bottom and the
+// drawing of every visit. A child that only holds others (a plain node or
+// layer, a menu: nothing drawn of its own, not a registered panel) counts
+// as its children, each with its own box, so that a menu whose buttons lie
+// in the four corners grows the boxes by the buttons met, not by the
+// screen between them; its children met are drawn through its transform,
+// in its order (layerRepaintSplitsHolders; off: such a child is one box). What lies under the backdrop (the bottom and the
 // children under it) shows nowhere the backdrop covers in full (the mask
 // holds a frame there): a change there, or a child drawn only there, is
 // left out (the mask read back once after it changed).
@@ -174,6 +179,10 @@ extern bool layerTextureBlendedOverBottom;
 // On: every visit over an opaque bottom draws the whole texture (the older
 // way); off: only where it changed (the default).
 extern bool layerTextureRepaintedWhole;
+
+// On (the default): a repaint counts a child that only holds others as its
+// children (see above); off: as one child (the older way).
+extern bool layerRepaintSplitsHolders;
 
 // On (the default): a layer kept while still (setKeptWhileStill) shows its
 // last texture again when nothing it draws changed, and draws its mask only
@@ -359,8 +368,12 @@ private:
     void beginLayerCapture(engine::RenderTexture* copied);
     // A child drawn into the texture: where it draws (layer points, whole
     // pixels; empty when nowhere) and what (valid when recorded).
+    // A child held by a child of the layer that only holds others names
+    // that holder, and takes its z.
     struct DrawnChild {
         const engine::Node* node = nullptr;
+        const engine::Node* holder = nullptr;
+        int z = 0;
         engine::Rect box;
         bool recorded = false;
         PictureKey record;
@@ -369,6 +382,11 @@ private:
     // false when a child's box cannot be told.
     bool takeDrawnChildren(engine::Array& children, engine::RenderTexture* copied,
                            std::vector<DrawnChild>& now) const;
+    // Whether the child is drawn as its children (see above).
+    bool splitsAsHolder(engine::Node& child) const;
+    // Writes down one drawn child (held by `holder`, or a child of the
+    // layer when null); false when its box cannot be told.
+    static bool takeDrawnChild(engine::Node& child, engine::Node* holder, std::vector<DrawnChild>& now);
     // The boxes the texture must be drawn again in, and which children meet
     // them (by index into `now`); false when the whole texture must be.
     bool changedBoxes(const std::vector<DrawnChild>& now, bool bottomKnown, const engine::Rect& bottomBox,

@@ -3,7 +3,9 @@
 // TexturedLayer.h).
 #include <GL/glew.h>
 
+#include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "engine/base/Array.h"
 #include "engine/platform/DesignSize.h"
@@ -13,6 +15,7 @@
 #include "engine/render/Texture2D.h"
 #include "game/gui/BlurBoxes.h"
 #include "game/gui/DrawnExtent.h"
+#include "game/gui/GuiMenu.h"
 #include "game/gui/PictureKey.h"
 #include "game/gui/TexturedLayer.h"
 
@@ -49,6 +52,46 @@ bool meetsAny(const engine::Rect& box, const std::vector<engine::Rect>& boxes) {
 
 }  // namespace
 
+bool TexturedLayer::splitsAsHolder(engine::Node& child) const {
+    // Exactly these types draw nothing of their own: their visit is their
+    // children's, through their transform, in their order.
+    const std::type_info& type = typeid(child);
+    const bool holds = type == typeid(engine::Node) || type == typeid(engine::Layer) || type == typeid(GuiMenu);
+    return layerRepaintSplitsHolders && holds && child.isVisible() && child.getChildren() != nullptr &&
+           child.getChildren()->count() > 0 &&
+           std::find(blurWindows_.begin(), blurWindows_.end(), &child) == blurWindows_.end();
+}
+
+bool TexturedLayer::takeDrawnChild(engine::Node& child, engine::Node* holder, std::vector<DrawnChild>& now) {
+    DrawnChild drawnChild;
+    drawnChild.node = &child;
+    drawnChild.holder = holder;
+    drawnChild.z = (holder != nullptr ? *holder : child).getZOrder();
+    engine::AffineTransform toLayer = child.localToParentTransform();
+    if (holder != nullptr) {
+        toLayer = engine::affineTransformConcat(toLayer, holder->localToParentTransform());
+        // What the holder adds to its children's drawing: where it stands.
+        drawnChild.record.addAddress(holder);
+        drawnChild.record.addWord(static_cast<uint64_t>(static_cast<int64_t>(drawnChild.z)));
+        for (const float value : {toLayer.a, toLayer.b, toLayer.c, toLayer.d, toLayer.tx, toLayer.ty}) {
+            drawnChild.record.addNumber(value);
+        }
+    }
+    if (child.isVisible()) {
+        engine::Rect box;
+        bool any = false;
+        if (!addDrawnExtent(child, toLayer, box, any)) {
+            return false;
+        }
+        if (any) {
+            drawnChild.box = wholePoints(grownBox(box, 1.0f));
+        }
+    }
+    drawnChild.recorded = drawnChild.record.addNode(child);
+    now.push_back(std::move(drawnChild));
+    return true;
+}
+
 bool TexturedLayer::takeDrawnChildren(engine::Array& children, engine::RenderTexture* copied,
                                       std::vector<DrawnChild>& now) const {
     // The children the visit draws into the texture, in its order.
@@ -57,20 +100,17 @@ bool TexturedLayer::takeDrawnChildren(engine::Array& children, engine::RenderTex
         if (child == mergeTexture_ || child == copied || child->isSkipInLayerTexture()) {
             continue;
         }
-        DrawnChild drawnChild;
-        drawnChild.node = child;
-        if (child->isVisible()) {
-            engine::Rect box;
-            bool any = false;
-            if (!addDrawnExtent(*child, child->localToParentTransform(), box, any)) {
-                return false;
+        if (splitsAsHolder(*child)) {
+            child->sortChildren();
+            engine::Array* held = child->getChildren();
+            for (uint32_t j = 0; j < held->count(); ++j) {
+                if (!takeDrawnChild(*static_cast<Node*>(held->objectAt(j)), child, now)) {
+                    return false;
+                }
             }
-            if (any) {
-                drawnChild.box = wholePoints(grownBox(box, 1.0f));
-            }
+        } else if (!takeDrawnChild(*child, nullptr, now)) {
+            return false;
         }
-        drawnChild.recorded = drawnChild.record.addNode(*child);
-        now.push_back(std::move(drawnChild));
     }
     return true;
 }
@@ -94,13 +134,13 @@ bool TexturedLayer::changedBoxes(const std::vector<DrawnChild>& now, bool bottom
     // neither a change nor drawn again.
     std::vector<bool> hidden(now.size(), false);
     for (std::size_t i = 0; i < now.size(); ++i) {
-        hidden[i] = now[i].node->getZOrder() < blurBackdropZ && holdsAny(now[i].box) &&
+        hidden[i] = now[i].z < blurBackdropZ && holdsAny(now[i].box) &&
                     hiddenUnderBackdrop(now[i].box) &&
                     (!holdsAny(drawnChildren_[i].box) || hiddenUnderBackdrop(drawnChildren_[i].box));
     }
     for (std::size_t i = 0; i < now.size(); ++i) {
         const DrawnChild& then = drawnChildren_[i];
-        if (now[i].node != then.node) {
+        if (now[i].node != then.node || now[i].holder != then.holder) {
             return false;
         }
         if (!hidden[i] && (!now[i].recorded || !then.recorded || now[i].record != then.record)) {

@@ -8,9 +8,11 @@
 // designer) that picture goes straight onto the frame.
 #include <gtest/gtest.h>
 
+#include <typeinfo>
 #include <vector>
 
 #include "GalaxyMapGlFixture.h"
+#include "engine/base/Array.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/scene/Director.h"
@@ -20,6 +22,8 @@
 #include "game/designer/ShipBuilder.h"
 #include "game/designer/ShipPartsPanel.h"
 #include "game/menus/TutorialPanel.h"
+#include "game/gui/AAScene.h"
+#include "game/gui/GuiMenu.h"
 #include "game/gui/TexturedLayer.h"
 #include "support/DesignerScenario.h"
 #include "support/PixelDifference.h"
@@ -54,6 +58,8 @@ protected:
         game::layerBottomCopiedIn = false;
         game::layerTextureBlendedOverBottom = false;
         game::layerTextureRepaintedWhole = false;
+        game::layerRepaintSplitsHolders = true;
+        game::sceneShownUnderCoveringLayer = false;
         game::guiBlurRefreshSeconds = keptRefresh_;
         GalaxyMapScreenshotTest::TearDown();
     }
@@ -148,6 +154,7 @@ TEST_F(LayerBoxesGlTest, TheMapAndTheDesignerShowTheWholeLayersFrame) {
     {
         SCOPED_TRACE("galaxy map");
         compareBothWays(*map, "layer_boxes_map");
+        EXPECT_FALSE(scene_->hidUnderLayerLastVisit());
     }
     auto* designer = dynamic_cast<game::ShipBuilder*>(scene_->getWindow(game::MenuWindowShipDesigner));
     ASSERT_NE(designer, nullptr);
@@ -166,6 +173,15 @@ TEST_F(LayerBoxesGlTest, TheMapAndTheDesignerShowTheWholeLayersFrame) {
     frameWith(false);
     const std::vector<Rgba8> straight = frameWith(false);
     EXPECT_TRUE(designer->bottomBlittedLastVisit());
+    // The design covers the frame: the menu's picture under it is not shown
+    // at all. Shown, the frame is the same. (The map, with no opaque picture
+    // over the whole frame, shows it.)
+    EXPECT_TRUE(scene_->hidUnderLayerLastVisit());
+    game::sceneShownUnderCoveringLayer = true;
+    frameWith(false);
+    EXPECT_EQ(testing_support::largestChannelDifference(straight, frameWith(false)), 0);
+    EXPECT_FALSE(scene_->hidUnderLayerLastVisit());
+    game::sceneShownUnderCoveringLayer = false;
     // The layer texture copied onto the frame in its boxes, against blended
     // over it: the same pixels (the panels are premultiplied pictures, so
     // the texture stays opaque where they lie over the copied picture).
@@ -242,6 +258,39 @@ TEST_F(LayerBoxesGlTest, TheMapAndTheDesignerShowTheWholeLayersFrame) {
             EXPECT_GE(small, (rate.frames - 8) / 2);
         }
     }
+    // The window's menu holds buttons from corner to corner: a button shown
+    // or hidden draws again round that button, not the screen the menu spans,
+    // which it does counted as one child (the switch off). The passes held
+    // back, so that no new backdrop draws the panels again.
+    game::GuiMenu* menu = nullptr;
+    for (uint32_t i = 0; i < designer->getChildren()->count(); ++i) {
+        auto* child = static_cast<engine::Node*>(designer->getChildren()->objectAt(i));
+        if (typeid(*child) == typeid(game::GuiMenu) && child->getChildren() != nullptr &&
+            (menu == nullptr || child->getChildren()->count() > menu->getChildren()->count())) {
+            menu = static_cast<game::GuiMenu*>(child);
+        }
+    }
+    ASSERT_NE(menu, nullptr);
+    engine::Node* button = nullptr;
+    for (uint32_t i = 0; button == nullptr && i < menu->getChildren()->count(); ++i) {
+        auto* child = static_cast<engine::Node*>(menu->getChildren()->objectAt(i));
+        button = child->isVisible() ? child : nullptr;
+    }
+    ASSERT_NE(button, nullptr);
+    game::guiBlurRefreshSeconds = 1000.0f;
+    cutFrame(1.0f / 60.0f);
+    for (const bool split : {true, false}) {
+        SCOPED_TRACE(split ? "the menu's buttons apart" : "the menu as one child");
+        game::layerRepaintSplitsHolders = split;
+        cutFrame(1.0f / 60.0f);
+        button->setVisible(!button->isVisible());
+        const Drawn drawn = cutFrame(1.0f / 60.0f);
+        EXPECT_TRUE(drawn.part);
+        EXPECT_EQ(drawn.small, split);
+    }
+    game::layerRepaintSplitsHolders = true;
+    button->setVisible(true);
+    game::guiBlurRefreshSeconds = keptRefresh_;
     // The research panel over the design: the changing picture and the
     // glow lie under its backdrop, which hides them in full, so neither the
     // panel nor the side column its glow meets is drawn again for them.

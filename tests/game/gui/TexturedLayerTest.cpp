@@ -823,6 +823,90 @@ TEST_F(TexturedLayerTest, OverAnOpaqueBottomOnlyWhatChangedIsDrawnAgain) {
     }
 }
 
+// A plain node holding sprites in opposite corners, over an opaque bottom:
+// a change to one sprite draws again round that sprite, not across the
+// screen between the two (where a panel stands apart), since the holder
+// counts as what it holds; counted as one child (the switch off), the
+// holder's box takes the panel in. Either way every visit gives the frame a
+// whole drawing gives; a holder hidden or given a child draws whole once.
+TEST_F(TexturedLayerTest, AChildOnlyHoldingOthersCountsAsWhatItHolds) {
+    ASSERT_TRUE(width >= 190 && height >= 160);
+    for (const bool split : {true, false}) {
+        SCOPED_TRACE(split ? "held sprites apart" : "the holder as one child");
+        game::layerRepaintSplitsHolders = split;
+        auto* layer = engine::autoreleased(new OpaqueLayer());
+        ASSERT_TRUE(layer->init());
+        engine::RenderTexture* bottom = engine::RenderTexture::createWithSize(width, height);
+        bottom->setPosition(Point(static_cast<float>(width) / 2.0f, static_cast<float>(height) / 2.0f));
+        bottom->beginCapture();
+        pictureSprite(width, height, [](int x, int y) {
+            return Rgba8{static_cast<uint8_t>(x), static_cast<uint8_t>(y * 3), static_cast<uint8_t>(x ^ y), 255};
+        })->visit();
+        bottom->endCapture();
+        layer->addChildWithZ(bottom, -10);
+        layer->setBottomTexture(bottom);
+        auto* holder = engine::autoreleased(new engine::Node());
+        ASSERT_TRUE(holder->init());
+        holder->setPosition(Point(5.0f, 5.0f));
+        layer->addChild(holder);
+        const auto sprite = [](engine::Node* parent, int x, int y, Rgba8 colour) {
+            engine::Sprite* made = solidSprite(30, 20, colour);
+            made->setPosition(Point(static_cast<float>(x), static_cast<float>(y)));
+            parent->addChild(made);
+            return made;
+        };
+        engine::Sprite* low = sprite(holder, 10, 10, Rgba8{20, 60, 100, 160});
+        engine::Sprite* high = sprite(holder, 150, 120, Rgba8{90, 30, 10, 200});
+        sprite(layer, 80, 60, Rgba8{0, 80, 40, 120});
+        struct Step {
+            const char* name;
+            std::function<void()> change;
+            bool part;
+            // Whether the far sprite and the panel between lie in the boxes.
+            bool highIn, panelIn;
+        };
+        // Split, a holder hidden, shown again or given a child is another
+        // list of children: drawn whole; as one child, a changed one.
+        const bool asOne = !split;
+        const Step steps[] = {
+            {"first visit", [] {}, false, true, true},
+            {"the low sprite recoloured", [low] { low->setColor(engine::RgbColor{255, 128, 128}); }, true, asOne,
+             asOne},
+            {"the holder moved", [holder] { holder->setPosition(Point(6.0f, 5.0f)); }, true, true, asOne},
+            {"the holder hidden", [holder] { holder->setVisible(false); }, asOne, true, true},
+            {"the holder shown", [holder] { holder->setVisible(true); }, asOne, true, true},
+            {"a sprite added to the holder", [&] { sprite(holder, 100, 20, Rgba8{200, 200, 0, 255}); }, asOne, true,
+             true},
+            {"the far sprite faded", [high] { high->setOpacity(90); }, true, true, asOne},
+        };
+        const auto inBoxes = [layer](float x, float y) {
+            for (const engine::Rect& box : layer->getRepaintedBoxes()) {
+                if (box.containsPoint(Point(x, y))) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.name);
+            step.change();
+            layer->changeKnown = true;
+            layer->changedAny = false;
+            const std::vector<Rgba8> cut = draw(layer);
+            EXPECT_EQ(layer->repaintedPartLastVisit(), step.part);
+            if (step.part) {
+                EXPECT_EQ(inBoxes(170, 135), step.highIn);
+                EXPECT_EQ(inBoxes(95, 70), step.panelIn);
+            }
+            game::layerTextureRepaintedWhole = true;
+            const std::vector<Rgba8> whole = draw(layer);
+            game::layerTextureRepaintedWhole = false;
+            EXPECT_TRUE(cut == whole);
+        }
+    }
+    game::layerRepaintSplitsHolders = true;
+}
+
 // The layer texture read nearest where it lies on the target's pixels one to
 // one, linear elsewhere: the same pixels as the linear reads of the older
 // way whether in place, moved by half a pixel or scaled, and the texture
