@@ -56,6 +56,16 @@ public:
     engine::Rect changed;
     bool changedAny = false;
 
+    // Whether the last visit's repainted boxes hold the point.
+    bool repaintedAt(float x, float y) const {
+        for (const engine::Rect& box : getRepaintedBoxes()) {
+            if (box.containsPoint(engine::Point(x, y))) {
+                return true;
+            }
+        }
+        return false;
+    }
+
 protected:
     bool bottomIsOpaque() const override { return true; }
     bool takeBottomChange(engine::Rect& box, bool& any) override {
@@ -793,14 +803,6 @@ TEST_F(TexturedLayerTest, OverAnOpaqueBottomOnlyWhatChangedIsDrawnAgain) {
          }, true, true, true, false},
         {"a child added", [&] { panel(100, 100, 20, Rgba8{200, 200, 0, 255}); }, false, true, true, true},
     };
-    const auto inBoxes = [layer](float x, float y) {
-        for (const engine::Rect& box : layer->getRepaintedBoxes()) {
-            if (box.containsPoint(Point(x, y))) {
-                return true;
-            }
-        }
-        return false;
-    };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
         step.change();
@@ -808,9 +810,9 @@ TEST_F(TexturedLayerTest, OverAnOpaqueBottomOnlyWhatChangedIsDrawnAgain) {
         EXPECT_TRUE(layer->layerBlittedLastVisit());
         EXPECT_EQ(layer->repaintedPartLastVisit(), step.part);
         if (step.part) {
-            EXPECT_EQ(inBoxes(50, 35), step.leftIn);
-            EXPECT_EQ(inBoxes(100, 45), step.middleIn);
-            EXPECT_EQ(inBoxes(165, 125), step.apartIn);
+            EXPECT_EQ(layer->repaintedAt(50, 35), step.leftIn);
+            EXPECT_EQ(layer->repaintedAt(100, 45), step.middleIn);
+            EXPECT_EQ(layer->repaintedAt(165, 125), step.apartIn);
         }
         // What the cut visit drew or kept, against a whole drawing over it.
         layer->changeKnown = true;
@@ -879,14 +881,6 @@ TEST_F(TexturedLayerTest, AChildOnlyHoldingOthersCountsAsWhatItHolds) {
              true},
             {"the far sprite faded", [high] { high->setOpacity(90); }, true, true, asOne},
         };
-        const auto inBoxes = [layer](float x, float y) {
-            for (const engine::Rect& box : layer->getRepaintedBoxes()) {
-                if (box.containsPoint(Point(x, y))) {
-                    return true;
-                }
-            }
-            return false;
-        };
         for (const Step& step : steps) {
             SCOPED_TRACE(step.name);
             step.change();
@@ -895,8 +889,8 @@ TEST_F(TexturedLayerTest, AChildOnlyHoldingOthersCountsAsWhatItHolds) {
             const std::vector<Rgba8> cut = draw(layer);
             EXPECT_EQ(layer->repaintedPartLastVisit(), step.part);
             if (step.part) {
-                EXPECT_EQ(inBoxes(170, 135), step.highIn);
-                EXPECT_EQ(inBoxes(95, 70), step.panelIn);
+                EXPECT_EQ(layer->repaintedAt(170, 135), step.highIn);
+                EXPECT_EQ(layer->repaintedAt(95, 70), step.panelIn);
             }
             game::layerTextureRepaintedWhole = true;
             const std::vector<Rgba8> whole = draw(layer);
