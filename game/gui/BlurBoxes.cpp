@@ -12,11 +12,11 @@
 
 namespace game {
 
-namespace {
-
 bool isEmptyBox(const engine::Rect& box) {
     return !(box.size.width > 0.0f && box.size.height > 0.0f);
 }
+
+namespace {
 
 // Strict overlap: boxes that only touch stay apart.
 bool overlaps(const engine::Rect& a, const engine::Rect& b) {

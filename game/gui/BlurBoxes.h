@@ -38,6 +38,9 @@ std::vector<engine::Rect> joinedBoxes(std::vector<engine::Rect> boxes, float gap
 std::vector<engine::Rect> disjointBoxes(const std::vector<engine::Rect>& boxes, const engine::Rect& within,
                                         float grid);
 
+// Whether the box covers no area (a side of zero or less).
+bool isEmptyBox(const engine::Rect& box);
+
 // The smallest box holding both.
 engine::Rect unionBox(const engine::Rect& a, const engine::Rect& b);
 

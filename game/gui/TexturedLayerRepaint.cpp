@@ -8,8 +8,8 @@
 #include <typeinfo>
 
 #include "engine/base/Array.h"
-#include "engine/platform/DesignSize.h"
 #include "engine/base/Types.h"
+#include "engine/platform/DesignSize.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
@@ -27,13 +27,11 @@ engine::Rect layerBox() {
     return engine::Rect(0.0f, 0.0f, static_cast<float>(engine::designWidth), static_cast<float>(engine::designHeight));
 }
 
-bool holdsAny(const engine::Rect& box) { return box.size.width > 0.0f && box.size.height > 0.0f; }
-
 // The box clipped to the layer, its edges moved outwards to whole points
 // (the texture's pixels); empty when nothing is left.
 engine::Rect wholePoints(const engine::Rect& box) {
     const engine::Rect clipped = commonBox(box, layerBox());
-    if (!holdsAny(clipped)) {
+    if (isEmptyBox(clipped)) {
         return engine::Rect();
     }
     const float x0 = std::floor(clipped.getMinX());
@@ -43,7 +41,7 @@ engine::Rect wholePoints(const engine::Rect& box) {
 
 bool meetsAny(const engine::Rect& box, const std::vector<engine::Rect>& boxes) {
     for (const engine::Rect& other : boxes) {
-        if (holdsAny(commonBox(box, other))) {
+        if (!isEmptyBox(commonBox(box, other))) {
             return true;
         }
     }
@@ -123,7 +121,7 @@ bool TexturedLayer::changedBoxes(const std::vector<DrawnChild>& now, bool bottom
     }
     std::vector<engine::Rect> changed;
     const auto add = [&changed](const engine::Rect& box) {
-        if (const engine::Rect whole = wholePoints(box); holdsAny(whole)) {
+        if (const engine::Rect whole = wholePoints(box); !isEmptyBox(whole)) {
             changed.push_back(whole);
         }
     };
@@ -134,9 +132,9 @@ bool TexturedLayer::changedBoxes(const std::vector<DrawnChild>& now, bool bottom
     // neither a change nor drawn again.
     std::vector<bool> hidden(now.size(), false);
     for (std::size_t i = 0; i < now.size(); ++i) {
-        hidden[i] = now[i].z < blurBackdropZ && holdsAny(now[i].box) &&
+        hidden[i] = now[i].z < blurBackdropZ && !isEmptyBox(now[i].box) &&
                     hiddenUnderBackdrop(now[i].box) &&
-                    (!holdsAny(drawnChildren_[i].box) || hiddenUnderBackdrop(drawnChildren_[i].box));
+                    (isEmptyBox(drawnChildren_[i].box) || hiddenUnderBackdrop(drawnChildren_[i].box));
     }
     for (std::size_t i = 0; i < now.size(); ++i) {
         const DrawnChild& then = drawnChildren_[i];
@@ -170,14 +168,14 @@ bool TexturedLayer::changedBoxes(const std::vector<DrawnChild>& now, bool bottom
     for (bool grew = !changed.empty(); grew;) {
         grew = false;
         for (std::size_t i = 0; i < now.size(); ++i) {
-            if (!redrawn[i] && !hidden[i] && holdsAny(now[i].box) && meetsAny(now[i].box, changed)) {
+            if (!redrawn[i] && !hidden[i] && !isEmptyBox(now[i].box) && meetsAny(now[i].box, changed)) {
                 redrawn[i] = true;
                 changed.push_back(now[i].box);
                 grew = true;
             }
         }
         for (std::size_t i = 0; i < panels.size(); ++i) {
-            if (!panelIn[i] && holdsAny(panels[i]) && meetsAny(panels[i], changed)) {
+            if (!panelIn[i] && !isEmptyBox(panels[i]) && meetsAny(panels[i], changed)) {
                 panelIn[i] = true;
                 changed.push_back(panels[i]);
                 grew = true;
@@ -202,9 +200,9 @@ bool TexturedLayer::hiddenUnderBackdrop(const engine::Rect& box) const {
     float inside = 0.0f;
     for (const engine::Rect& blurBox : blurBoxes_) {
         const engine::Rect common = commonBox(within, blurBox);
-        inside += holdsAny(common) ? common.size.width * common.size.height : 0.0f;
+        inside += isEmptyBox(common) ? 0.0f : common.size.width * common.size.height;
     }
-    const bool inBlurBoxes = holdsAny(within) && inside >= within.size.width * within.size.height;
+    const bool inBlurBoxes = !isEmptyBox(within) && inside >= within.size.width * within.size.height;
     const engine::Texture2D* mask = captureTexture_->getTexture();
     if (!inBlurBoxes || mask == nullptr || mask->getContentSizeInPixels() != layerBox().size) {
         return false;

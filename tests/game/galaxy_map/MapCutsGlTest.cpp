@@ -27,6 +27,7 @@
 #include "game/gui/ConfirmDialog.h"
 #include "game/hud/GasCloudsNode.h"
 #include "game/menus/BackgroundLayer.h"
+#include "support/PixelDifference.h"
 
 namespace {
 
@@ -358,16 +359,10 @@ TEST_F(MapCutsGlTest, AtRestTheWindowIsShownThroughThePlainProgram) {
     const std::vector<testing_support::Rgba8> under = backdropWays(true);
     game::mapBackdropDrawnUnder = true;
     ASSERT_EQ(over.size(), under.size());
-    int apart = 0;
-    largest = 0;
-    for (std::size_t i = 0; i < over.size(); ++i) {
-        const int d = std::max({std::abs(over[i].r - under[i].r), std::abs(over[i].g - under[i].g),
-                                std::abs(over[i].b - under[i].b)});
-        largest = std::max(largest, d);
-        apart += d > 4 ? 1 : 0;
-    }
+    largest = testing_support::largestChannelDifference(over, under);
+    std::size_t apart = testing_support::pixelsApartBy(over, under, 4);
     EXPECT_LE(largest, 64);
-    EXPECT_LE(apart, 400) << "largest difference " << largest;
+    EXPECT_LE(apart, 400u) << "largest difference " << largest;
 
     // The clouds and stars kept under the still layer, with the planets'
     // orbits over them, in the picture each map frame starts from (drawn
@@ -395,16 +390,10 @@ TEST_F(MapCutsGlTest, AtRestTheWindowIsShownThroughThePlainProgram) {
     const std::vector<testing_support::Rgba8> everyFrame = keptWays(false);
     const std::vector<testing_support::Rgba8> kept = keptWays(true);
     ASSERT_EQ(everyFrame.size(), kept.size());
-    apart = 0;
-    largest = 0;
-    for (std::size_t i = 0; i < kept.size(); ++i) {
-        const int d = std::max({std::abs(everyFrame[i].r - kept[i].r), std::abs(everyFrame[i].g - kept[i].g),
-                                std::abs(everyFrame[i].b - kept[i].b)});
-        largest = std::max(largest, d);
-        apart += d > 4 ? 1 : 0;
-    }
+    largest = testing_support::largestChannelDifference(everyFrame, kept);
+    apart = testing_support::pixelsApartBy(everyFrame, kept, 4);
     EXPECT_LE(largest, 80);
-    EXPECT_LE(apart, 3000) << "largest difference " << largest;
+    EXPECT_LE(apart, 3000u) << "largest difference " << largest;
 
     // Drawn again once per step of the clouds' clock: at 60 frames a second
     // every third frame, at 5 every frame (each in a step of its own); the
