@@ -4,12 +4,15 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/platform/DesignSize.h"
 #include "engine/render/LabelBMFont.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/TextureCache.h"
 #include "game/catalogue/TechTree.h"
 #include "game/designer/DesignerPanels.h"
 #include "game/designer/ShipBuilder.h"
@@ -24,6 +27,7 @@
 #include "game/gui/ProgressBar.h"
 #include "game/menus/MainMenuManager.h"
 #include "game/menus/MenuWindowId.h"
+#include "game/menus/TutorialSlideTable.h"
 #include "game/screens/GalaxySizeSelector.h"
 #include "game/screens/WavesFleetAndBattleView.h"
 #include "game/shell/GameModes.h"
@@ -213,6 +217,7 @@ void GalaxyLoadingWindow::runWork() {
         nextWork_ = state.returningFromBattle ? Work::SpreadWindows : Work::Player;
         if (!state.returningFromBattle) {
             takeGalaxyWindowDraws();
+            readWindowPicturesAhead();
         }
     }
     if (mayRun(Work::GalaxyWindows)) {
@@ -262,6 +267,27 @@ void GalaxyLoadingWindow::takeGalaxyWindowDraws() {
         }
     }
     windowsStreamEnd_ = engine::threadRandom().state();
+}
+
+void GalaxyLoadingWindow::readWindowPicturesAhead() {
+    if (!windowPicturesReadAhead || menuManager == nullptr ||
+        menuManager->getWindow(MenuWindowGalaxyMap) != nullptr) {
+        return;
+    }
+    std::vector<std::string> pictures{GalaxyViewWindow::backgroundGradientPicture};
+    std::vector<int32_t> slideSets{SlideSetGalaxyMap, SlideSetShipDesigner};
+    if (GameMode == gameModeWaves) {
+        slideSets.push_back(SlideSetWaves);
+    }
+    for (const int32_t set : slideSets) {
+        for (const TutorialSlideEntry& slide : tutorialSlideTable(set)) {
+            pictures.push_back(slide.image);
+        }
+    }
+    engine::TextureCache* cache = engine::TextureCache::instance();
+    for (const std::string& picture : pictures) {
+        cache->addImageAsync(picture, nullptr, nullptr);
+    }
 }
 
 void GalaxyLoadingWindow::makeNextGalaxyWindow() {

@@ -72,6 +72,13 @@ public:
     // queens, one a frame, in the pauses before the final preparation shows
     // (true), or all in one frame before the player (false, as before).
     static inline bool galaxyWindowsSpread = true;
+    // A new galaxy's windows not made yet: the largest shipped pictures their
+    // set-up loads (the map's backdrop, the slide shows' pictures) are read
+    // and decoded by the texture cache's loader thread from the window's
+    // first frame on, one made a texture a frame, so the windows' set-up
+    // finds them loaded (true); or each is read when its window is made
+    // (false, as before).
+    static inline bool windowPicturesReadAhead = true;
 
     static GalaxyLoadingWindow* create();
     bool init() override;
@@ -125,6 +132,9 @@ private:
     // will draw from the game stream are taken now (the stream moves on as
     // though they were made) and kept for it.
     void takeGalaxyWindowDraws();
+    // Asks the texture cache to load the windows' largest pictures on its
+    // loader thread (windowPicturesReadAhead).
+    void readWindowPicturesAhead();
     // What the screen shows: each stage once its work is done and its pause
     // is over.
     void showStages();
