@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <utility>
 #include <vector>
@@ -52,6 +53,14 @@ constexpr float barFollowRate = 8.0f;
 long millisecondsSince(std::chrono::steady_clock::time_point start) {
     return static_cast<long>(
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+}
+
+// The calling thread's CPU time: what a piece of work cost apart from the
+// machine's load.
+long mainThreadCpuMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<long>(now.tv_sec) * 1000L + static_cast<long>(now.tv_nsec / 1000000L);
 }
 
 }  // namespace
@@ -149,8 +158,10 @@ void GalaxyLoadingWindow::showWindow() {
 
 void GalaxyLoadingWindow::timed(const char* stage, const std::function<void()>& work) {
     const auto started = std::chrono::steady_clock::now();
+    const long cpuStarted = mainThreadCpuMilliseconds();
     work();
-    logMessage("LOADING STAGE %s DURATION: %ld MS", stage, millisecondsSince(started));
+    logMessage("LOADING STAGE %s DURATION: %ld MS (MAIN THREAD CPU %ld MS)", stage, millisecondsSince(started),
+               mainThreadCpuMilliseconds() - cpuStarted);
 }
 
 void GalaxyLoadingWindow::markStageDone(int stage) {

@@ -10,8 +10,8 @@
 // fleet panels readied for the player, the title windows dropped) shows as
 // done; 1.5 s later the window hands over to the galaxy map (conquest) or
 // the waves view (waves). A progress bar under the stage names moves all
-// along. Each piece of work logs its duration, the hand-over the whole wait
-// since the window showed.
+// along. Each piece of work logs its duration (and the main thread's CPU time
+// in it), the hand-over the whole wait since the window showed.
 //
 // The pauses are the least time each stage stays on screen, not waits added
 // to the work: the work runs a step a frame as soon as the step before it is
@@ -120,7 +120,8 @@ private:
     // spread, SpreadWindows makes one a frame after the queens instead.
     enum class Work { GalaxyWindows, Player, Parts, Galaxy, Queens, SpreadWindows, Final, Done };
 
-    // Runs a stage and logs its wall-clock duration.
+    // Runs a stage and logs its wall-clock duration and the main thread's CPU
+    // time in it.
     void timed(const char* stage, const std::function<void()>& work);
     // The next piece of work, when it may run this frame.
     void runWork();
