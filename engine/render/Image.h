@@ -52,6 +52,11 @@ public:
     bool initWithRawData(const void* bytes, uint32_t width, uint32_t height);
 
     bool decodePng(const unsigned char* bytes, std::size_t length);
+    // The picture as decodePng gives it back from the PNG savePng writes of
+    // it, without the file: a new image (the caller releases it) of the
+    // straight 8-bit RGBA pixels premultiplied the same way. Null for any
+    // other layout (no alpha, already premultiplied) or when memory is short.
+    Image* copyAsDecodedFromPng() const;
     bool decodeJpeg(const unsigned char* bytes, std::size_t length);
     bool decodeTiff(const unsigned char* bytes, std::size_t length);
     bool decodeWebp(const unsigned char* bytes, std::size_t length);

@@ -123,6 +123,17 @@ bool writePng(png_structp png, png_infop info, const Image* image, png_bytep* ro
     return true;
 }
 
+// Straight RGBA to premultiplied, rounded as the textures the game loads
+// from PNG files have always been.
+void premultiplyAsDecoded(unsigned char* pixel, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i, pixel += 4) {
+        const unsigned factor = pixel[3] + 1u;
+        pixel[0] = static_cast<unsigned char>((pixel[0] * factor) >> 8);
+        pixel[1] = static_cast<unsigned char>((pixel[1] * factor) >> 8);
+        pixel[2] = static_cast<unsigned char>((pixel[2] * factor) >> 8);
+    }
+}
+
 }  // namespace
 
 bool Image::decodePng(const unsigned char* bytes, std::size_t length) {
@@ -149,17 +160,26 @@ bool Image::decodePng(const unsigned char* bytes, std::size_t length) {
     }
     const bool alpha = decoded.channels == 4;
     if (alpha) {
-        unsigned char* pixel = decoded.pixels;
-        const std::size_t count = std::size_t{decoded.width} * decoded.height;
-        for (std::size_t i = 0; i < count; ++i, pixel += 4) {
-            const unsigned factor = pixel[3] + 1u;
-            pixel[0] = static_cast<unsigned char>((pixel[0] * factor) >> 8);
-            pixel[1] = static_cast<unsigned char>((pixel[1] * factor) >> 8);
-            pixel[2] = static_cast<unsigned char>((pixel[2] * factor) >> 8);
-        }
+        premultiplyAsDecoded(decoded.pixels, std::size_t{decoded.width} * decoded.height);
     }
     adoptPixels(decoded.pixels, decoded.width, decoded.height, alpha, alpha);
     return true;
+}
+
+Image* Image::copyAsDecodedFromPng() const {
+    if (!data_ || !hasAlpha_ || premultiplied_ || bitsPerComponent_ != 8) {
+        return nullptr;
+    }
+    const std::size_t count = std::size_t{width_} * height_;
+    unsigned char* pixels = allocatePixels(count * 4);
+    if (pixels == nullptr) {
+        return nullptr;
+    }
+    std::memcpy(pixels, data_.get(), count * 4);
+    premultiplyAsDecoded(pixels, count);
+    auto* copy = new Image();
+    copy->adoptPixels(pixels, width_, height_, true, true);
+    return copy;
 }
 
 bool Image::savePng(const std::string& file, PngEffort effort, FileFlush flush) {

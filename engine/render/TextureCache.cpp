@@ -214,6 +214,11 @@ void TextureCache::keepTexture(Texture2D* texture, const std::string& key) {
     keptBytes_ += bytesOf(texture);
 }
 
+void TextureCache::forgetKeptTexture(const std::string& key) {
+    keptBytes_ -= bytesOf(keptTexture(key));
+    kept_->removeObjectForKey(key);
+}
+
 Texture2D* TextureCache::keptTexture(const std::string& key) const {
     return static_cast<Texture2D*>(kept_->objectForKey(key));
 }

@@ -63,6 +63,8 @@ public:
     // context does). A key kept again replaces the texture.
     void keepTexture(Texture2D* texture, const std::string& key);
     Texture2D* keptTexture(const std::string& key) const;
+    // The texture kept under the key goes (nothing when none is).
+    void forgetKeptTexture(const std::string& key);
     // The kept textures' pixels, 4 bytes a pixel.
     std::size_t keptBytes() const { return keptBytes_; }
 

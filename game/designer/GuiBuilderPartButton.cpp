@@ -10,6 +10,7 @@
 #include "game/catalogue/PartSize.h"
 #include "game/catalogue/PartSpec.h"
 #include "game/catalogue/TechTree.h"
+#include "game/graphics/KeptPartPictures.h"
 #include "game/graphics/PartIconRenderer.h"
 #include "game/graphics/PartLayerSprite.h"
 #include "game/gui/InterfaceColors.h"
@@ -32,11 +33,11 @@ const TechTree* playerCatalogue() {
     return profile != nullptr ? profile->techTree : nullptr;
 }
 
-engine::Sprite* loadLayer(const std::string& name) { return engine::Sprite::createFromFile(partLayerPath(name)); }
+engine::Sprite* loadLayer(const std::string& name) { return partPictureSprite(partLayerPath(name)); }
 
 // A retained sprite of the file, or null.
 engine::Sprite* retainedSprite(const std::string& file) {
-    engine::Sprite* sprite = engine::Sprite::createFromFile(file);
+    engine::Sprite* sprite = partPictureSprite(file);
     if (sprite != nullptr) {
         sprite->retain();
     }
@@ -125,7 +126,7 @@ void GuiBuilderPartButton::buildPicture(const PartSpec& spec) {
 
 void GuiBuilderPartButton::buildIcons(const std::string& playerName) {
     const std::string key = "SHIP_PART_" + std::to_string(part_.partId);
-    if (engine::Sprite* icon = engine::Sprite::createFromFile(partIconPath(playerName, key, true))) {
+    if (engine::Sprite* icon = partPictureSprite(partIconPath(playerName, key, true))) {
         setImageNode(icon);
         const float width = icon->getContentSize().width;
         if (width > 0.0f) {

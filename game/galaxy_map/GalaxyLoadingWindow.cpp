@@ -4,12 +4,16 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/platform/DesignSize.h"
 #include "engine/render/LabelBMFont.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/TextureCache.h"
 #include "game/catalogue/TechTree.h"
 #include "game/designer/DesignerPanels.h"
 #include "game/designer/ShipBuilder.h"
@@ -24,6 +28,7 @@
 #include "game/gui/ProgressBar.h"
 #include "game/menus/MainMenuManager.h"
 #include "game/menus/MenuWindowId.h"
+#include "game/menus/TutorialSlideTable.h"
 #include "game/screens/GalaxySizeSelector.h"
 #include "game/screens/WavesFleetAndBattleView.h"
 #include "game/shell/GameModes.h"
@@ -48,6 +53,14 @@ constexpr float barFollowRate = 8.0f;
 long millisecondsSince(std::chrono::steady_clock::time_point start) {
     return static_cast<long>(
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+}
+
+// The calling thread's CPU time: what a piece of work cost apart from the
+// machine's load.
+long mainThreadCpuMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<long>(now.tv_sec) * 1000L + static_cast<long>(now.tv_nsec / 1000000L);
 }
 
 }  // namespace
@@ -145,8 +158,10 @@ void GalaxyLoadingWindow::showWindow() {
 
 void GalaxyLoadingWindow::timed(const char* stage, const std::function<void()>& work) {
     const auto started = std::chrono::steady_clock::now();
+    const long cpuStarted = mainThreadCpuMilliseconds();
     work();
-    logMessage("LOADING STAGE %s DURATION: %ld MS", stage, millisecondsSince(started));
+    logMessage("LOADING STAGE %s DURATION: %ld MS (MAIN THREAD CPU %ld MS)", stage, millisecondsSince(started),
+               mainThreadCpuMilliseconds() - cpuStarted);
 }
 
 void GalaxyLoadingWindow::markStageDone(int stage) {
@@ -213,6 +228,7 @@ void GalaxyLoadingWindow::runWork() {
         nextWork_ = state.returningFromBattle ? Work::SpreadWindows : Work::Player;
         if (!state.returningFromBattle) {
             takeGalaxyWindowDraws();
+            readWindowPicturesAhead();
         }
     }
     if (mayRun(Work::GalaxyWindows)) {
@@ -262,6 +278,27 @@ void GalaxyLoadingWindow::takeGalaxyWindowDraws() {
         }
     }
     windowsStreamEnd_ = engine::threadRandom().state();
+}
+
+void GalaxyLoadingWindow::readWindowPicturesAhead() {
+    if (!windowPicturesReadAhead || menuManager == nullptr ||
+        menuManager->getWindow(MenuWindowGalaxyMap) != nullptr) {
+        return;
+    }
+    std::vector<std::string> pictures{GalaxyViewWindow::backgroundGradientPicture};
+    std::vector<int32_t> slideSets{SlideSetGalaxyMap, SlideSetShipDesigner};
+    if (GameMode == gameModeWaves) {
+        slideSets.push_back(SlideSetWaves);
+    }
+    for (const int32_t set : slideSets) {
+        for (const TutorialSlideEntry& slide : tutorialSlideTable(set)) {
+            pictures.push_back(slide.image);
+        }
+    }
+    engine::TextureCache* cache = engine::TextureCache::instance();
+    for (const std::string& picture : pictures) {
+        cache->addImageAsync(picture, nullptr, nullptr);
+    }
 }
 
 void GalaxyLoadingWindow::makeNextGalaxyWindow() {

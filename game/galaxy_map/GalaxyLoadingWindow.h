@@ -10,8 +10,8 @@
 // fleet panels readied for the player, the title windows dropped) shows as
 // done; 1.5 s later the window hands over to the galaxy map (conquest) or
 // the waves view (waves). A progress bar under the stage names moves all
-// along. Each piece of work logs its duration, the hand-over the whole wait
-// since the window showed.
+// along. Each piece of work logs its duration (and the main thread's CPU time
+// in it), the hand-over the whole wait since the window showed.
 //
 // The pauses are the least time each stage stays on screen, not waits added
 // to the work: the work runs a step a frame as soon as the step before it is
@@ -72,6 +72,13 @@ public:
     // queens, one a frame, in the pauses before the final preparation shows
     // (true), or all in one frame before the player (false, as before).
     static inline bool galaxyWindowsSpread = true;
+    // A new galaxy's windows not made yet: the largest shipped pictures their
+    // set-up loads (the map's backdrop, the slide shows' pictures) are read
+    // and decoded by the texture cache's loader thread from the window's
+    // first frame on, one made a texture a frame, so the windows' set-up
+    // finds them loaded (true); or each is read when its window is made
+    // (false, as before).
+    static inline bool windowPicturesReadAhead = true;
 
     static GalaxyLoadingWindow* create();
     bool init() override;
@@ -113,7 +120,8 @@ private:
     // spread, SpreadWindows makes one a frame after the queens instead.
     enum class Work { GalaxyWindows, Player, Parts, Galaxy, Queens, SpreadWindows, Final, Done };
 
-    // Runs a stage and logs its wall-clock duration.
+    // Runs a stage and logs its wall-clock duration and the main thread's CPU
+    // time in it.
     void timed(const char* stage, const std::function<void()>& work);
     // The next piece of work, when it may run this frame.
     void runWork();
@@ -125,6 +133,9 @@ private:
     // will draw from the game stream are taken now (the stream moves on as
     // though they were made) and kept for it.
     void takeGalaxyWindowDraws();
+    // Asks the texture cache to load the windows' largest pictures on its
+    // loader thread (windowPicturesReadAhead).
+    void readWindowPicturesAhead();
     // What the screen shows: each stage once its work is done and its pause
     // is over.
     void showStages();

@@ -398,7 +398,7 @@ void GalaxyViewWindow::createMapSprites() {
         queenAttackSymbol->setColor(amber);
         queenAttackSymbol->setOpacity(0);
     }
-    backgroundGradient = keep(createSprite("star_map_bg_gradient.png", Point(0.5f, 0.5f), Point(), nullptr, 0, 1.0f));
+    backgroundGradient = keep(createSprite(backgroundGradientPicture, Point(0.5f, 0.5f), Point(), nullptr, 0, 1.0f));
     if (backgroundGradient != nullptr) {
         backgroundGradient->setColor(interfaceCyan);
         backgroundGradient->setOpacity(100);

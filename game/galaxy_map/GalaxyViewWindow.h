@@ -103,6 +103,9 @@ public:
     static constexpr std::size_t fleetTrailLength = 91;
 
     static GalaxyViewWindow* create();
+    // The map's largest picture, under the stars: the loading window reads
+    // it ahead while the window is not made yet.
+    static constexpr const char* backgroundGradientPicture = "star_map_bg_gradient.png";
     GalaxyViewWindow();
     ~GalaxyViewWindow() override;
 

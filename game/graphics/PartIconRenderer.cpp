@@ -15,6 +15,7 @@
 #include "game/catalogue/PartBlueprint.h"
 #include "game/catalogue/PartIconFiles.h"
 #include "game/catalogue/PartIconPlan.h"
+#include "game/graphics/KeptPartPictures.h"
 #include "game/graphics/PartLayerSprite.h"
 #include "game/graphics/TextureTools.h"
 #include "game/shell/GameState.h"
@@ -30,12 +31,16 @@ namespace {
 
 constexpr int smallIconSize = 64;
 
-// A sprite of the picture, not kept by the texture cache: a generated one
-// ("PLAYERS//...") from the game folder, a shipped one (the opponents'
-// turrets, the small armour's dot) through the search paths; null (logged)
-// when it cannot be read.
+// A sprite of the picture: a generated one ("PLAYERS//...") kept when it was
+// drawn, or read from the game folder, a shipped one (the opponents' turrets,
+// the small armour's dot) through the search paths, not kept by the texture
+// cache when read; null (logged) when it cannot be read.
 engine::Sprite* layerSprite(const std::string& name) {
     const std::string path = partLayerPath(name);
+    // A picture the generation has just drawn is there already.
+    if (engine::Texture2D* kept = keptPartPicture(path)) {
+        return engine::Sprite::createFromTexture(kept);
+    }
     engine::Image* image = new engine::Image();
     engine::Sprite* sprite = nullptr;
     if (image->initWithImageFile(path)) {
@@ -54,6 +59,11 @@ engine::Sprite* layerSprite(const std::string& name) {
 bool writeCanvas(engine::RenderTexture* canvas, const std::string& path) {
     engine::Image* image = canvas->readBackImage(true);
     const bool written = image != nullptr && savePicture(*image, path);
+    if (written) {
+        keepSavedPicture(*image, path);
+    } else {
+        forgetSavedPicture(path);
+    }
     if (image != nullptr) {
         image->release();
     }

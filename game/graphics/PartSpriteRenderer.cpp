@@ -14,7 +14,9 @@
 #include "game/catalogue/PartGeometryShift.h"
 #include "game/graphics/CircuitPattern.h"
 #include "game/graphics/GradientRendering.h"
+#include "game/graphics/KeptPartPictures.h"
 #include "game/graphics/LineRendering.h"
+#include "game/graphics/PartLayerSprite.h"
 #include "game/graphics/PartSpriteName.h"
 #include "game/graphics/PartSpriteStyle.h"
 #include "game/graphics/TextureTools.h"
@@ -80,6 +82,9 @@ public:
                 std::error_code error;
                 std::filesystem::remove(path, error);
             }
+            for (const std::string& path : loadPaths_) {
+                forgetSavedPicture(path);
+            }
         }
     }
     LayerFiles(const LayerFiles&) = delete;
@@ -99,6 +104,11 @@ public:
     bool write(engine::RenderTexture* canvas, const PartSpriteName& name, std::string& slot) {
         engine::Image* image = canvas != nullptr ? canvas->readBackImage(true) : nullptr;
         const bool written = image != nullptr && savePicture(*image, name.fullPath);
+        const std::string loadPath = partLayerPath(name.relativeName);
+        if (written) {
+            keepSavedPicture(*image, loadPath);
+            loadPaths_.push_back(loadPath);
+        }
         if (image != nullptr) {
             image->release();
         }
@@ -122,6 +132,8 @@ public:
 private:
     std::string playerName_;
     std::vector<std::string> written_;
+    // The written pictures by the paths they are loaded by.
+    std::vector<std::string> loadPaths_;
     bool kept_ = false;
 };
 

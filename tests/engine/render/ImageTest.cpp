@@ -274,6 +274,41 @@ TEST(ImageTest, QuickPngWritesReadBackTheSamePixelsAsSmallOnes) {
     FileUtils::destroyInstance();
 }
 
+TEST(ImageTest, CopyAsDecodedFromPngIsWhatTheWrittenFileDecodesTo) {
+    // Every alpha level with colours that round differently when premultiplied.
+    TempDir dir;
+    std::vector<unsigned char> rgba;
+    for (int alpha = 0; alpha < 256; ++alpha) {
+        for (const int colour : {0, 1, 127, 128, 200, 255}) {
+            rgba.insert(rgba.end(), {static_cast<unsigned char>(colour), static_cast<unsigned char>(255 - colour),
+                                     static_cast<unsigned char>(colour ^ alpha), static_cast<unsigned char>(alpha)});
+        }
+    }
+    RefPtr<Image> straight = newImage();
+    ASSERT_TRUE(straight->initWithRawData(rgba.data(), 6, 256));
+    ASSERT_TRUE(straight->savePng(dir.file("straight.png"), Image::PngEffort::Quick));
+    RefPtr<Image> decoded = newImage();
+    ASSERT_TRUE(decoded->initWithImageFile(dir.file("straight.png")));
+    Image* copy = straight->copyAsDecodedFromPng();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->getWidth(), decoded->getWidth());
+    EXPECT_EQ(copy->getHeight(), decoded->getHeight());
+    EXPECT_EQ(copy->hasAlpha(), decoded->hasAlpha());
+    EXPECT_EQ(copy->isPremultipliedAlpha(), decoded->isPremultipliedAlpha());
+    EXPECT_EQ(pixels(*copy), pixels(*decoded));
+    EXPECT_EQ(pixels(*straight), Pixels(rgba.begin(), rgba.end())) << "the original is left as it was";
+
+    // A copy of the decoded (premultiplied) picture, or of one without
+    // alpha, would not be what its file decodes to: none is made.
+    EXPECT_EQ(decoded->copyAsDecodedFromPng(), nullptr);
+    const Bytes rgbPng = makePng(2, 1, 8, 2, {std::string("\x10\x20\x30\x40\x50\x60", 6)});
+    RefPtr<Image> opaque = newImage();
+    ASSERT_TRUE(opaque->initWithImageData(rgbPng.data(), rgbPng.size()));
+    EXPECT_EQ(opaque->copyAsDecodedFromPng(), nullptr);
+    copy->release();
+    FileUtils::destroyInstance();
+}
+
 TEST(ImageTest, RawDataAndMissingFiles) {
     LogCapture log;
     RefPtr<Image> image = newImage();

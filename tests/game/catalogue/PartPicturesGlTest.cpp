@@ -4,6 +4,7 @@
 // its small one), one gun drawn twice from one seed, the small icon the large
 // one scaled (upright), and a part whose pictures cannot be written.
 
+#include <GL/glew.h>
 #include <gtest/gtest.h>
 #include <json/value.h>
 
@@ -20,11 +21,16 @@
 #include "engine/base/Random.h"
 #include "engine/platform/GamePath.h"
 #include "engine/render/Image.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
 #include "game/catalogue/PartBuilders.h"
 #include "game/catalogue/PartGenerators.h"
 #include "game/catalogue/PartIconFiles.h"
 #include "game/catalogue/PartSpriteFiles.h"
 #include "game/catalogue/TechTree.h"
+#include "game/graphics/KeptPartPictures.h"
 #include "game/graphics/PartIconRenderer.h"
 #include "game/graphics/LineRendering.h"
 #include "game/graphics/PartSpriteRenderer.h"
@@ -390,4 +396,141 @@ TEST_F(PartPicturesGlTest, TheSmallIconIsTheLargeOneScaledNotFlipped) {
         }
     }
     EXPECT_EQ(differing, 0);
+}
+
+namespace {
+
+// A texture's pixels exactly as stored: copied into a target of its size
+// without blending and read back the way part pictures are.
+std::vector<unsigned char> storedPixels(engine::Texture2D* texture) {
+    const auto width = static_cast<int>(texture->getPixelsWide());
+    const auto height = static_cast<int>(texture->getPixelsHigh());
+    engine::RenderTexture* target = engine::RenderTexture::createWithSize(width, height);
+    engine::Sprite* sprite = engine::Sprite::createFromTexture(texture);
+    if (target == nullptr || sprite == nullptr) {
+        return {};
+    }
+    sprite->setAnchorPoint(engine::Point(0.0f, 0.0f));
+    sprite->setBlendFunc(engine::BlendFunc{GL_ONE, GL_ZERO});
+    target->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
+    sprite->visit();
+    target->endCapture();
+    engine::Image* image = target->readBackImage(true);
+    if (image == nullptr) {
+        return {};
+    }
+    std::vector<unsigned char> bytes(image->getData(), image->getData() + image->getDataLength());
+    image->release();
+    return bytes;
+}
+
+// The texture the file gives when decoded from the disk, not the cache's.
+std::vector<unsigned char> filePixels(const std::string& path) {
+    auto* image = new engine::Image();
+    std::vector<unsigned char> bytes;
+    if (image->initWithImageFile(path)) {
+        engine::Texture2D* texture = engine::TextureCache::instance()->addTextureFromImage(image);
+        bytes = storedPixels(texture);
+        texture->release();
+    }
+    image->release();
+    return bytes;
+}
+
+}  // namespace
+
+// The pictures a part's generation saves are kept as the textures later
+// loads of their files find, the same pixels as the files, through the
+// texture cache's clearing: a gun's layers, an icon drawn again under its
+// name (replaced, never the old one), one whose file cannot be written (let
+// go), the switch off, and a file written over by something else.
+TEST_F(PartPicturesGlTest, SavedPicturesAreTheTexturesTheirFilesLoadAsAndNeverStale) {
+    engine::gameSrand(128);
+    GeneratedPart gun = generateArtilleryTurret(128, 0.0f);
+    TechTree tree(profile());
+    ASSERT_GE(buildArtilleryPart(gun, false, false, PartUnlocked, {255, 255, 255}, tree, profile(), 4000.0f), 0);
+    std::vector<std::string> kept;
+    for (const std::string* name : {&gun.baseSprite, &gun.gradientTopSprite, &gun.baseDecorSprite, &gun.turretSprite,
+                                    &gun.barrelSprite}) {
+        kept.push_back(generatedFile(*name));
+    }
+    engine::TextureCache::instance()->removeAllTextures();
+    for (const std::string& path : kept) {
+        engine::Texture2D* texture = keptPartPicture(path);
+        ASSERT_NE(texture, nullptr) << path;
+        engine::Sprite* loaded = partPictureSprite(path);
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_EQ(loaded->getTexture(), texture) << "the load finds it: " << path;
+        const std::vector<unsigned char> stored = storedPixels(texture);
+        EXPECT_FALSE(stored.empty());
+        EXPECT_EQ(stored, filePixels(path)) << path;
+    }
+
+    // Icons of one key drawn from two base pictures in turn.
+    fs::create_directories(gameFile("PLAYERS/Ada/PART_SPRITES"));
+    const auto writeBase = [this](const std::string& file, unsigned char level) {
+        std::vector<unsigned char> pixels(64 * 64 * 4, 0);
+        for (std::size_t i = 0; i < pixels.size() / 2; ++i) {
+            pixels[i] = level;
+        }
+        auto* base = new engine::Image();
+        ASSERT_TRUE(base->initWithRawData(pixels.data(), 64, 64));
+        ASSERT_TRUE(base->savePng(gameFile("PLAYERS/Ada/PART_SPRITES/" + file)));
+        base->release();
+    };
+    writeBase("dim.png", 90);
+    writeBase("bright.png", 250);
+    PartIconOrder order;
+    order.sizePixels = 64;
+    order.unitType = UNIT_SHIP_PART_DAMAGE_ABSORBER;
+    order.profile = &profile();
+    order.key = "SHIP_PART_78";
+    order.layers.fill("-");
+    const std::string icon = partIconPath("Ada", order.key, false);
+    struct Case {
+        const char* what;
+        const char* base;
+        bool keptSwitch;
+        bool iconFolderBlocked;
+        bool cached;
+    };
+    const Case cases[] = {
+        {"drawn", "dim.png", true, false, true},
+        {"drawn again from another base", "bright.png", true, false, true},
+        {"not written", "dim.png", true, true, false},
+        {"drawn with the switch off", "dim.png", false, false, false},
+        {"drawn once more", "bright.png", true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(gameFile("PLAYERS/Ada/PART_ICONS"));
+        if (c.iconFolderBlocked) {
+            folder_.write("PLAYERS/Ada/PART_ICONS", "not a folder");
+        }
+        savedPartPicturesKept = c.keptSwitch;
+        order.layers[0] = std::string("PLAYERS//Ada//PART_SPRITES//") + c.base;
+        const testing_support::LogCapture log;
+        EXPECT_EQ(renderPartIcons(order), !c.iconFolderBlocked);
+        savedPartPicturesKept = true;
+        drainPool();
+        engine::Texture2D* texture = keptPartPicture(icon);
+        ASSERT_EQ(texture != nullptr, c.cached);
+        if (texture != nullptr) {
+            EXPECT_EQ(storedPixels(texture), filePixels(icon));
+        }
+    }
+    // The kept icon's file replaced by another picture: decoded again.
+    ASSERT_NE(keptPartPicture(icon), nullptr);
+    auto* other = new engine::Image();
+    std::vector<unsigned char> white(32 * 32 * 4, 255);
+    ASSERT_TRUE(other->initWithRawData(white.data(), 32, 32));
+    ASSERT_TRUE(other->savePng(icon));
+    other->release();
+    EXPECT_EQ(keptPartPicture(icon), nullptr);
+    engine::Sprite* loaded = partPictureSprite(icon);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->getTexture()->getPixelsWide(), 32u);
+    forgetSavedPictures();
+    EXPECT_EQ(keptPartPictureBytes(), 0u);
+    fs::remove_all(gameFile("PLAYERS/Ada/PART_ICONS"));
 }

@@ -18,6 +18,8 @@
 
 #include "engine/base/Random.h"
 #include "engine/platform/DesignSize.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/TextureCache.h"
 #include "game/galaxy/GalaxyQueen.h"
 #include "game/galaxy_panels/DroneUpgradePanel.h"
 #include "game/galaxy_panels/FleetManagerPanel.h"
@@ -27,6 +29,7 @@
 #include "game/gui/GuiButton.h"
 #include "game/gui/ProgressBar.h"
 #include "game/menus/GameTipsSystem.h"
+#include "game/menus/TutorialSlideTable.h"
 #include "game/screens/GalaxySizeSelector.h"
 #include "game/shell/PlayerWaits.h"
 #include "game/shell/ProfileFolders.h"
@@ -65,9 +68,33 @@ TEST_F(GalaxyLoadingGlTest, ANewProfileRunsThroughTheStagesIntoALivingMap) {
     int mapFrame = -1;
     bool queensAhead = false;
     bool preparedAhead = false;
+    // The windows' largest pictures are read ahead: asked for as the work
+    // starts (with the player), all loaded before the first window is made.
+    std::vector<std::string> readAhead{GalaxyViewWindow::backgroundGradientPicture};
+    for (const int32_t set : {game::SlideSetGalaxyMap, game::SlideSetShipDesigner}) {
+        for (const game::TutorialSlideEntry& slide : game::tutorialSlideTable(set)) {
+            readAhead.push_back(slide.image);
+        }
+    }
+    const auto allReadAhead = [&readAhead] {
+        engine::TextureCache* cache = engine::TextureCache::instance();
+        return cache->asyncRefCount() == 0 &&
+               std::all_of(readAhead.begin(), readAhead.end(), [cache](const std::string& picture) {
+                   return cache->textureForKey(engine::FileUtils::instance()->fullPathForFilename(picture)) != nullptr;
+               });
+    };
+    bool askedWithThePlayer = false;
+    bool loadedBeforeTheWindows = false;
     const auto frame = [&] {
+        if (!log.contains("LOADING STAGE DESIGNER WINDOW")) {
+            loadedBeforeTheWindows = allReadAhead();
+        }
+        const bool playerBefore = log.contains("LOADING STAGE PLAYER");
         step(1.0f / 30.0f);
         ++frames;
+        if (!playerBefore && log.contains("LOADING STAGE PLAYER")) {
+            askedWithThePlayer = engine::TextureCache::instance()->asyncRefCount() > 0;
+        }
         const float now = loading->progressBar->displayedValue;
         EXPECT_GE(now, shown);
         stillFor = now > shown + 1e-4f ? 0.0f : stillFor + 1.0f / 30.0f;
@@ -119,6 +146,9 @@ TEST_F(GalaxyLoadingGlTest, ANewProfileRunsThroughTheStagesIntoALivingMap) {
     EXPECT_GT(mapFrame, designerFrame) << "a frame each";
     EXPECT_TRUE(queensAhead);
     EXPECT_TRUE(preparedAhead);
+    EXPECT_TRUE(askedWithThePlayer);
+    EXPECT_TRUE(loadedBeforeTheWindows);
+    EXPECT_FALSE(log.contains("TEXTURE COULD NOT BE LOADED"));
 
     // The map binds at its first showing and runs.
     run(1.0f);
