@@ -146,25 +146,29 @@ void menuScreen(benchmark::State& state, const Screen& screen, Show&& show, Draw
         screens.end();
         return;
     }
-    if (into == Drawn::OnWindow) {
-        if (!bench_window::show(screens.frameWidth(), screens.frameHeight())) {
-            state.SkipWithError("the window could not be shown at the frame's size");
-            bench_window::hide();
-            screens.end();
-            return;
-        }
-        for (int i = 0; i < warmUpFrames; ++i) {
-            screens.frameOnWindow();
-        }
-        report(state, screen.title, msPerCall(state, [&] { screens.frameOnWindow(); }));
+    const bool onWindow = into == Drawn::OnWindow;
+    if (onWindow && !bench_window::show(screens.frameWidth(), screens.frameHeight())) {
+        state.SkipWithError("the window could not be shown at the frame's size");
         bench_window::hide();
         screens.end();
         return;
     }
+    const auto drawOne = [&] {
+        if (onWindow) {
+            screens.frameOnWindow();
+        } else {
+            screens.frame();
+        }
+    };
     for (int i = 0; i < warmUpFrames; ++i) {
-        screens.frame();
+        drawOne();
     }
-    report(state, screen.title, msPerCall(state, [&] { screens.frame(); }));
+    report(state, screen.title, msPerCall(state, drawOne));
+    if (onWindow) {
+        bench_window::hide();
+        screens.end();
+        return;
+    }
     if (const char* depth = passesDepth()) {
         bench_passes::PassTimes times;
         int drawn = 0;
