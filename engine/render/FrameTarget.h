@@ -7,10 +7,13 @@
 // frame that copies several pictures into the window (a picture laid over
 // the whole frame, then its changed boxes) pays a pass for each. Drawn into
 // this target, those copies are memory copies, and the one copy into the
-// window the only pass. The pixels are the same either way: the target
-// starts as the window stands when it is bound (cleared with the clear
-// colour, which the caller vouches for), has the window's size and 8-bit
-// RGBA, and is copied texel for pixel.
+// window the only pass. The pixels are the same either way, to a level: the
+// target starts as the window stands when it is bound (cleared with the
+// clear colour, which the caller vouches for), has the window's size and
+// 8-bit RGBA, and is copied texel for pixel; only blending into it may round
+// a level apart from blending into the window's own (BGRA) buffer (the
+// designer: 5 pixels of a frame). Kept RGBA as the render targets are: their
+// copies into it then stay memory copies.
 //
 // Main thread, with the GL context current; the GL objects go with it.
 

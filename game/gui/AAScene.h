@@ -40,7 +40,8 @@
 // Such a layer copies its picture onto the frame, then its changed boxes
 // over it: the bypass children are then drawn into a frame-size target and
 // copied into the frame once (engine::FrameTarget, engine::frameCopiedOnce),
-// the same pixels for the window's dear copies made one.
+// the same pixels (to a level where blending rounds apart) for the window's
+// dear copies made one.
 //
 // Nothing but the bypass children shows until setShockwaveShader has made the
 // targets; the creator calls it once, before the scene is shown. The name is
