@@ -7,8 +7,10 @@
 #include <typeinfo>
 
 #include "PassTimes.h"
+#include "ShownWindow.h"
 #include "engine/base/Array.h"
 #include "engine/platform/KeyCodes.h"
+#include "engine/render/FrameTarget.h"
 #include "engine/render/GLStateCache.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/scene/Director.h"
@@ -52,6 +54,8 @@ constexpr float frameSeconds = 1.0f / 60.0f;
 // The switches of the menu-family cuts: on = cut (the game's defaults).
 void useCuts(bool on) {
     static const float cutRefresh = game::guiBlurRefreshSeconds;
+    static const bool frameCopiedOnceAsked = engine::frameCopiedOnce;
+    engine::frameCopiedOnce = on && frameCopiedOnceAsked;
     game::plainProgramAtRest = on;
     game::sceneShownByBlit = on;
     game::stillFogKeptSeconds = on ? 0.1f : 0.0f;
@@ -349,6 +353,24 @@ void BenchMenuScreens::frame() {
     director_->setFrameShown(true);
     step(frameSeconds);
     drawFrame();
+    glFinish();
+    drainPool();
+}
+
+void BenchMenuScreens::frameOnWindow() {
+    if (beforeFrame_) {
+        beforeFrame_();
+    }
+    director_->setFrameShown(true);
+    step(frameSeconds);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, windowWidth, windowHeight);
+    glClearColor(0.01f, 0.03f, 0.06f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    engine::invalidateGLStateCache();
+    director_->setProjectionMode(engine::Projection2D);
+    root_->visit();
+    bench_window::present();
     glFinish();
     drainPool();
 }

@@ -69,6 +69,13 @@ public:
     bool showWaves(bool menuOpen = false, bool optionsOpen = false);
 
     void frame();
+    // A frame as the game draws it: the same tick, the root drawn into the
+    // GL context's window (bench_window::show has made it the frame's size)
+    // after the director's clear, and the window swapped.
+    void frameOnWindow();
+    // The window's size in pixels.
+    int frameWidth() const { return windowWidth; }
+    int frameHeight() const { return windowHeight; }
     // A frame as frame() draws it, its tick and each node's drawing timed.
     bool profiledFrame(bench_passes::PassTimes& times, int depth);
     void unitPass();

@@ -13,7 +13,12 @@
 // (the side panels slid out), and
 // a battle of 1,000 swarm ships with the battle HUD, every effect off, each
 // effect alone, the effects a new conf.cfg keeps on a software rasteriser and
-// every effect on. The unit pass is drawn again at the end, to show how far
+// every effect on. Rows "on the window" draw a screen's frame as the game
+// does, into the shown 1920 x 1080 window of the game's format, and swap it
+// (ShownWindow.h): what the other rows leave out, the copies into the
+// window's framebuffer (dearer than into a texture on llvmpipe, the window
+// being stored upside down) and the swap, is the difference of the two rows.
+// The unit pass is drawn again at the end, to show how far
 // the machine's load moved during the run. The set-ups are the display
 // tests' (their fixtures, run outside a test: BenchMenuScreens.h,
 // BenchBattle.h); only the frames are timed.
@@ -50,6 +55,7 @@
 #include "BenchBattle.h"
 #include "BenchMenuScreens.h"
 #include "PassTimes.h"
+#include "ShownWindow.h"
 #include "engine/base/Log.h"
 
 namespace {
@@ -128,8 +134,11 @@ struct Screen {
     const char* shot;
 };
 
+// Where a row draws its frames.
+enum class Drawn { Offscreen, OnWindow };
+
 template <typename Show>
-void menuScreen(benchmark::State& state, const Screen& screen, Show&& show) {
+void menuScreen(benchmark::State& state, const Screen& screen, Show&& show, Drawn into = Drawn::Offscreen) {
     engine::setLogMuted(true);
     BenchMenuScreens screens;
     if (!screens.begin() || !show(screens)) {
@@ -137,10 +146,29 @@ void menuScreen(benchmark::State& state, const Screen& screen, Show&& show) {
         screens.end();
         return;
     }
-    for (int i = 0; i < warmUpFrames; ++i) {
-        screens.frame();
+    const bool onWindow = into == Drawn::OnWindow;
+    if (onWindow && !bench_window::show(screens.frameWidth(), screens.frameHeight())) {
+        state.SkipWithError("the window could not be shown at the frame's size");
+        bench_window::hide();
+        screens.end();
+        return;
     }
-    report(state, screen.title, msPerCall(state, [&] { screens.frame(); }));
+    const auto drawOne = [&] {
+        if (onWindow) {
+            screens.frameOnWindow();
+        } else {
+            screens.frame();
+        }
+    };
+    for (int i = 0; i < warmUpFrames; ++i) {
+        drawOne();
+    }
+    report(state, screen.title, msPerCall(state, drawOne));
+    if (onWindow) {
+        bench_window::hide();
+        screens.end();
+        return;
+    }
     if (const char* depth = passesDepth()) {
         bench_passes::PassTimes times;
         int drawn = 0;
@@ -250,6 +278,21 @@ void BM_WavesOptions(benchmark::State& state) {
     menuScreen(state, {"waves window, options", "BM_WavesOptions"},
                [](BenchMenuScreens& s) { return s.showWaves(false, true); });
 }
+void BM_WavesOnWindow(benchmark::State& state) {
+    menuScreen(
+        state, {"waves window, on the window", "BM_WavesOnWindow"}, [](BenchMenuScreens& s) { return s.showWaves(); },
+        Drawn::OnWindow);
+}
+void BM_DesignerPaletteOnWindow(benchmark::State& state) {
+    menuScreen(
+        state, {"designer, palette shown, on the window", "BM_DesignerPaletteOnWindow"},
+        [](BenchMenuScreens& s) { return s.showDesigner(true); }, Drawn::OnWindow);
+}
+void BM_ScoreScreenOnWindow(benchmark::State& state) {
+    menuScreen(
+        state, {"score screen, on the window", "BM_ScoreScreenOnWindow"},
+        [](BenchMenuScreens& s) { return s.showScoreScreen(); }, Drawn::OnWindow);
+}
 void BM_BattleEffectsOff(benchmark::State& state) {
     battle(state, {"battle, 1,000 ships, HUD, effects off", "BM_BattleEffectsOff"}, EffectSwitches{});
 }
@@ -322,6 +365,9 @@ BENCHMARK(BM_TheEnd)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime
 BENCHMARK(BM_Waves)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_WavesGameMenu)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_WavesOptions)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
+BENCHMARK(BM_WavesOnWindow)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
+BENCHMARK(BM_DesignerPaletteOnWindow)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
+BENCHMARK(BM_ScoreScreenOnWindow)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_BattleEffectsOff)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_BattleGlow)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_BattleShadows)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
@@ -333,6 +379,8 @@ BENCHMARK(BM_BattleAllOn)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRea
 BENCHMARK(BM_UnitPassAgain)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 
 int main(int argc, char** argv) {
+    // The context's window takes the game's format, for the rows on it.
+    bench_window::askGameFormat();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;

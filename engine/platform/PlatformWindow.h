@@ -1,7 +1,7 @@
 #pragma once
 // The program's window with its OpenGL context, over SDL2: a fixed-size window
-// (no sizing border) with a 4.1 compatibility-profile context, 32-bit colour,
-// 24-bit depth and 8-bit stencil, and the event pump that turns SDL events into
+// (no sizing border) with a 4.1 compatibility-profile context, 32-bit colour
+// (askWindowFormat), and the event pump that turns SDL events into
 // PlatformEvents. No SDL type appears outside this layer.
 
 #include <cstdint>
@@ -31,6 +31,19 @@ DisplayMode desktopDisplayMode();
 Rect desktopBounds();
 Rect usableDesktopBounds();
 void setCursorVisible(bool visible);
+
+// The window's framebuffer: 8 bits of red, green, blue and alpha (frames are
+// drawn under their own alpha in places), double-buffered, and a 24-bit depth
+// and 8-bit stencil buffer only while windowDepthStencil is on. The game tests
+// neither depth nor stencil in the window (its 2D frames are drawn with those
+// tests off, render targets have buffers of their own), and on a software
+// rasteriser every frame's clear of an unused depth-stencil buffer is one more
+// pass over 8 MB at 1920 x 1080. Off by default; TESSARY_WINDOW_DEPTH_STENCIL=1
+// turns it on for the process.
+extern bool windowDepthStencil;
+// Asks SDL for that format for the windows made after it (the game's, and a
+// benchmark's that presents frames as the game does). Needs initVideo.
+void askWindowFormat();
 
 class PlatformWindow {
 public:

@@ -3,6 +3,7 @@
 #include "engine/base/Array.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
+#include "engine/render/FrameTarget.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/GLStateCache.h"
 #include "engine/render/MatrixStack.h"
@@ -170,6 +171,8 @@ engine::RenderTexture* makeWindowTarget(float width, float height) {
 }
 
 }  // namespace
+
+AAScene::AAScene() = default;
 
 AAScene::~AAScene() {
     logMessage("RELEASE AA SCENE TEXTURES");
@@ -578,6 +581,7 @@ void AAScene::visit() {
     engine::pushMatrix();
     applyTransform();
 
+    bool covered = false;
     if (drawsStraight()) {
         clearFrameAsTarget();
         drawCapturedChildren();
@@ -588,11 +592,21 @@ void AAScene::visit() {
     } else {
         renderScene();
         hidUnderLayer_ = coveredByBypassLayer();
+        covered = hidUnderLayer_;
         if (!hidUnderLayer_) {
             showSceneTarget();
         }
     }
 
+    // Under a covering layer the frame holds only its clear: the target
+    // starts as the frame stands.
+    copiedFrameOnce_ = false;
+    if (covered && engine::frameCopiedOnce) {
+        if (frameTarget_ == nullptr) {
+            frameTarget_ = std::make_unique<engine::FrameTarget>();
+        }
+        copiedFrameOnce_ = frameTarget_->begin();
+    }
     if (engine::Array* children = getChildren()) {
         for (uint32_t i = 0; i < children->count(); ++i) {
             engine::RefPtr<Node> child(static_cast<Node*>(children->objectAt(i)));
@@ -600,6 +614,9 @@ void AAScene::visit() {
                 child->visit();
             }
         }
+    }
+    if (copiedFrameOnce_) {
+        frameTarget_->end();
     }
 
     setArrivalOrder(0);

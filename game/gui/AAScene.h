@@ -37,6 +37,11 @@
 // in full: the target is then not shown at all (its frame left cleared), the
 // same pixels for a full-window copy less; it is still drawn, for whoever
 // reads it. sceneShownUnderCoveringLayer brings back the show.
+// Such a layer copies its picture onto the frame, then its changed boxes
+// over it: the bypass children are then drawn into a frame-size target and
+// copied into the frame once (engine::FrameTarget, engine::frameCopiedOnce),
+// the same pixels (to a level where blending rounds apart) for the window's
+// dear copies made one.
 //
 // Nothing but the bypass children shows until setShockwaveShader has made the
 // targets; the creator calls it once, before the scene is shown. The name is
@@ -47,10 +52,12 @@
 // with the GL context current.
 
 #include <functional>
+#include <memory>
 
 #include "engine/scene/Scene.h"
 
 namespace engine {
+class FrameTarget;
 class GLProgram;
 class RenderTexture;
 }  // namespace engine
@@ -83,7 +90,7 @@ public:
     static const char* const shockwaveShaderSource;
     static const char* const crtShaderSource;
 
-    AAScene() = default;
+    AAScene();
     ~AAScene() override;
 
     static AAScene* create();
@@ -112,6 +119,9 @@ public:
     bool blittedLastShow() const { return blittedLastShow_; }
     // Whether the last visit left the target unshown under a covering layer.
     bool hidUnderLayerLastVisit() const { return hidUnderLayer_; }
+    // Whether the last visit drew its bypass children through the frame
+    // target (see above).
+    bool copiedFrameOnceLastVisit() const { return copiedFrameOnce_; }
 
     // Whether a visit now would draw the children straight into the frame
     // and the waves over their box of it (the bound viewport the target's
@@ -161,6 +171,9 @@ private:
     bool shownByBlitWhenStill_ = false;
     bool blittedLastShow_ = false;
     bool hidUnderLayer_ = false;
+    bool copiedFrameOnce_ = false;
+    // Made on the first frame that uses it.
+    std::unique_ptr<engine::FrameTarget> frameTarget_;
 };
 
 }  // namespace game

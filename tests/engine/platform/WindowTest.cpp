@@ -134,3 +134,47 @@ TEST(WindowTest, PushedInputComesBackThroughTheEventPumpAndTheFrameReadsBackTopR
     EXPECT_EQ(pixels[lastRow], 0);
     EXPECT_EQ(pixels[lastRow + 2], 255);
 }
+
+// The window's format with and without its depth-stencil buffer: the same
+// frame either way, and the alpha a frame is drawn under kept in both (the
+// map draws its backdrop under the picture by the window's own alpha).
+TEST(WindowTest, TheFrameIsTheSameWithOrWithoutTheDepthStencilBuffer) {
+    if (!initVideo()) {
+        GTEST_SKIP() << "no display";
+    }
+    const bool asked = windowDepthStencil;
+    std::vector<uint8_t> frames[2];
+    for (const bool depthStencil : {false, true}) {
+        windowDepthStencil = depthStencil;
+        PlatformWindow window;
+        ASSERT_TRUE(window.create("Tessary", 64, 32, false));
+        GLint alphaBits = 0, depthBits = 0, stencilBits = 0;
+        glGetIntegerv(GL_ALPHA_BITS, &alphaBits);
+        glGetIntegerv(GL_DEPTH_BITS, &depthBits);
+        glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
+        EXPECT_EQ(alphaBits, 8) << depthStencil;
+        EXPECT_EQ(depthBits > 0, depthStencil);
+        EXPECT_EQ(stencilBits > 0, depthStencil);
+
+        // The director's clear, then white drawn under a half-covering blue:
+        // (1 - 0.5) x white over it.
+        glClearColor(0.0f, 0.0f, 0.4f, 0.5f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_ONE_MINUS_DST_ALPHA, GL_ONE, GL_ONE_MINUS_DST_ALPHA, GL_ONE);
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+        glRectf(-1.0f, -1.0f, 1.0f, 1.0f);
+        glDisable(GL_BLEND);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        int width = 0, height = 0;
+        ASSERT_TRUE(window.readBackBuffer(frames[depthStencil ? 1 : 0], width, height));
+        window.destroy();
+    }
+    windowDepthStencil = asked;
+    ASSERT_EQ(frames[0].size(), 64u * 32u * 4u);
+    EXPECT_EQ(frames[0], frames[1]);
+    const uint8_t* pixel = frames[0].data();
+    EXPECT_NEAR(pixel[0], 128, 1);
+    EXPECT_NEAR(pixel[2], 230, 1);
+    EXPECT_EQ(pixel[3], 255);
+}

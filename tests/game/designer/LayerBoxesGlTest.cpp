@@ -13,6 +13,7 @@
 
 #include "GalaxyMapGlFixture.h"
 #include "engine/base/Array.h"
+#include "engine/render/FrameTarget.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/scene/Director.h"
@@ -60,6 +61,7 @@ protected:
         game::layerTextureRepaintedWhole = false;
         game::layerRepaintSplitsHolders = true;
         game::sceneShownUnderCoveringLayer = false;
+        engine::frameCopiedOnce = true;
         game::guiBlurRefreshSeconds = keptRefresh_;
         GalaxyMapScreenshotTest::TearDown();
     }
@@ -155,6 +157,7 @@ TEST_F(LayerBoxesGlTest, TheMapAndTheDesignerShowTheWholeLayersFrame) {
         SCOPED_TRACE("galaxy map");
         compareBothWays(*map, "layer_boxes_map");
         EXPECT_FALSE(scene_->hidUnderLayerLastVisit());
+        EXPECT_FALSE(scene_->copiedFrameOnceLastVisit());
     }
     auto* designer = dynamic_cast<game::ShipBuilder*>(scene_->getWindow(game::MenuWindowShipDesigner));
     ASSERT_NE(designer, nullptr);
@@ -182,6 +185,16 @@ TEST_F(LayerBoxesGlTest, TheMapAndTheDesignerShowTheWholeLayersFrame) {
     EXPECT_EQ(testing_support::largestChannelDifference(straight, frameWith(false)), 0);
     EXPECT_FALSE(scene_->hidUnderLayerLastVisit());
     game::sceneShownUnderCoveringLayer = false;
+    // Its picture and its boxes copied into a frame-size target and that
+    // copied onto the frame once, against each copied onto the frame: the
+    // same pixels.
+    frameWith(false);
+    EXPECT_TRUE(scene_->copiedFrameOnceLastVisit());
+    engine::frameCopiedOnce = false;
+    frameWith(false);
+    EXPECT_EQ(testing_support::largestChannelDifference(straight, frameWith(false)), 0);
+    EXPECT_FALSE(scene_->copiedFrameOnceLastVisit());
+    engine::frameCopiedOnce = true;
     // The layer texture copied onto the frame in its boxes, against blended
     // over it: the same pixels (the panels are premultiplied pictures, so
     // the texture stays opaque where they lie over the copied picture).
