@@ -69,6 +69,7 @@ void useCuts(bool on) {
     game::mapBackdropDrawnUnder = on;
     game::mapBackdropKeptUnderStill = on;
     game::mapCloudsMixedPerStep = on;
+    game::menuBackdropKeptPerStep = on;
     game::mapOrbitsKeptWithBackdrop = on;
     game::GalaxyLoadingWindow::workRunsDuringPauses = on;
     game::GalaxyLoadingWindow::galaxyWindowsSpread = on;

@@ -1,8 +1,10 @@
 #include "game/menus/MainMenuManager.h"
 
+#include "engine/base/Array.h"
 #include "engine/base/Log.h"
 #include "engine/platform/DesignSize.h"
 #include "engine/platform/PerformanceCounter.h"
+#include "engine/render/RenderTexture.h"
 #include "game/graphics/PerlinNoise.h"
 #include "game/gui/LineSprites.h"
 #include "game/gui/MenuClock.h"
@@ -227,6 +229,32 @@ void MainMenuManager::menuTick(float dt) {
     }
     backgroundLayer_->renderBackground(dt + hiddenCloudSeconds_, stars_->getBatch(), currentWindow_, previousWindow_);
     hiddenCloudSeconds_ = 0.0f;
+}
+
+bool MainMenuManager::targetHoldsBackdropAlone() {
+    engine::Array* children = getChildren();
+    if (backgroundLayer_ == nullptr || children == nullptr) {
+        return false;
+    }
+    for (uint32_t i = 0; i < children->count(); ++i) {
+        const auto* child = static_cast<const engine::Node*>(children->objectAt(i));
+        if (child != backgroundLayer_ && !child->isPostProcessBypass() && child->isVisible()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void MainMenuManager::renderScene() {
+    engine::RenderTexture* target = getSceneTarget();
+    const bool alone = target != nullptr && targetHoldsBackdropAlone();
+    if (alone && backgroundLayer_->standsIn(target)) {
+        return;
+    }
+    AAScene::renderScene();
+    if (backgroundLayer_ != nullptr && target != nullptr) {
+        backgroundLayer_->drawnInto(alone ? target : nullptr);
+    }
 }
 
 void showMenuWindow(MainMenuManager* scene, int32_t windowId, float seconds) {

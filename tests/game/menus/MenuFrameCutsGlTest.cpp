@@ -6,8 +6,11 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
+#include <set>
 
 #include "MenuGlFixture.h"
+#include "engine/base/RefPtr.h"
+#include "engine/platform/DesignSize.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
@@ -34,6 +37,7 @@ protected:
         game::plainProgramAtRest = true;
         game::menuBackdropCanvas = false;
         game::sceneShownByBlit = true;
+        game::menuBackdropKeptPerStep = true;
         MenuGlTest::TearDown();
     }
 
@@ -134,6 +138,8 @@ TEST_F(MenuFrameCutsTest, TheKeptFogAndTheBlittedSceneShowTheFullDrawingAtSixtyA
     const float kept = clouds->keptFogSeconds;
 
     ASSERT_TRUE(clouds->keptFogHalfSize) << "the menu keeps its fog at half size";
+    // The fog of every frame, not the backdrop kept between steps (below).
+    game::menuBackdropKeptPerStep = false;
     for (const auto& [half, fps, tolerance] : testing_support::keptFogCases) {
         SCOPED_TRACE(testing::Message() << fps << " frames a second, " << (half ? "half" : "full") << " size");
         clouds->keptFogHalfSize = half;
@@ -180,6 +186,83 @@ TEST_F(MenuFrameCutsTest, TheKeptFogAndTheBlittedSceneShowTheFullDrawingAtSixtyA
     scene->setPosition(engine::Point(3.0f, 0.0f));
     drawFrame();
     EXPECT_FALSE(scene->blittedLastShow());
+}
+
+// The backdrop kept in the scene's target between steps of the clouds' clock
+// against it drawn at every frame, over a second at 60 and at 5 frames a
+// second: the same steps drawn either way (one picture a step, every frame at
+// 5), and each kept frame within a few levels of that instant's drawing. The
+// clouds drift about a level in a step; a twinkling star grows by up to 3.5 %
+// of its size in one, which moves its rim's pixels by some levels: measured
+// 11 levels at most, 68 pixels over 8 levels in the 60 frames (at 5 frames a
+// second none: every frame draws).
+TEST_F(MenuFrameCutsTest, TheBackdropStandsInTheSceneTargetBetweenStepsOfTheCloudsClock) {
+    useTitleWindows();
+    MainMenuManager* scene = startMenuScene(game::MenuWindowMainMenu, true);
+    ASSERT_NE(scene, nullptr);
+    run(3.0f, 0.1f);
+    game::BackgroundLayer* backdrop = scene->getBackgroundLayer();
+    game::GasCloudsNode* clouds = backdrop->getClouds();
+    engine::RenderTexture* target = scene->getSceneTarget();
+    ASSERT_NE(clouds, nullptr);
+    ASSERT_NE(target, nullptr);
+    ASSERT_TRUE(scene->getStarField()->hasStars());
+    engine::RefPtr<engine::RenderTexture> saved(
+        engine::RenderTexture::createWithSize(engine::designWidth, engine::designHeight));
+    ASSERT_NE(saved.get(), nullptr);
+
+    for (const int fps : {60, 5}) {
+        SCOPED_TRACE(testing::Message() << fps << " frames a second");
+        std::set<int64_t> steps;
+        int largest = 0;
+        std::ptrdiff_t apart = 0;
+        int draws = 0;
+        for (int i = 0; i < fps; ++i) {
+            director_->setFrameShown(true);
+            step(1.0f / static_cast<float>(fps));
+            const int before = backdrop->targetDraws();
+            drawFrame();
+            draws += backdrop->targetDraws() - before;
+            steps.insert(backdrop->clockStep());
+            const std::vector<testing_support::Rgba8> kept = window_->pixels();
+
+            // The same instant drawn afresh; the kept target put back after.
+            ASSERT_TRUE(saved->beginCaptureFromCopy(*target));
+            saved->endCapture();
+            game::menuBackdropKeptPerStep = false;
+            clouds->renderClouds(0.0f);
+            drawFrame();
+            const std::vector<testing_support::Rgba8> fresh = window_->pixels();
+            game::menuBackdropKeptPerStep = true;
+            ASSERT_TRUE(target->beginCaptureFromCopy(*saved));
+            target->endCapture();
+            largest = std::max(largest, largestChannelDifference(kept, fresh));
+            apart += testing_support::pixelsApartBy(kept, fresh, 8);
+        }
+        EXPECT_EQ(static_cast<std::size_t>(draws), steps.size());
+        if (fps == 5) {
+            EXPECT_EQ(draws, fps);
+        } else {
+            EXPECT_LE(draws, 21);
+        }
+        EXPECT_LE(largest, 24);
+        EXPECT_LE(apart, 600);
+        std::printf("backdrop kept per step at %d frames a second: %d draws, largest difference %d, %td pixels "
+                    "over 8 levels\n",
+                    fps, draws, largest, apart);
+    }
+
+    // What the picture is drawn from changing within a step draws it at once.
+    const int before = backdrop->targetDraws();
+    drawFrame();
+    EXPECT_EQ(backdrop->targetDraws(), before) << "nothing changed";
+    backdrop->cloudsEnabled = false;
+    drawFrame();
+    EXPECT_EQ(backdrop->targetDraws(), before + 1) << "the clouds switched off";
+    backdrop->cloudsEnabled = true;
+    scene->scrollMenuStars(engine::Point(40.0f, 0.0f));
+    drawFrame();
+    EXPECT_EQ(backdrop->targetDraws(), before + 2) << "the clouds back, the stars moved";
 }
 
 }  // namespace
