@@ -9,8 +9,8 @@
 // panel shown and with a button of its menu pulsing, the score screen, the
 // options, the credits, the fleet screen's new-fleet form, the campaign's
 // end window and the end scene, the waves mode's window with three queens
-// listed, alone, with its in-game menu and with its options panel in front
-// (the side panels slid out), and
+// listed, alone, with its in-game menu, with its options panel and with its
+// ship manager in front (the side panels slid out), and
 // a battle of 1,000 swarm ships with the battle HUD, every effect off, each
 // effect alone, the effects a new conf.cfg keeps on a software rasteriser and
 // every effect on. The unit pass is drawn again at the end, to show how far
@@ -250,6 +250,10 @@ void BM_WavesOptions(benchmark::State& state) {
     menuScreen(state, {"waves window, options", "BM_WavesOptions"},
                [](BenchMenuScreens& s) { return s.showWaves(false, true); });
 }
+void BM_WavesShipManager(benchmark::State& state) {
+    menuScreen(state, {"waves window, ship manager", "BM_WavesShipManager"},
+               [](BenchMenuScreens& s) { return s.showShipManager(); });
+}
 void BM_BattleEffectsOff(benchmark::State& state) {
     battle(state, {"battle, 1,000 ships, HUD, effects off", "BM_BattleEffectsOff"}, EffectSwitches{});
 }
@@ -322,6 +326,7 @@ BENCHMARK(BM_TheEnd)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime
 BENCHMARK(BM_Waves)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_WavesGameMenu)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_WavesOptions)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
+BENCHMARK(BM_WavesShipManager)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_BattleEffectsOff)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_BattleGlow)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_BattleShadows)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
