@@ -71,6 +71,7 @@ void useCuts(bool on) {
     game::mapBackdropKeptUnderStill = on;
     game::mapCloudsMixedPerStep = on;
     game::menuBackdropKeptPerStep = on;
+    game::scoreBackdropKeptPerStep = on;
     game::mapOrbitsKeptWithBackdrop = on;
     game::GalaxyLoadingWindow::workRunsDuringPauses = on;
     game::GalaxyLoadingWindow::galaxyWindowsSpread = on;

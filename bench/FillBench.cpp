@@ -28,8 +28,8 @@
 // TESSARY_BENCH_PASSES=<depth> each menu-scene and battle screen then prints
 // where 20 more frames spent their time, node by node (PassTimes.h); with
 // TESSARY_BENCH_SHOTS=<folder> each screen's last frame is written there as
-// <benchmark>.png. With TESSARY_BENCH_UNCUT=1 the menu scene, the score
-// screen, the end scene, the battle's effects and HUD canvases and the
+// <benchmark>.png. With TESSARY_BENCH_UNCUT=1 the menu scene (its backdrop
+// drawn at every frame too), the score screen (its star field too), the end scene, the battle's effects and HUD canvases and the
 // interface layers' texture draw as they did before their cuts (every cut's
 // switch back; the loading window's staging, the part pictures' glows and
 // flushes, the blur's mask, the panels' whole frame pictures, the map's

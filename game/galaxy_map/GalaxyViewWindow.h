@@ -47,7 +47,7 @@
 #include "game/galaxy/PlayerWarp.h"
 #include "game/galaxy_map/MapGlowSource.h"
 #include "game/gui/PointerFlick.h"
-#include "game/menus/BackgroundLayer.h"
+#include "game/hud/GasCloudsNode.h"
 #include "game/menus/MainMenuWindow.h"
 
 namespace engine {
@@ -557,7 +557,7 @@ extern bool mapOrbitsKeptWithBackdrop;
 extern bool mapCloudsMixedPerStep;
 // The step of the clouds' clock at which the kept picture is drawn again:
 // the menu backdrop's own.
-constexpr double backdropStepSeconds = BackgroundLayer::keptStepSeconds;
+constexpr double backdropStepSeconds = GasCloudsNode::keptStepSeconds;
 // Set (the default), each glow step draws its cells in one draw of a quad
 // per cell; clear, one scissored draw of the whole target per cell (the same
 // pixels).

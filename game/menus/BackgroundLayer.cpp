@@ -1,7 +1,5 @@
 #include "game/menus/BackgroundLayer.h"
 
-#include <cmath>
-
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "engine/platform/DesignSize.h"
@@ -76,7 +74,7 @@ void BackgroundLayer::renderBackground(float seconds, engine::SpriteBatchNode* s
         // The backdrop they are drawn into stands within a step: so does
         // their mix (the galaxy map sets its own while it draws them).
         if (menuBackdropKeptPerStep && !menuBackdropCanvas && !leftToWindow_) {
-            clouds_->mixStepSecondsOnce = keptStepSeconds;
+            clouds_->mixStepSecondsOnce = GasCloudsNode::keptStepSeconds;
         }
         clouds_->renderClouds(seconds);
     }
@@ -143,8 +141,7 @@ void BackgroundLayer::visit() {
 }
 
 int64_t BackgroundLayer::clockStep() const {
-    const double clock = clouds_ != nullptr ? clouds_->clock() : static_cast<double>(menuClock);
-    return static_cast<int64_t>(std::floor(clock / keptStepSeconds));
+    return GasCloudsNode::keptStep(clouds_ != nullptr ? clouds_->clock() : static_cast<double>(menuClock));
 }
 
 bool BackgroundLayer::currentDrawing(const engine::RenderTexture* target, Drawing& drawing) const {

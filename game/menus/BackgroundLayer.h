@@ -14,7 +14,7 @@
 // the stars twinkle slowly. With menuBackdropKeptPerStep on (the default),
 // the picture the layer drew into the scene's target stands there until the
 // clouds' clock (the scene's clock without clouds) enters a new step of
-// keptStepSeconds, or what the picture is drawn from changes: the clouds or
+// GasCloudsNode::keptStepSeconds, or what the picture is drawn from changes: the clouds or
 // stars switched on or off or left to the window, the stars moved, a window
 // painting a backdrop of its own (MainMenuWindow::paintsMenuBackground)
 // current or fading out, another target. The scene then neither clears nor
@@ -53,10 +53,6 @@ class BackgroundLayer : public engine::Node {
 public:
     // The menu turns its clouds this much faster than a battle.
     static constexpr float cloudSpeedFactor = 2.0f;
-    // The step of the clouds' clock a kept picture of them is drawn again
-    // at (this backdrop's, the galaxy map's): the clouds drift a level or
-    // two within it, the same at any frame rate.
-    static constexpr double keptStepSeconds = 0.05;
 
     BackgroundLayer() = default;
     ~BackgroundLayer() override;
@@ -94,8 +90,8 @@ public:
     // picture ends up over them, opaque.
     void drawCloudsAndStars(bool under);
 
-    // The step of keptStepSeconds the clouds' clock (the scene's clock
-    // without clouds) stands in.
+    // The step of GasCloudsNode::keptStepSeconds the clouds' clock (the
+    // scene's clock without clouds) stands in.
     int64_t clockStep() const;
     // Whether `target` holds the backdrop as drawing it now would give it,
     // within the clock's step (menuBackdropKeptPerStep; see above).

@@ -1,6 +1,5 @@
 #include "game/menus/MainMenuManager.h"
 
-#include "engine/base/Array.h"
 #include "engine/base/Log.h"
 #include "engine/platform/DesignSize.h"
 #include "engine/platform/PerformanceCounter.h"
@@ -231,23 +230,9 @@ void MainMenuManager::menuTick(float dt) {
     hiddenCloudSeconds_ = 0.0f;
 }
 
-bool MainMenuManager::targetHoldsBackdropAlone() {
-    engine::Array* children = getChildren();
-    if (backgroundLayer_ == nullptr || children == nullptr) {
-        return false;
-    }
-    for (uint32_t i = 0; i < children->count(); ++i) {
-        const auto* child = static_cast<const engine::Node*>(children->objectAt(i));
-        if (child != backgroundLayer_ && !child->isPostProcessBypass() && child->isVisible()) {
-            return false;
-        }
-    }
-    return true;
-}
-
 void MainMenuManager::renderScene() {
     engine::RenderTexture* target = getSceneTarget();
-    const bool alone = target != nullptr && targetHoldsBackdropAlone();
+    const bool alone = target != nullptr && targetHoldsOnly(backgroundLayer_);
     if (alone && backgroundLayer_->standsIn(target)) {
         return;
     }

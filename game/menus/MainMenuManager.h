@@ -100,8 +100,6 @@ private:
     // A window from the id's maker, parked, added and hidden; null when none.
     MainMenuWindow* makeWindow(int32_t windowId);
     void updateNoise();
-    // Whether the backdrop is the one child drawn into the scene's target.
-    bool targetHoldsBackdropAlone();
 
     MainMenuWindow* currentWindow_ = nullptr;
     MainMenuWindow* previousWindow_ = nullptr;
