@@ -15,12 +15,9 @@
 
 #include "GuiGlFixture.h"
 #include "engine/base/Array.h"
-#include "engine/base/RefPtr.h"
 #include "engine/platform/GamePath.h"
-#include "engine/platform/DesignSize.h"
 #include "engine/platform/Headless.h"
 #include "engine/render/LabelBMFont.h"
-#include "engine/render/RenderTexture.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionFade.h"
@@ -43,6 +40,7 @@
 #include "game/shell/PlayerProfile.h"
 #include "support/KeptFogCases.h"
 #include "support/KeptPictureCheck.h"
+#include "support/KeptTargetCheck.h"
 #include "support/PixelDifference.h"
 #include "support/TempDir.h"
 
@@ -269,13 +267,16 @@ TEST_F(ScoreScreenGlTest, TheStarFieldStandsInTheTargetBetweenStepsOfTheCloudsCl
     engine::RenderTexture* target = scene->getSceneTarget();
     ASSERT_NE(target, nullptr);
     run(10.0f, 0.1f);
-    engine::RefPtr<engine::RenderTexture> saved(
-        engine::RenderTexture::createWithSize(engine::designWidth, engine::designHeight));
-    ASSERT_NE(saved.get(), nullptr);
     for (const int fps : {60, 5}) {
         SCOPED_TRACE(testing::Message() << fps << " frames a second");
+        testing_support::KeptTargetCheck check(
+            *target, game::scoreBackdropKeptPerStep,
+            [&] {
+                clouds->renderClouds(0.0f);
+                drawFrame();
+            },
+            [this] { return window_->pixels(); });
         std::set<int64_t> steps;
-        int largest = 0;
         int draws = 0;
         for (int i = 0; i < fps; ++i) {
             director_->setFrameShown(true);
@@ -284,18 +285,7 @@ TEST_F(ScoreScreenGlTest, TheStarFieldStandsInTheTargetBetweenStepsOfTheCloudsCl
             drawFrame();
             draws += scene->targetDraws() - before;
             steps.insert(game::GasCloudsNode::keptStep(clouds->clock()));
-            const std::vector<testing_support::Rgba8> kept = window_->pixels();
-            // The same instant drawn afresh; the kept target put back after.
-            ASSERT_TRUE(saved->beginCaptureFromCopy(*target));
-            saved->endCapture();
-            game::scoreBackdropKeptPerStep = false;
-            clouds->renderClouds(0.0f);
-            drawFrame();
-            const std::vector<testing_support::Rgba8> fresh = window_->pixels();
-            game::scoreBackdropKeptPerStep = true;
-            ASSERT_TRUE(target->beginCaptureFromCopy(*saved));
-            target->endCapture();
-            largest = std::max(largest, testing_support::largestChannelDifference(kept, fresh));
+            ASSERT_TRUE(check.compare(window_->pixels()));
         }
         EXPECT_GE(static_cast<std::size_t>(draws), steps.size());
         if (fps == 5) {
@@ -303,9 +293,9 @@ TEST_F(ScoreScreenGlTest, TheStarFieldStandsInTheTargetBetweenStepsOfTheCloudsCl
         } else {
             EXPECT_LT(draws, fps * 2 / 3);
         }
-        EXPECT_LE(largest, 24);
+        EXPECT_LE(check.largest, 24);
         std::printf("score star field kept per step at %d frames a second: %d draws, largest difference %d\n", fps,
-                    draws, largest);
+                    draws, check.largest);
     }
     // Hidden within a step: drawn at once.
     const int before = scene->targetDraws();

@@ -9,8 +9,6 @@
 #include <set>
 
 #include "MenuGlFixture.h"
-#include "engine/base/RefPtr.h"
-#include "engine/platform/DesignSize.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
@@ -22,6 +20,7 @@
 #include "game/menus/MenuStarField.h"
 #include "game/menus/MenuWindowId.h"
 #include "support/KeptFogCases.h"
+#include "support/KeptTargetCheck.h"
 #include "support/PixelDifference.h"
 
 using game::MainMenuManager;
@@ -194,8 +193,8 @@ TEST_F(MenuFrameCutsTest, TheKeptFogAndTheBlittedSceneShowTheFullDrawingAtSixtyA
 // 5), and each kept frame within a few levels of that instant's drawing. The
 // clouds drift about a level in a step; a twinkling star grows by up to 3.5 %
 // of its size in one, which moves its rim's pixels by some levels: measured
-// 11 levels at most, 68 pixels over 8 levels in the 60 frames (at 5 frames a
-// second none: every frame draws).
+// 8 to 11 levels at most, up to 68 pixels over 8 levels in the 60 frames (at
+// 5 frames a second none: every frame draws).
 TEST_F(MenuFrameCutsTest, TheBackdropStandsInTheSceneTargetBetweenStepsOfTheCloudsClock) {
     useTitleWindows();
     MainMenuManager* scene = startMenuScene(game::MenuWindowMainMenu, true);
@@ -207,15 +206,16 @@ TEST_F(MenuFrameCutsTest, TheBackdropStandsInTheSceneTargetBetweenStepsOfTheClou
     ASSERT_NE(clouds, nullptr);
     ASSERT_NE(target, nullptr);
     ASSERT_TRUE(scene->getStarField()->hasStars());
-    engine::RefPtr<engine::RenderTexture> saved(
-        engine::RenderTexture::createWithSize(engine::designWidth, engine::designHeight));
-    ASSERT_NE(saved.get(), nullptr);
-
     for (const int fps : {60, 5}) {
         SCOPED_TRACE(testing::Message() << fps << " frames a second");
+        testing_support::KeptTargetCheck check(
+            *target, game::menuBackdropKeptPerStep,
+            [&] {
+                clouds->renderClouds(0.0f);
+                drawFrame();
+            },
+            [this] { return window_->pixels(); });
         std::set<int64_t> steps;
-        int largest = 0;
-        std::ptrdiff_t apart = 0;
         int draws = 0;
         for (int i = 0; i < fps; ++i) {
             director_->setFrameShown(true);
@@ -224,20 +224,7 @@ TEST_F(MenuFrameCutsTest, TheBackdropStandsInTheSceneTargetBetweenStepsOfTheClou
             drawFrame();
             draws += backdrop->targetDraws() - before;
             steps.insert(backdrop->clockStep());
-            const std::vector<testing_support::Rgba8> kept = window_->pixels();
-
-            // The same instant drawn afresh; the kept target put back after.
-            ASSERT_TRUE(saved->beginCaptureFromCopy(*target));
-            saved->endCapture();
-            game::menuBackdropKeptPerStep = false;
-            clouds->renderClouds(0.0f);
-            drawFrame();
-            const std::vector<testing_support::Rgba8> fresh = window_->pixels();
-            game::menuBackdropKeptPerStep = true;
-            ASSERT_TRUE(target->beginCaptureFromCopy(*saved));
-            target->endCapture();
-            largest = std::max(largest, largestChannelDifference(kept, fresh));
-            apart += testing_support::pixelsApartBy(kept, fresh, 8);
+            ASSERT_TRUE(check.compare(window_->pixels()));
         }
         EXPECT_EQ(static_cast<std::size_t>(draws), steps.size());
         if (fps == 5) {
@@ -245,11 +232,11 @@ TEST_F(MenuFrameCutsTest, TheBackdropStandsInTheSceneTargetBetweenStepsOfTheClou
         } else {
             EXPECT_LE(draws, 21);
         }
-        EXPECT_LE(largest, 24);
-        EXPECT_LE(apart, 600);
-        std::printf("backdrop kept per step at %d frames a second: %d draws, largest difference %d, %td pixels "
+        EXPECT_LE(check.largest, 24);
+        EXPECT_LE(check.apart, 600u);
+        std::printf("backdrop kept per step at %d frames a second: %d draws, largest difference %d, %zu pixels "
                     "over 8 levels\n",
-                    fps, draws, largest, apart);
+                    fps, draws, check.largest, check.apart);
     }
 
     // What the picture is drawn from changing within a step draws it at once.
