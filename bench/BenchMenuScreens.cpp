@@ -23,6 +23,7 @@
 #include "game/galaxy_map/GalaxyLoadingWindow.h"
 #include "game/galaxy_map/GalaxyViewWindow.h"
 #include "game/galaxy_panels/FleetManagerPanel.h"
+#include "game/galaxy_panels/ShipCollectionPanel.h"
 #include "game/graphics/LineRendering.h"
 #include "game/graphics/TextureTools.h"
 #include "game/gui/AAScene.h"
@@ -73,6 +74,8 @@ void useCuts(bool on) {
     game::mapBackdropDrawnUnder = on;
     game::mapBackdropKeptUnderStill = on;
     game::mapCloudsMixedPerStep = on;
+    game::menuBackdropKeptPerStep = on;
+    game::scoreBackdropKeptPerStep = on;
     game::mapOrbitsKeptWithBackdrop = on;
     game::GalaxyLoadingWindow::workRunsDuringPauses = on;
     game::GalaxyLoadingWindow::galaxyWindowsSpread = on;
@@ -237,6 +240,21 @@ bool BenchMenuScreens::showWaves(bool menuOpen, bool optionsOpen) {
         view->widgetEvent(game::WavesFleetAndBattleView::optionsTag, game::GuiEventReleased, nullptr);
     }
     // Past the slides.
+    run(1.5f);
+    return true;
+}
+
+bool BenchMenuScreens::showShipManager() {
+    if (!showWaves()) {
+        return false;
+    }
+    const game::WavesFleetAndBattleView* view = game::currentWavesView;
+    game::ShipCollectionPanel* manager =
+        view != nullptr && view->fleetPanel != nullptr ? view->fleetPanel->shipCollectionPanel() : nullptr;
+    if (manager == nullptr) {
+        return false;
+    }
+    manager->open(-1, false);
     run(1.5f);
     return true;
 }

@@ -67,6 +67,9 @@ public:
     // with `menuOpen` its in-game menu (Escape) in front, the side panels
     // out; with `optionsOpen` its options panel in front instead.
     bool showWaves(bool menuOpen = false, bool optionsOpen = false);
+    // The waves window with the ship manager open on the mothership's slot
+    // (the side panels slid out).
+    bool showShipManager();
 
     void frame();
     // A frame as the game draws it: the same tick, the root drawn into the

@@ -9,8 +9,8 @@
 // panel shown and with a button of its menu pulsing, the score screen, the
 // options, the credits, the fleet screen's new-fleet form, the campaign's
 // end window and the end scene, the waves mode's window with three queens
-// listed, alone, with its in-game menu and with its options panel in front
-// (the side panels slid out), and
+// listed, alone, with its in-game menu, with its options panel and with its
+// ship manager in front (the side panels slid out), and
 // a battle of 1,000 swarm ships with the battle HUD, every effect off, each
 // effect alone, the effects a new conf.cfg keeps on a software rasteriser and
 // every effect on. Rows "on the window" draw a screen's frame as the game
@@ -33,8 +33,8 @@
 // TESSARY_BENCH_PASSES=<depth> each menu-scene and battle screen then prints
 // where 20 more frames spent their time, node by node (PassTimes.h); with
 // TESSARY_BENCH_SHOTS=<folder> each screen's last frame is written there as
-// <benchmark>.png. With TESSARY_BENCH_UNCUT=1 the menu scene, the score
-// screen, the end scene, the battle's effects and HUD canvases and the
+// <benchmark>.png. With TESSARY_BENCH_UNCUT=1 the menu scene (its backdrop
+// drawn at every frame too), the score screen (its star field too), the end scene, the battle's effects and HUD canvases and the
 // interface layers' texture draw as they did before their cuts (every cut's
 // switch back; the loading window's staging, the part pictures' glows and
 // flushes, the blur's mask, the panels' whole frame pictures, the map's
@@ -278,6 +278,10 @@ void BM_WavesOptions(benchmark::State& state) {
     menuScreen(state, {"waves window, options", "BM_WavesOptions"},
                [](BenchMenuScreens& s) { return s.showWaves(false, true); });
 }
+void BM_WavesShipManager(benchmark::State& state) {
+    menuScreen(state, {"waves window, ship manager", "BM_WavesShipManager"},
+               [](BenchMenuScreens& s) { return s.showShipManager(); });
+}
 void BM_WavesOnWindow(benchmark::State& state) {
     menuScreen(
         state, {"waves window, on the window", "BM_WavesOnWindow"}, [](BenchMenuScreens& s) { return s.showWaves(); },
@@ -365,6 +369,7 @@ BENCHMARK(BM_TheEnd)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime
 BENCHMARK(BM_Waves)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_WavesGameMenu)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_WavesOptions)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
+BENCHMARK(BM_WavesShipManager)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_WavesOnWindow)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_DesignerPaletteOnWindow)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_ScoreScreenOnWindow)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();

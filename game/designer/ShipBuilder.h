@@ -112,6 +112,7 @@ public:
     // blur of every window shows it; not while the window alone covers the
     // backdrop and draws the picture straight onto the frame.
     void drawMenuBackground() override;
+    bool paintsMenuBackground() const override { return true; }
     // Shown, at rest and in place, the window hides the menu background: the
     // design's picture is opaque all over.
     bool coversMenuBackground() const override;

@@ -47,6 +47,7 @@
 #include "game/galaxy/PlayerWarp.h"
 #include "game/galaxy_map/MapGlowSource.h"
 #include "game/gui/PointerFlick.h"
+#include "game/hud/GasCloudsNode.h"
 #include "game/menus/MainMenuWindow.h"
 
 namespace engine {
@@ -557,9 +558,9 @@ extern bool mapOrbitsKeptWithBackdrop;
 // the clouds mix their kept fog pictures once per step too (the mix stands
 // in between; GasCloudsNode::mixStepSecondsOnce). Clear, at every frame.
 extern bool mapCloudsMixedPerStep;
-// The step of the clouds' clock at which the kept picture is drawn again;
-// the clouds drift a level or two within it, the same at any frame rate.
-constexpr double backdropStepSeconds = 0.05;
+// The step of the clouds' clock at which the kept picture is drawn again:
+// the menu backdrop's own.
+constexpr double backdropStepSeconds = GasCloudsNode::keptStepSeconds;
 // Set (the default), each glow step draws its cells in one draw of a quad
 // per cell; clear, one scissored draw of the whole target per cell (the same
 // pixels).

@@ -268,6 +268,20 @@ void AAScene::renderScene() {
     sceneTarget_->endCapture();
 }
 
+bool AAScene::targetHoldsOnly(const engine::Node* child) {
+    engine::Array* children = getChildren();
+    if (child == nullptr || children == nullptr) {
+        return false;
+    }
+    for (uint32_t i = 0; i < children->count(); ++i) {
+        const auto* other = static_cast<const engine::Node*>(children->objectAt(i));
+        if (other != child && !other->isPostProcessBypass() && other->isVisible()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void AAScene::clearFrameAsTarget() {
     GLfloat saved[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     glGetFloatv(GL_COLOR_CLEAR_VALUE, saved);

@@ -137,6 +137,9 @@ public:
     static void clearFrameAsTarget();
 
     engine::RenderTexture* getSceneTarget() const { return sceneTarget_; }
+    // Whether `child` is the one visible child drawn into the scene target
+    // (every other one bypasses it or is hidden).
+    bool targetHoldsOnly(const engine::Node* child);
     engine::RenderTexture* getCrtTarget() const { return crtTarget_; }
     // The program the explosion system sets the shockwave uniforms on.
     engine::GLProgram* getSceneProgram() const { return sceneProgram_; }

@@ -63,6 +63,7 @@
 // Ownership: the node holds the layers' and the masks' textures; each layer
 // holds its batch. Main thread only, with the GL context current.
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -181,6 +182,12 @@ public:
     bool showsKeptFog() const { return showKept_; }
     // The clouds' clock: the seconds renderClouds has been given.
     double clock() const { return clock_; }
+    // The step of the clouds' clock a picture kept of them is drawn again
+    // at (the menu backdrop, the score screen's, the galaxy map's): they
+    // drift a level or two within it, the same at any frame rate.
+    static constexpr double keptStepSeconds = 0.05;
+    // The step of keptStepSeconds `clock` stands in.
+    static int64_t keptStep(double clock) { return static_cast<int64_t>(std::floor(clock / keptStepSeconds)); }
     // How many kept pictures have been drawn so far.
     int keptPicturesDrawn() const { return keptPicturesDrawn_; }
     // How many half-size mixes of them have been made so far.

@@ -33,6 +33,8 @@
 
 namespace game {
 
+bool scoreBackdropKeptPerStep = true;
+
 using engine::logMessage;
 using engine::Point;
 
@@ -309,6 +311,10 @@ void ScoreScreen::update(float dt) {
         scene_->cursor->setPosition(mousePosition);
     }
     if (scene_->starField != nullptr) {
+        // The target holding them stands within a step: so does their mix.
+        if (scoreBackdropKeptPerStep && scene_->starField->gasClouds != nullptr) {
+            scene_->starField->gasClouds->mixStepSecondsOnce = GasCloudsNode::keptStepSeconds;
+        }
         scene_->starField->renderStars(dt);
     }
     const ScoreRecord& record = scene_->record;
@@ -468,6 +474,29 @@ void ScoreScene::advanceClock(float dt) {
     clock += dt;
     if (!wasInPlace && clock >= windowsInPlace) {
         logMessage("SCORE SCREEN IN PLACE");
+    }
+}
+
+ScoreScene::Drawing ScoreScene::drawing() const {
+    Drawing now;
+    now.target = getSceneTarget();
+    now.shown = starField != nullptr && starField->isVisible();
+    now.step = now.shown ? GasCloudsNode::keptStep(starField->gasClouds->clock()) : 0;
+    now.twinkleStep = now.shown ? std::lround(starField->twinkle / twinkleKeptStep) : 0;
+    return now;
+}
+
+void ScoreScene::renderScene() {
+    const bool alone = getSceneTarget() != nullptr && starField != nullptr && starField->gasClouds != nullptr &&
+                       targetHoldsOnly(starField);
+    if (scoreBackdropKeptPerStep && alone && keptValid_ && drawing() == kept_) {
+        return;
+    }
+    AAScene::renderScene();
+    ++targetDraws_;
+    keptValid_ = alone;
+    if (alone) {
+        kept_ = drawing();
     }
 }
 

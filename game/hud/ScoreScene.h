@@ -12,6 +12,7 @@
 // logged and the screen stays. Everything on the screen follows its own
 // elapsed time. Main thread only.
 
+#include <cstdint>
 #include <string>
 
 #include "game/gui/AAScene.h"
@@ -75,18 +76,49 @@ private:
     ScoreScene* scene_ = nullptr;
 };
 
+// On (the default): the star field, all the scene's target holds, stands
+// there between steps of its clouds' clock (GasCloudsNode::keptStepSeconds):
+// the scene clears and draws its target again only when the clock enters a
+// new step, the near stars' twinkle moved by a step of its own
+// (twinkleKeptStep: their scale by 4.4 % at most, as the menu's stars move
+// in a clock step), another target or the field shown or hidden; the clouds
+// mix their kept fog once per step with it. At 5 frames a second every frame
+// draws it, at 60 at most every third. Off: drawn at every frame.
+extern bool scoreBackdropKeptPerStep;
+
 class ScoreScene : public AAScene {
 public:
     ~ScoreScene() override;
     static ScoreScene* create();
     bool init() override;
     void advanceClock(float dt);
+    // The star field into the target, unless it stands there (above).
+    void renderScene() override;
+    // The twinkle phase's step (StarsLayer::twinkle, 0 to 1).
+    static constexpr float twinkleKeptStep = 0.02f;
+    // How many times the target has been drawn.
+    int targetDraws() const { return targetDraws_; }
 
     ScoreRecord record;
     MouseCursor* cursor = nullptr;
     StarsLayer* starField = nullptr;
     ScoreScreen* screen = nullptr;
     float clock = 0.0f;
+
+private:
+    // What the target was drawn from, as far as it changes between frames.
+    struct Drawing {
+        const engine::RenderTexture* target = nullptr;
+        int64_t step = 0;
+        int64_t twinkleStep = 0;
+        bool shown = false;
+        bool operator==(const Drawing&) const = default;
+    };
+    Drawing drawing() const;
+
+    bool keptValid_ = false;
+    Drawing kept_;
+    int targetDraws_ = 0;
 };
 
 // The score scene of the battle that just ended, plain copy post-process;

@@ -10,6 +10,7 @@
 #include "engine/render/SpriteBatchNode.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Director.h"
+#include "game/gui/MenuClock.h"
 #include "game/hud/GasCloudsNode.h"
 #include "game/menus/MainMenuManager.h"
 #include "game/menus/MainMenuWindow.h"
@@ -18,6 +19,7 @@
 namespace game {
 
 bool menuBackdropCanvas = false;
+bool menuBackdropKeptPerStep = true;
 
 BackgroundLayer::~BackgroundLayer() {
     if (clouds_ != nullptr) {
@@ -69,6 +71,11 @@ bool BackgroundLayer::init() {
 void BackgroundLayer::renderBackground(float seconds, engine::SpriteBatchNode* stars, MainMenuWindow* current,
                                        MainMenuWindow* previous) {
     if (cloudsEnabled && clouds_ != nullptr && !cloudsAndStarsLeftOut) {
+        // The backdrop they are drawn into stands within a step: so does
+        // their mix (the galaxy map sets its own while it draws them).
+        if (menuBackdropKeptPerStep && !menuBackdropCanvas && !leftToWindow_) {
+            clouds_->mixStepSecondsOnce = GasCloudsNode::keptStepSeconds;
+        }
         clouds_->renderClouds(seconds);
     }
     if (!menuBackdropCanvas || !engine::Director::instance()->isFrameShown()) {
@@ -131,6 +138,43 @@ void BackgroundLayer::visit() {
     drawBackdrop(stars != nullptr ? stars->getBatch() : nullptr, owner_->getCurrentWindow(),
                  owner_->getPreviousWindow());
     engine::popMatrix();
+}
+
+int64_t BackgroundLayer::clockStep() const {
+    return GasCloudsNode::keptStep(clouds_ != nullptr ? clouds_->clock() : static_cast<double>(menuClock));
+}
+
+bool BackgroundLayer::currentDrawing(const engine::RenderTexture* target, Drawing& drawing) const {
+    if (owner_ == nullptr || menuBackdropCanvas) {
+        return false;
+    }
+    const MainMenuWindow* current = owner_->getCurrentWindow();
+    const MainMenuWindow* previous = owner_->getPreviousWindow();
+    for (const MainMenuWindow* window : {current, previous}) {
+        if (window != nullptr && window->isVisible() && window->paintsMenuBackground()) {
+            return false;
+        }
+    }
+    const bool leftToWindow = current != nullptr && current->drawsMenuBackdropUnder();
+    const MenuStarField* stars = owner_->getStarField();
+    drawing.target = target;
+    drawing.cloudsAndStars =
+        isVisible() && cloudsEnabled && clouds_ != nullptr && !cloudsAndStarsLeftOut && !leftToWindow;
+    drawing.step = drawing.cloudsAndStars ? clockStep() : 0;
+    drawing.stars = drawing.cloudsAndStars && stars != nullptr && stars->hasStars();
+    drawing.starOffset = drawing.stars ? stars->offset() : engine::Point();
+    return true;
+}
+
+bool BackgroundLayer::standsIn(const engine::RenderTexture* target) const {
+    Drawing now;
+    return menuBackdropKeptPerStep && keptValid_ && target != nullptr && currentDrawing(target, now) &&
+           now == kept_;
+}
+
+void BackgroundLayer::drawnInto(const engine::RenderTexture* target) {
+    ++targetDraws_;
+    keptValid_ = target != nullptr && currentDrawing(target, kept_);
 }
 
 engine::RenderTexture* BackgroundLayer::blurSource() const {

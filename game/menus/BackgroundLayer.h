@@ -10,10 +10,26 @@
 // child) shows it and its texture is the blur source. The same picture for
 // one more whole-screen pass and a clear.
 //
+// The backdrop need not be drawn again at every frame: the clouds turn and
+// the stars twinkle slowly. With menuBackdropKeptPerStep on (the default),
+// the picture the layer drew into the scene's target stands there until the
+// clouds' clock (the scene's clock without clouds) enters a new step of
+// GasCloudsNode::keptStepSeconds, or what the picture is drawn from changes: the clouds or
+// stars switched on or off or left to the window, the stars moved, a window
+// painting a backdrop of its own (MainMenuWindow::paintsMenuBackground)
+// current or fading out, another target. The scene then neither clears nor
+// draws its target that frame (MainMenuManager::renderScene), and the clouds
+// mix their kept fog pictures once per step too (the mix stands in between).
+// The same steps at any frame rate: at 5 frames a second every frame draws
+// the backdrop, at 60 every third.
+//
 // Ownership: the canvas is a child; the clouds node is retained (not a
 // child); the owner scene is not retained (it holds this node). Main thread
 // only, with the GL context current.
 
+#include <cstdint>
+
+#include "engine/base/Geometry.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -29,6 +45,9 @@ class MainMenuWindow;
 
 // On: the backdrop goes through the canvas (see above); off by default.
 extern bool menuBackdropCanvas;
+// On (the default): the backdrop stands in the scene's target between steps
+// of the clouds' clock (see above); off: drawn into it at every frame.
+extern bool menuBackdropKeptPerStep;
 
 class BackgroundLayer : public engine::Node {
 public:
@@ -71,12 +90,39 @@ public:
     // picture ends up over them, opaque.
     void drawCloudsAndStars(bool under);
 
+    // The step of GasCloudsNode::keptStepSeconds the clouds' clock (the
+    // scene's clock without clouds) stands in.
+    int64_t clockStep() const;
+    // Whether `target` holds the backdrop as drawing it now would give it,
+    // within the clock's step (menuBackdropKeptPerStep; see above).
+    bool standsIn(const engine::RenderTexture* target) const;
+    // After the backdrop was drawn into `target` by the scene (null: drawn
+    // with something else, which nothing keeps).
+    void drawnInto(const engine::RenderTexture* target);
+    // How many times the backdrop has been drawn into the scene's target.
+    int targetDraws() const { return targetDraws_; }
+
 private:
+    // What the backdrop is drawn from, as far as it changes between frames.
+    struct Drawing {
+        const engine::RenderTexture* target = nullptr;
+        int64_t step = 0;
+        bool cloudsAndStars = false;
+        bool stars = false;
+        engine::Point starOffset;
+        bool operator==(const Drawing&) const = default;
+    };
+    // The drawing now; nothing when a window paints into the backdrop.
+    bool currentDrawing(const engine::RenderTexture* target, Drawing& drawing) const;
+
     // The clouds (when enabled) and stars, then the windows' backdrops.
     void drawBackdrop(engine::SpriteBatchNode* stars, MainMenuWindow* current, MainMenuWindow* previous);
 
     MainMenuManager* owner_ = nullptr;
     bool leftToWindow_ = false;
+    bool keptValid_ = false;
+    Drawing kept_;
+    int targetDraws_ = 0;
     engine::RenderTexture* canvas_ = nullptr;
     GasCloudsNode* clouds_ = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/DesignSize.h"
 #include "engine/platform/PerformanceCounter.h"
+#include "engine/render/RenderTexture.h"
 #include "game/graphics/PerlinNoise.h"
 #include "game/gui/LineSprites.h"
 #include "game/gui/MenuClock.h"
@@ -227,6 +228,18 @@ void MainMenuManager::menuTick(float dt) {
     }
     backgroundLayer_->renderBackground(dt + hiddenCloudSeconds_, stars_->getBatch(), currentWindow_, previousWindow_);
     hiddenCloudSeconds_ = 0.0f;
+}
+
+void MainMenuManager::renderScene() {
+    engine::RenderTexture* target = getSceneTarget();
+    const bool alone = target != nullptr && targetHoldsOnly(backgroundLayer_);
+    if (alone && backgroundLayer_->standsIn(target)) {
+        return;
+    }
+    AAScene::renderScene();
+    if (backgroundLayer_ != nullptr && target != nullptr) {
+        backgroundLayer_->drawnInto(alone ? target : nullptr);
+    }
 }
 
 void showMenuWindow(MainMenuManager* scene, int32_t windowId, float seconds) {

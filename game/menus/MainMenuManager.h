@@ -80,6 +80,9 @@ public:
     void scrollMenuStars(const engine::Point& offset);
     // The scheduled tick.
     void menuTick(float dt);
+    // The backdrop into the scene's target, unless the target holds it as
+    // it stands (BackgroundLayer::standsIn; the backdrop is all it holds).
+    void renderScene() override;
 
     // The window held under the id, or null.
     MainMenuWindow* getWindow(int32_t windowId) const;

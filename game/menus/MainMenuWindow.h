@@ -91,6 +91,10 @@ public:
     // Called while the menu background is rendered, on the current and the
     // previous window: paint a backdrop of the window's own into it. Empty.
     virtual void drawMenuBackground() {}
+    // Whether drawMenuBackground paints anything (while the window is
+    // visible); false here. The scene's backdrop is kept between frames only
+    // while no window paints into it.
+    virtual bool paintsMenuBackground() const { return false; }
     // Whether the window, as it stands, hides the whole menu background: its
     // picture covers the screen with opaque pixels, and no transition runs.
     // The scene then leaves the background's clouds and stars out (see

@@ -86,6 +86,7 @@ bool MenuStarField::scroll(const engine::Point& offset, float clock) {
     if (batch_ == nullptr && !createStars()) {
         return false;
     }
+    offset_ = offset;
     const auto width = static_cast<float>(engine::designWidth);
     const auto height = static_cast<float>(engine::designHeight);
     int twinkler = 0;

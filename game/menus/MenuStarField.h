@@ -47,6 +47,8 @@ public:
     bool scroll(const engine::Point& offset, float clock);
 
     bool hasStars() const { return !stars_.empty(); }
+    // The offset of the last scroll.
+    const engine::Point& offset() const { return offset_; }
     engine::SpriteBatchNode* getBatch() const { return batch_; }
     const std::vector<MenuStar>& getStars() const { return stars_; }
 
@@ -55,6 +57,7 @@ private:
 
     engine::SpriteBatchNode* batch_ = nullptr;
     std::vector<MenuStar> stars_;
+    engine::Point offset_;
 };
 
 }  // namespace game

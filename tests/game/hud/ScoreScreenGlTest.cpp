@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,7 @@
 #include "game/shell/PlayerProfile.h"
 #include "support/KeptFogCases.h"
 #include "support/KeptPictureCheck.h"
+#include "support/KeptTargetCheck.h"
 #include "support/PixelDifference.h"
 #include "support/TempDir.h"
 
@@ -214,6 +216,8 @@ TEST_F(ScoreScreenGlTest, TheKeptFogAndTheBlittedSceneShowTheFullDrawing) {
     const float kept = clouds->keptFogSeconds;
     run(10.0f, 0.1f);
     ASSERT_TRUE(clouds->keptFogHalfSize);
+    // The fog of every frame, not the star field kept between steps (below).
+    game::scoreBackdropKeptPerStep = false;
     for (const auto& [half, fps, tolerance] : testing_support::keptFogCases) {
         SCOPED_TRACE(testing::Message() << fps << " frames a second, " << (half ? "half" : "full") << " size");
         clouds->keptFogHalfSize = half;
@@ -244,6 +248,60 @@ TEST_F(ScoreScreenGlTest, TheKeptFogAndTheBlittedSceneShowTheFullDrawing) {
         std::printf("score screen kept fog (%s size) at %d frames a second: largest difference %d\n",
                     half ? "half" : "full", fps, largest);
     }
+    game::scoreBackdropKeptPerStep = true;
+    close(scene);
+}
+
+// The star field kept in the scene's target between steps of its clouds'
+// clock against it drawn at every frame, over a second at 60 and at 5 frames
+// a second: at least one drawing a step, more while the stars twinkle fast,
+// fewer than frames at 60, every frame at 5; and each kept frame
+// within a few levels of that instant's drawing (the clouds drift about a
+// level in a step, a twinkling star's rim some levels more: measured 6 at
+// 60, none at 5, where every frame draws).
+TEST_F(ScoreScreenGlTest, TheStarFieldStandsInTheTargetBetweenStepsOfTheCloudsClock) {
+    game::ScoreScene* scene = open(game::battleOutcomeVictory);
+    ASSERT_NE(scene, nullptr);
+    ASSERT_NE(scene->starField, nullptr);
+    game::GasCloudsNode* clouds = scene->starField->gasClouds;
+    engine::RenderTexture* target = scene->getSceneTarget();
+    ASSERT_NE(target, nullptr);
+    run(10.0f, 0.1f);
+    for (const int fps : {60, 5}) {
+        SCOPED_TRACE(testing::Message() << fps << " frames a second");
+        testing_support::KeptTargetCheck check(
+            *target, game::scoreBackdropKeptPerStep,
+            [&] {
+                clouds->renderClouds(0.0f);
+                drawFrame();
+            },
+            [this] { return window_->pixels(); });
+        std::set<int64_t> steps;
+        int draws = 0;
+        for (int i = 0; i < fps; ++i) {
+            director_->setFrameShown(true);
+            step(1.0f / static_cast<float>(fps));
+            const int before = scene->targetDraws();
+            drawFrame();
+            draws += scene->targetDraws() - before;
+            steps.insert(game::GasCloudsNode::keptStep(clouds->clock()));
+            ASSERT_TRUE(check.compare(window_->pixels()));
+        }
+        EXPECT_GE(static_cast<std::size_t>(draws), steps.size());
+        if (fps == 5) {
+            EXPECT_EQ(draws, fps);
+        } else {
+            EXPECT_LT(draws, fps * 2 / 3);
+        }
+        EXPECT_LE(check.largest, 24);
+        std::printf("score star field kept per step at %d frames a second: %d draws, largest difference %d\n", fps,
+                    draws, check.largest);
+    }
+    // Hidden within a step: drawn at once.
+    const int before = scene->targetDraws();
+    scene->starField->setVisible(false);
+    drawFrame();
+    EXPECT_EQ(scene->targetDraws(), before + 1);
     close(scene);
 }
 

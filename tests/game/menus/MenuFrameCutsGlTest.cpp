@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
+#include <set>
 
 #include "MenuGlFixture.h"
 #include "engine/render/RenderTexture.h"
@@ -19,6 +20,7 @@
 #include "game/menus/MenuStarField.h"
 #include "game/menus/MenuWindowId.h"
 #include "support/KeptFogCases.h"
+#include "support/KeptTargetCheck.h"
 #include "support/PixelDifference.h"
 
 using game::MainMenuManager;
@@ -34,6 +36,7 @@ protected:
         game::plainProgramAtRest = true;
         game::menuBackdropCanvas = false;
         game::sceneShownByBlit = true;
+        game::menuBackdropKeptPerStep = true;
         MenuGlTest::TearDown();
     }
 
@@ -134,6 +137,8 @@ TEST_F(MenuFrameCutsTest, TheKeptFogAndTheBlittedSceneShowTheFullDrawingAtSixtyA
     const float kept = clouds->keptFogSeconds;
 
     ASSERT_TRUE(clouds->keptFogHalfSize) << "the menu keeps its fog at half size";
+    // The fog of every frame, not the backdrop kept between steps (below).
+    game::menuBackdropKeptPerStep = false;
     for (const auto& [half, fps, tolerance] : testing_support::keptFogCases) {
         SCOPED_TRACE(testing::Message() << fps << " frames a second, " << (half ? "half" : "full") << " size");
         clouds->keptFogHalfSize = half;
@@ -180,6 +185,71 @@ TEST_F(MenuFrameCutsTest, TheKeptFogAndTheBlittedSceneShowTheFullDrawingAtSixtyA
     scene->setPosition(engine::Point(3.0f, 0.0f));
     drawFrame();
     EXPECT_FALSE(scene->blittedLastShow());
+}
+
+// The backdrop kept in the scene's target between steps of the clouds' clock
+// against it drawn at every frame, over a second at 60 and at 5 frames a
+// second: the same steps drawn either way (one picture a step, every frame at
+// 5), and each kept frame within a few levels of that instant's drawing. The
+// clouds drift about a level in a step; a twinkling star grows by up to 3.5 %
+// of its size in one, which moves its rim's pixels by some levels: measured
+// 8 to 11 levels at most, up to 68 pixels over 8 levels in the 60 frames (at
+// 5 frames a second none: every frame draws).
+TEST_F(MenuFrameCutsTest, TheBackdropStandsInTheSceneTargetBetweenStepsOfTheCloudsClock) {
+    useTitleWindows();
+    MainMenuManager* scene = startMenuScene(game::MenuWindowMainMenu, true);
+    ASSERT_NE(scene, nullptr);
+    run(3.0f, 0.1f);
+    game::BackgroundLayer* backdrop = scene->getBackgroundLayer();
+    game::GasCloudsNode* clouds = backdrop->getClouds();
+    engine::RenderTexture* target = scene->getSceneTarget();
+    ASSERT_NE(clouds, nullptr);
+    ASSERT_NE(target, nullptr);
+    ASSERT_TRUE(scene->getStarField()->hasStars());
+    for (const int fps : {60, 5}) {
+        SCOPED_TRACE(testing::Message() << fps << " frames a second");
+        testing_support::KeptTargetCheck check(
+            *target, game::menuBackdropKeptPerStep,
+            [&] {
+                clouds->renderClouds(0.0f);
+                drawFrame();
+            },
+            [this] { return window_->pixels(); });
+        std::set<int64_t> steps;
+        int draws = 0;
+        for (int i = 0; i < fps; ++i) {
+            director_->setFrameShown(true);
+            step(1.0f / static_cast<float>(fps));
+            const int before = backdrop->targetDraws();
+            drawFrame();
+            draws += backdrop->targetDraws() - before;
+            steps.insert(backdrop->clockStep());
+            ASSERT_TRUE(check.compare(window_->pixels()));
+        }
+        EXPECT_EQ(static_cast<std::size_t>(draws), steps.size());
+        if (fps == 5) {
+            EXPECT_EQ(draws, fps);
+        } else {
+            EXPECT_LE(draws, 21);
+        }
+        EXPECT_LE(check.largest, 24);
+        EXPECT_LE(check.apart, 600u);
+        std::printf("backdrop kept per step at %d frames a second: %d draws, largest difference %d, %zu pixels "
+                    "over 8 levels\n",
+                    fps, draws, check.largest, check.apart);
+    }
+
+    // What the picture is drawn from changing within a step draws it at once.
+    const int before = backdrop->targetDraws();
+    drawFrame();
+    EXPECT_EQ(backdrop->targetDraws(), before) << "nothing changed";
+    backdrop->cloudsEnabled = false;
+    drawFrame();
+    EXPECT_EQ(backdrop->targetDraws(), before + 1) << "the clouds switched off";
+    backdrop->cloudsEnabled = true;
+    scene->scrollMenuStars(engine::Point(40.0f, 0.0f));
+    drawFrame();
+    EXPECT_EQ(backdrop->targetDraws(), before + 2) << "the clouds back, the stars moved";
 }
 
 }  // namespace
