@@ -2,6 +2,7 @@
 
 #include <GL/glew.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <typeinfo>
@@ -16,8 +17,12 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/battle/BattleGlobals.h"
+#include "game/battle/ShipDesignPart.h"
 #include "game/catalogue/TechTreePanel.h"
+#include "game/designer/DesignModel.h"
+#include "game/designer/DesignerCanvas.h"
 #include "game/designer/DesignerPanels.h"
+#include "game/designer/GuiBuilderPartButton.h"
 #include "game/designer/ShipBuilder.h"
 #include "game/designer/ShipPartsPanel.h"
 #include "game/galaxy_map/GalaxyLoadingWindow.h"
@@ -32,6 +37,7 @@
 #include "game/gui/GuiWidget.h"
 #include "game/gui/GuiWindow.h"
 #include "game/gui/HollowSprite.h"
+#include "game/gui/NodeHelpers.h"
 #include "game/gui/TexturedLayer.h"
 #include "game/hud/GasCloudsNode.h"
 #include "game/hud/ScoreScene.h"
@@ -43,6 +49,7 @@
 #include "game/screens/WavesFleetAndBattleView.h"
 #include "game/shell/GameState.h"
 #include "game/shell/PlayerProfile.h"
+#include "game/shell/UnitType.h"
 #include "support/DesignerScenario.h"
 #include "support/GlTestContext.h"
 
@@ -85,6 +92,9 @@ void useCuts(bool on) {
     game::layerTextureBlendedOverBottom = !on;
     game::layerTextureRepaintedWhole = !on;
     game::layerRepaintSplitsHolders = on;
+    game::layerTextureBlittedOverBottomInBoxes = !on;
+    game::layerMaskReadWhole = !on;
+    game::designerCanvasRedrawsChangedParts = on;
     game::sceneShownUnderCoveringLayer = !on;
     game::windowGlowInTwoTargets = on;
     game::framePicturesKept = on;
@@ -345,6 +355,41 @@ bool BenchMenuScreens::showDesignerButtonPulsing() {
     beforeFrame_ = [button, scale, step = 0]() mutable {
         step = (step + 1) % 10;
         button->setScale(scale * (1.0f + 0.01f * static_cast<float>(step)));
+    };
+    return true;
+}
+
+bool BenchMenuScreens::showDesignerReactorTurning() {
+    if (!showDesigner(true)) {
+        return false;
+    }
+    auto* designer = dynamic_cast<game::ShipBuilder*>(scene_->getWindow(game::MenuWindowShipDesigner));
+    const auto& parts = designer->model().parts();
+    const auto reactor = std::find_if(parts.begin(), parts.end(), [](const game::ShipDesignPart* part) {
+        return part->unitType == game::UNIT_SHIP_PART_REACTOR;
+    });
+    game::GuiBuilderPartButton* button =
+        reactor != parts.end() ? game::DesignerPanels::of(*designer)->palette()->buttonFor((*reactor)->partId) : nullptr;
+    engine::Node* picture = button != nullptr ? button->partPicture() : nullptr;
+    if (picture == nullptr) {
+        return false;
+    }
+    if (picture->getChildren() == nullptr) {
+        // A catalogue without the reactor's layer pictures: a stand-in layer.
+        const engine::Size size = picture->getContentSize();
+        game::createSprite("build_direction_arrow.png", engine::Point(0.5f, 0.5f),
+                           engine::Point(size.width * 0.5f, size.height * 0.5f), picture, game::noZOrder, 1.0f);
+    }
+    if (picture->getChildren() == nullptr) {
+        return false;
+    }
+    // Its layers turn both ways, as the palette's button turns them.
+    beforeFrame_ = [picture] {
+        for (uint32_t i = 0; i < picture->getChildren()->count(); ++i) {
+            auto* layer = static_cast<engine::Node*>(picture->getChildren()->objectAt(i));
+            const float turn = game::GuiBuilderPartButton::reactorSpin * frameSeconds;
+            layer->setRotation(layer->getRotation() + (i % 2 == 0 ? turn : -turn));
+        }
     };
     return true;
 }

@@ -52,6 +52,9 @@ public:
     // the screen's corner) growing a step every frame, as one does under
     // the pointer.
     bool showDesignerButtonPulsing();
+    // The designer with its palette, the 56-part design's reactor turning
+    // its layers every frame, as an imported design's reactor does.
+    bool showDesignerReactorTurning();
     bool showScoreScreen();
     bool showFleetScreen();
     bool showGalaxyLoading();

@@ -6,7 +6,8 @@
 // galaxy loading window making a new profile's parts, the galaxy map at its
 // opening zoom, zoomed in and zoomed out, the designer with a 56-part
 // mothership with its parts palette shown and hidden, with its research
-// panel shown and with a button of its menu pulsing, the score screen, the
+// panel shown, with a button of its menu pulsing and with a reactor's
+// layers turning (an imported design's), the score screen, the
 // options, the credits, the fleet screen's new-fleet form, the campaign's
 // end window and the end scene, the waves mode's window with three queens
 // listed, alone, with its in-game menu, with its options panel and with its
@@ -42,7 +43,9 @@
 // too, not drawn over them nor over a kept picture of them with the
 // planets' orbits, and the clouds mixed every frame; the layer texture
 // shown in one box per child, the waves window's system glow and the fleet
-// panel's icon glow blurred at every frame too), for a before-and-after of
+// panel's icon glow blurred at every frame too, the designer's layer under
+// its lights drawn whole when a part's picture turns, and its picture and
+// the layer texture copied one after the other), for a before-and-after of
 // one build.
 #include <benchmark/benchmark.h>
 
@@ -240,6 +243,10 @@ void BM_DesignerButtonPulsing(benchmark::State& state) {
     menuScreen(state, {"designer, a menu button pulsing", "BM_DesignerButtonPulsing"},
                [](BenchMenuScreens& s) { return s.showDesignerButtonPulsing(); });
 }
+void BM_DesignerReactorTurning(benchmark::State& state) {
+    menuScreen(state, {"designer, a reactor turning", "BM_DesignerReactorTurning"},
+               [](BenchMenuScreens& s) { return s.showDesignerReactorTurning(); });
+}
 void BM_FleetScreen(benchmark::State& state) {
     menuScreen(state, {"fleet screen", "BM_FleetScreen"}, [](BenchMenuScreens& s) { return s.showFleetScreen(); });
 }
@@ -360,6 +367,7 @@ BENCHMARK(BM_DesignerPalette)->Unit(benchmark::kMillisecond)->Iterations(30)->Us
 BENCHMARK(BM_DesignerNoPalette)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_DesignerResearch)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_DesignerButtonPulsing)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
+BENCHMARK(BM_DesignerReactorTurning)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_ScoreScreen)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_Options)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_Credits)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();

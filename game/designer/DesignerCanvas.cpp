@@ -3,6 +3,8 @@
 
 #include "game/designer/DesignerCanvas.h"
 
+#include <GL/glew.h>
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -34,6 +36,7 @@ using engine::Point;
 using engine::RgbaColorF;
 
 bool designerCanvasKept = true;
+bool designerCanvasRedrawsChangedParts = true;
 
 namespace {
 
@@ -229,30 +232,85 @@ void DesignerCanvas::render(const Frame& frame) {
         drawUnderLayer(frame);
         drawLiveLayer();
         composite_->endCapture();
-        noteLiveLayer(false);
+        noteLiveLayer(false, engine::Rect());
         return;
     }
-    PictureKey key = underLayerKey(frame);
-    const bool underStood = hasUnderLayer_ && key == underKey_;
-    if (!underStood) {
+    UnderLayerKey key = underLayerKey(frame);
+    const bool underStood = hasUnderLayer_ && key.rest == underKey_.rest && key.parts == underKey_.parts;
+    engine::Rect partsBox;
+    const bool partsOnly = !underStood && hasUnderLayer_ && designerCanvasRedrawsChangedParts &&
+                           changedPartsBox(key, partsBox);
+    if (partsOnly) {
+        // Only turning or fading part pictures changed: the layer is drawn
+        // again in the box they covered and cover now, everything in it.
+        underLayer_->beginCapture();
+        drawInBoxes({partsBox}, size_, [this, &frame] {
+            GLfloat saved[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+            glGetFloatv(GL_COLOR_CLEAR_VALUE, saved);
+            glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+            glClearColor(saved[0], saved[1], saved[2], saved[3]);
+            drawUnderLayer(frame);
+        });
+        underLayer_->endCapture();
+        ++underLayerPartDraws_;
+    } else if (!underStood) {
         drawSquareLayers();
         underLayer_->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
         drawUnderLayer(frame);
         underLayer_->endCapture();
-        underKey_ = std::move(key);
-        hasUnderLayer_ = true;
         ++underLayerDraws_;
     }
+    underKey_ = std::move(key);
+    hasUnderLayer_ = true;
     if (!composite_->beginCaptureFromCopy(*underLayer_)) {
         composite_->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
         underLayer_->visit();
     }
     drawLiveLayer();
     composite_->endCapture();
-    noteLiveLayer(underStood);
+    noteLiveLayer(underStood || partsOnly, partsOnly ? partsBox : engine::Rect());
 }
 
-void DesignerCanvas::noteLiveLayer(bool stood) {
+bool DesignerCanvas::changedPartsBox(const UnderLayerKey& key, engine::Rect& box) const {
+    // The same parts in the same order, everything else as it stood, each
+    // part told by its key and its box known then and now.
+    if (key.rest != underKey_.rest || key.parts.size() != underKey_.parts.size() || !key.boxesKnown ||
+        !underKey_.boxesKnown) {
+        return false;
+    }
+    bool any = false;
+    for (std::size_t i = 0; i < key.parts.size(); ++i) {
+        if (key.parts[i] == underKey_.parts[i]) {
+            continue;
+        }
+        if (!key.parts[i].tellsAll() || !underKey_.parts[i].tellsAll()) {
+            return false;
+        }
+        for (const engine::Rect& partBox : {key.partBoxes[i], underKey_.partBoxes[i]}) {
+            if (!isEmptyBox(partBox)) {
+                box = any ? unionBox(box, partBox) : partBox;
+                any = true;
+            }
+        }
+    }
+    if (!any) {
+        return false;
+    }
+    // Whole pixels, a pixel more for the filtered edges of the pictures.
+    const engine::Rect within(0.0f, 0.0f, size_.width, size_.height);
+    const engine::Rect grown = commonBox(grownBox(box, 2.0f), within);
+    if (isEmptyBox(grown)) {
+        return false;
+    }
+    const float x0 = std::floor(grown.getMinX());
+    const float y0 = std::floor(grown.getMinY());
+    box = engine::Rect(x0, y0, std::ceil(grown.getMaxX()) - x0, std::ceil(grown.getMaxY()) - y0);
+    // A box over most of the layer costs as much as the whole.
+    return box.size.width * box.size.height < 0.5f * size_.width * size_.height;
+}
+
+void DesignerCanvas::noteLiveLayer(bool stood, const engine::Rect& underBox) {
     ++compositeDraws_;
     engine::Rect box;
     bool any = false;
@@ -264,7 +322,11 @@ void DesignerCanvas::noteLiveLayer(bool stood) {
     changedBox_ = box;
     changedAny_ = any;
     if (changeKnown_ && liveAny_) {
-        changedBox_ = any ? unionBox(box, liveBox_) : liveBox_;
+        changedBox_ = changedAny_ ? unionBox(changedBox_, liveBox_) : liveBox_;
+        changedAny_ = true;
+    }
+    if (changeKnown_ && !isEmptyBox(underBox)) {
+        changedBox_ = changedAny_ ? unionBox(changedBox_, underBox) : underBox;
         changedAny_ = true;
     }
     liveBox_ = box;
@@ -272,21 +334,30 @@ void DesignerCanvas::noteLiveLayer(bool stood) {
     liveKnown_ = known;
 }
 
-PictureKey DesignerCanvas::underLayerKey(const Frame& frame) {
-    PictureKey key;
+DesignerCanvas::UnderLayerKey DesignerCanvas::underLayerKey(const Frame& frame) {
+    UnderLayerKey key;
     for (engine::DrawNode* node : {underlay_, squares_, maskShape_, grid_, marks_, armour_, power_, parts_}) {
-        key.addVertices(*node);
+        key.rest.addVertices(*node);
     }
     for (engine::Node* node : std::initializer_list<engine::Node*>{background_, arrow_}) {
-        key.addNumber(node != nullptr ? 1.0f : 0.0f);
+        key.rest.addNumber(node != nullptr ? 1.0f : 0.0f);
         if (node != nullptr) {
-            key.addNode(*node);
+            key.rest.addNode(*node);
         }
     }
     if (frame.host != nullptr && frame.host->placedPartNode) {
         for (const ShipDesignPart* part : frame.model->parts()) {
             if (engine::Node* node = frame.host->placedPartNode(*part)) {
-                key.addNode(*node);
+                // Which picture, for which part, in the rest; what it shows
+                // and where, in the part's own key.
+                key.rest.addAddress(part);
+                key.rest.addAddress(node);
+                PictureKey& partKey = key.parts.emplace_back();
+                partKey.addNode(*node);
+                engine::Rect box;
+                bool any = false;
+                key.boxesKnown = key.boxesKnown && addDrawnExtent(*node, node->localToParentTransform(), box, any);
+                key.partBoxes.push_back(any ? box : engine::Rect());
             }
         }
     }

@@ -47,6 +47,13 @@ namespace game {
 // See above; tests switch it off to compare.
 extern bool designerCanvasKept;
 
+// On (the default), while kept: when only placed parts' pictures changed (a
+// reactor's turning layers, a part fading in), the layer under the lights
+// is drawn again only in the box they covered and cover now, and the
+// picture's change is known to lie there and in the live layer's boxes;
+// off: the whole layer is drawn again and the change is unknown.
+extern bool designerCanvasRedrawsChangedParts;
+
 class DesignModel;
 class DesignerController;
 class ShipDesignValidator;
@@ -82,8 +89,10 @@ public:
     // opaque, is stretched over the whole canvas under everything else.
     bool isOpaque() const;
     engine::RenderTexture* getMask() const { return mask_; }
-    // How many times the layer under the lights has been drawn.
+    // How many times the layer under the lights has been drawn whole, and
+    // in a box round changed parts only.
     uint32_t underLayerDraws() const { return underLayerDraws_; }
+    uint32_t underLayerPartDraws() const { return underLayerPartDraws_; }
     // How many times the picture has been drawn.
     uint64_t compositeDraws() const { return compositeDraws_; }
     // Where (window points) the last drawing of the picture changed it from
@@ -132,8 +141,23 @@ private:
     void drawLiveLayer();
     // Writes down where the live layer drew (`stood`: the layer under it
     // stood) and what changed from the picture before.
-    void noteLiveLayer(bool stood);
-    PictureKey underLayerKey(const Frame& frame);
+    // `underBox`: where the layer under it was drawn again (empty: nowhere).
+    void noteLiveLayer(bool stood, const engine::Rect& underBox);
+    // What the layer under the lights is drawn from: everything but the
+    // placed parts' pictures, which parts have which picture included
+    // (rest); each part's picture apart, and its box (window points; empty
+    // when it draws nothing; of use only when boxesKnown).
+    struct UnderLayerKey {
+        PictureKey rest;
+        std::vector<PictureKey> parts;
+        std::vector<engine::Rect> partBoxes;
+        bool boxesKnown = true;
+    };
+    UnderLayerKey underLayerKey(const Frame& frame);
+    // The box (whole pixels) round the parts whose pictures differ from the
+    // key the layer was drawn from, then and now; false when more than the
+    // parts' pictures changed, or the box cannot be told or is too large.
+    bool changedPartsBox(const UnderLayerKey& key, engine::Rect& box) const;
 
     std::vector<engine::Point> screenHull(const Frame& frame) const;
     void quad(engine::DrawNode* node, const std::array<engine::Point, 4>& gridCorners, const Frame& frame,
@@ -146,9 +170,10 @@ private:
     engine::RenderTexture* squareLayer_ = nullptr;
     // While kept: the layer under the lights, and what it was drawn from.
     engine::RenderTexture* underLayer_ = nullptr;
-    PictureKey underKey_;
+    UnderLayerKey underKey_;
     bool hasUnderLayer_ = false;
     uint32_t underLayerDraws_ = 0;
+    uint32_t underLayerPartDraws_ = 0;
     uint64_t compositeDraws_ = 0;
     // Where the live layer drew last (valid when liveKnown_), and what
     // changed with the last picture.

@@ -40,6 +40,8 @@ bool layerTextureBlendedOverBottom = false;
 bool layerTextureRepaintedWhole = false;
 bool layerBoxesJoinedPerChild = false;
 bool layerRepaintSplitsHolders = true;
+bool layerTextureBlittedOverBottomInBoxes = false;
+bool layerMaskReadWhole = false;
 
 namespace {
 
@@ -239,6 +241,7 @@ void TexturedLayer::visit() {
             bottomDrawnStraight_ = false;
             bottomBlitted_ = false;
             layerBlitted_ = false;
+            copiedWhole_ = false;
             repaintValid_ = false;
             repaintedPart_ = false;
             showLayerTexture(shownWhole_, shownDrawn_);
@@ -423,8 +426,17 @@ void TexturedLayer::drawLayerTexture(engine::Array* children) {
     repaintedBoxes_ = std::move(repaint);
     layerTexture_->endCapture();
     bottomDrawnStraight_ = straight != nullptr;
-    bottomBlitted_ = straight != nullptr && drawBottomStraight(*straight);
-    layerBlitted_ = copiedOver && bottomBlitted_ && blitLayerTexture(drawn);
+    // The texture holds the bottom everywhere and the children over it: one
+    // copy of it onto the target stands for the bottom's and its boxes'.
+    copiedWhole_ = copiedOver && !layerTextureBlittedOverBottomInBoxes && showsAsItIs() && blitBottom(*layerTexture_);
+    if (copiedWhole_) {
+        bottomBlitted_ = true;
+        layerBlitted_ = true;
+        shownBoxes_.clear();
+    } else {
+        bottomBlitted_ = straight != nullptr && drawBottomStraight(*straight);
+        layerBlitted_ = copiedOver && bottomBlitted_ && blitLayerTexture(drawn);
+    }
     // Only without a straight bottom: the two blits never meet.
     textureBlitted_ = !layerBlitted_ && drewUnder_ && showsTexelsInPlace() && blitBottom(*layerTexture_);
     if (textureBlitted_) {
@@ -573,12 +585,16 @@ bool TexturedLayer::blitBottom(engine::RenderTexture& bottom) {
     return true;
 }
 
+bool TexturedLayer::showsAsItIs() const {
+    const engine::Sprite* sprite = layerTexture_->getSprite();
+    return sprite->getDisplayedOpacity() == 255 && sprite->getDisplayedColor() == engine::RgbColor{255, 255, 255} &&
+           sprite->getBlendFunc() == engine::blendPremultiplied;
+}
+
 bool TexturedLayer::blitLayerTexture(const std::vector<engine::Rect>& drawn) {
     // Placed as the bottom just blitted (copiedBottom checked it), so laid
     // on the target's pixels one to one; shown as it is.
-    engine::Sprite* sprite = layerTexture_->getSprite();
-    if (sprite->getDisplayedOpacity() != 255 || sprite->getDisplayedColor() != engine::RgbColor{255, 255, 255} ||
-        sprite->getBlendFunc() != engine::blendPremultiplied || glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE) {
+    if (!showsAsItIs() || glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE) {
         return false;
     }
     const TargetPixels onTarget;

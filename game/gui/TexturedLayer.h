@@ -67,6 +67,10 @@
 // which changes nothing for children blending premultiplied pictures (every
 // interface picture) and keeps the frame opaque for one that blends its own
 // alpha. layerTextureBlendedOverBottom brings back the blended draw.
+// The texture then holds the bottom everywhere (copied in whole, or where
+// it changed) with the children over it, so it alone is copied onto the
+// target, whole, in place of the bottom's copy and its own in its boxes
+// (layerTextureBlittedOverBottomInBoxes brings back the two copies).
 // A texture copied onto the target that way holds, after the visit, the
 // whole picture in its boxes; the next such visit draws it again only where
 // it changed (TexturedLayerRepaint.cpp): where a child draws other than at
@@ -88,7 +92,8 @@
 // in its order (layerRepaintSplitsHolders; off: such a child is one box). What lies under the backdrop (the bottom and the
 // children under it) shows nowhere the backdrop covers in full (the mask
 // holds a frame there): a change there, or a child drawn only there, is
-// left out (the mask read back once after it changed).
+// left out (the mask read back once after it changed, in the backdrop's
+// boxes).
 //
 // A layer may also draw what lies under it into its texture once its
 // children are drawn (drawUnderLayerTexture, with the blend drawn under:
@@ -184,6 +189,17 @@ extern bool layerTextureRepaintedWhole;
 // children (see above); off: as one child (the older way).
 extern bool layerRepaintSplitsHolders;
 
+// On: a layer texture copied onto the target over an opaque bottom goes
+// there in its boxes after the bottom is copied whole (the older way); off:
+// the texture, which holds the bottom everywhere and the children over it,
+// is copied whole in place of both (the default).
+extern bool layerTextureBlittedOverBottomInBoxes;
+
+// On: the repaint reads the whole blur mask back to tell what the backdrop
+// hides (the older way); off: only the boxes the backdrop is drawn in, the
+// only ones it asks about (the default).
+extern bool layerMaskReadWhole;
+
 // On (the default): a layer kept while still (setKeptWhileStill) shows its
 // last texture again when nothing it draws changed, and draws its mask only
 // with the blur's passes; off: every visit draws it again (the older way).
@@ -256,6 +272,9 @@ public:
     bool bottomBlittedLastVisit() const { return bottomBlitted_; }
     // Whether the last visit copied the layer texture onto the target.
     bool layerBlittedLastVisit() const { return layerBlitted_; }
+    // Whether it was copied whole, in place of the bottom's copy (see
+    // layerTextureBlittedOverBottomInBoxes).
+    bool layerCopiedWholeLastVisit() const { return copiedWhole_; }
     // Whether the last visit drew the texture only where it changed, and
     // where (layer points; empty: nowhere).
     bool repaintedPartLastVisit() const { return repaintedPart_; }
@@ -360,6 +379,9 @@ private:
     // Copies the layer texture onto the target in the drawn boxes when it
     // lies there as the bottom blitted under it; false when it cannot.
     bool blitLayerTexture(const std::vector<engine::Rect>& drawn);
+    // Whether the layer texture's sprite shows it unchanged (untinted,
+    // opaque, premultiplied).
+    bool showsAsItIs() const;
     // The boxes (layer points) of what this visit draws into the layer
     // texture; false when they cannot be known.
     bool drawnBoxes(engine::Array& children, engine::RenderTexture* copied, std::vector<engine::Rect>& boxes) const;
@@ -415,6 +437,7 @@ private:
     bool bottomDrawnStraight_ = false;
     bool bottomBlitted_ = false;
     bool layerBlitted_ = false;
+    bool copiedWhole_ = false;
     // What the children drew into the texture at the last visit that left
     // the whole picture in its boxes (valid while repaintValid_), the blur
     // boxes then, and the boxes the last visit drew in.
@@ -426,6 +449,8 @@ private:
     // The mask's alpha, read back when first asked after it was drawn.
     mutable std::vector<uint8_t> maskAlpha_;
     mutable bool maskRead_ = false;
+    // The boxes maskAlpha_ holds the mask in (valid with maskRead_).
+    mutable std::vector<engine::Rect> maskReadBoxes_;
     std::vector<engine::Rect> repaintedBoxes_;
     bool drewUnder_ = false;
     bool textureBlitted_ = false;

@@ -209,20 +209,40 @@ bool TexturedLayer::hiddenUnderBackdrop(const engine::Rect& box) const {
     }
     const auto width = static_cast<std::size_t>(engine::designWidth);
     const auto height = static_cast<std::size_t>(engine::designHeight);
-    if (!maskRead_) {
-        std::vector<uint8_t> pixels(width * height * 4);
+    if (!maskRead_ || maskReadBoxes_ != blurBoxes_) {
+        // Only the boxes the backdrop is drawn in are ever asked about: only
+        // they are read back (the whole mask with the switch on).
+        std::vector<engine::Rect> read = blurBoxes_;
+        if (layerMaskReadWhole) {
+            read = {layerBox()};
+        }
+        maskAlpha_.resize(width * height);
+        std::vector<uint8_t> pixels;
         GLint readFramebuffer = 0;
         glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFramebuffer);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, captureTexture_->getFramebuffer());
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height), GL_RGBA, GL_UNSIGNED_BYTE,
-                     pixels.data());
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readFramebuffer));
-        maskAlpha_.resize(width * height);
-        for (std::size_t i = 0; i < maskAlpha_.size(); ++i) {
-            maskAlpha_[i] = pixels[i * 4 + 3];
+        for (const engine::Rect& readBox : read) {
+            const engine::Rect pixelsBox = wholePoints(readBox);
+            if (isEmptyBox(pixelsBox)) {
+                continue;
+            }
+            const auto x0 = static_cast<std::size_t>(pixelsBox.getMinX());
+            const auto y0 = static_cast<std::size_t>(pixelsBox.getMinY());
+            const auto w = static_cast<std::size_t>(pixelsBox.size.width);
+            const auto h = static_cast<std::size_t>(pixelsBox.size.height);
+            pixels.resize(w * h * 4);
+            glReadPixels(static_cast<GLint>(x0), static_cast<GLint>(y0), static_cast<GLsizei>(w),
+                         static_cast<GLsizei>(h), GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+            for (std::size_t y = 0; y < h; ++y) {
+                for (std::size_t x = 0; x < w; ++x) {
+                    maskAlpha_[(y0 + y) * width + x0 + x] = pixels[(y * w + x) * 4 + 3];
+                }
+            }
         }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readFramebuffer));
         maskRead_ = true;
+        maskReadBoxes_ = blurBoxes_;
     }
     // A tenth of full alpha, rounded up.
     constexpr uint8_t fullCover = 26;

@@ -14,7 +14,13 @@
 #include "DesignerWindowGlFixture.h"
 #include "game/designer/DesignerCanvas.h"
 #include "game/designer/DesignerGlow.h"
+#include "engine/base/Array.h"
+#include "engine/scene/NodeRGBA.h"
 #include "game/designer/DesignerView.h"
+#include "game/designer/GuiBuilderPartButton.h"
+#include "game/designer/ShipPartsPanel.h"
+#include "game/gui/NodeHelpers.h"
+#include "game/shell/UnitType.h"
 #include "game/shell/ColorSchemeTable.h"
 #include "support/OffscreenTarget.h"
 #include "support/PixelDifference.h"
@@ -36,6 +42,7 @@ protected:
 
     void TearDown() override {
         game::designerCanvasKept = true;
+        game::designerCanvasRedrawsChangedParts = true;
         game::designerGlowKept = true;
         DesignerWindowGlTest::TearDown();
     }
@@ -112,6 +119,44 @@ TEST_F(DesignerKeptLayersGlTest, KeptLayersShowTheRedrawnPictureAndAreRedrawnOnC
         EXPECT_GT(canvas.underLayerDraws(), before);
         EXPECT_LE(testing_support::largestChannelDifference(picture(false), keptNow), tolerance);
     }
+
+    // A reactor's layers turning (they turn in the palette's button, whose
+    // picture the design shows): the layer under the lights is drawn again
+    // only round the part, and the window's texture only where the picture
+    // changed; the same picture as drawn anew. Switched off, the whole layer.
+    const auto reactor = std::find_if(model.parts().begin(), model.parts().end(), [](const auto* part) {
+        return part->unitType == game::UNIT_SHIP_PART_REACTOR;
+    });
+    ASSERT_NE(reactor, model.parts().end());
+    game::GuiBuilderPartButton* button = panels_->palette()->buttonFor((*reactor)->partId);
+    ASSERT_NE(button, nullptr);
+    engine::Node* turning = button->partPicture();
+    ASSERT_NE(turning, nullptr);
+    if (turning->getChildren() == nullptr) {
+        // The test catalogue's reactor has no layer pictures: a stand-in.
+        const engine::Size size = turning->getContentSize();
+        game::createSprite("build_direction_arrow.png", Point(0.5f, 0.5f),
+                           Point(size.width * 0.5f, size.height * 0.5f), turning, game::noZOrder, 1.0f);
+    }
+    ASSERT_NE(turning->getChildren(), nullptr);
+    for (const bool partsOnly : {true, false}) {
+        SCOPED_TRACE(partsOnly ? "round the part" : "whole");
+        game::designerCanvasRedrawsChangedParts = partsOnly;
+        picture(true);
+        picture(true);
+        const uint32_t whole = canvas.underLayerDraws();
+        const uint32_t round = canvas.underLayerPartDraws();
+        for (uint32_t i = 0; i < turning->getChildren()->count(); ++i) {
+            auto* layer = static_cast<engine::Node*>(turning->getChildren()->objectAt(i));
+            layer->setRotation(layer->getRotation() + (i % 2 == 0 ? 30.0f : -30.0f));
+        }
+        const std::vector<Rgba8> keptNow = picture(true);
+        EXPECT_EQ(canvas.underLayerDraws(), whole + (partsOnly ? 0u : 1u));
+        EXPECT_EQ(canvas.underLayerPartDraws(), round + (partsOnly ? 1u : 0u));
+        EXPECT_EQ(builder_->repaintedPartLastVisit(), partsOnly);
+        EXPECT_LE(testing_support::largestChannelDifference(picture(false), keptNow), tolerance);
+    }
+    game::designerCanvasRedrawsChangedParts = true;
 }
 
 }  // namespace

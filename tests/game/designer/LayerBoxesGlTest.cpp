@@ -167,7 +167,10 @@ TEST_F(LayerBoxesGlTest, TheMapAndTheDesignerShowTheWholeLayersFrame) {
     run(1.0f);
     {
         SCOPED_TRACE("designer");
+        // The boxes the texture is shown in, when it is not copied whole.
+        game::layerTextureBlittedOverBottomInBoxes = true;
         EXPECT_LT(compareBothWays(*designer, "layer_boxes_designer", straightTolerance), 1.0f);
+        game::layerTextureBlittedOverBottomInBoxes = false;
     }
     // The design's opaque picture is blitted onto the frame and no longer
     // drawn into the menu's backdrop (the scene's target): the panels' blur
@@ -199,6 +202,18 @@ TEST_F(LayerBoxesGlTest, TheMapAndTheDesignerShowTheWholeLayersFrame) {
     // over it: the same pixels (the panels are premultiplied pictures, so
     // the texture stays opaque where they lie over the copied picture).
     EXPECT_TRUE(designer->layerBlittedLastVisit());
+    // One copy of the texture, which holds the picture under its children
+    // too, against the picture's copy and the texture's in its boxes: the
+    // same pixels.
+    EXPECT_TRUE(designer->layerCopiedWholeLastVisit());
+    EXPECT_TRUE(designer->getShownBoxes().empty());
+    game::layerTextureBlittedOverBottomInBoxes = true;
+    frameWith(false);
+    const std::vector<Rgba8> twoCopies = frameWith(false);
+    game::layerTextureBlittedOverBottomInBoxes = false;
+    EXPECT_FALSE(designer->layerCopiedWholeLastVisit());
+    EXPECT_TRUE(designer->layerBlittedLastVisit());
+    EXPECT_EQ(testing_support::largestChannelDifference(straight, twoCopies), 0);
     game::layerTextureBlendedOverBottom = true;
     frameWith(false);
     const std::vector<Rgba8> blended = frameWith(false);

@@ -646,7 +646,9 @@ TEST_F(TexturedLayerTest, AnOpaqueBottomIsBlittedOnlyWhereItLiesOnTheTargetsPixe
         EXPECT_EQ(named->bottomBlittedLastVisit(), c.blitted);
         EXPECT_EQ(named->layerBlittedLastVisit(), c.blitted);
         EXPECT_TRUE(shown == drawn);
-        EXPECT_FALSE(named->getShownBoxes().empty()) << "the texture is shown in the panel's box only";
+        // Shown in the panel's box only, unless copied whole over the copy
+        // of the bottom it holds.
+        EXPECT_EQ(named->getShownBoxes().empty(), named->layerCopiedWholeLastVisit());
     }
     // The older way: the texture shown whole over the copy, nothing drawn
     // straight, nothing covered.
@@ -710,7 +712,9 @@ TEST_F(TexturedLayerTest, OverAnOpaqueBottomTheLayerTextureIsCopiedOntoTheTarget
         const std::vector<Rgba8> copied = draw(layer);
         EXPECT_TRUE(layer->bottomBlittedLastVisit());
         EXPECT_EQ(layer->layerBlittedLastVisit(), c.blitted);
-        EXPECT_EQ(layer->getShownBoxes().size(), blendedLayer->getShownBoxes().size());
+        if (!layer->layerCopiedWholeLastVisit()) {
+            EXPECT_EQ(layer->getShownBoxes().size(), blendedLayer->getShownBoxes().size());
+        }
         int apart = 0;
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x) {
