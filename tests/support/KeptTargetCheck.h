@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -49,6 +51,30 @@ public:
         largest = std::max(largest, largestChannelDifference(kept, fresh));
         apart += pixelsApartBy(kept, fresh, 8);
         return true;
+    }
+
+    // A second of the game's frames at `fps`, each compared: `advance` steps
+    // the game by 1/fps, `draw` draws its frame, `targetDraws` counts the
+    // kept target's draws so far, `clockStep` names the clock step the frame
+    // stands in.
+    struct Second {
+        int draws = 0;
+        std::set<int64_t> steps;
+        // False when a frame could not be compared.
+        bool compared = true;
+    };
+    Second runSecond(int fps, const std::function<void(float)>& advance, const std::function<void()>& draw,
+                     const std::function<int()>& targetDraws, const std::function<int64_t()>& clockStep) {
+        Second second;
+        for (int i = 0; i < fps && second.compared; ++i) {
+            advance(1.0f / static_cast<float>(fps));
+            const int before = targetDraws();
+            draw();
+            second.draws += targetDraws() - before;
+            second.steps.insert(clockStep());
+            second.compared = compare(read_());
+        }
+        return second;
     }
 
     int largest = 0;

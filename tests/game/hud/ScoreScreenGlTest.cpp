@@ -118,11 +118,12 @@ TEST_F(ScoreScreenGlTest, TextsAndButtonsFollowTheOutcomeAndTheMode) {
          "return to galaxy map"},
         {game::battleOutcomeVictory, 1, "all queens successfully destroyed", "mission complete", true,
          "return to fleet manager"},
-        {game::battleOutcomeDefeat, game::gameModeConquest, "You were unable to defend the system", "mission failed", true,
-         "retreat from this mission with cost to your XP"},
+        {game::battleOutcomeDefeat, game::gameModeConquest, "You were unable to defend the system", "mission failed",
+         true, "retreat from this mission with cost to your XP"},
         {game::battleOutcomeRetreat, game::gameModeConquest, "You have retreated from battle!", "retreat", false,
          "retreat from this mission with cost to your XP"},
-        {game::battleOutcomeRetreat, 1, "You have retreated from battle!", "retreat", false, "retreat from this battle"},
+        {game::battleOutcomeRetreat, 1, "You have retreated from battle!", "retreat", false,
+         "retreat from this battle"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
@@ -276,17 +277,17 @@ TEST_F(ScoreScreenGlTest, TheStarFieldStandsInTheTargetBetweenStepsOfTheCloudsCl
                 drawFrame();
             },
             [this] { return window_->pixels(); });
-        std::set<int64_t> steps;
-        int draws = 0;
-        for (int i = 0; i < fps; ++i) {
-            director_->setFrameShown(true);
-            step(1.0f / static_cast<float>(fps));
-            const int before = scene->targetDraws();
-            drawFrame();
-            draws += scene->targetDraws() - before;
-            steps.insert(game::GasCloudsNode::keptStep(clouds->clock()));
-            ASSERT_TRUE(check.compare(window_->pixels()));
-        }
+        const auto second = check.runSecond(
+            fps,
+            [this](float seconds) {
+                director_->setFrameShown(true);
+                step(seconds);
+            },
+            [this] { drawFrame(); }, [&] { return scene->targetDraws(); },
+            [&] { return game::GasCloudsNode::keptStep(clouds->clock()); });
+        ASSERT_TRUE(second.compared);
+        const int draws = second.draws;
+        const std::set<int64_t>& steps = second.steps;
         EXPECT_GE(static_cast<std::size_t>(draws), steps.size());
         if (fps == 5) {
             EXPECT_EQ(draws, fps);
@@ -360,9 +361,9 @@ TEST_F(ScoreScreenShotsGlTest, VictoryDefeatAndRetreat) {
         int32_t outcome;
         const char* name;
     };
-    for (const Shot& shot : {Shot{game::battleOutcomeVictory, "score_victory"},
-                             Shot{game::battleOutcomeDefeat, "score_defeat"},
-                             Shot{game::battleOutcomeRetreat, "score_retreat"}}) {
+    for (const Shot& shot :
+         {Shot{game::battleOutcomeVictory, "score_victory"}, Shot{game::battleOutcomeDefeat, "score_defeat"},
+          Shot{game::battleOutcomeRetreat, "score_retreat"}}) {
         SCOPED_TRACE(shot.name);
         game::ScoreScene* scene = open(shot.outcome);
         ASSERT_NE(scene, nullptr);

@@ -215,17 +215,16 @@ TEST_F(MenuFrameCutsTest, TheBackdropStandsInTheSceneTargetBetweenStepsOfTheClou
                 drawFrame();
             },
             [this] { return window_->pixels(); });
-        std::set<int64_t> steps;
-        int draws = 0;
-        for (int i = 0; i < fps; ++i) {
-            director_->setFrameShown(true);
-            step(1.0f / static_cast<float>(fps));
-            const int before = backdrop->targetDraws();
-            drawFrame();
-            draws += backdrop->targetDraws() - before;
-            steps.insert(backdrop->clockStep());
-            ASSERT_TRUE(check.compare(window_->pixels()));
-        }
+        const auto second = check.runSecond(
+            fps,
+            [this](float seconds) {
+                director_->setFrameShown(true);
+                step(seconds);
+            },
+            [this] { drawFrame(); }, [&] { return backdrop->targetDraws(); }, [&] { return backdrop->clockStep(); });
+        ASSERT_TRUE(second.compared);
+        const int draws = second.draws;
+        const std::set<int64_t>& steps = second.steps;
         EXPECT_EQ(static_cast<std::size_t>(draws), steps.size());
         if (fps == 5) {
             EXPECT_EQ(draws, fps);
@@ -234,9 +233,10 @@ TEST_F(MenuFrameCutsTest, TheBackdropStandsInTheSceneTargetBetweenStepsOfTheClou
         }
         EXPECT_LE(check.largest, 24);
         EXPECT_LE(check.apart, 600u);
-        std::printf("backdrop kept per step at %d frames a second: %d draws, largest difference %d, %zu pixels "
-                    "over 8 levels\n",
-                    fps, draws, check.largest, check.apart);
+        std::printf(
+            "backdrop kept per step at %d frames a second: %d draws, largest difference %d, %zu pixels "
+            "over 8 levels\n",
+            fps, draws, check.largest, check.apart);
     }
 
     // What the picture is drawn from changing within a step draws it at once.
