@@ -19,11 +19,14 @@
 #include "game/battle/BattleGlobals.h"
 #include "game/battle/ShipDesignPart.h"
 #include "game/catalogue/TechTreePanel.h"
+#include "game/designer/BuildGrid.h"
+#include "game/designer/BuildSquare.h"
 #include "game/designer/DesignModel.h"
 #include "game/designer/DesignerCanvas.h"
 #include "game/designer/DesignerPanels.h"
 #include "game/designer/GuiBuilderPartButton.h"
 #include "game/designer/ShipBuilder.h"
+#include "game/designer/ShipImportPanel.h"
 #include "game/designer/ShipPartsPanel.h"
 #include "game/galaxy_map/GalaxyLoadingWindow.h"
 #include "game/galaxy_map/GalaxyViewWindow.h"
@@ -95,6 +98,7 @@ void useCuts(bool on) {
     game::layerTextureBlittedOverBottomInBoxes = !on;
     game::layerMaskReadWhole = !on;
     game::designerCanvasRedrawsChangedParts = on;
+    game::designerCanvasRedrawsChangedShapes = on;
     game::sceneShownUnderCoveringLayer = !on;
     game::windowGlowInTwoTargets = on;
     game::framePicturesKept = on;
@@ -389,6 +393,39 @@ bool BenchMenuScreens::showDesignerReactorTurning() {
             auto* layer = static_cast<engine::Node*>(picture->getChildren()->objectAt(i));
             const float turn = game::GuiBuilderPartButton::reactorSpin * frameSeconds;
             layer->setRotation(layer->getRotation() + (i % 2 == 0 ? turn : -turn));
+        }
+    };
+    return true;
+}
+
+bool BenchMenuScreens::showDesignerImportPanel() {
+    if (!showDesigner(true)) {
+        return false;
+    }
+    auto* designer = dynamic_cast<game::ShipBuilder*>(scene_->getWindow(game::MenuWindowShipDesigner));
+    if (designer->importPanel() == nullptr) {
+        return false;
+    }
+    designer->importPanel()->show();
+    run(1.0f);
+    return true;
+}
+
+bool BenchMenuScreens::showDesignerSquaresFading() {
+    if (!showDesigner(true)) {
+        return false;
+    }
+    auto* designer = dynamic_cast<game::ShipBuilder*>(scene_->getWindow(game::MenuWindowShipDesigner));
+    const game::BuildGrid& grid = designer->model().grid();
+    if (grid.hullSquares().empty()) {
+        return false;
+    }
+    // Ten steps through the fade, over and over.
+    beforeFrame_ = [designer, &grid, step = 0]() mutable {
+        step = (step + 1) % 10;
+        const float age = game::DesignerCanvas::squareFadeSeconds * 0.1f * static_cast<float>(step);
+        for (game::BuildSquare* square : grid.hullSquares()) {
+            square->insideHullTime = designer->windowClock - age;
         }
     };
     return true;

@@ -55,6 +55,12 @@ public:
     // The designer with its palette, the 56-part design's reactor turning
     // its layers every frame, as an imported design's reactor does.
     bool showDesignerReactorTurning();
+    // The designer with its palette and the import panel shown over it, the
+    // design's list and preview drawn.
+    bool showDesignerImportPanel();
+    // The designer with its palette, the design's squares fading in as they
+    // do for a second after an import, a step further every frame.
+    bool showDesignerSquaresFading();
     bool showScoreScreen();
     bool showFleetScreen();
     bool showGalaxyLoading();

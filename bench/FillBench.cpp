@@ -6,8 +6,9 @@
 // galaxy loading window making a new profile's parts, the galaxy map at its
 // opening zoom, zoomed in and zoomed out, the designer with a 56-part
 // mothership with its parts palette shown and hidden, with its research
-// panel shown, with a button of its menu pulsing and with a reactor's
-// layers turning (an imported design's), the score screen, the
+// panel shown, with a button of its menu pulsing, with a reactor's
+// layers turning (an imported design's), with its import panel shown and
+// with its squares fading in (as after an import), the score screen, the
 // options, the credits, the fleet screen's new-fleet form, the campaign's
 // end window and the end scene, the waves mode's window with three queens
 // listed, alone, with its in-game menu, with its options panel and with its
@@ -44,9 +45,9 @@
 // planets' orbits, and the clouds mixed every frame; the layer texture
 // shown in one box per child, the waves window's system glow and the fleet
 // panel's icon glow blurred at every frame too, the designer's layer under
-// its lights drawn whole when a part's picture turns, and its picture and
-// the layer texture copied one after the other), for a before-and-after of
-// one build.
+// its lights drawn whole when a part's picture turns or a shape changes,
+// and its picture and the layer texture copied one after the other), for a
+// before-and-after of one build.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -243,6 +244,14 @@ void BM_DesignerButtonPulsing(benchmark::State& state) {
     menuScreen(state, {"designer, a menu button pulsing", "BM_DesignerButtonPulsing"},
                [](BenchMenuScreens& s) { return s.showDesignerButtonPulsing(); });
 }
+void BM_DesignerImportPanel(benchmark::State& state) {
+    menuScreen(state, {"designer, import panel shown", "BM_DesignerImportPanel"},
+               [](BenchMenuScreens& s) { return s.showDesignerImportPanel(); });
+}
+void BM_DesignerSquaresFading(benchmark::State& state) {
+    menuScreen(state, {"designer, squares fading in", "BM_DesignerSquaresFading"},
+               [](BenchMenuScreens& s) { return s.showDesignerSquaresFading(); });
+}
 void BM_DesignerReactorTurning(benchmark::State& state) {
     menuScreen(state, {"designer, a reactor turning", "BM_DesignerReactorTurning"},
                [](BenchMenuScreens& s) { return s.showDesignerReactorTurning(); });
@@ -368,6 +377,8 @@ BENCHMARK(BM_DesignerNoPalette)->Unit(benchmark::kMillisecond)->Iterations(30)->
 BENCHMARK(BM_DesignerResearch)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_DesignerButtonPulsing)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_DesignerReactorTurning)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
+BENCHMARK(BM_DesignerImportPanel)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
+BENCHMARK(BM_DesignerSquaresFading)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_ScoreScreen)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_Options)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_Credits)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();

@@ -37,6 +37,7 @@ using engine::RgbaColorF;
 
 bool designerCanvasKept = true;
 bool designerCanvasRedrawsChangedParts = true;
+bool designerCanvasRedrawsChangedShapes = true;
 
 namespace {
 
@@ -74,6 +75,15 @@ engine::DrawNode* makeNode() {
         node->retain();
     }
     return node;
+}
+
+// Clears the current target (in the scissor box when one is set).
+void clearToNothing() {
+    GLfloat saved[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, saved);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glClearColor(saved[0], saved[1], saved[2], saved[3]);
 }
 
 engine::RenderTexture* makeTarget(engine::Size size) {
@@ -236,20 +246,21 @@ void DesignerCanvas::render(const Frame& frame) {
         return;
     }
     UnderLayerKey key = underLayerKey(frame);
-    const bool underStood = hasUnderLayer_ && key.rest == underKey_.rest && key.parts == underKey_.parts;
+    const bool underStood = hasUnderLayer_ && key == underKey_;
     engine::Rect partsBox;
-    const bool partsOnly = !underStood && hasUnderLayer_ && designerCanvasRedrawsChangedParts &&
-                           changedPartsBox(key, partsBox);
+    bool squaresChanged = false;
+    const bool partsOnly =
+        !underStood && hasUnderLayer_ && designerCanvasRedrawsChangedParts && changedBox(key, partsBox, squaresChanged);
     if (partsOnly) {
-        // Only turning or fading part pictures changed: the layer is drawn
-        // again in the box they covered and cover now, everything in it.
+        // Only some part pictures or shapes changed (turning, fading in,
+        // growing): the layer is drawn again in the box they covered and
+        // cover now, everything in it.
+        if (squaresChanged) {
+            drawSquareLayers(&partsBox);
+        }
         underLayer_->beginCapture();
         drawInBoxes({partsBox}, size_, [this, &frame] {
-            GLfloat saved[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-            glGetFloatv(GL_COLOR_CLEAR_VALUE, saved);
-            glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-            glClear(GL_COLOR_BUFFER_BIT);
-            glClearColor(saved[0], saved[1], saved[2], saved[3]);
+            clearToNothing();
             drawUnderLayer(frame);
         });
         underLayer_->endCapture();
@@ -272,26 +283,48 @@ void DesignerCanvas::render(const Frame& frame) {
     noteLiveLayer(underStood || partsOnly, partsOnly ? partsBox : engine::Rect());
 }
 
-bool DesignerCanvas::changedPartsBox(const UnderLayerKey& key, engine::Rect& box) const {
-    // The same parts in the same order, everything else as it stood, each
-    // part told by its key and its box known then and now.
-    if (key.rest != underKey_.rest || key.parts.size() != underKey_.parts.size() || !key.boxesKnown ||
-        !underKey_.boxesKnown) {
+bool DesignerCanvas::changedBox(const UnderLayerKey& key, engine::Rect& box, bool& squaresChanged) const {
+    // The same parts in the same order, the backdrop and arrow as they
+    // stood, each changed part or shape told by its key and its box known
+    // then and now.
+    if (key.rest != underKey_.rest || key.parts.size() != underKey_.parts.size() ||
+        key.shapes.size() != underKey_.shapes.size() || !key.boxesKnown || !underKey_.boxesKnown) {
+        return false;
+    }
+    if (!designerCanvasRedrawsChangedShapes && key.shapes != underKey_.shapes) {
         return false;
     }
     bool any = false;
-    for (std::size_t i = 0; i < key.parts.size(); ++i) {
-        if (key.parts[i] == underKey_.parts[i]) {
-            continue;
+    const auto addChanged = [&](const std::vector<PictureKey>& now, const std::vector<PictureKey>& then,
+                                const std::vector<engine::Rect>& nowBoxes, const std::vector<engine::Rect>& thenBoxes,
+                                std::size_t i) {
+        if (now[i] == then[i]) {
+            return true;
         }
-        if (!key.parts[i].tellsAll() || !underKey_.parts[i].tellsAll()) {
+        if (!now[i].tellsAll() || !then[i].tellsAll()) {
             return false;
         }
-        for (const engine::Rect& partBox : {key.partBoxes[i], underKey_.partBoxes[i]}) {
-            if (!isEmptyBox(partBox)) {
-                box = any ? unionBox(box, partBox) : partBox;
+        for (const engine::Rect& changed : {nowBoxes[i], thenBoxes[i]}) {
+            if (!isEmptyBox(changed)) {
+                box = any ? unionBox(box, changed) : changed;
                 any = true;
             }
+        }
+        return true;
+    };
+    for (std::size_t i = 0; i < key.parts.size(); ++i) {
+        if (!addChanged(key.parts, underKey_.parts, key.partBoxes, underKey_.partBoxes, i)) {
+            return false;
+        }
+    }
+    squaresChanged = false;
+    const std::array<engine::DrawNode*, 8> shapes = shapeNodes();
+    for (std::size_t i = 0; i < key.shapes.size(); ++i) {
+        if (!addChanged(key.shapes, underKey_.shapes, key.shapeBoxes, underKey_.shapeBoxes, i)) {
+            return false;
+        }
+        if (key.shapes[i] != underKey_.shapes[i] && (shapes[i] == squares_ || shapes[i] == maskShape_)) {
+            squaresChanged = true;
         }
     }
     if (!any) {
@@ -336,8 +369,13 @@ void DesignerCanvas::noteLiveLayer(bool stood, const engine::Rect& underBox) {
 
 DesignerCanvas::UnderLayerKey DesignerCanvas::underLayerKey(const Frame& frame) {
     UnderLayerKey key;
-    for (engine::DrawNode* node : {underlay_, squares_, maskShape_, grid_, marks_, armour_, power_, parts_}) {
-        key.rest.addVertices(*node);
+    for (engine::DrawNode* node : shapeNodes()) {
+        PictureKey& shapeKey = key.shapes.emplace_back();
+        shapeKey.addVertices(*node);
+        engine::Rect box;
+        bool any = false;
+        key.boxesKnown = key.boxesKnown && addDrawnExtent(*node, node->localToParentTransform(), box, any);
+        key.shapeBoxes.push_back(any ? box : engine::Rect());
     }
     for (engine::Node* node : std::initializer_list<engine::Node*>{background_, arrow_}) {
         key.rest.addNumber(node != nullptr ? 1.0f : 0.0f);
@@ -364,14 +402,25 @@ DesignerCanvas::UnderLayerKey DesignerCanvas::underLayerKey(const Frame& frame) 
     return key;
 }
 
+std::array<engine::DrawNode*, 8> DesignerCanvas::shapeNodes() const {
+    return {underlay_, squares_, maskShape_, grid_, marks_, armour_, power_, parts_};
+}
+
 // The hull's mask and the squares, each into its own target.
-void DesignerCanvas::drawSquareLayers() {
-    mask_->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
-    maskShape_->visit();
-    mask_->endCapture();
-    squareLayer_->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
-    squares_->visit();
-    squareLayer_->endCapture();
+void DesignerCanvas::drawSquareLayers(const engine::Rect* box) {
+    for (const auto& [target, shape] : {std::pair{mask_, maskShape_}, std::pair{squareLayer_, squares_}}) {
+        if (box == nullptr) {
+            target->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
+            shape->visit();
+        } else {
+            target->beginCapture();
+            drawInBoxes({*box}, size_, [shape] {
+                clearToNothing();
+                shape->visit();
+            });
+        }
+        target->endCapture();
+    }
 }
 
 // Everything under the hull lights, drawn into the current target (after

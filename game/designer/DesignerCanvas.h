@@ -54,6 +54,14 @@ extern bool designerCanvasKept;
 // off: the whole layer is drawn again and the change is unknown.
 extern bool designerCanvasRedrawsChangedParts;
 
+// On (the default), while kept and redrawing changed parts: the layer's
+// shapes (squares fading in, growing power lines, marks, armour, grid) count
+// as parts do, each told by its own key and box, so that a change of some
+// of them is drawn again only where they drew and draw now (with the hull's
+// mask and the squares' layer in that box too); off: any shape's change
+// draws the whole layer again.
+extern bool designerCanvasRedrawsChangedShapes;
+
 class DesignModel;
 class DesignerController;
 class ShipDesignValidator;
@@ -136,28 +144,39 @@ private:
     void drawValidationPulses(const Frame& frame);
     void drawHullLights(const Frame& frame);
     // The passes of a shown frame.
-    void drawSquareLayers();
+    // `box`: only there (the targets keep their pixels elsewhere).
+    void drawSquareLayers(const engine::Rect* box = nullptr);
     void drawUnderLayer(const Frame& frame);
     void drawLiveLayer();
     // Writes down where the live layer drew (`stood`: the layer under it
     // stood) and what changed from the picture before.
     // `underBox`: where the layer under it was drawn again (empty: nowhere).
     void noteLiveLayer(bool stood, const engine::Rect& underBox);
-    // What the layer under the lights is drawn from: everything but the
-    // placed parts' pictures, which parts have which picture included
-    // (rest); each part's picture apart, and its box (window points; empty
-    // when it draws nothing; of use only when boxesKnown).
+    // What the layer under the lights is drawn from: the backdrop, the
+    // arrow and which parts have which picture (rest); each placed part's
+    // picture apart, and each shape node (grid, squares, mask, marks,
+    // armour, power lines, plain parts) apart, with their boxes (window
+    // points; empty when it draws nothing; of use only when boxesKnown).
     struct UnderLayerKey {
         PictureKey rest;
         std::vector<PictureKey> parts;
         std::vector<engine::Rect> partBoxes;
+        std::vector<PictureKey> shapes;
+        std::vector<engine::Rect> shapeBoxes;
         bool boxesKnown = true;
+        bool operator==(const UnderLayerKey& other) const {
+            return rest == other.rest && parts == other.parts && shapes == other.shapes;
+        }
     };
     UnderLayerKey underLayerKey(const Frame& frame);
-    // The box (whole pixels) round the parts whose pictures differ from the
-    // key the layer was drawn from, then and now; false when more than the
-    // parts' pictures changed, or the box cannot be told or is too large.
-    bool changedPartsBox(const UnderLayerKey& key, engine::Rect& box) const;
+    // The box (whole pixels) round the parts' pictures and shapes that
+    // differ from the key the layer was drawn from, then and now, and
+    // whether the square layers (hull mask, squares) are among them; false
+    // when the rest changed, a shape did while they are not redrawn apart,
+    // or the box cannot be told or is too large.
+    bool changedBox(const UnderLayerKey& key, engine::Rect& box, bool& squaresChanged) const;
+    // The shape nodes, in the key's order.
+    std::array<engine::DrawNode*, 8> shapeNodes() const;
 
     std::vector<engine::Point> screenHull(const Frame& frame) const;
     void quad(engine::DrawNode* node, const std::array<engine::Point, 4>& gridCorners, const Frame& frame,

@@ -7,21 +7,25 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <vector>
 
 #include "DesignerWindowGlFixture.h"
+#include "engine/base/Array.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/NodeRGBA.h"
+#include "game/designer/BuildGrid.h"
+#include "game/designer/BuildSquare.h"
 #include "game/designer/DesignerCanvas.h"
 #include "game/designer/DesignerGlow.h"
-#include "engine/base/Array.h"
-#include "engine/scene/NodeRGBA.h"
 #include "game/designer/DesignerView.h"
 #include "game/designer/GuiBuilderPartButton.h"
 #include "game/designer/ShipPartsPanel.h"
 #include "game/gui/NodeHelpers.h"
-#include "game/shell/UnitType.h"
 #include "game/shell/ColorSchemeTable.h"
+#include "game/shell/UnitType.h"
 #include "support/OffscreenTarget.h"
 #include "support/PixelDifference.h"
 
@@ -43,6 +47,7 @@ protected:
     void TearDown() override {
         game::designerCanvasKept = true;
         game::designerCanvasRedrawsChangedParts = true;
+        game::designerCanvasRedrawsChangedShapes = true;
         game::designerGlowKept = true;
         DesignerWindowGlTest::TearDown();
     }
@@ -57,6 +62,16 @@ protected:
         game::designerCanvasKept = true;
         game::designerGlowKept = true;
         return window_->pixels();
+    }
+
+    // One shown frame of `seconds`, as the game runs it at that rate.
+    void shownFrame(float seconds) {
+        game::menuClock += seconds;
+        director_->setFrameShown(true);
+        step(seconds);
+        onFrame(seconds);
+        drainPool();
+        drawFrame();
     }
 };
 
@@ -157,6 +172,52 @@ TEST_F(DesignerKeptLayersGlTest, KeptLayersShowTheRedrawnPictureAndAreRedrawnOnC
         EXPECT_LE(testing_support::largestChannelDifference(picture(false), keptNow), tolerance);
     }
     game::designerCanvasRedrawsChangedParts = true;
+}
+
+// Squares fading in (as after an import) change only the squares' shapes:
+// the layer under the lights is drawn again round the hull only, with the
+// hull's mask and the squares' layer there, at 5 frames a second as at 60,
+// and shows what drawing everything anew shows at the same instant.
+// Switched off, every such frame draws the whole layer.
+TEST_F(DesignerKeptLayersGlTest, FadingSquaresAreDrawnAgainRoundTheHullOnly) {
+    open();
+    game::DesignModel& model = builder_->model();
+    game::menuClock = 29.5f;
+    ASSERT_EQ(design_fixture::buildSampleMothership(model, *profile().techTree), 56);
+    model.view().zoom = 0.4f;
+    advance(3.0f);
+    game::DesignerCanvas& canvas = *builder_->canvas();
+    ASSERT_FALSE(model.grid().hullSquares().empty());
+
+    for (const int framesASecond : {5, 60}) {
+        for (const bool apart : {true, false}) {
+            SCOPED_TRACE(testing::Message()
+                         << framesASecond << " frames a second, shapes " << (apart ? "apart" : "whole"));
+            game::designerCanvasRedrawsChangedShapes = apart;
+            picture(true);
+            for (game::BuildSquare* square : model.grid().hullSquares()) {
+                square->insideHullTime = builder_->windowClock;
+            }
+            const uint32_t whole = canvas.underLayerDraws();
+            const uint32_t round = canvas.underLayerPartDraws();
+            // Two-thirds into the fade.
+            const float seconds = 1.0f / static_cast<float>(framesASecond);
+            const int frames = static_cast<int>(std::lround(0.4f / seconds));
+            for (int i = 0; i < frames; ++i) {
+                shownFrame(seconds);
+            }
+            if (apart) {
+                EXPECT_EQ(canvas.underLayerDraws(), whole);
+                EXPECT_EQ(canvas.underLayerPartDraws(), round + static_cast<uint32_t>(frames));
+            } else {
+                EXPECT_EQ(canvas.underLayerDraws(), whole + static_cast<uint32_t>(frames));
+            }
+            const std::vector<Rgba8> keptNow = window_->pixels();
+            EXPECT_LE(testing_support::largestChannelDifference(picture(false), keptNow), tolerance);
+            // The fade ends.
+            advance(1.0f);
+        }
+    }
 }
 
 }  // namespace
