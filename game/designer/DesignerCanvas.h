@@ -98,7 +98,7 @@ public:
     bool isOpaque() const;
     engine::RenderTexture* getMask() const { return mask_; }
     // How many times the layer under the lights has been drawn whole, and
-    // in a box round changed parts only.
+    // in a box round changed parts and shapes only.
     uint32_t underLayerDraws() const { return underLayerDraws_; }
     uint32_t underLayerPartDraws() const { return underLayerPartDraws_; }
     // How many times the picture has been drawn.
