@@ -57,6 +57,11 @@ struct BattleServices {
     // and makes it 100 when done, and makes the layer's two sheet batch
     // nodes. Empty: there is nothing to build (the step becomes 100).
     std::function<void(GameLayer& layer)> buildBatchSheetsStep;
+    // The same step before any battle layer exists (the scene's first
+    // second), short of the last one that loads the sheets and gives them
+    // to the layer: false when nothing more may run ahead (that step is
+    // next, or a finished build is to be read again). Empty: none ahead.
+    std::function<bool()> buildBatchSheetsAhead;
     // A sprite of a frame of the run-time sheets (autoreleased), added to the
     // sheet batch of `sheet` (0 player, 1 enemy, 2 the layer's bullets-and-
     // flames effects) when the frame lies on that batch's texture, else to

@@ -1,6 +1,7 @@
 #include "game/battle/GameScene.h"
 
 #include "engine/base/Log.h"
+#include "engine/platform/PerformanceCounter.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/ShadowQuad.h"
@@ -88,10 +89,31 @@ bool GameScene::init() {
 
 void GameScene::updateContentTimer(float dt) {
     contentTimer_ += dt;
+    if (contentBuiltAt_ <= 0.0f && contentTimer_ <= contentDelay) {
+        buildSheetStepAhead();
+    }
     if (contentTimer_ > contentDelay && contentBuiltAt_ <= 0.0f) {
         logMessage("INI GAME SCENE CONTENT: %f", static_cast<double>(contentTimer_));
         initContent();
         contentBuiltAt_ = contentTimer_;
+    }
+}
+
+void GameScene::buildSheetStepAhead() {
+    BattleServices& services = battleServices();
+    if (!sheetsBuiltBeforeContent || !services.buildBatchSheetsAhead) {
+        return;
+    }
+    const int64_t started = engine::wallClockTicks();
+    if (batchBuildStep == 0) {
+        engine::logMessageToFile("GENERATING SPRITE BATCH BEFORE THE BATTLE LAYER");
+    }
+    if (services.ensureTextureBank) {
+        services.ensureTextureBank();
+    }
+    if (services.buildBatchSheetsAhead()) {
+        const long elapsedMs = static_cast<long>((engine::wallClockTicks() - started) / 10000);
+        engine::logMessageToFile("BATCH COMPLETION AHEAD: %d - DURATION: %ld", batchBuildStep, elapsedMs);
     }
 }
 

@@ -27,6 +27,13 @@ class GameLayer;
 class GameScene : public AAScene {
 public:
     static constexpr float contentDelay = 1.0f;
+    // The run-time sprite sheets are built a step a timer call during the
+    // first second, while the loading screen shows and before the content
+    // exists, all but the last step that loads them for the battle layer
+    // (true); or only by the layer's ticks once the content exists (false,
+    // as before). The steps draw nothing from the game stream, so the
+    // battle is the same.
+    static inline bool sheetsBuiltBeforeContent = true;
 
     // No battle is current while the scene waits for its content.
     GameScene();
@@ -38,7 +45,8 @@ public:
     // content timer every 1/120 s.
     bool init() override;
     // Builds the content at the first call that takes the timer above one
-    // second; later calls only count.
+    // second; later calls only count. Before that each call runs a step of
+    // the sprite sheets (sheetsBuiltBeforeContent).
     void updateContentTimer(float dt);
     void initContent();
 
@@ -49,6 +57,7 @@ public:
 
 private:
     void buildOverlayCanvas();
+    void buildSheetStepAhead();
 
     float contentTimer_ = 0.0f;
     float contentBuiltAt_ = -1.0f;

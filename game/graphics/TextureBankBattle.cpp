@@ -9,6 +9,7 @@
 #include "game/graphics/TextureBank.h"
 #include "game/graphics/TextureBankServices.h"
 #include "game/graphics/UnitData.h"
+#include "game/shell/GameState.h"
 
 namespace game {
 
@@ -36,6 +37,13 @@ void registerTextureBankBattleServices() {
             // The sheets live as long as the layer from now on.
             bank.releaseSheetBatches();
         }
+    };
+    services.buildBatchSheetsAhead = [] {
+        if (!GameState::instance().createBatchSprites || batchBuildStep >= BatchBuildLoad) {
+            return false;
+        }
+        TextureBank::instance().buildBatchSheets(batchBuildStep);
+        return true;
     };
     services.createFrameSprite = createBattleFrameSprite;
     services.createOutlineSprite = createBattleOutlineSprite;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "SheetBattleGl.h"
+#include "engine/render/Image.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteBatchNode.h"
 #include "engine/scene/DrawNode.h"
@@ -30,11 +31,13 @@
 #include "game/battle/SpaceShip.h"
 #include "game/battle/UnitSetup.h"
 #include "game/galaxy/GalaxyQueen.h"
+#include "game/graphics/TextureBank.h"
 #include "game/gui/NodeHelpers.h"
 #include "game/shell/UnitType.h"
 #include "game/units/Bullet.h"
 #include "game/units/TurretBasic.h"
 #include "support/DesignFixture.h"
+#include "support/LogCapture.h"
 #include "support/SetupBattle.h"
 
 using gui_test::Rgba8;
@@ -210,4 +213,48 @@ TEST_F(BattleSheetsGlTest, FirstFramesShowTheShipsFromTheSheets) {
         base->toWorldSpace(Point(base->getContentSize().width * 0.5f, base->getContentSize().height * 0.5f)));
     EXPECT_LT(drawn.distanceTo(placed), 1.0f);
     EXPECT_LT(swarmGun->getWorldPosition().distanceTo(placed), 10.0f);
+}
+
+namespace {
+
+// A written sheet's pixels, 4 bytes each.
+std::vector<unsigned char> sheetBytes(const std::string& path) {
+    std::vector<unsigned char> bytes;
+    auto* image = new engine::Image();
+    if (image->initWithImageFile(path)) {
+        const std::size_t count = std::size_t{image->getWidth()} * image->getHeight() * 4;
+        bytes.assign(image->getData(), image->getData() + count);
+    }
+    image->release();
+    return bytes;
+}
+
+}  // namespace
+
+// The scene builds the sheets during its first second, before the battle
+// layer exists, at sixty calls a second; the layer loads and takes them. The
+// sheets come out the same as when the layer builds them all, and the ships
+// take their frames from them.
+TEST_F(BattleSheetsGlTest, SheetsBuiltBeforeTheLayerAreTheSameSheets) {
+    game::TextureBank& bank = game::TextureBank::instance();
+    ASSERT_NE(startBattle(), nullptr);
+    const std::vector<unsigned char> playerSheet = sheetBytes(bank.lastPlayerPng);
+    const std::vector<unsigned char> enemySheet = sheetBytes(bank.lastEnemyPng);
+    ASSERT_FALSE(playerSheet.empty());
+    ASSERT_FALSE(enemySheet.empty());
+    releaseScene();
+
+    testing_support::LogCapture log;
+    game::GameLayer* layer = startBattle(1.0f / 60.0f);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_TRUE(log.contains("BATCH COMPLETION AHEAD: 51"));
+    EXPECT_FALSE(log.contains("BATCH COMPLETION AHEAD: 100"));
+    EXPECT_EQ(sheetBytes(bank.lastPlayerPng), playerSheet);
+    EXPECT_EQ(sheetBytes(bank.lastEnemyPng), enemySheet);
+    ASSERT_NE(layer->playerSheetBatch, nullptr);
+    ASSERT_NE(layer->enemySheetBatch, nullptr);
+    for (game::AIObject* ship : layer->playerShips) {
+        ASSERT_NE(ship->sprite, nullptr);
+        EXPECT_EQ(ship->sprite->getParent(), layer->playerSheetBatch);
+    }
 }

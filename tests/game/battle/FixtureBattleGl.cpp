@@ -49,7 +49,7 @@ void FixtureBattleGlTest::TearDown() {
     DirectorGlTest::TearDown();
 }
 
-game::GameLayer* FixtureBattleGlTest::startBattle() {
+game::GameLayer* FixtureBattleGlTest::startBattle(float contentFrame) {
     auto* scene = dynamic_cast<game::GameScene*>(game::createGameScene());
     EXPECT_NE(scene, nullptr);
     if (scene == nullptr) {
@@ -57,7 +57,9 @@ game::GameLayer* FixtureBattleGlTest::startBattle() {
     }
     scene_ = scene;
     scene_->retain();
-    scene_->updateContentTimer(1.1f);
+    while (scene_->getGameLayer() == nullptr) {
+        scene_->updateContentTimer(contentFrame);
+    }
     game::GameLayer* layer = scene_->getGameLayer();
     for (int i = 0; i < 20 && layer->setupPending; ++i) {
         layer->battleTick(tickStep);

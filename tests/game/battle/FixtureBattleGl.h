@@ -45,8 +45,9 @@ protected:
 
     // The battle scene, ticked until set up and until the loading screen has
     // gone (the battle then stays frozen for fleet positioning). Null (a test
-    // failure) when the scene cannot be made.
-    game::GameLayer* startBattle();
+    // failure) when the scene cannot be made. The scene's content timer runs
+    // in calls of `contentFrame` seconds until the content exists.
+    game::GameLayer* startBattle(float contentFrame = 1.1f);
     // Ticks the battle `count` times and returns once the last physics pass
     // is done, so the test may move units or read bodies before it draws.
     static void runTicks(game::GameLayer& layer, int count);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -140,6 +141,65 @@ TEST_F(GameSceneTest, ContentIsBuiltOnceTheSceneHasRunForMoreThanASecond) {
     scene_->updateContentTimer(2.0f);
     EXPECT_EQ(scene_->getGameLayer(), layer);
     EXPECT_EQ(static_cast<int>(scene_->getChildren()->count()), children);
+}
+
+// The sprite sheets' steps run during the scene's first second, before the
+// battle layer exists, at five frames a second as at sixty, never the last
+// step (the layer loads and takes the sheets); the layer then goes on from
+// where they stand to its set-up. With the switch off none runs ahead.
+TEST_F(GameSceneTest, TheSheetsAreBuiltAheadInTheFirstSecondShortOfTheirLoading) {
+    game::BattleServices& services = game::battleServices();
+    const auto keptAhead = services.buildBatchSheetsAhead;
+    const int32_t steps[] = {0, 10, 15, 20, 30, 50, 51, 52};
+    int calls = 0;
+    bool withALayer = false;
+    services.buildBatchSheetsAhead = [&] {
+        const auto at = std::find(std::begin(steps), std::end(steps), game::batchBuildStep);
+        if (at == std::end(steps) || *at == 52) {
+            return false;
+        }
+        withALayer = withALayer || game::currentGameLayer != nullptr;
+        game::batchBuildStep = *(at + 1);
+        ++calls;
+        return true;
+    };
+    struct Case {
+        float frame;
+        bool ahead;
+        int32_t reached;  // the step the layer finds
+    };
+    const Case cases[] = {
+        {1.0f / 60.0f, true, 52},
+        {0.2f, true, 50},  // five calls within the second
+        {1.0f / 60.0f, false, 0},
+    };
+    for (const Case& c : cases) {
+        const std::string name = std::to_string(c.frame) + (c.ahead ? " ahead" : " with the layer");
+        game::GameScene::sheetsBuiltBeforeContent = c.ahead;
+        calls = 0;
+        withALayer = false;
+        auto* scene = game::GameScene::create();
+        ASSERT_NE(scene, nullptr);
+        scene_ = scene;
+        scene_->retain();
+        while (scene_->getGameLayer() == nullptr) {
+            scene_->updateContentTimer(c.frame);
+        }
+        EXPECT_EQ(game::batchBuildStep, c.reached) << name;
+        EXPECT_FALSE(withALayer) << name;
+        const int callsBefore = calls;
+        game::GameLayer* layer = scene_->getGameLayer();
+        for (int i = 0; i < 20 && layer->setupPending; ++i) {
+            scene_->updateContentTimer(c.frame);
+            layer->tick(c.frame);
+        }
+        EXPECT_FALSE(layer->setupPending) << name;
+        EXPECT_EQ(game::batchBuildStep, game::batchBuildDone) << name;
+        EXPECT_EQ(calls, callsBefore) << name << ": nothing ahead once the layer exists";
+        releaseScene();
+    }
+    game::GameScene::sheetsBuiltBeforeContent = true;
+    services.buildBatchSheetsAhead = keptAhead;
 }
 
 TEST_F(GameSceneTest, AtTwoFramesASecondTheLoadingScreenStillGivesWayToPositioning) {

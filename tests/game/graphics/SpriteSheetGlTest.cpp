@@ -5,6 +5,7 @@
 #include "GraphicsGlSupport.h"
 #include "SheetFixtures.h"
 #include "engine/base/Dictionary.h"
+#include "engine/base/Random.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderTexture.h"
@@ -401,8 +402,12 @@ TEST_F(SpriteSheetGlTest, StrainsDrawnAPieceAtATimeAndKeptForTheNextBattleGiveTh
     };
     const std::string reused = "STRAIN PICTURE OF THE LAST BATTLE USED AGAIN";
 
-    // Every hull drawn in one step, nothing kept: the picture to match.
+    // Every hull drawn in one step, nothing kept: the picture to match. The
+    // build draws nothing from the game stream (the battle scene may run it
+    // before the battle layer's set-up).
+    const uint32_t stream = engine::threadRandom().state();
     ASSERT_EQ(build(false, false), 8);
+    EXPECT_EQ(engine::threadRandom().state(), stream);
     EXPECT_EQ(StrainPictures::instance().size(), 0u);
     const std::vector<testing_support::Rgba8> drawn = sheetPixels(bank.lastEnemyPng);
     ASSERT_FALSE(drawn.empty());
