@@ -269,7 +269,6 @@ bool RenderTexture::beginCaptureFromCopy(const RenderTexture& source) {
     const Texture2D* mine = getTexture();
     const Texture2D* theirs = source.getTexture();
     if (mine == nullptr || theirs == nullptr || pixelFormat_ != source.pixelFormat_ ||
-        mine->rowsTopFirst() != theirs->rowsTopFirst() ||
         mine->getContentSizeInPixels() != theirs->getContentSizeInPixels()) {
         return false;
     }

@@ -54,8 +54,9 @@ public:
     void endCapture();
     // Begins a capture that starts from a copy of the source's pixels instead
     // of a clear: what drawing the source as it stands onto a cleared target
-    // gives, in one copy. False, and nothing begun, when the pixel sizes,
-    // formats or ways up differ.
+    // gives, in one copy (a memory copy between targets kept alike, a drawn
+    // one between targets kept different ways up: WindowWayStorage.h).
+    // False, and nothing begun, when the pixel sizes or formats differ.
     bool beginCaptureFromCopy(const RenderTexture& source);
 
     // The texture's pixels with colours divided by alpha again (clamped to

@@ -3,7 +3,7 @@
 // made either way, shown by the blit and by the copy program, into a frame
 // kept either way, with the panels' blur reading the target through its
 // sprite. A sprite shows a texture kept top row first upright, flipped or
-// not, and a copy between targets kept apart is refused.
+// not, and a copy between targets kept different ways keeps the picture.
 #include <gtest/gtest.h>
 
 #include <GL/glew.h>
@@ -14,6 +14,7 @@
 
 #include "MenuGlFixture.h"
 #include "engine/base/Types.h"
+#include "engine/render/Image.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
@@ -141,15 +142,29 @@ TEST_F(WindowWayTargetTest, ASpriteShowsATargetKeptTopRowFirstUpright) {
         EXPECT_EQ(bottom.g > 128, !flipped);
     }
 
-    // Read back the same; no copy from one into the other.
-    engine::Image* a = usual->readBackImage(false);
-    engine::Image* b = windowWay->readBackImage(false);
-    ASSERT_NE(a, nullptr);
-    ASSERT_NE(b, nullptr);
-    EXPECT_TRUE(std::equal(a->getData(), a->getData() + std::size_t{4} * width * height, b->getData()));
-    a->release();
-    b->release();
-    EXPECT_FALSE(usual->beginCaptureFromCopy(*windowWay));
+    // Read back the same, and copied either way across the same.
+    const auto readBack = [&](engine::RenderTexture& target) {
+        engine::Image* image = target.readBackImage(false);
+        std::vector<unsigned char> bytes;
+        if (image != nullptr) {
+            bytes.assign(image->getData(), image->getData() + std::size_t{4} * static_cast<std::size_t>(width) *
+                                                                  static_cast<std::size_t>(height));
+            image->release();
+        }
+        return bytes;
+    };
+    const std::vector<unsigned char> bands = readBack(*usual);
+    ASSERT_FALSE(bands.empty());
+    EXPECT_EQ(readBack(*windowWay), bands);
+    engine::RenderTexture* copies[] = {engine::RenderTexture::createWithSize(width, height),
+                                       engine::RenderTexture::createWindowWay(width, height)};
+    for (engine::RenderTexture* copy : copies) {
+        for (engine::RenderTexture* source : {usual, windowWay}) {
+            ASSERT_TRUE(copy->beginCaptureFromCopy(*source));
+            copy->endCapture();
+            EXPECT_EQ(readBack(*copy), bands);
+        }
+    }
 }
 
 }  // namespace
