@@ -7,6 +7,7 @@
 
 #include "HudBattleGl.h"
 #include "PassTimes.h"
+#include "ShownWindow.h"
 #include "engine/platform/KeyCodes.h"
 #include "game/battle/BattleGlobals.h"
 #include "game/battle/BattleProfile.h"
@@ -104,6 +105,18 @@ void BenchBattle::frame() {
     scene_->visit();
     glFinish();
     target_->unbind();
+}
+
+void BenchBattle::frameOnWindow() {
+    runTicks(*layer_, 1);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    testing_support::usePixelProjection(width, height);
+    scene_->visit();
+    bench_window::present();
+    glFinish();
 }
 
 void BenchBattle::profiledFrame(bench_passes::PassTimes& times, int depth) {

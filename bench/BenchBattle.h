@@ -40,6 +40,12 @@ public:
     // could not be made (no X display, a missing part).
     bool begin(const hud_test::EffectSwitches& switches, bool withHud);
     void frame();
+    // A frame as frame() draws it, into the shown window of the frame's size
+    // (ShownWindow.h) and swapped.
+    void frameOnWindow();
+    // The frame's size in pixels.
+    static int frameWidth() { return width; }
+    static int frameHeight() { return height; }
     // A frame as frame() draws it, its tick (the effect, HUD and glow passes
     // apart) and each node's drawing timed.
     void profiledFrame(bench_passes::PassTimes& times, int depth);

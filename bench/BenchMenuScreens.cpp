@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <typeinfo>
 
@@ -14,6 +15,7 @@
 #include "engine/render/FrameTarget.h"
 #include "engine/render/GLStateCache.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/WindowWayStorage.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/battle/BattleGlobals.h"
@@ -67,6 +69,8 @@ void useCuts(bool on) {
     static const float cutRefresh = game::guiBlurRefreshSeconds;
     static const bool frameCopiedOnceAsked = engine::frameCopiedOnce;
     engine::frameCopiedOnce = on && frameCopiedOnceAsked;
+    static const bool windowWayAsked = engine::targetsKeptWindowWay;
+    engine::targetsKeptWindowWay = on && windowWayAsked;
     game::plainProgramAtRest = on;
     game::sceneShownByBlit = on;
     game::stillFogKeptSeconds = on ? 0.1f : 0.0f;
@@ -131,6 +135,13 @@ bool BenchMenuScreens::begin() {
         const char* uncut = std::getenv("TESSARY_BENCH_UNCUT");
         uncut_ = uncut != nullptr && std::string(uncut) == "1";
         useCuts(!uncut_);
+        // The frames land where the game's do: in a framebuffer kept the
+        // window's way (as before the scene targets were, in one kept as
+        // theirs).
+        if (engine::targetsKeptWindowWay) {
+            window_ = std::make_unique<testing_support::OffscreenTarget>(
+                windowWidth, windowHeight, testing_support::OffscreenTarget::Rows::WindowWay);
+        }
         game::GameSettings& settings = game::GameSettings::instance();
         tipsWereOff_ = settings.disableGameTips;
         settings.disableGameTips = true;

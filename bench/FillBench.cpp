@@ -15,7 +15,9 @@
 // ship manager in front (the side panels slid out), and
 // a battle of 1,000 swarm ships with the battle HUD, every effect off, each
 // effect alone, the effects a new conf.cfg keeps on a software rasteriser and
-// every effect on. Rows "on the window" draw a screen's frame as the game
+// every effect on. The menu rows draw into a framebuffer kept as the
+// window's is (WindowWayStorage.h), so that their copies into it cost what
+// the game's do. Rows "on the window" draw a screen's frame as the game
 // does, into the shown 1920 x 1080 window of the game's format, and swap it
 // (ShownWindow.h): what the other rows leave out, the copies into the
 // window's framebuffer (dearer than into a texture on llvmpipe, the window
@@ -190,11 +192,25 @@ void menuScreen(benchmark::State& state, const Screen& screen, Show&& show, Draw
     screens.end();
 }
 
-void battle(benchmark::State& state, const Screen& screen, const EffectSwitches& switches) {
+void battle(benchmark::State& state, const Screen& screen, const EffectSwitches& switches,
+            Drawn into = Drawn::Offscreen) {
     engine::setLogMuted(true);
     BenchBattle battle;
     if (!battle.begin(switches, true)) {
         state.SkipWithError("no battle (is there an X display?)");
+        battle.end();
+        return;
+    }
+    if (into == Drawn::OnWindow) {
+        if (bench_window::show(BenchBattle::frameWidth(), BenchBattle::frameHeight())) {
+            for (int i = 0; i < warmUpFrames; ++i) {
+                battle.frameOnWindow();
+            }
+            report(state, screen.title, msPerCall(state, [&] { battle.frameOnWindow(); }));
+        } else {
+            state.SkipWithError("the window could not be shown at the frame's size");
+        }
+        bench_window::hide();
         battle.end();
         return;
     }
@@ -313,6 +329,16 @@ void BM_ScoreScreenOnWindow(benchmark::State& state) {
         state, {"score screen, on the window", "BM_ScoreScreenOnWindow"},
         [](BenchMenuScreens& s) { return s.showScoreScreen(); }, Drawn::OnWindow);
 }
+void BM_WavesShipManagerOnWindow(benchmark::State& state) {
+    menuScreen(
+        state, {"waves window, ship manager, on the window", "BM_WavesShipManagerOnWindow"},
+        [](BenchMenuScreens& s) { return s.showShipManager(); }, Drawn::OnWindow);
+}
+void BM_MainMenuOnWindow(benchmark::State& state) {
+    menuScreen(
+        state, {"main menu, on the window", "BM_MainMenuOnWindow"},
+        [](BenchMenuScreens& s) { return s.showMainMenu(); }, Drawn::OnWindow);
+}
 void BM_BattleEffectsOff(benchmark::State& state) {
     battle(state, {"battle, 1,000 ships, HUD, effects off", "BM_BattleEffectsOff"}, EffectSwitches{});
 }
@@ -346,6 +372,14 @@ void BM_BattleSoftwareStart(benchmark::State& state) {
 }
 void BM_BattleAllOn(benchmark::State& state) {
     battle(state, {"battle, 1,000 ships, HUD, all effects on", "BM_BattleAllOn"}, EffectSwitches::allOn());
+}
+void BM_BattleEffectsOffOnWindow(benchmark::State& state) {
+    battle(state, {"battle, effects off, on the window", "BM_BattleEffectsOffOnWindow"}, EffectSwitches{},
+           Drawn::OnWindow);
+}
+void BM_BattleAllOnOnWindow(benchmark::State& state) {
+    battle(state, {"battle, all effects on, on the window", "BM_BattleAllOnOnWindow"}, EffectSwitches::allOn(),
+           Drawn::OnWindow);
 }
 void BM_UnitPassAgain(benchmark::State& state) { unitPass(state, "unit pass again, at the end", false); }
 
@@ -392,6 +426,8 @@ BENCHMARK(BM_WavesShipManager)->Unit(benchmark::kMillisecond)->Iterations(30)->U
 BENCHMARK(BM_WavesOnWindow)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_DesignerPaletteOnWindow)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_ScoreScreenOnWindow)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
+BENCHMARK(BM_WavesShipManagerOnWindow)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
+BENCHMARK(BM_MainMenuOnWindow)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_BattleEffectsOff)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_BattleGlow)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_BattleShadows)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
@@ -400,6 +436,8 @@ BENCHMARK(BM_BattleLensFlare)->Unit(benchmark::kMillisecond)->Iterations(30)->Us
 BENCHMARK(BM_BattleTrails)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_BattleSoftwareStart)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_BattleAllOn)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
+BENCHMARK(BM_BattleEffectsOffOnWindow)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
+BENCHMARK(BM_BattleAllOnOnWindow)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_UnitPassAgain)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 
 int main(int argc, char** argv) {

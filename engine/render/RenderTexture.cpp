@@ -16,6 +16,7 @@
 #include "engine/render/MatrixStack.h"
 #include "engine/render/RenderHooks.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/WindowWayStorage.h"
 
 namespace engine {
 
@@ -112,7 +113,25 @@ RenderTexture* RenderTexture::createWithFormat(int width, int height, Texture2D:
     return nullptr;
 }
 
+RenderTexture* RenderTexture::createWindowWay(int width, int height) {
+    auto* texture = new RenderTexture();
+    if (texture->initTarget(width, height, Texture2D::RGBA8888, true)) {
+        return autoreleased(texture);
+    }
+    texture->release();
+    return nullptr;
+}
+
 bool RenderTexture::initWithSize(int width, int height, Texture2D::PixelFormat format) {
+    return initTarget(width, height, format, false);
+}
+
+bool RenderTexture::keptWindowWay() const {
+    const Texture2D* texture = getTexture();
+    return texture != nullptr && texture->rowsTopFirst();
+}
+
+bool RenderTexture::initTarget(int width, int height, Texture2D::PixelFormat format, bool windowWay) {
     const float scale = renderContentScale();
     const auto wide = static_cast<int64_t>(static_cast<float>(width) * scale);
     const auto high = static_cast<int64_t>(static_cast<float>(height) * scale);
@@ -137,8 +156,12 @@ bool RenderTexture::initWithSize(int width, int height, Texture2D::PixelFormat f
     GLint savedRenderbuffer = 0;
     glGetIntegerv(GL_RENDERBUFFER_BINDING, &savedRenderbuffer);
     glGenFramebuffers(1, &framebuffer_);
+    texture->setRowsTopFirst(
+        windowWay && attachWindowWay(framebuffer_, texture->getName(), static_cast<int>(wide), static_cast<int>(high)));
     GL_CHECK(glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_));
-    GL_CHECK(glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture->getName(), 0));
+    if (!texture->rowsTopFirst()) {
+        GL_CHECK(glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture->getName(), 0));
+    }
     clearAttachment();
 
     texture->useNearestFiltering();
@@ -152,7 +175,8 @@ bool RenderTexture::initWithSize(int width, int height, Texture2D::PixelFormat f
     }
     setSprite(sprite);
     // GL textures are bottom-up: the sprite samples its rows flipped, so a
-    // later setScale keeps the picture upright. What is drawn into them is
+    // later setScale keeps the picture upright (a texture kept top row first
+    // has the sprite turn that round). What is drawn into them is
     // premultiplied.
     sprite->setVerticalFlip(true);
     sprite->setBlendFunc(BlendFunc{GL_ONE, GL_ONE_MINUS_SRC_ALPHA});

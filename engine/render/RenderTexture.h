@@ -36,6 +36,9 @@ public:
     // Autoreleased, or null (logged) when the texture cannot be made.
     static RenderTexture* createWithSize(int width, int height);
     static RenderTexture* createWithFormat(int width, int height, Texture2D::PixelFormat format);
+    // An RGBA target kept the window's way (WindowWayStorage.h) where the
+    // driver can, else as createWithSize makes it; keptWindowWay tells.
+    static RenderTexture* createWindowWay(int width, int height);
 
     // Sizes in points; the texture has them times the content scale factor,
     // in pixels. A size under 1 pixel is refused.
@@ -51,8 +54,9 @@ public:
     void endCapture();
     // Begins a capture that starts from a copy of the source's pixels instead
     // of a clear: what drawing the source as it stands onto a cleared target
-    // gives, in one copy. False, and nothing begun, when the pixel sizes or
-    // formats differ.
+    // gives, in one copy (a memory copy between targets kept alike, a drawn
+    // one between targets kept different ways up: WindowWayStorage.h).
+    // False, and nothing begun, when the pixel sizes or formats differ.
     bool beginCaptureFromCopy(const RenderTexture& source);
 
     // The texture's pixels with colours divided by alpha again (clamped to
@@ -71,6 +75,8 @@ public:
     // new one.
     uint64_t captureCount() const { return captures_; }
     Texture2D::PixelFormat getPixelFormat() const { return pixelFormat_; }
+    // Whether it is kept the window's way: its texture's rows top first.
+    bool keptWindowWay() const;
 
     // What draw clears (GL bit mask) and to what.
     void setClearFlags(uint32_t flags) { clearFlags_ = flags; }
@@ -83,6 +89,7 @@ public:
     bool autoDraw = false;
 
 private:
+    bool initTarget(int width, int height, Texture2D::PixelFormat format, bool windowWay);
     void readWindowSize(float& width, float& height) const;
 
     Sprite* sprite_ = nullptr;

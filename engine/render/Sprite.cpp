@@ -233,6 +233,8 @@ void Sprite::setTextureCoords(const Rect& rect) {
     if (fromFrame_) {
         flipY_ = true;
     }
+    // A texture kept top row first shows upright the other way round.
+    const bool flipRows = flipY_ != texture->rowsTopFirst();
     if (rectRotated_) {
         float left = pixels.origin.x / wide;
         float right = (pixels.origin.x + pixels.size.height) / wide;
@@ -241,7 +243,7 @@ void Sprite::setTextureCoords(const Rect& rect) {
         if (flipX_) {
             std::swap(top, bottom);
         }
-        if (flipY_) {
+        if (flipRows) {
             std::swap(left, right);
         }
         quad_.bl.texCoords = {left, top};
@@ -256,7 +258,7 @@ void Sprite::setTextureCoords(const Rect& rect) {
         if (flipX_) {
             std::swap(left, right);
         }
-        if (flipY_) {
+        if (flipRows) {
             std::swap(top, bottom);
         }
         quad_.bl.texCoords = {left, bottom};

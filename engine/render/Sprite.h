@@ -8,7 +8,8 @@
 // The quad is laid out from the rect and the trimming offset: the content size
 // is the untrimmed size, and the rect's quad sits inside it at the offset
 // position. Texture coordinates follow the rect, its 90-degree rotation and
-// the two flips. A sprite made from a sprite frame always has its vertical
+// the two flips (the vertical one turned round for a texture kept top row
+// first, Texture2D::rowsTopFirst, so that it shows the same). A sprite made from a sprite frame always has its vertical
 // flip forced on (the game's sheets are stored upside down), so it samples its
 // frame mirrored against a sprite made from the same texture rect, and
 // setVerticalFlip(false) cannot undo that.

@@ -85,6 +85,10 @@ public:
     const Size& getContentSizeInPixels() const { return contentSize_; }
     bool hasPremultipliedAlpha() const { return premultipliedAlpha_; }
     bool hasMipmaps() const { return hasMipmaps_; }
+    // Whether the rows are stored top row first (a render target kept the
+    // window's way, WindowWayStorage.h): what samples it flips its rows.
+    bool rowsTopFirst() const { return rowsTopFirst_; }
+    void setRowsTopFirst(bool topFirst) { rowsTopFirst_ = topFirst; }
 
 private:
     PixelFormat pixelFormat_ = RGBA8888;
@@ -96,6 +100,7 @@ private:
     Size contentSize_;
     bool premultipliedAlpha_ = false;
     bool hasMipmaps_ = false;
+    bool rowsTopFirst_ = false;
     GLProgram* shaderProgram_ = nullptr;
 };
 

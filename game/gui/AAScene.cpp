@@ -10,6 +10,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/WindowWayStorage.h"
 #include "engine/platform/DesignSize.h"
 #include "engine/scene/Director.h"
 #include "game/gui/TexturedLayer.h"
@@ -76,6 +77,7 @@ uniform float PLAY_TIME;
 uniform int SHOCKWAVE_COUNT;
 uniform vec2 SCREEN_SIZE;
 uniform vec2 frameBufSize;
+uniform float ROWS_TOP_FIRST;
 
 void main()
 {
@@ -83,7 +85,9 @@ void main()
         gl_FragColor = texture2D(Texture, v_texCoord);
         return;
     }
-    vec2 pixel = v_texCoord * SCREEN_SIZE;
+    // Screen rows run bottom up; a target kept the window's way stores them
+    // top first.
+    vec2 pixel = vec2(v_texCoord.x, mix(v_texCoord.y, 1.0 - v_texCoord.y, ROWS_TOP_FIRST)) * SCREEN_SIZE;
     vec2 sum = vec2(0.0);
     float counted = 0.0;
     for (int i = 0; i < MAX_SHOCKWAVES; ++i) {
@@ -104,6 +108,7 @@ void main()
         if (d > inner && d < inner + width) {
             vec2 push = normalize(pixel - centre) * sin((d - inner) / width * _PI) * strength;
             coord = (pixel - push) / SCREEN_SIZE;
+            coord.y = mix(coord.y, 1.0 - coord.y, ROWS_TOP_FIRST);
         }
         sum += coord;
         counted += 1.0;
@@ -156,10 +161,13 @@ engine::GLProgram* buildProgram(const char* fragmentSource, const char* name) {
     return program;
 }
 
-// A target covering the window, shown centred with linear filtering.
-engine::RenderTexture* makeWindowTarget(float width, float height) {
-    engine::RenderTexture* target =
-        engine::RenderTexture::createWithSize(static_cast<int>(width), static_cast<int>(height));
+// A target covering the window, shown centred with linear filtering; kept
+// the window's way when asked (and the driver can).
+engine::RenderTexture* makeWindowTarget(float width, float height, bool windowWay) {
+    const int wide = static_cast<int>(width);
+    const int high = static_cast<int>(height);
+    engine::RenderTexture* target = windowWay ? engine::RenderTexture::createWindowWay(wide, high)
+                                              : engine::RenderTexture::createWithSize(wide, high);
     if (target == nullptr) {
         return nullptr;
     }
@@ -201,7 +209,7 @@ void AAScene::setShockwaveShader(bool enable) {
     const engine::Size window = engine::Director::instance()->getWinSize();
 
     if (sceneTarget_ == nullptr) {
-        sceneTarget_ = makeWindowTarget(window.width, window.height);
+        sceneTarget_ = makeSceneTarget();
         if (sceneTarget_ == nullptr) {
             logMessage("SCENE TARGET COULD NOT BE MADE");
             return;
@@ -220,13 +228,14 @@ void AAScene::setShockwaveShader(bool enable) {
                 sceneProgram_->setUniform2f("SCREEN_SIZE", window.width, window.height);
                 sceneProgram_->setUniform1i("enable_shockwave", enable ? 1 : 0);
                 sceneProgram_->setUniform1i("SHOCKWAVE_COUNT", 0);
+                sceneProgram_->setUniform1f("ROWS_TOP_FIRST", sceneTarget_->keptWindowWay() ? 1.0f : 0.0f);
                 logMessage("shock_wave_shader_set_to: %d", enable ? 1 : 0);
             }
         }
     }
 
     if (settings.crtEffect && crtTarget_ == nullptr) {
-        crtTarget_ = makeWindowTarget(window.width, window.height);
+        crtTarget_ = makeWindowTarget(window.width, window.height, false);
         if (crtTarget_ == nullptr) {
             logMessage("CRT TARGET COULD NOT BE MADE");
             return;
@@ -240,10 +249,39 @@ void AAScene::setShockwaveShader(bool enable) {
     }
 }
 
+engine::RenderTexture* AAScene::makeSceneTarget() const {
+    const engine::Size window = engine::Director::instance()->getWinSize();
+    // A target shown by a blit is copied into the window at nearly every
+    // frame: kept its way, that copy is a memory copy.
+    return makeWindowTarget(window.width, window.height,
+                            engine::targetsKeptWindowWay && shownByBlitWhenStill_ && !drawnStraightWhenStill_);
+}
+
+void AAScene::remakeSceneTarget() {
+    if (sceneTarget_ == nullptr) {
+        return;
+    }
+    // Made before the old one goes: a new target never takes the old one's
+    // address, which those who kept a picture of it compare.
+    engine::RenderTexture* target = makeSceneTarget();
+    if (target == nullptr) {
+        logMessage("SCENE TARGET COULD NOT BE MADE");
+        return;
+    }
+    target->getSprite()->setShaderProgram(sceneTarget_->getSprite()->getShaderProgram());
+    engine::releaseReference(sceneTarget_);
+    sceneTarget_ = target;
+    if (sceneProgram_ != nullptr && sceneProgram_->uniformLocation("ROWS_TOP_FIRST") >= 0) {
+        engine::useProgram(sceneProgram_->getProgramHandle());
+        sceneProgram_->setUniform1f("ROWS_TOP_FIRST", sceneTarget_->keptWindowWay() ? 1.0f : 0.0f);
+    }
+}
+
 bool AAScene::drawsWavesOverFrame() const {
     float bounds[4] = {};
     if (!wavesOverStraightFrame || !drawnStraightWhenStill_ || sceneTarget_ == nullptr || crtTarget_ != nullptr ||
-        stillProgram_ == nullptr || glIsEnabled(GL_SCISSOR_TEST) || shockwaveArea(bounds) != WaveArea::Part) {
+        stillProgram_ == nullptr || sceneTarget_->keptWindowWay() || glIsEnabled(GL_SCISSOR_TEST) ||
+        shockwaveArea(bounds) != WaveArea::Part) {
         return false;
     }
     const engine::Texture2D* texture = sceneTarget_->getTexture();

@@ -30,6 +30,11 @@
 // place of a full-window blended pass. With sceneShownByBlit off, or when the
 // scene is moved, scaled, turned or tinted, clipped by a scissor, or drawn
 // into a frame of another size or with samples, the copy program draws it.
+// Such a scene's target is kept the window's way (engine::WindowWayStorage,
+// with engine::targetsKeptWindowWay and where the driver can): its blit into
+// the window is then a memory copy, not a drawn full-window pass. Whatever
+// reads the target through a sprite sees the same picture; the shockwave
+// program is told the rows' way.
 //
 // A bypass child that is an interface layer drawing an opaque picture of its
 // own straight over the whole window (TexturedLayer::bottomCoversLayer: the
@@ -109,6 +114,11 @@ public:
     // and with "crt_effect" the CRT target. A second call keeps the targets.
     void setShockwaveShader(bool enable);
 
+    // Makes the scene target again (once there is one), kept the way
+    // engine::targetsKeptWindowWay now asks; blank until the next frame
+    // draws it, and never at the old one's address.
+    void remakeSceneTarget();
+
     // For a scene whose target only feeds its own window pass (see above).
     void setDrawnStraightWhenStill(bool on) { drawnStraightWhenStill_ = on; }
     // Whether a visit now would draw the children straight into the frame.
@@ -146,6 +156,7 @@ public:
     engine::GLProgram* getCrtProgram() const { return crtProgram_; }
 
 private:
+    engine::RenderTexture* makeSceneTarget() const;
     // Whether a bypass layer hides the target in full (see above).
     bool coveredByBypassLayer();
     enum class WaveArea { None, Part, Whole };

@@ -3,8 +3,11 @@
 // at what was drawn (the hidden test window's own pixels are not reliable).
 // bind() makes it the draw target with a matching viewport and clears it to
 // transparent black; pixels() reads it back, bottom row first, pixel() one
-// pixel (a coordinate outside the target fails the test). Needs the GL
-// test context.
+// pixel (a coordinate outside the target fails the test). Made with
+// Rows::WindowWay it is kept as a window's framebuffer is
+// (engine/render/WindowWayStorage.h), where the driver can: what the game
+// pays to copy into its window, copies into it pay too. Needs the GL test
+// context.
 
 #include <cstdint>
 #include <vector>
@@ -18,7 +21,8 @@ struct Rgba8 {
 
 class OffscreenTarget {
 public:
-    OffscreenTarget(int width, int height);
+    enum class Rows { AsTargets, WindowWay };
+    OffscreenTarget(int width, int height, Rows rows = Rows::AsTargets);
     ~OffscreenTarget();
     OffscreenTarget(const OffscreenTarget&) = delete;
     OffscreenTarget& operator=(const OffscreenTarget&) = delete;

@@ -10,6 +10,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/WindowWayStorage.h"
 #include "game/gui/AAScene.h"
 #include "game/shell/GameSettings.h"
 #include "support/LogCapture.h"
@@ -204,15 +205,9 @@ TEST_F(AASceneTest, WavesAverageTheirSamplePointsAndFinishedWavesCountForNothing
         {"a ring reaching past every edge", {{120.0f, 80.0f, 0.5f, 200.0f}}, 1.0f, true},
         {"a wave far off the screen", {{900.0f, 80.0f, 0.5f, 80.0f}}, 1.0f, false},
     };
-    game::AAScene* scene = game::AAScene::create();
-    scene->addChild(rampSprite());
-    scene->setShockwaveShader(true);
-    // Through the target, and drawn straight with the waves over their box
-    // of the frame (which must copy every pixel a wave reads).
-    for (const bool straight : {false, true}) {
-        scene->setDrawnStraightWhenStill(straight);
+    const auto checkCases = [&](game::AAScene* scene, const std::string& way) {
         for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.what) + (straight ? ", drawn straight" : ", through the target"));
+            SCOPED_TRACE(std::string(c.what) + way);
             setWaves(scene, c.waves, c.gameScale);
             // What the target held before (an older frame) must not show.
             scene->getSceneTarget()->beginCaptureWithClear(1.0f, 0.0f, 1.0f, 1.0f);
@@ -221,7 +216,23 @@ TEST_F(AASceneTest, WavesAverageTheirSamplePointsAndFinishedWavesCountForNothing
             checkAgainstModel(draw(scene), c.waves, c.gameScale, moved);
             EXPECT_EQ(moved > 0, c.anyMoved);
         }
+    };
+    game::AAScene* scene = game::AAScene::create();
+    scene->addChild(rampSprite());
+    scene->setShockwaveShader(true);
+    // Through the target, and drawn straight with the waves over their box
+    // of the frame (which must copy every pixel a wave reads).
+    for (const bool straight : {false, true}) {
+        scene->setDrawnStraightWhenStill(straight);
+        checkCases(scene, straight ? ", drawn straight" : ", through the target");
     }
+    // Through a target kept the window's way (its rows top first).
+    game::AAScene* shownByBlit = game::AAScene::create();
+    shownByBlit->setShownByBlitWhenStill(true);
+    shownByBlit->addChild(rampSprite());
+    shownByBlit->setShockwaveShader(true);
+    EXPECT_EQ(shownByBlit->getSceneTarget()->keptWindowWay(), engine::windowWayStorageAvailable());
+    checkCases(shownByBlit, ", through a target kept the window's way");
     // Drawn straight, a wave over part of the frame takes the straight way.
     setWaves(scene, {{120.0f, 80.0f, 0.5f, 40.0f}}, 1.0f);
     testing_support::OffscreenTarget frame(width, height);
