@@ -411,6 +411,25 @@ bool BenchMenuScreens::showDesignerImportPanel() {
     return true;
 }
 
+bool BenchMenuScreens::showDesignerImportPanelSliding() {
+    if (!showDesignerImportPanel()) {
+        return false;
+    }
+    auto* designer = dynamic_cast<game::ShipBuilder*>(scene_->getWindow(game::MenuWindowShipDesigner));
+    // Out and in again, each slide (0.75 s) a step further every frame.
+    beforeFrame_ = [designer, frames = 0]() mutable {
+        constexpr int slideFrames = 45;
+        if (frames++ % slideFrames == 0) {
+            if (designer->importPanel()->isShown()) {
+                designer->importPanel()->hide();
+            } else {
+                designer->importPanel()->show();
+            }
+        }
+    };
+    return true;
+}
+
 bool BenchMenuScreens::showDesignerSquaresFading() {
     if (!showDesigner(true)) {
         return false;
