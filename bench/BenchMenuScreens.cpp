@@ -103,6 +103,7 @@ void useCuts(bool on) {
     game::windowGlowInTwoTargets = on;
     game::framePicturesKept = on;
     game::layerTextureKeptWhileStill = on;
+    game::guiBlurRepaintedWholeWhenPanelsMove = !on;
     game::layerBoxesJoinedPerChild = !on;
     game::wavesSystemGlowKept = on;
     game::fleetIconGlowKept = on;
