@@ -107,6 +107,7 @@ void useCuts(bool on) {
     game::windowGlowInTwoTargets = on;
     game::framePicturesKept = on;
     game::layerTextureKeptWhileStill = on;
+    game::guiBlurRepaintedWholeWhenPanelsMove = !on;
     game::layerBoxesJoinedPerChild = !on;
     game::wavesSystemGlowKept = on;
     game::fleetIconGlowKept = on;
@@ -419,6 +420,25 @@ bool BenchMenuScreens::showDesignerImportPanel() {
     }
     designer->importPanel()->show();
     run(1.0f);
+    return true;
+}
+
+bool BenchMenuScreens::showDesignerImportPanelSliding() {
+    if (!showDesignerImportPanel()) {
+        return false;
+    }
+    auto* designer = dynamic_cast<game::ShipBuilder*>(scene_->getWindow(game::MenuWindowShipDesigner));
+    // Out and in again, each slide (0.75 s) a step further every frame.
+    beforeFrame_ = [designer, frames = 0]() mutable {
+        constexpr int slideFrames = 45;
+        if (frames++ % slideFrames == 0) {
+            if (designer->importPanel()->isShown()) {
+                designer->importPanel()->hide();
+            } else {
+                designer->importPanel()->show();
+            }
+        }
+    };
     return true;
 }
 

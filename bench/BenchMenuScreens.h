@@ -58,6 +58,9 @@ public:
     // The designer with its palette and the import panel shown over it, the
     // design's list and preview drawn.
     bool showDesignerImportPanel();
+    // The same panel sliding out and in again, over and over, a step
+    // further every frame.
+    bool showDesignerImportPanelSliding();
     // The designer with its palette, the design's squares fading in as they
     // do for a second after an import, a step further every frame.
     bool showDesignerSquaresFading();

@@ -7,7 +7,8 @@
 // opening zoom, zoomed in and zoomed out, the designer with a 56-part
 // mothership with its parts palette shown and hidden, with its research
 // panel shown, with a button of its menu pulsing, with a reactor's
-// layers turning (an imported design's), with its import panel shown and
+// layers turning (an imported design's), with its import panel shown, with
+// it sliding out and in again and
 // with its squares fading in (as after an import), the score screen, the
 // options, the credits, the fleet screen's new-fleet form, the campaign's
 // end window and the end scene, the waves mode's window with three queens
@@ -264,6 +265,10 @@ void BM_DesignerImportPanel(benchmark::State& state) {
     menuScreen(state, {"designer, import panel shown", "BM_DesignerImportPanel"},
                [](BenchMenuScreens& s) { return s.showDesignerImportPanel(); });
 }
+void BM_DesignerImportPanelSliding(benchmark::State& state) {
+    menuScreen(state, {"designer, import panel sliding", "BM_DesignerImportPanelSliding"},
+               [](BenchMenuScreens& s) { return s.showDesignerImportPanelSliding(); });
+}
 void BM_DesignerSquaresFading(benchmark::State& state) {
     menuScreen(state, {"designer, squares fading in", "BM_DesignerSquaresFading"},
                [](BenchMenuScreens& s) { return s.showDesignerSquaresFading(); });
@@ -412,6 +417,7 @@ BENCHMARK(BM_DesignerResearch)->Unit(benchmark::kMillisecond)->Iterations(30)->U
 BENCHMARK(BM_DesignerButtonPulsing)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_DesignerReactorTurning)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_DesignerImportPanel)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
+BENCHMARK(BM_DesignerImportPanelSliding)->Unit(benchmark::kMillisecond)->Iterations(90)->UseRealTime();
 BENCHMARK(BM_DesignerSquaresFading)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_ScoreScreen)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_Options)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();

@@ -42,6 +42,7 @@ bool layerBoxesJoinedPerChild = false;
 bool layerRepaintSplitsHolders = true;
 bool layerTextureBlittedOverBottomInBoxes = false;
 bool layerMaskReadWhole = false;
+bool guiBlurRepaintedWholeWhenPanelsMove = false;
 
 namespace {
 
@@ -450,6 +451,8 @@ void TexturedLayer::drawLayerTexture(engine::Array* children) {
     shownWhole_ = whole;
     shownDrawn_ = std::move(drawn);
     backdropChanged_ = false;
+    backdropChangedWhole_ = false;
+    backdropChangedBoxes_.clear();
 }
 
 bool TexturedLayer::showsTexelsInPlace() const {
@@ -842,25 +845,48 @@ engine::Rect TexturedLayer::drawIntoMask(engine::Node* node, bool draw) {
     return box;
 }
 
-bool TexturedLayer::maskKey(const std::vector<engine::Node*>& nodes, PictureKey& key) {
+bool TexturedLayer::maskKey(const std::vector<engine::Node*>& nodes, PictureKey& key,
+                            std::vector<PictureKey>& nodeKeys) {
     key.addNumber(hudScale);
     key.addNumber(guiBlurJoinedBoxes ? 1.0f : 0.0f);
+    nodeKeys.clear();
     for (engine::Node* node : nodes) {
+        PictureKey own;
+        own.addNumber(hudScale);
         // Where drawIntoMask puts it.
         engine::Node* parent = node->getParent();
         const engine::Point at =
             parent != nullptr ? toNodeSpace(parent->toWorldSpace(node->getPosition())) : node->getPosition();
         const float parentBlurScale = parent != nullptr ? parent->getBlurScale() : -1.0f;
         const float blurScale = parentBlurScale > 0.0f ? parentBlurScale : node->getBlurScale();
-        key.addWord(static_cast<uint32_t>(node->getSerial()));
-        key.addNumber(at.x);
-        key.addNumber(at.y);
-        key.addNumber(blurScale);
-        if (!key.addNode(*node)) {
-            return false;
+        for (PictureKey* into : {&key, &own}) {
+            into->addWord(static_cast<uint32_t>(node->getSerial()));
+            into->addNumber(at.x);
+            into->addNumber(at.y);
+            into->addNumber(blurScale);
+            if (!into->addNode(*node)) {
+                return false;
+            }
         }
+        nodeKeys.push_back(std::move(own));
     }
     return true;
+}
+
+std::vector<engine::Rect> TexturedLayer::changedPanelBoxes(const std::vector<MaskedPanel>& before) const {
+    const auto same = [](const MaskedPanel& a, const MaskedPanel& b) {
+        return a.node == b.node && a.box == b.box && a.key == b.key;
+    };
+    std::vector<engine::Rect> changed;
+    for (const auto& [from, against] : {std::pair{&maskedPanels_, &before}, std::pair{&before, &maskedPanels_}}) {
+        for (const MaskedPanel& panel : *from) {
+            if (std::none_of(against->begin(), against->end(),
+                             [&](const MaskedPanel& other) { return same(panel, other); })) {
+                changed.push_back(panel.box);
+            }
+        }
+    }
+    return changed;
 }
 
 void TexturedLayer::renderGuiBlur() { renderGuiBlur(-1.0f); }
@@ -892,29 +918,45 @@ void TexturedLayer::renderGuiBlur(float seconds) {
         }
     }
     PictureKey key;
-    const bool keyed = !guiBlurMaskRedrawn && maskKey(nodes, key);
+    std::vector<PictureKey> nodeKeys;
+    const bool keyed = !guiBlurMaskRedrawn && maskKey(nodes, key, nodeKeys);
     const bool maskWithPasses = keepsWhileStill();
     redrewMask_ = false;
+    ranPartialPasses_ = false;
+    // The panels' boxes where the mask changed this time, when only there.
+    bool panelsChangeKnown = false;
+    std::vector<engine::Rect> panelsChanged;
     std::vector<engine::Node*> masked;
     if (!keyed || !maskValid_ || key != maskKey_) {
         if (!maskWithPasses) {
             captureTexture_->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
         }
+        std::vector<MaskedPanel> before = std::move(maskedPanels_);
         maskBoxes_.clear();
         maskedPanels_.clear();
-        for (engine::Node* node : nodes) {
-            if (const engine::Rect box = drawIntoMask(node, !maskWithPasses);
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
+            if (const engine::Rect box = drawIntoMask(nodes[i], !maskWithPasses);
                 box.size.width > 0.0f && box.size.height > 0.0f) {
                 maskBoxes_.push_back(grownBox(box, backdropMargin));
-                maskedPanels_.push_back({node, maskBoxes_.back()});
-                masked.push_back(node);
+                maskedPanels_.push_back({nodes[i], maskBoxes_.back(), keyed ? nodeKeys[i] : PictureKey()});
+                masked.push_back(nodes[i]);
             }
+        }
+        panelsChangeKnown =
+            keyed && maskValid_ && !maskWithPasses && !guiBlurJoinedBoxes && !guiBlurRepaintedWholeWhenPanelsMove;
+        if (panelsChangeKnown) {
+            panelsChanged = changedPanelBoxes(before);
         }
         if (maskWithPasses) {
             maskOwed_ = true;
         } else {
             captureTexture_->endCapture();
             backdropChanged_ = true;
+            if (panelsChangeKnown) {
+                backdropChangedBoxes_.insert(backdropChangedBoxes_.end(), panelsChanged.begin(), panelsChanged.end());
+            } else {
+                backdropChangedWhole_ = true;
+            }
             redrewMask_ = true;
             maskRead_ = false;
             maskValid_ = keyed;
@@ -949,11 +991,22 @@ void TexturedLayer::renderGuiBlur(float seconds) {
     // Under a bottom drawn opaque over the whole layer nothing else shows:
     // what the panels stand on is that picture.
     engine::RenderTexture* source = bottomCoversLayer() ? bottomTexture_ : blurSource_;
-    ranPasses_ = seconds < 0.0f || guiBlurRefreshSeconds <= 0.0f || !passesValid_ || blurBoxes_ != passBoxes_ ||
-                 source != passSource_ || blurAge_ >= guiBlurRefreshSeconds;
+    const bool due = seconds < 0.0f || guiBlurRefreshSeconds <= 0.0f || !passesValid_ || source != passSource_ ||
+                     blurAge_ >= guiBlurRefreshSeconds;
+    ranPasses_ = due || blurBoxes_ != passBoxes_;
     if (!ranPasses_) {
         return;  // the last blurred picture stands, over the same boxes
     }
+    if (!due && panelsChangeKnown) {
+        // Only the boxes moved: the picture is new only round the panels
+        // that changed, and keeps its age.
+        const std::vector<engine::Rect> changed = runPassesAround(panelsChanged, source);
+        backdropChangedBoxes_.insert(backdropChangedBoxes_.end(), changed.begin(), changed.end());
+        passBoxes_ = blurBoxes_;
+        ranPartialPasses_ = true;
+        return;
+    }
+    backdropChangedWhole_ = true;
     if (maskWithPasses && maskOwed_) {
         captureTexture_->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
         for (engine::Node* node : masked) {
@@ -971,16 +1024,85 @@ void TexturedLayer::renderGuiBlur(float seconds) {
     passBoxes_ = blurBoxes_;
     passSource_ = source;
     blurAge_ = 0.0f;
+    PassRegion whole;
+    whole.copy = readBoxes_;
+    whole.vertical = readBoxes_;
+    whole.merge = blurBoxes_;
+    runPasses(source, whole);
+}
+
+std::vector<engine::Rect> TexturedLayer::runPassesAround(const std::vector<engine::Rect>& changed,
+                                                         engine::RenderTexture* source) {
+    // The blurred picture is shown only in the boxes, and a pixel of a box
+    // reads the copy only within its own box grown by blurReach (each pass
+    // reaches that far along its own axis), which is the box's read box:
+    // a box that stands keeps its picture whoever moves round it. So it
+    // changes only where the boxes changed (a grid step more for their
+    // edges). Drawn again there, it needs the vertical pass a reach further
+    // out and the copy two.
+    const engine::Rect layerBox(0.0f, 0.0f, static_cast<float>(engine::designWidth),
+                                static_cast<float>(engine::designHeight));
+    const auto around = [&changed, &layerBox, this](float by) {
+        std::vector<engine::Rect> grown;
+        for (const engine::Rect& box : changed) {
+            grown.push_back(grownBox(box, by));
+        }
+        return disjointBoxes(grown, layerBox, blurFactor_);
+    };
+    // The boxes of `boxes` within `region` (both sets disjoint, so these are).
+    const auto within = [](const std::vector<engine::Rect>& boxes, const std::vector<engine::Rect>& region) {
+        std::vector<engine::Rect> common;
+        for (const engine::Rect& box : boxes) {
+            for (const engine::Rect& part : region) {
+                if (const engine::Rect both = commonBox(box, part); !isEmptyBox(both)) {
+                    common.push_back(both);
+                }
+            }
+        }
+        return common;
+    };
+    const float reach = blurFactor_;
+    PassRegion region;
+    region.whole = false;
+    region.mergeClear = around(reach);
+    region.verticalClear = around(reach + blurReach);
+    region.copyClear = around(reach + 2.0f * blurReach);
+    region.copy = within(readBoxes_, region.copyClear);
+    region.vertical = within(readBoxes_, region.verticalClear);
+    region.merge = within(blurBoxes_, region.mergeClear);
+    runPasses(source, region);
+    // The backdrop reads the picture scaled up, a texel round each pixel.
+    std::vector<engine::Rect> shown;
+    for (const engine::Rect& box : region.mergeClear) {
+        shown.push_back(grownBox(box, 2.0f * blurFactor_));
+    }
+    return shown;
+}
+
+void TexturedLayer::runPasses(engine::RenderTexture* source, const PassRegion& region) {
+    const engine::Size design = designSize();
     const BoxEdges edges = boxEdges_;
     // The merge texture holds the picture upside down.
-    std::vector<engine::Rect> mergeBoxes;
-    for (const engine::Rect& box : blurBoxes_) {
-        mergeBoxes.emplace_back(box.origin.x, design.height - box.getMaxY(), box.size.width, box.size.height);
-    }
+    const auto upsideDown = [&design](const std::vector<engine::Rect>& boxes) {
+        std::vector<engine::Rect> flipped;
+        for (const engine::Rect& box : boxes) {
+            flipped.emplace_back(box.origin.x, design.height - box.getMaxY(), box.size.width, box.size.height);
+        }
+        return flipped;
+    };
+    const std::vector<engine::Rect> mergeBoxes = upsideDown(region.merge);
+    const auto begin = [&region](engine::RenderTexture* target, const std::vector<engine::Rect>& clear) {
+        if (region.whole) {
+            target->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
+        } else {
+            target->beginCapture();
+            clearInBoxes(clear);
+        }
+    };
 
     // The scene's last picture at reduced size.
     if (source != nullptr) {
-        source = blurSourceForPasses(source, readBoxes_);
+        source = blurSourceForPasses(source, region.copy);
     }
     if (source != nullptr && source->getTexture() != nullptr) {
         engine::Sprite* copy = engine::Sprite::createFromTexture(source->getTexture());
@@ -989,16 +1111,16 @@ void TexturedLayer::renderGuiBlur(float seconds) {
         copy->setAnchorPoint(engine::Point(0.0f, 0.0f));
         copy->setPosition(engine::Point(0.0f, 0.0f));
         copy->setVerticalFlip(true);
-        verticalPassTexture_->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
-        drawInBoxes(readBoxes_, design, [copy] { copy->visit(); }, edges);
+        begin(verticalPassTexture_, region.copyClear);
+        drawInBoxes(region.copy, design, [copy] { copy->visit(); }, edges);
         verticalPassTexture_->endCapture();
     }
 
     // Vertical pass into the horizontal-pass texture.
-    horizontalPassTexture_->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
+    begin(horizontalPassTexture_, region.verticalClear);
     engine::Sprite* vertical = verticalPassTexture_->getSprite();
     vertical->setPosition(engine::Point(design.width / 2.0f / blurFactor_, design.height / 2.0f / blurFactor_));
-    drawInBoxes(readBoxes_, design, [vertical] { vertical->visit(); }, edges);
+    drawInBoxes(region.vertical, design, [vertical] { vertical->visit(); }, edges);
     horizontalPassTexture_->endCapture();
 
     // The merge program reads the mask on its unit.
@@ -1014,7 +1136,7 @@ void TexturedLayer::renderGuiBlur(float seconds) {
     }
 
     // Horizontal pass into the merge texture, at the same reduced size.
-    mergeTexture_->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
+    begin(mergeTexture_, upsideDown(region.mergeClear));
     engine::Sprite* horizontal = horizontalPassTexture_->getSprite();
     const engine::Point savedPosition = horizontal->getPosition();
     horizontal->setPosition(engine::Point(design.width / 2.0f / blurFactor_, design.height / 2.0f / blurFactor_));

@@ -37,8 +37,16 @@
 // guiBlurRefreshSeconds of game time have gone by since the last run, or at
 // once when the boxes or the source changed (a panel moved, opened, closed);
 // in between the last blurred picture stays. At 5 frames a second every
-// frame runs them, as at 60 every sixth. The mask itself is drawn again only
-// when what it is drawn from changed: the panels met, where they stand and
+// frame runs them, as at 60 every sixth. When they run only because panels
+// moved, opened or closed (the source and the picture's age standing), they
+// run only round those panels' old and new boxes (grown by what the passes
+// reach), the blurred picture keeping its pixels elsewhere, and the layer
+// texture's repaint is told that the backdrop changed only there: a panel
+// sliding past a standing one does not repaint what lies under the standing
+// one. A mask drawn again because a panel's frame changed tells its boxes
+// the same way. guiBlurRepaintedWholeWhenPanelsMove brings back the whole
+// passes and the repaint under every panel. The mask itself is drawn again
+// only when what it is drawn from changed: the panels met, where they stand and
 // everything their frames draw (PictureKey); a frame holding a node whose
 // drawing the key cannot tell (PictureKey::tellsAll) has the mask drawn
 // every shown frame. guiBlurMaskRedrawn brings back the mask drawn every
@@ -162,6 +170,11 @@ extern bool guiBlurJoinedBoxes;
 // what it is drawn from changed (the default).
 extern bool guiBlurMaskRedrawn;
 
+// On: passes run because panels moved run over every panel's box, and the
+// layer texture is drawn again under every panel (the older way); off: only
+// round the panels that changed (the default). See above.
+extern bool guiBlurRepaintedWholeWhenPanelsMove;
+
 // On: every visit shows the whole layer texture over the whole layer (the
 // older way); off: only inside its children's boxes (the default).
 extern bool layerTextureShownWhole;
@@ -250,6 +263,8 @@ public:
     // Whether the last shown refresh ran the passes, and whether it drew the
     // mask.
     bool ranBlurPassesLastRefresh() const { return ranPasses_; }
+    // Whether those passes ran only round the panels that changed.
+    bool ranPartialBlurPassesLastRefresh() const { return ranPartialPasses_; }
     bool redrewMaskLastRefresh() const { return redrewMask_; }
     // Appends an entry (no duplicate check); the node is not retained.
     void addBlurWindow(engine::Node* node);
@@ -366,7 +381,8 @@ private:
     void drawBackdrop();
     // The key of the mask drawn from the nodes; false when their drawing
     // cannot be told by one.
-    bool maskKey(const std::vector<engine::Node*>& nodes, PictureKey& key);
+    // `nodeKeys` gets each node's own part of it.
+    bool maskKey(const std::vector<engine::Node*>& nodes, PictureKey& key, std::vector<PictureKey>& nodeKeys);
     // Whether the layer texture is shown through the plain texture program,
     // each pixel from the texel under it.
     bool showsTexelsInPlace() const;
@@ -427,7 +443,25 @@ private:
     struct MaskedPanel {
         const engine::Node* node;
         engine::Rect box;
+        PictureKey key;
     };
+    // The boxes of the panels drawn into the mask now that were not drawn
+    // the same (node, box and key) before, and of those before that are not
+    // now.
+    std::vector<engine::Rect> changedPanelBoxes(const std::vector<MaskedPanel>& before) const;
+    // Runs the passes only round the changed boxes, the blurred picture
+    // keeping its pixels elsewhere; returns the boxes it changed in (layer
+    // points).
+    std::vector<engine::Rect> runPassesAround(const std::vector<engine::Rect>& changed, engine::RenderTexture* source);
+    // Where one run of the passes draws (layer points): the source's copy,
+    // the vertical pass and the blurred picture; each target is cleared
+    // first in its own clear boxes, or whole when `whole`.
+    struct PassRegion {
+        bool whole = true;
+        std::vector<engine::Rect> copy, vertical, merge;
+        std::vector<engine::Rect> copyClear, verticalClear, mergeClear;
+    };
+    void runPasses(engine::RenderTexture* source, const PassRegion& region);
 
     int32_t blurAlphaLocation_ = -1;
     float blurAlpha_ = 0.0f;
@@ -501,6 +535,11 @@ private:
     bool shownWhole_ = true;
     std::vector<engine::Rect> shownDrawn_;
     bool backdropChanged_ = true;
+    // Where the backdrop changed since the layer texture was last drawn
+    // (layer points), unless it changed everywhere.
+    bool backdropChangedWhole_ = true;
+    std::vector<engine::Rect> backdropChangedBoxes_;
+    bool ranPartialPasses_ = false;
 };
 
 }  // namespace game

@@ -151,13 +151,18 @@ bool TexturedLayer::changedBoxes(const std::vector<DrawnChild>& now, bool bottom
     for (const MaskedPanel& panel : maskedPanels_) {
         panels.push_back(wholePoints(panel.box));
     }
-    if (backdropChanged_ || blurBoxes_ != repaintBlurBoxes_) {
+    if (backdropChangedWhole_ || (!backdropChanged_ && blurBoxes_ != repaintBlurBoxes_)) {
         for (const auto* list : {&blurBoxes_, &repaintBlurBoxes_, &repaintPanelBoxes_}) {
             for (const engine::Rect& box : *list) {
                 add(box);
             }
         }
         for (const engine::Rect& box : panels) {
+            add(box);
+        }
+    } else if (backdropChanged_) {
+        // Only round the panels that moved or changed.
+        for (const engine::Rect& box : backdropChangedBoxes_) {
             add(box);
         }
     }

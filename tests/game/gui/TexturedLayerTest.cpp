@@ -3,6 +3,7 @@
 #include <GL/glew.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "game/gui/TexturedLayer.h"
 #include "game/shell/GameSettings.h"
 #include "support/LogCapture.h"
+#include "support/PixelDifference.h"
 
 using engine::Point;
 using gui_test::DirectorGlTest;
@@ -1025,6 +1027,82 @@ TEST_F(TexturedLayerTest, TheBlurPassesRunAgainAfterTheirGameTimeOrAtOnceWhenThe
     layer->renderGuiBlur(0.01f);
     EXPECT_TRUE(layer->ranBlurPassesLastRefresh());
     game::guiBlurRefreshSeconds = keptRefresh;
+}
+
+// A panel sliding in over an opaque bottom, past a standing panel, at 5 and
+// at 60 frames a second: every frame is the one a layer drawing the blur's
+// passes and its texture whole under every panel gives at the same instant,
+// and a frame whose passes ran only round the sliding panel does not draw
+// the standing one's box again. At 60 a second most frames are such (the
+// picture's age runs out every sixth); at 5 every frame runs them whole.
+TEST_F(TexturedLayerTest, APanelSlidingPastAStandingOneRepaintsOnlyRoundItself) {
+    const auto newOpaqueLayer = [] {
+        auto* layer = engine::autoreleased(new OpaqueLayer());
+        EXPECT_TRUE(layer->init());
+        engine::RenderTexture* bottom = opaquePicture();
+        layer->addChildWithZ(bottom, -10);
+        layer->setBottomTexture(bottom);
+        layer->changeKnown = true;
+        return layer;
+    };
+    struct Rate {
+        int fps;
+        bool partFrames;
+    };
+    for (const Rate rate : {Rate{5, false}, Rate{60, true}}) {
+        SCOPED_TRACE(rate.fps);
+        OpaqueLayer* cut = newOpaqueLayer();
+        OpaqueLayer* whole = newOpaqueLayer();
+        std::vector<engine::Node*> sliding;
+        for (OpaqueLayer* layer : {cut, whole}) {
+            // One standing panel far from the slider, one within the passes'
+            // reach of it (their reads meet).
+            engine::Node* standing = framedPanel(Point(30, 110));
+            engine::Node* near = framedPanel(Point(30, 60));
+            engine::Node* slider = framedPanel(Point(-100, 10));
+            for (engine::Node* panel : {standing, near, slider}) {
+                // Without their glows, which reach far enough round them
+                // to meet on a layer this small.
+                static_cast<game::GuiWindow*>(panel->findChildByTag(game::GuiWindowFrameTag))
+                    ->getGlow()
+                    ->setVisible(false);
+                layer->addChild(panel);
+                layer->addBlurWindow(panel);
+            }
+            layer->initGuiBlur(layer->getLayerTexture());
+            sliding.push_back(slider);
+        }
+        const float frame = 1.0f / static_cast<float>(rate.fps);
+        int partFrames = 0;
+        int frames = 0;
+        for (float t = 0.0f; t < 1.0f; t += frame, ++frames) {
+            SCOPED_TRACE(frames);
+            const float x = std::round(-100.0f + 220.0f * std::min(t / 0.75f, 1.0f));
+            for (engine::Node* slider : sliding) {
+                slider->setPosition(Point(x, 10.0f));
+            }
+            cut->renderGuiBlur(frame);
+            const std::vector<Rgba8> cutFrame = draw(cut);
+            if (cut->ranPartialBlurPassesLastRefresh()) {
+                ++partFrames;
+                EXPECT_TRUE(cut->repaintedPartLastVisit());
+                EXPECT_TRUE(cut->repaintedAt(std::clamp(x + 50.0f, 1.0f, 239.0f), 25.0f));
+                EXPECT_FALSE(cut->repaintedAt(80, 125));
+            }
+            game::guiBlurRepaintedWholeWhenPanelsMove = true;
+            game::layerTextureRepaintedWhole = true;
+            whole->renderGuiBlur(frame);
+            const std::vector<Rgba8> wholeFrame = draw(whole);
+            game::guiBlurRepaintedWholeWhenPanelsMove = false;
+            game::layerTextureRepaintedWhole = false;
+            EXPECT_LE(testing_support::largestChannelDifference(cutFrame, wholeFrame), 2);
+        }
+        if (rate.partFrames) {
+            EXPECT_GT(partFrames, frames / 2);
+        } else {
+            EXPECT_EQ(partFrames, 0);
+        }
+    }
 }
 
 // A layer kept while still shows the texture it holds as long as what its
