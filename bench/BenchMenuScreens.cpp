@@ -97,6 +97,8 @@ void useCuts(bool on) {
     game::designerCanvasRedrawsChangedParts = on;
     game::sceneShownUnderCoveringLayer = !on;
     game::windowGlowInTwoTargets = on;
+    game::windowGlowBlurredByAxis = on;
+    game::windowGlowSkipsInside = on;
     game::framePicturesKept = on;
     game::layerTextureKeptWhileStill = on;
     game::layerBoxesJoinedPerChild = !on;
