@@ -74,8 +74,8 @@ engine::Rect innerBoxOfOutline(const std::vector<Point>& outline, float height, 
         minY = std::min(minY, p.y);
         maxY = std::max(maxY, p.y);
     }
-    // About forty rows: a few milliseconds for a frame's outline.
-    const float step = std::max(8.0f, (maxY - minY) / 40.0f);
+    // Sixteen rows at most: well under a millisecond for a frame's outline.
+    const float step = std::max(8.0f, (maxY - minY) / 16.0f);
     engine::Rect best;
     float bestArea = 0.0f;
     std::vector<std::pair<float, float>> blocked;
