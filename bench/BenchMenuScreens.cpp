@@ -105,6 +105,8 @@ void useCuts(bool on) {
     game::designerCanvasRedrawsChangedShapes = on;
     game::sceneShownUnderCoveringLayer = !on;
     game::windowGlowInTwoTargets = on;
+    game::windowGlowBlurredByAxis = on;
+    game::windowGlowSkipsInside = on;
     game::framePicturesKept = on;
     game::layerTextureKeptWhileStill = on;
     game::guiBlurRepaintedWholeWhenPanelsMove = !on;

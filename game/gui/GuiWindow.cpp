@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/base/Dictionary.h"
 #include "engine/base/Log.h"
@@ -24,6 +25,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/DrawNode.h"
+#include "game/gui/BlurBoxes.h"
 #include "game/gui/ColorHelpers.h"
 #include "game/gui/EffectProgram.h"
 #include "game/gui/FramePictures.h"
@@ -32,6 +34,7 @@
 #include "game/gui/InterfaceColors.h"
 #include "game/gui/PolygonCentroid.h"
 #include "game/gui/PolygonHelpers.h"
+#include "game/gui/PolygonInnerBox.h"
 #include "game/gui/TexturedLayer.h"
 #include "game/shell/GameState.h"
 
@@ -72,6 +75,36 @@ void main()
 }
 )";
 
+// The same gaussian along one axis (19 taps a pixel, `texelStep` apart),
+// normalised by the weights' sum and dimmed by `dim`. Across with dim 1, then
+// down with dim 0.4, it is the blur above in 38 taps a pixel instead of 361;
+// the picture between the two passes is kept to 8 bits a channel, so the
+// glow is the same within a level.
+const char* const glowAxisBlurSource = R"(
+varying vec2 v_texCoord;
+uniform sampler2D U_Texture0;
+uniform vec2 texelStep;
+uniform float dim;
+
+float weight(float x)
+{
+    const float sigma = 6.0;
+    return 0.39894 * exp(-0.5 * x * x / (sigma * sigma)) / sigma;
+}
+
+void main()
+{
+    float total = 0.0;
+    for (int i = -9; i <= 9; ++i) {
+        total += weight(float(i));
+    }
+    vec4 sum = vec4(0.0);
+    for (int i = -9; i <= 9; ++i) {
+        sum += weight(float(i)) * texture2D(U_Texture0, v_texCoord + float(i) * texelStep);
+    }
+    gl_FragColor = sum / total * dim;
+}
+)";
 
 // Draws between begin and end into the cleared target; window coordinates
 // keep their pixel positions in it.
@@ -122,6 +155,22 @@ engine::GLProgram* glowBlurProgram() {
         program->release();
         return nullptr;
     }
+    return program;
+}
+
+// The one-axis blur's program, a pixel of a w x h picture apart along x
+// (across) or y, dimmed by `dim`; the caller owns the result, null when it
+// does not build.
+engine::GLProgram* glowAxisBlurProgram(bool across, int width, int height, float dim) {
+    auto* program = new engine::GLProgram();
+    if (!program->initShared(engine::standardSources(engine::positionTextureColorVertex, glowAxisBlurSource,
+                                                     "glow vertex source", "glow axis blur source"))) {
+        program->release();
+        return nullptr;
+    }
+    program->setUniform2f("texelStep", across ? 1.0f / static_cast<float>(width) : 0.0f,
+                          across ? 0.0f : 1.0f / static_cast<float>(height));
+    program->setUniform1f("dim", dim);
     return program;
 }
 
@@ -423,6 +472,48 @@ void useOutsideMask(engine::Sprite* sprite, const std::vector<Point>& points, in
     }
 }
 
+// Draws into the cleared target, only outside `inside` (in the target's
+// pixels; all of it when that is empty).
+void captureAround(engine::RenderTexture* target, const engine::Rect& inside, int width, int height,
+                   const std::function<void()>& drawing) {
+    const auto w = static_cast<float>(width);
+    const auto h = static_cast<float>(height);
+    captureInto(target,
+                [&] { drawInBoxes(boxesAround(inside, w, h), engine::Size(w, h), drawing, BoxEdges::Nearest); });
+}
+
+// The glow's blur in two passes: the picture blurred across into `across`,
+// that blurred down into `down` (each drawn upright, as the one-pass blur
+// draws); `down` is left empty inside `skipped`, `across` 10 pixels further
+// in (the down pass reads 9 above and below). false when a program or sprite
+// cannot be made.
+bool blurByAxis(engine::Sprite* picture, engine::RenderTexture* across, engine::RenderTexture* down, int width,
+                int height, const engine::Rect& skipped) {
+    engine::GLProgram* first = glowAxisBlurProgram(true, width, height, 1.0f);
+    if (first == nullptr) {
+        return false;
+    }
+    picture->setShaderProgram(first);
+    first->release();
+    const bool deep = skipped.size.width > 20.0f && skipped.size.height > 20.0f;
+    const engine::Rect acrossSkipped = deep ? engine::Rect(skipped.getMinX() + 10.0f, skipped.getMinY() + 10.0f,
+                                                           skipped.size.width - 20.0f, skipped.size.height - 20.0f)
+                                            : engine::Rect();
+    captureAround(across, acrossSkipped, width, height, [picture] { picture->visit(); });
+    engine::Sprite* acrossPicture = uprightSprite(across->getTexture());
+    engine::GLProgram* second = glowAxisBlurProgram(false, width, height, 0.4f);
+    if (acrossPicture == nullptr || second == nullptr) {
+        if (second != nullptr) {
+            second->release();
+        }
+        return false;
+    }
+    acrossPicture->setShaderProgram(second);
+    second->release();
+    captureAround(down, skipped, width, height, [acrossPicture] { acrossPicture->visit(); });
+    return true;
+}
+
 // The old order: the stroked outline copied into a target of its own, blurred
 // from there into a third and masked into a fourth.
 engine::Sprite* renderWindowGlowInFourTargets(const std::vector<Point>& points, int width, int height,
@@ -484,14 +575,29 @@ engine::Sprite* renderWindowGlow(const std::vector<Point>& points, const engine:
     if (outlinePicture == nullptr) {
         return nullptr;
     }
-    useGlowBlur(outlinePicture, width, height);
-    captureInto(blurred, [outlinePicture] { outlinePicture->visit(); });
+    // The mask empties the inside of the outline: the passes leave out a box
+    // of it (two pixels in from the outline).
+    const engine::Rect inside = windowGlowBlurredByAxis && windowGlowSkipsInside
+                                    ? innerBoxOfOutline(points, static_cast<float>(height), 2.0f)
+                                    : engine::Rect();
+    if (windowGlowBlurredByAxis) {
+        // Across into the second target, then down back into the first (the
+        // outline is no longer needed): the blurred picture stands in the
+        // first, the second takes the masked result.
+        if (!blurByAxis(outlinePicture, blurred, line, width, height, inside)) {
+            return nullptr;
+        }
+        std::swap(line, blurred);
+    } else {
+        useGlowBlur(outlinePicture, width, height);
+        captureInto(blurred, [outlinePicture] { outlinePicture->visit(); });
+    }
 
     useOutsideMask(blurred->getSprite(), points, width, height);
     engine::Sprite* blurredSprite = blurred->getSprite();
     blurredSprite->setPosition(Point(static_cast<float>(width) / 2.0f, static_cast<float>(height) / 2.0f));
     engine::RenderTexture* kept = line;
-    captureInto(kept, [blurredSprite] { blurredSprite->visit(); });
+    captureAround(kept, inside, width, height, [blurredSprite] { blurredSprite->visit(); });
 
     cache->textures()->setObjectForKey(kept->getTexture(), key);
     // The glow lies outside the outline: inside, the picture is empty.

@@ -95,8 +95,7 @@ public:
     virtual bool loadHudImages(const std::string& name);
     virtual bool initWithPolygon(float unused, engine::Point* points, int count, const engine::RgbColor& outline,
                                  const engine::RgbColor& fill, const std::string& name);
-    virtual bool initWithSize(float width, float height, const engine::RgbColor& outline,
-                              const engine::RgbColor& fill);
+    virtual bool initWithSize(float width, float height, const engine::RgbColor& outline, const engine::RgbColor& fill);
 
     // Inside a textured layer with the GUI blur, a registered frame drawn
     // over another registered panel first gets its own backdrop from the
@@ -145,5 +144,19 @@ engine::Sprite* renderWindowGlow(const std::vector<engine::Point>& points, const
 // galaxy loads. false brings back the old four targets and four passes (the
 // outline copied into a target of its own first); the glows are the same.
 inline bool windowGlowInTwoTargets = true;
+
+// With two targets, the glow's 19 x 19 gaussian is drawn as two passes of 19
+// taps (across, then down): about a tenth of the blur's work, the largest
+// piece of a new frame's set-up on a software renderer (a panel's glow spans
+// the panel and a 50-point margin). The glow is the same within a level (the
+// picture between the passes has 8 bits a channel). false: one pass, as
+// before.
+inline bool windowGlowBlurredByAxis = true;
+
+// With the blur by axis, its passes and the mask leave out a box inside the
+// outline (found on the outline's points), which the mask would empty
+// anyway: a large panel's middle is most of its glow's picture. The glow is
+// the same to the level. false: the passes cover the whole picture.
+inline bool windowGlowSkipsInside = true;
 
 }  // namespace game

@@ -14,6 +14,8 @@
 #include "game/gui/FramePictures.h"
 #include "game/gui/GuiWindow.h"
 #include "game/gui/InterfaceColors.h"
+#include "game/gui/PanelParts.h"
+#include "game/gui/PolygonInnerBox.h"
 #include "game/shell/GameState.h"
 #include "support/LogCapture.h"
 #include "support/PixelDifference.h"
@@ -52,6 +54,16 @@ protected:
 
     // An L: a 90 x 30 foot with a 30 x 30 upright on its left.
     static std::vector<Point> lShape() { return {{0, 0}, {0, 60}, {30, 60}, {30, 30}, {90, 30}, {90, 0}}; }
+
+    // A new window of the outline, its glow alone drawn; equal glows are
+    // shared, so the texture cache is emptied first: each draws its own.
+    std::vector<Rgba8> glowOfOutline(const std::vector<Point>& outline) {
+        engine::TextureCache::instance()->removeAllTextures();
+        std::vector<Point> points = outline;
+        game::GuiWindow* window =
+            game::GuiWindow::create(points.data(), static_cast<int>(points.size()), 1.0f, cyan, panelFill, "");
+        return window != nullptr ? drawLayer(window, window->getGlow(), Point(40, 30)) : std::vector<Rgba8>{};
+    }
 };
 
 }  // namespace
@@ -286,28 +298,83 @@ TEST_F(GuiWindowTest, AlikeFramesTakeTheKeptPicturesAcrossSceneChanges) {
 TEST_F(GuiWindowTest, GlowInTwoTargetsIsTheGlowOfFour) {
     struct Restore {
         // Each way draws its frame: none takes the other's kept pictures.
-        Restore() { game::framePicturesKept = false; }
+        // The one-pass blur in both: the targets alone differ.
+        Restore() {
+            game::framePicturesKept = false;
+            game::windowGlowBlurredByAxis = false;
+        }
         ~Restore() {
             game::windowGlowInTwoTargets = true;
+            game::windowGlowBlurredByAxis = true;
             game::framePicturesKept = true;
         }
     } restore;
     const std::vector<std::vector<Point>> outlines = {lShape(), game::makeRectPolygon(151, 77)};
     for (const std::vector<Point>& outline : outlines) {
         const auto glowOf = [this, &outline](bool twoTargets) {
-            // Equal glows are shared: each way renders its own.
-            engine::TextureCache::instance()->removeAllTextures();
             game::windowGlowInTwoTargets = twoTargets;
-            std::vector<Point> points = outline;
-            game::GuiWindow* window =
-                game::GuiWindow::create(points.data(), static_cast<int>(points.size()), 1.0f, cyan, panelFill, "");
-            return window != nullptr ? drawLayer(window, window->getGlow(), Point(40, 30)) : std::vector<Rgba8>{};
+            return glowOfOutline(outline);
         };
         const std::vector<Rgba8> four = glowOf(false);
         const std::vector<Rgba8> two = glowOf(true);
         ASSERT_FALSE(four.empty());
         EXPECT_TRUE(std::any_of(two.begin(), two.end(), lit)) << outline.size() << " points";
         EXPECT_EQ(testing_support::largestChannelDifference(two, four), 0) << outline.size() << " points";
+    }
+}
+
+// The glow's blur as two passes (across, then down) against the one pass of
+// 19 x 19 taps: the same gaussian, the picture between the passes kept to 8
+// bits, so within a level or two everywhere; a half-texel slip or a flipped
+// pass would move the whole glow by far more. A notched panel (the largest
+// frames), an L (concave corners) and a small box of odd sides.
+TEST_F(GuiWindowTest, GlowBlurredAcrossThenDownIsTheOnePassGlow) {
+    struct Restore {
+        Restore() { game::framePicturesKept = false; }
+        ~Restore() {
+            game::windowGlowBlurredByAxis = true;
+            game::framePicturesKept = true;
+        }
+    } restore;
+    const std::vector<std::vector<Point>> outlines = {game::notchedPanelOutline(300, 220, 80), lShape(),
+                                                      game::makeRectPolygon(71, 25)};
+    for (const std::vector<Point>& outline : outlines) {
+        game::windowGlowBlurredByAxis = false;
+        const std::vector<Rgba8> onePass = glowOfOutline(outline);
+        game::windowGlowBlurredByAxis = true;
+        const std::vector<Rgba8> byAxis = glowOfOutline(outline);
+        ASSERT_FALSE(onePass.empty());
+        ASSERT_EQ(byAxis.size(), onePass.size());
+        EXPECT_TRUE(std::any_of(byAxis.begin(), byAxis.end(), lit)) << outline.size() << " points";
+        EXPECT_LE(testing_support::largestChannelDifference(byAxis, onePass), 2) << outline.size() << " points";
+    }
+}
+
+// The blur's passes and the mask leaving out a box inside the outline (the
+// mask empties it anyway) against passes over the whole picture: the same
+// glow to the level. A box reaching past the outline, or a pass flipped
+// against the box, would leave glow missing at the outline. The box is there
+// for the panel (not an empty cut).
+TEST_F(GuiWindowTest, GlowLeavingOutItsInsideIsTheWholeGlow) {
+    struct Restore {
+        Restore() { game::framePicturesKept = false; }
+        ~Restore() {
+            game::windowGlowSkipsInside = true;
+            game::framePicturesKept = true;
+        }
+    } restore;
+    const std::vector<Point> panel = game::notchedPanelOutline(300, 220, 80);
+    const engine::Rect inside = game::innerBoxOfOutline(panel, 220.0f, 2.0f);
+    EXPECT_GT(inside.size.width * inside.size.height, 300.0f * 220.0f * 0.3f);
+    const std::vector<std::vector<Point>> outlines = {panel, lShape(), game::makeRectPolygon(71, 25)};
+    for (const std::vector<Point>& outline : outlines) {
+        game::windowGlowSkipsInside = false;
+        const std::vector<Rgba8> whole = glowOfOutline(outline);
+        game::windowGlowSkipsInside = true;
+        const std::vector<Rgba8> skipping = glowOfOutline(outline);
+        ASSERT_FALSE(whole.empty());
+        EXPECT_TRUE(std::any_of(skipping.begin(), skipping.end(), lit)) << outline.size() << " points";
+        EXPECT_EQ(testing_support::largestChannelDifference(skipping, whole), 0) << outline.size() << " points";
     }
 }
 
