@@ -14,6 +14,7 @@
 #include "game/battle/GameLayer.h"
 #include "game/battle/GameScene.h"
 #include "game/battle/ObjectPool.h"
+#include "game/gui/AAScene.h"
 #include "game/hud/BattleStarField.h"
 #include "game/hud/CanvasRedraw.h"
 #include "game/hud/EffectTargets.h"
@@ -21,7 +22,6 @@
 #include "game/hud/GlowLayer.h"
 #include "game/hud/PlanetGlow.h"
 #include "game/hud/ShadowLayer.h"
-#include "game/gui/AAScene.h"
 #include "support/GlTestContext.h"
 #include "support/OffscreenTarget.h"
 
@@ -126,10 +126,11 @@ void BenchBattle::profiledFrame(bench_passes::PassTimes& times, int depth) {
     runTicks(*layer_, 1);
     game::battleProfile.store(nullptr);
     const auto seconds = [&](game::BattlePhase phase) { return static_cast<double>(profile.total(phase)) * 1e-9; };
-    times.end("battle tick: rules, sounds, the rest",
-              {{"battle tick: effect passes (shadows, trails, explosions, stars)", seconds(game::BattlePhase::EffectPasses)},
-               {"battle tick: HUD update (its canvases' passes)", seconds(game::BattlePhase::HudUpdate)},
-               {"battle tick: glow passes", seconds(game::BattlePhase::GlowPasses)}});
+    times.end(
+        "battle tick: rules, sounds, the rest",
+        {{"battle tick: effect passes (shadows, trails, explosions, stars)", seconds(game::BattlePhase::EffectPasses)},
+         {"battle tick: HUD update (its canvases' passes)", seconds(game::BattlePhase::HudUpdate)},
+         {"battle tick: glow passes", seconds(game::BattlePhase::GlowPasses)}});
     target_->bind();
     testing_support::usePixelProjection(width, height);
     times.visitScene(*scene_, depth);
@@ -151,6 +152,7 @@ void BenchBattle::useBattleCuts(bool on) {
     game::battleFogKept = on;
     game::battleDriftKept = on;
     game::battleCloudsAtQuarterSize = on;
+    game::battleCloudsShownPerStep = on;
     game::shadowsShownInOneBox = !on;
     game::glowInOneBox = !on;
     game::trailsInOneBox = !on;

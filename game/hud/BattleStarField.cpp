@@ -9,6 +9,7 @@ namespace game {
 bool battleFogKept = true;
 bool battleDriftKept = true;
 bool battleCloudsAtQuarterSize = true;
+bool battleCloudsShownPerStep = true;
 
 BattleStarField::BattleStarField(const GameLayer& layer) : layer_(layer) {
     starFieldCloudColorId = layer.system.gasCloudColorId;
@@ -18,7 +19,9 @@ BattleStarField::BattleStarField(const GameLayer& layer) : layer_(layer) {
 
 BattleStarField::~BattleStarField() = default;
 
-engine::Node* BattleStarField::node() const { return stars_.get(); }
+engine::Node* BattleStarField::node() const {
+    return stars_.get();
+}
 
 void BattleStarField::initStars() {
     if (!stars_) {
@@ -36,6 +39,7 @@ void BattleStarField::update(float dt) {
             clouds->driftDrawnLive = true;
             clouds->driftKept = battleDriftKept;
             clouds->cloudsScale = battleCloudsAtQuarterSize ? 4.0f : 2.0f;
+            clouds->shownPerStep = battleCloudsShownPerStep;
         }
         stars_->renderStars(dt);
     }

@@ -12,7 +12,10 @@
 // which a camera pan moves, is run in its clouds' boxes on the frames the
 // camera moved; with battleDriftKept, while the camera stands still, it is
 // kept in pictures too (GasCloudsNode.h). With battleCloudsAtQuarterSize the
-// layers and pictures are held at a quarter of the screen's size.
+// layers and pictures are held at a quarter of the screen's size. With
+// battleCloudsShownPerStep the fog is mixed and scaled up once per step of
+// the clouds' clock (or a pan) into a whole-screen picture that each frame
+// copies into the framebuffer (GasCloudsNode.h).
 //
 // Ownership: the star field holds a reference to its layer until it is
 // deleted with the battle. Main thread only.
@@ -38,6 +41,10 @@ extern bool battleDriftKept;
 // The battle's clouds drawn at a quarter of the screen's size (their
 // softness hides it); off: at half, as the menus' (read every update).
 extern bool battleCloudsAtQuarterSize;
+// With battleFogKept, the fog shown from a whole-screen picture drawn once
+// per step of the clouds' clock and copied into each frame; off: mixed and
+// scaled up at every frame (read every update).
+extern bool battleCloudsShownPerStep;
 
 class BattleStarField {
 public:

@@ -21,6 +21,7 @@
 #include "engine/scene/Director.h"
 #include "game/gui/BlurBoxes.h"
 #include "game/gui/EffectProgram.h"
+#include "game/hud/CopiedBackdrop.h"
 #include "game/hud/EffectTargets.h"
 #include "game/shell/GameSettings.h"
 
@@ -50,7 +51,9 @@ constexpr uint32_t laterDriftPictureUnit = 6;
 // How far (screen points) past a cloud's turning square its fog may show:
 // one texel of the layers' texture that its edge covers and one more that
 // the linear filtering spreads when it is shown scaled up.
-float driftFilterMargin(float layersScale) { return 2.0f * layersScale; }
+float driftFilterMargin(float layersScale) {
+    return 2.0f * layersScale;
+}
 
 // A kept-fog mix program reading the later picture, and with `drift` the
 // drifting layer's picture(s) too, on their units; null (logged) when it
@@ -82,11 +85,8 @@ engine::Point screenCentre() {
 
 std::pair<engine::RgbColor, engine::RgbColor> gasCloudColors(int32_t colorId) {
     static const std::pair<engine::RgbColor, engine::RgbColor> table[] = {
-        {{204, 34, 227}, {55, 18, 204}},
-        {{14, 109, 204}, {14, 150, 204}},
-        {{255, 54, 28}, {150, 0, 0}},
-        {{17, 200, 24}, {17, 101, 245}},
-        {{255, 100, 17}, {190, 50, 0}},
+        {{204, 34, 227}, {55, 18, 204}}, {{14, 109, 204}, {14, 150, 204}}, {{255, 54, 28}, {150, 0, 0}},
+        {{17, 200, 24}, {17, 101, 245}}, {{255, 100, 17}, {190, 50, 0}},
     };
     if (colorId < 0 || colorId >= static_cast<int32_t>(std::size(table))) {
         return {{0, 0, 0}, {0, 0, 0}};
@@ -94,7 +94,9 @@ std::pair<engine::RgbColor, engine::RgbColor> gasCloudColors(int32_t colorId) {
     return table[colorId];
 }
 
-GasCloudLayer::~GasCloudLayer() { engine::releaseReference(batch); }
+GasCloudLayer::~GasCloudLayer() {
+    engine::releaseReference(batch);
+}
 
 GasCloudsNode::~GasCloudsNode() = default;
 
@@ -232,8 +234,8 @@ std::unique_ptr<GasCloudLayer> GasCloudsNode::createLayer(int count, int32_t ind
     auto layer = std::make_unique<GasCloudLayer>();
     layer->index = index;
 
-    layer->batch = engine::SpriteBatchNode::createFromFile(index == driftingLayer ? "cloud_small_1.png"
-                                                                                  : "blend_test_2.png");
+    layer->batch =
+        engine::SpriteBatchNode::createFromFile(index == driftingLayer ? "cloud_small_1.png" : "blend_test_2.png");
     if (layer->batch == nullptr) {
         return nullptr;
     }
@@ -279,9 +281,8 @@ void GasCloudsNode::renderClouds(float seconds) {
     }
     // A quarter size only where the screen's sides divide by four (the
     // pictures cover it texel for texel); else half.
-    const float scale = cloudsScale == 4.0f && engine::designWidth % 4 == 0 && engine::designHeight % 4 == 0
-                            ? 4.0f
-                            : halfScale;
+    const float scale =
+        cloudsScale == 4.0f && engine::designWidth % 4 == 0 && engine::designHeight % 4 == 0 ? 4.0f : halfScale;
     if (scale != layersScale_ && !makeLayersTexture(scale)) {
         engine::logMessage("GAS CLOUD LAYERS NOT MADE AT 1/%d", static_cast<int>(scale));
     }
@@ -334,6 +335,7 @@ void GasCloudsNode::renderClouds(float seconds) {
             }
             showKept_ = true;
             if (keptHalf_) {
+                const int driftBefore = driftPicturesDrawn_;
                 if (keptDriftApart_) {
                     // A frame the camera scrolled runs the drift live (the
                     // scroll made its kept pictures stale).
@@ -344,9 +346,20 @@ void GasCloudsNode::renderClouds(float seconds) {
                         renderDriftingFog(*driftTarget_, 0.0f);
                     }
                 }
-                // A new picture, or a new step: mixed again.
-                const int64_t step = mixStep > 0.0 ? static_cast<int64_t>(std::floor(clock_ / mixStep)) : -1;
-                if (step < 0 || step != mixedStep_ || next != FogKeySchedule::Step::Show) {
+                // A new picture, or a new step: mixed again. Shown per
+                // step, a new picture of the turning (the clouds' instants
+                // moving on) waits for the step, and the picture stands;
+                // the drift run live or drawn again after a pan does not.
+                const double stepSeconds = mixStep > 0.0 ? mixStep : (shownPerStep ? keptStepSeconds : 0.0);
+                const int64_t step = stepSeconds > 0.0 ? static_cast<int64_t>(std::floor(clock_ / stepSeconds)) : -1;
+                const bool newStep = step < 0 || step != mixedStep_;
+                const bool mixed =
+                    shownPerStep && mixStep <= 0.0
+                        ? newStep || next == FogKeySchedule::Step::Restart ||
+                              (keptDriftApart_ && (!driftShownKept_ || (next == FogKeySchedule::Step::Show &&
+                                                                        driftPicturesDrawn_ != driftBefore)))
+                        : newStep || next != FogKeySchedule::Step::Show;
+                if (mixed) {
                     composeKeptFog();
                 }
                 mixedStep_ = step;
@@ -502,6 +515,9 @@ void GasCloudsNode::drawKeptFog() {
     const engine::BlendFunc blend =
         keptFogOverBlack ? engine::BlendFunc{engine::blendOne, engine::blendZero} : engine::blendPremultiplied;
     if (keptHalf_) {
+        if (shownPerStep && keptFogOverBlack && showCopiedFog()) {
+            return;
+        }
         composedTarget_->getSprite()->setBlendFunc(blend);
         composedTarget_->setPosition(screenCentre());
         composedTarget_->visit();
@@ -517,7 +533,29 @@ void GasCloudsNode::drawKeptFog() {
     earlier.setPosition(screenCentre());
     earlier.visit();
     engine::bindTexture2DOnUnit(laterPictureUnit, 0);
+}
 
+bool GasCloudsNode::showCopiedFog() {
+    if (!shown_) {
+        shown_ = std::make_unique<CopiedBackdrop>();
+    }
+    // A clip would leave the picture part drawn: then the pass as before.
+    if (glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE || !shown_->fitsBound(engine::designWidth, engine::designHeight)) {
+        return false;
+    }
+    if (shown_->stale()) {
+        // Written over whatever the picture held: it covers it whole.
+        engine::RenderTexture& picture = *shown_->target();
+        picture.beginCapture();
+        composedTarget_->getSprite()->setBlendFunc(engine::BlendFunc{engine::blendOne, engine::blendZero});
+        composedTarget_->setPosition(screenCentre());
+        composedTarget_->visit();
+        picture.endCapture();
+        shown_->markDrawn();
+        ++shownPicturesDrawn_;
+    }
+    shown_->copyIntoBound();
+    return true;
 }
 
 std::vector<engine::Rect> GasCloudsNode::driftingCloudBoxes() const {
@@ -532,9 +570,9 @@ std::vector<engine::Rect> GasCloudsNode::driftingCloudBoxes() const {
             continue;
         }
         const engine::Size size = cloud.sprite->getContentSize();
-        const float half = 0.5f * std::hypot(size.width * cloud.sprite->getScaleX(),
-                                             size.height * cloud.sprite->getScaleY()) +
-                           driftFilterMargin(layersScale_);
+        const float half =
+            0.5f * std::hypot(size.width * cloud.sprite->getScaleX(), size.height * cloud.sprite->getScaleY()) +
+            driftFilterMargin(layersScale_);
         const engine::Point at = cloud.sprite->getPosition();
         boxes.emplace_back(at.x - half, at.y - half, 2.0f * half, 2.0f * half);
     }
@@ -546,6 +584,9 @@ std::vector<engine::Rect> GasCloudsNode::driftingCloudBoxes() const {
 
 void GasCloudsNode::composeKeptFog() {
     ++keptMixesMade_;
+    if (shown_) {
+        shown_->markStale();
+    }
     engine::RenderTexture& earlier = *kept_[earlierSlot_];
     const engine::RenderTexture& later = *kept_[laterSlot_];
     engine::useProgram(mixProgram_->getProgramHandle());
@@ -558,8 +599,7 @@ void GasCloudsNode::composeKeptFog() {
         // Both drift pictures too, mixed by the same weight.
         engine::useProgram(keptDriftMix_->getProgramHandle());
         keptDriftMix_->setUniform1f("weight", schedule_.weight(clock_));
-        engine::bindTexture2DOnUnit(driftPictureUnit,
-                                    driftKept_[earlierSlot_]->getSprite()->getTexture()->getName());
+        engine::bindTexture2DOnUnit(driftPictureUnit, driftKept_[earlierSlot_]->getSprite()->getTexture()->getName());
         engine::bindTexture2DOnUnit(laterDriftPictureUnit,
                                     driftKept_[laterSlot_]->getSprite()->getTexture()->getName());
         earlier.getSprite()->setShaderProgram(keptDriftMix_.get());

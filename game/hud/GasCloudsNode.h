@@ -11,9 +11,9 @@
 // ("BlurGlow.vsh" + "game_bg_fog.fsh") in one full-screen pass, which tints
 // each layer with its gas colour, masks it with its blurred cloud image
 // ("gas_cloud_<layer>_blurred.png"; the three images' coverage is packed
-// into the red, green and blue of one texture on unit 3) and adds the three. The third layer holds ten small clouds ("cloud_small_1.png")
-// that drift with the camera at two parallax rates and wrap round the
-// screen; the first two ("blend_test_2.png", twenty clouds each) only turn.
+// into the red, green and blue of one texture on unit 3) and adds the three. The third layer holds ten small clouds
+// ("cloud_small_1.png") that drift with the camera at two parallax rates and wrap round the screen; the first two
+// ("blend_test_2.png", twenty clouds each) only turn.
 //
 // With keptFogSeconds above 0 (the menus and the score screen, where the fog
 // is the first thing drawn over an opaque black target), the fog is not run
@@ -52,6 +52,14 @@
 // keptFogSeconds of the clouds' clock, not every frame, decided by the clock
 // as the other pictures are (the same at 5 frames a second as at 60). A
 // scroll makes them stale; the next still frame draws those it shows again.
+// With shownPerStep as well (the battle), the half-size mix is made again
+// only when the clock enters a new keptStepSeconds step, a picture is drawn,
+// or the drift ran live (a pan), and shown scaled up into a whole-screen
+// picture of its own (CopiedBackdrop) at those frames only: every frame then
+// copies that picture into the framebuffer, a memory copy on the software
+// rasteriser where the scaled-up pass is a drawn one. Between steps the fog
+// stands (it moves a level or two within one), the same at any frame rate;
+// at 5 frames a second every frame is a new step.
 //
 // The owner calls renderClouds once per frame before the node is drawn; the
 // node's draw then shows the result (light added as over black, the fog
@@ -86,6 +94,7 @@ class Texture2D;
 
 namespace game {
 
+class CopiedBackdrop;
 class GasCloudsNode;
 
 // The kept-fog interval the menus' backdrop and the score screen give their
@@ -115,7 +124,7 @@ public:
 
     int32_t index = 0;
     std::vector<GasCloud> clouds;
-    engine::SpriteBatchNode* batch = nullptr;        // retained
+    engine::SpriteBatchNode* batch = nullptr;  // retained
     GasCloudsNode* owner = nullptr;
 };
 
@@ -171,6 +180,12 @@ public:
     // With the drift apart: its fog kept in pictures of its own while the
     // camera stands still (above).
     bool driftKept = false;
+    // With the drift apart and kept at half size: the fog is shown from a
+    // whole-screen picture drawn once per step of the clouds' clock and
+    // copied into each frame (above).
+    bool shownPerStep = false;
+    // How many times the whole-screen picture has been drawn so far.
+    int shownPicturesDrawn() const { return shownPicturesDrawn_; }
     // The layers' texture and the half-size pictures are drawn at
     // 1/cloudsScale of the screen's size: 2 (half) or 4 (a quarter; the
     // battle's, whose clouds are soft enough to hide it: within a few levels
@@ -253,6 +268,9 @@ private:
     // Draws the fog of clock instant `at` into the kept picture `slot`.
     void drawKeptPicture(int slot, double at);
     void drawKeptFog();
+    // The composed fog shown from the whole-screen picture (shownPerStep);
+    // false when that picture cannot be used for the bound framebuffer.
+    bool showCopiedFog();
 
     static constexpr unsigned allLayers = 7u;
 
@@ -301,6 +319,8 @@ private:
     bool keptDriftFailed_ = false;
     bool driftShownKept_ = false;
     int driftPicturesDrawn_ = 0;
+    std::unique_ptr<CopiedBackdrop> shown_;
+    int shownPicturesDrawn_ = 0;
 };
 
 }  // namespace game

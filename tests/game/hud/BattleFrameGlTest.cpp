@@ -24,12 +24,18 @@
 #include "HudBattleGl.h"
 #include "engine/platform/KeyCodes.h"
 #include "engine/platform/PerformanceCounter.h"
+#include "engine/render/GLProgram.h"
+#include "engine/render/Image.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/DrawNode.h"
 #include "game/battle/BattleGlobals.h"
 #include "game/battle/GameLayer.h"
 #include "game/battle/GameScene.h"
 #include "game/battle/ObjectPool.h"
 #include "game/battle/SpaceShip.h"
+#include "game/gui/AAScene.h"
+#include "game/gui/TexturedLayer.h"
 #include "game/hud/BattleEffectLayers.h"
 #include "game/hud/BattleStarField.h"
 #include "game/hud/CanvasRedraw.h"
@@ -38,15 +44,9 @@
 #include "game/hud/GasCloudsNode.h"
 #include "game/hud/GlowLayer.h"
 #include "game/hud/PlanetGlow.h"
+#include "game/hud/ShipPowerPanel.h"
 #include "game/hud/StarsLayer.h"
 #include "game/hud/TrailsNode.h"
-#include "engine/render/GLProgram.h"
-#include "engine/render/Image.h"
-#include "engine/render/RenderTexture.h"
-#include "game/gui/AAScene.h"
-#include "game/gui/TexturedLayer.h"
-#include "game/hud/ShipPowerPanel.h"
-#include "engine/render/Sprite.h"
 #include "game/shell/GameSettings.h"
 #include "support/OffscreenTarget.h"
 #include "support/PixelDifference.h"
@@ -100,7 +100,8 @@ protected:
         game::layerTextureShownWhole = old || wholeLayer;
         hud.updateHud(0.0f);
         // The power panel's core turns a step with every update.
-        for (engine::Sprite* turning : {hud.powerPanel->coreOuter, hud.powerPanel->coreInner, hud.powerPanel->flowDot}) {
+        for (engine::Sprite* turning :
+             {hud.powerPanel->coreOuter, hud.powerPanel->coreInner, hud.powerPanel->flowDot}) {
             if (turning != nullptr) {
                 turning->setRotation(0.0f);
             }
@@ -185,6 +186,7 @@ protected:
         game::wavesOverStraightFrame = true;
         game::battleFogKept = true;
         game::battleCloudsAtQuarterSize = true;
+        game::battleCloudsShownPerStep = true;
         game::underGlowAtHalfSize = false;
         BattleFrameGlTest::TearDown();
     }
@@ -390,6 +392,9 @@ TEST_F(BattleFrameCutsGlTest, TheGlowBlurredAtAQuarterIsThePictureOfTheHalfSizeB
 // fog shown scaled up moves the soft gas by a few levels (measured: 4 at
 // most); so does the quarter size against half.
 TEST_F(BattleFrameCutsGlTest, TheCloudsKeptAtHalfSizeAreTheFogRunWholeThroughAPan) {
+    // The fog mixed at this very instant (not the picture of the clock's
+    // step, which the next test compares with the drift run live).
+    game::battleCloudsShownPerStep = false;
     game::GameLayer* layer = nullptr;
     game::GasCloudsNode* clouds = stillBattleClouds(layer);
     ASSERT_NE(clouds, nullptr);
@@ -437,8 +442,9 @@ TEST_F(BattleFrameCutsGlTest, TheCloudsKeptAtHalfSizeAreTheFogRunWholeThroughAPa
 // the frame of the drift run live: at 60 frames a second a picture every
 // sixth frame, mixed as the turning layers' are (the soft edges move by a few
 // levels; measured: 3 at most), at 5 each frame's own picture (the same
-// frame). A pan runs the drift live, and the next still frame draws the
-// pictures it shows again.
+// frame). The fog is shown from its whole-screen picture of the clock's
+// step, within the same levels. A pan runs the drift live, and the next still
+// frame draws the pictures it shows again.
 TEST_F(BattleFrameCutsGlTest, TheDriftKeptWhileStillIsTheDriftRunLive) {
     game::GameLayer* layer = nullptr;
     game::GasCloudsNode* clouds = stillBattleClouds(layer);
@@ -461,6 +467,7 @@ TEST_F(BattleFrameCutsGlTest, TheDriftKeptWhileStillIsTheDriftRunLive) {
         }
         return frames;
     };
+    const int shownPictures = clouds->shownPicturesDrawn();
     for (const auto& [fps, tolerance] : {std::pair{60, 4}, std::pair{5, 0}}) {
         SCOPED_TRACE(testing::Message() << fps << " frames a second");
         const int first = clouds->driftPicturesDrawn();
@@ -485,9 +492,10 @@ TEST_F(BattleFrameCutsGlTest, TheDriftKeptWhileStillIsTheDriftRunLive) {
         }
         EXPECT_LE(largest, tolerance);
         EXPECT_GT(testing_support::largestChannelDifference(firstFrame, last), 0) << "the clouds turned";
-        std::printf("drift kept at %d frames a second: largest difference %d, %d pictures in %d frames\n", fps,
-                    largest, pictures, frames);
+        std::printf("drift kept at %d frames a second: largest difference %d, %d pictures in %d frames\n", fps, largest,
+                    pictures, frames);
     }
+    EXPECT_GT(clouds->shownPicturesDrawn(), shownPictures) << "the fog shown from its picture of the step";
     // A pan: that frame runs the drift live; the next still one keeps it
     // again, its pictures drawn anew.
     effects->cameraMoved(Point(300.0f, 120.0f));

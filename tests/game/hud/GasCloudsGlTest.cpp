@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "GuiGlFixture.h"
+#include "engine/base/Random.h"
 #include "engine/platform/DesignSize.h"
 #include "engine/platform/GamePath.h"
 #include "engine/platform/Headless.h"
@@ -91,8 +92,8 @@ TEST_F(GasCloudsTest, OnlyTheThirdLayerDriftsEachCloudAtItsParallaxShare) {
     }
     const engine::Point firstLayer = node->getLayers()[0]->clouds[0].sprite->getPosition();
     node->scrollClouds(1000.0f, -1000.0f);
-    const std::array<float, 10> shares = {0.025f, 0.0125f, 0.00625f, 0.0125f, 0.025f,
-                                          0.003125f, 0.025f, 0.0125f, 0.00625f, 0.0125f};
+    const std::array<float, 10> shares = {0.025f,    0.0125f, 0.00625f, 0.0125f,  0.025f,
+                                          0.003125f, 0.025f,  0.0125f,  0.00625f, 0.0125f};
     for (std::size_t i = 0; i < drifting.size(); ++i) {
         EXPECT_NEAR(drifting[i].position.x, 400.0f + 1000.0f * shares[i], 1e-3f) << "cloud " << i + 1;
         EXPECT_NEAR(drifting[i].position.y, 300.0f - 1000.0f * shares[i], 1e-3f) << "cloud " << i + 1;
@@ -257,6 +258,75 @@ TEST_F(GasCloudsTest, DriftApartKeepsThePicturesThroughPansAndShowsTheFogOfTheMo
         EXPECT_LE(largest, tolerance);
         EXPECT_GT(testing_support::largestChannelDifference(firstFrame, cut), 20) << "the clouds moved";
         std::printf("drift apart at %d frames a second: largest difference %d, %d pictures in %d frames\n", fps,
+                    largest, pictures, frames);
+    }
+}
+
+// The battle's clouds shown from a whole-screen picture drawn once per step
+// of their clock against the same clouds (one seed) mixed and shown at every
+// frame, frame by frame through a pan: at 60 frames a second the picture of
+// a step's first frame stands for the step's later ones (the soft fog moves
+// a few levels within it; measured: 4) and is drawn about once in three
+// frames (and at a pan, and after it the drift drawn again); at 5
+// each frame starts a step and draws its own picture, the uncut frame to the
+// level. A pan draws it again at once.
+TEST_F(GasCloudsTest, FogShownPerStepIsTheFogMixedEveryFrame) {
+    root_->addChildWithZ(engine::LayerColor::create(engine::RgbaColor{0, 0, 0, 255}), -1);
+    engine::RandomGenerator cutRandom(7);
+    engine::RandomGenerator uncutRandom(7);
+    GasCloudsNode* cut = GasCloudsNode::create(0, &cutRandom);
+    GasCloudsNode* uncut = GasCloudsNode::create(0, &uncutRandom);
+    ASSERT_NE(cut, nullptr);
+    ASSERT_NE(uncut, nullptr);
+    root_->addChild(cut);
+    root_->addChild(uncut);
+    for (GasCloudsNode* node : {cut, uncut}) {
+        // As the battle sets them.
+        node->keptFogSeconds = game::stillFogKeptSeconds;
+        node->keptFogOverBlack = true;
+        node->driftDrawnLive = true;
+        node->driftKept = true;
+        node->cloudsScale = 4.0f;
+    }
+    cut->shownPerStep = true;
+    director_->setFrameShown(true);
+    const auto shown = [&](GasCloudsNode* node) {
+        cut->setVisible(node == cut);
+        uncut->setVisible(node == uncut);
+        drawFrame();
+        return window_->pixels();
+    };
+    for (const auto& [fps, tolerance] : {std::pair{60, 4}, std::pair{5, 0}}) {
+        SCOPED_TRACE(testing::Message() << fps << " frames a second");
+        const int frames = fps == 60 ? 30 : 6;
+        const int first = cut->shownPicturesDrawn();
+        int largest = 0;
+        int redrawnAfterPan = 0;
+        for (int i = 0; i < frames; ++i) {
+            const bool pan = i == frames / 2;
+            const int before = cut->shownPicturesDrawn();
+            for (GasCloudsNode* node : {cut, uncut}) {
+                if (pan) {
+                    node->scrollClouds(300.0f, 120.0f);
+                }
+                node->renderClouds(1.0f / static_cast<float>(fps));
+            }
+            const std::vector<testing_support::Rgba8> cutFrame = shown(cut);
+            if (pan) {
+                redrawnAfterPan = cut->shownPicturesDrawn() - before;
+            }
+            largest = std::max(largest, testing_support::largestChannelDifference(cutFrame, shown(uncut)));
+        }
+        const int pictures = cut->shownPicturesDrawn() - first;
+        if (fps == 60) {
+            EXPECT_LE(pictures, frames / 3 + 3) << "kept between steps";
+        } else {
+            EXPECT_EQ(pictures, frames) << "a long frame draws its own picture";
+        }
+        EXPECT_EQ(redrawnAfterPan, 1) << "a pan draws the picture again";
+        EXPECT_EQ(uncut->shownPicturesDrawn(), 0) << "the switch off mixes and shows every frame";
+        EXPECT_LE(largest, tolerance);
+        std::printf("fog shown per step at %d frames a second: largest difference %d, %d pictures in %d frames\n", fps,
                     largest, pictures, frames);
     }
 }
