@@ -2,22 +2,13 @@
 
 #include <GL/glew.h>
 
-#include <cstdlib>
-#include <cstring>
-
+#include "engine/base/EnvironmentSwitch.h"
 #include "engine/base/Log.h"
 #include "engine/render/GLStateCache.h"
 
 namespace engine {
 
-namespace {
-bool switchedOff(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr && std::strcmp(value, "0") == 0;
-}
-}  // namespace
-
-bool frameCopiedOnce = !switchedOff("TESSARY_FRAME_COPIED_ONCE");
+bool frameCopiedOnce = !environmentSwitchedOff("TESSARY_FRAME_COPIED_ONCE");
 
 FrameTarget::~FrameTarget() { release(); }
 

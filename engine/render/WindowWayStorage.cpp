@@ -2,9 +2,9 @@
 
 #include <GL/glew.h>
 
-#include <cstdlib>
 #include <cstring>
 
+#include "engine/base/EnvironmentSwitch.h"
 #include "engine/render/GLStateCache.h"
 
 #ifndef GL_FRAMEBUFFER_FLIP_Y_MESA
@@ -13,14 +13,7 @@
 
 namespace engine {
 
-namespace {
-bool switchedOff(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr && std::strcmp(value, "0") == 0;
-}
-}  // namespace
-
-bool targetsKeptWindowWay = !switchedOff("TESSARY_TARGETS_WINDOW_WAY");
+bool targetsKeptWindowWay = !environmentSwitchedOff("TESSARY_TARGETS_WINDOW_WAY");
 
 bool windowWayStorageAvailable() {
     if (glFramebufferParameteri == nullptr) {

@@ -45,25 +45,33 @@ using engine::Point;
 
 namespace {
 
-// The glow's one-pass gaussian: 19 x 19 taps, sigma 6, normalised by the
-// square of the 19 weights' sum and dimmed to 0.4.
-const char* const glowBlurSource = R"(
-varying vec2 v_texCoord;
-uniform sampler2D U_Texture0;
-uniform vec2 resolution;
+// The glow's gaussian, sigma 6, and the sum of its 19 weights (-9 to 9):
+// the fragment sources below start with it.
+#define TESSARY_GLOW_GAUSSIAN \
+    "varying vec2 v_texCoord;\n" \
+    "uniform sampler2D U_Texture0;\n" \
+    "float weight(float x)\n" \
+    "{\n" \
+    "    const float sigma = 6.0;\n" \
+    "    return 0.39894 * exp(-0.5 * x * x / (sigma * sigma)) / sigma;\n" \
+    "}\n" \
+    "float weightsTotal()\n" \
+    "{\n" \
+    "    float total = 0.0;\n" \
+    "    for (int i = -9; i <= 9; ++i) {\n" \
+    "        total += weight(float(i));\n" \
+    "    }\n" \
+    "    return total;\n" \
+    "}\n"
 
-float weight(float x)
-{
-    const float sigma = 6.0;
-    return 0.39894 * exp(-0.5 * x * x / (sigma * sigma)) / sigma;
-}
+// The glow's one-pass gaussian: 19 x 19 taps, normalised by the square of
+// the 19 weights' sum and dimmed to 0.4.
+const char* const glowBlurSource = TESSARY_GLOW_GAUSSIAN R"(
+uniform vec2 resolution;
 
 void main()
 {
-    float total = 0.0;
-    for (int i = -9; i <= 9; ++i) {
-        total += weight(float(i));
-    }
+    float total = weightsTotal();
     vec4 sum = vec4(0.0);
     for (int i = -9; i <= 9; ++i) {
         for (int j = -9; j <= 9; ++j) {
@@ -80,24 +88,13 @@ void main()
 // down with dim 0.4, it is the blur above in 38 taps a pixel instead of 361;
 // the picture between the two passes is kept to 8 bits a channel, so the
 // glow is the same within a level.
-const char* const glowAxisBlurSource = R"(
-varying vec2 v_texCoord;
-uniform sampler2D U_Texture0;
+const char* const glowAxisBlurSource = TESSARY_GLOW_GAUSSIAN R"(
 uniform vec2 texelStep;
 uniform float dim;
 
-float weight(float x)
-{
-    const float sigma = 6.0;
-    return 0.39894 * exp(-0.5 * x * x / (sigma * sigma)) / sigma;
-}
-
 void main()
 {
-    float total = 0.0;
-    for (int i = -9; i <= 9; ++i) {
-        total += weight(float(i));
-    }
+    float total = weightsTotal();
     vec4 sum = vec4(0.0);
     for (int i = -9; i <= 9; ++i) {
         sum += weight(float(i)) * texture2D(U_Texture0, v_texCoord + float(i) * texelStep);

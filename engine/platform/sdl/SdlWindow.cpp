@@ -3,23 +3,15 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <cstring>
 
+#include "engine/base/EnvironmentSwitch.h"
 #include "engine/base/Log.h"
 #include "engine/platform/PlatformWindow.h"
 #include "engine/platform/sdl/SdlEvents.h"
 
 namespace engine {
 
-namespace {
-bool switchedOn(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr && value[0] != '\0' && std::strcmp(value, "0") != 0;
-}
-}  // namespace
-
-bool windowDepthStencil = switchedOn("TESSARY_WINDOW_DEPTH_STENCIL");
+bool windowDepthStencil = environmentSwitchedOn("TESSARY_WINDOW_DEPTH_STENCIL");
 
 void askWindowFormat() {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 4);

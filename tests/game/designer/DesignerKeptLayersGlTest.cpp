@@ -64,6 +64,18 @@ protected:
         return window_->pixels();
     }
 
+    // The window open on the sample mothership, zoomed out, past the
+    // squares' fade and the power lines' growth.
+    game::DesignModel& openSampleMothership() {
+        open();
+        game::DesignModel& model = builder_->model();
+        game::menuClock = 29.5f;
+        EXPECT_EQ(design_fixture::buildSampleMothership(model, *profile().techTree), 56);
+        model.view().zoom = 0.4f;
+        advance(3.0f);
+        return model;
+    }
+
     // One shown frame of `seconds`, as the game runs it at that rate.
     void shownFrame(float seconds) {
         game::menuClock += seconds;
@@ -80,13 +92,8 @@ protected:
 constexpr int tolerance = 1;
 
 TEST_F(DesignerKeptLayersGlTest, KeptLayersShowTheRedrawnPictureAndAreRedrawnOnChange) {
-    open();
-    game::DesignModel& model = builder_->model();
-    game::menuClock = 29.5f;
-    ASSERT_EQ(design_fixture::buildSampleMothership(model, *profile().techTree), 56);
-    model.view().zoom = 0.4f;
-    // Past the squares' fade and the power lines' growth.
-    advance(3.0f);
+    game::DesignModel& model = openSampleMothership();
+    ASSERT_FALSE(HasFailure());
 
     game::DesignerCanvas& canvas = *builder_->canvas();
     game::DesignerGlow& glow = *panels_->glow();
@@ -180,12 +187,8 @@ TEST_F(DesignerKeptLayersGlTest, KeptLayersShowTheRedrawnPictureAndAreRedrawnOnC
 // and shows what drawing everything anew shows at the same instant.
 // Switched off, every such frame draws the whole layer.
 TEST_F(DesignerKeptLayersGlTest, FadingSquaresAreDrawnAgainRoundTheHullOnly) {
-    open();
-    game::DesignModel& model = builder_->model();
-    game::menuClock = 29.5f;
-    ASSERT_EQ(design_fixture::buildSampleMothership(model, *profile().techTree), 56);
-    model.view().zoom = 0.4f;
-    advance(3.0f);
+    game::DesignModel& model = openSampleMothership();
+    ASSERT_FALSE(HasFailure());
     game::DesignerCanvas& canvas = *builder_->canvas();
     ASSERT_FALSE(model.grid().hullSquares().empty());
 
