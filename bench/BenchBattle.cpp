@@ -126,11 +126,10 @@ void BenchBattle::profiledFrame(bench_passes::PassTimes& times, int depth) {
     runTicks(*layer_, 1);
     game::battleProfile.store(nullptr);
     const auto seconds = [&](game::BattlePhase phase) { return static_cast<double>(profile.total(phase)) * 1e-9; };
-    times.end(
-        "battle tick: rules, sounds, the rest",
-        {{"battle tick: effect passes (shadows, trails, explosions, stars)", seconds(game::BattlePhase::EffectPasses)},
-         {"battle tick: HUD update (its canvases' passes)", seconds(game::BattlePhase::HudUpdate)},
-         {"battle tick: glow passes", seconds(game::BattlePhase::GlowPasses)}});
+    times.end("battle tick: rules, sounds, the rest",
+              {{"battle tick: effect passes (shadows, trails, explosions, stars)", seconds(game::BattlePhase::EffectPasses)},
+               {"battle tick: HUD update (its canvases' passes)", seconds(game::BattlePhase::HudUpdate)},
+               {"battle tick: glow passes", seconds(game::BattlePhase::GlowPasses)}});
     target_->bind();
     testing_support::usePixelProjection(width, height);
     times.visitScene(*scene_, depth);

@@ -51,9 +51,7 @@ constexpr uint32_t laterDriftPictureUnit = 6;
 // How far (screen points) past a cloud's turning square its fog may show:
 // one texel of the layers' texture that its edge covers and one more that
 // the linear filtering spreads when it is shown scaled up.
-float driftFilterMargin(float layersScale) {
-    return 2.0f * layersScale;
-}
+float driftFilterMargin(float layersScale) { return 2.0f * layersScale; }
 
 // A kept-fog mix program reading the later picture, and with `drift` the
 // drifting layer's picture(s) too, on their units; null (logged) when it
@@ -85,8 +83,11 @@ engine::Point screenCentre() {
 
 std::pair<engine::RgbColor, engine::RgbColor> gasCloudColors(int32_t colorId) {
     static const std::pair<engine::RgbColor, engine::RgbColor> table[] = {
-        {{204, 34, 227}, {55, 18, 204}}, {{14, 109, 204}, {14, 150, 204}}, {{255, 54, 28}, {150, 0, 0}},
-        {{17, 200, 24}, {17, 101, 245}}, {{255, 100, 17}, {190, 50, 0}},
+        {{204, 34, 227}, {55, 18, 204}},
+        {{14, 109, 204}, {14, 150, 204}},
+        {{255, 54, 28}, {150, 0, 0}},
+        {{17, 200, 24}, {17, 101, 245}},
+        {{255, 100, 17}, {190, 50, 0}},
     };
     if (colorId < 0 || colorId >= static_cast<int32_t>(std::size(table))) {
         return {{0, 0, 0}, {0, 0, 0}};
@@ -94,9 +95,7 @@ std::pair<engine::RgbColor, engine::RgbColor> gasCloudColors(int32_t colorId) {
     return table[colorId];
 }
 
-GasCloudLayer::~GasCloudLayer() {
-    engine::releaseReference(batch);
-}
+GasCloudLayer::~GasCloudLayer() { engine::releaseReference(batch); }
 
 GasCloudsNode::~GasCloudsNode() = default;
 
@@ -234,8 +233,8 @@ std::unique_ptr<GasCloudLayer> GasCloudsNode::createLayer(int count, int32_t ind
     auto layer = std::make_unique<GasCloudLayer>();
     layer->index = index;
 
-    layer->batch =
-        engine::SpriteBatchNode::createFromFile(index == driftingLayer ? "cloud_small_1.png" : "blend_test_2.png");
+    layer->batch = engine::SpriteBatchNode::createFromFile(index == driftingLayer ? "cloud_small_1.png"
+                                                                                  : "blend_test_2.png");
     if (layer->batch == nullptr) {
         return nullptr;
     }
@@ -281,8 +280,9 @@ void GasCloudsNode::renderClouds(float seconds) {
     }
     // A quarter size only where the screen's sides divide by four (the
     // pictures cover it texel for texel); else half.
-    const float scale =
-        cloudsScale == 4.0f && engine::designWidth % 4 == 0 && engine::designHeight % 4 == 0 ? 4.0f : halfScale;
+    const float scale = cloudsScale == 4.0f && engine::designWidth % 4 == 0 && engine::designHeight % 4 == 0
+                            ? 4.0f
+                            : halfScale;
     if (scale != layersScale_ && !makeLayersTexture(scale)) {
         engine::logMessage("GAS CLOUD LAYERS NOT MADE AT 1/%d", static_cast<int>(scale));
     }
@@ -570,9 +570,9 @@ std::vector<engine::Rect> GasCloudsNode::driftingCloudBoxes() const {
             continue;
         }
         const engine::Size size = cloud.sprite->getContentSize();
-        const float half =
-            0.5f * std::hypot(size.width * cloud.sprite->getScaleX(), size.height * cloud.sprite->getScaleY()) +
-            driftFilterMargin(layersScale_);
+        const float half = 0.5f * std::hypot(size.width * cloud.sprite->getScaleX(),
+                                             size.height * cloud.sprite->getScaleY()) +
+                           driftFilterMargin(layersScale_);
         const engine::Point at = cloud.sprite->getPosition();
         boxes.emplace_back(at.x - half, at.y - half, 2.0f * half, 2.0f * half);
     }
@@ -599,7 +599,8 @@ void GasCloudsNode::composeKeptFog() {
         // Both drift pictures too, mixed by the same weight.
         engine::useProgram(keptDriftMix_->getProgramHandle());
         keptDriftMix_->setUniform1f("weight", schedule_.weight(clock_));
-        engine::bindTexture2DOnUnit(driftPictureUnit, driftKept_[earlierSlot_]->getSprite()->getTexture()->getName());
+        engine::bindTexture2DOnUnit(driftPictureUnit,
+                                    driftKept_[earlierSlot_]->getSprite()->getTexture()->getName());
         engine::bindTexture2DOnUnit(laterDriftPictureUnit,
                                     driftKept_[laterSlot_]->getSprite()->getTexture()->getName());
         earlier.getSprite()->setShaderProgram(keptDriftMix_.get());

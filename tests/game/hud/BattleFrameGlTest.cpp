@@ -100,8 +100,7 @@ protected:
         game::layerTextureShownWhole = old || wholeLayer;
         hud.updateHud(0.0f);
         // The power panel's core turns a step with every update.
-        for (engine::Sprite* turning :
-             {hud.powerPanel->coreOuter, hud.powerPanel->coreInner, hud.powerPanel->flowDot}) {
+        for (engine::Sprite* turning : {hud.powerPanel->coreOuter, hud.powerPanel->coreInner, hud.powerPanel->flowDot}) {
             if (turning != nullptr) {
                 turning->setRotation(0.0f);
             }
@@ -492,8 +491,8 @@ TEST_F(BattleFrameCutsGlTest, TheDriftKeptWhileStillIsTheDriftRunLive) {
         }
         EXPECT_LE(largest, tolerance);
         EXPECT_GT(testing_support::largestChannelDifference(firstFrame, last), 0) << "the clouds turned";
-        std::printf("drift kept at %d frames a second: largest difference %d, %d pictures in %d frames\n", fps, largest,
-                    pictures, frames);
+        std::printf("drift kept at %d frames a second: largest difference %d, %d pictures in %d frames\n", fps,
+                    largest, pictures, frames);
     }
     EXPECT_GT(clouds->shownPicturesDrawn(), shownPictures) << "the fog shown from its picture of the step";
     // A pan: that frame runs the drift live; the next still one keeps it
