@@ -81,14 +81,10 @@ TEST_F(MenuFrameCutsTest, AWindowAtRestLooksTheSameThroughThePlainProgram) {
 }
 
 TEST_F(MenuFrameCutsTest, TheBackdropDrawnStraightIntoTheSceneLooksAsThroughItsCanvas) {
-    useTitleWindows();
-    MainMenuManager* scene = startMenuScene(game::MenuWindowMainMenu, true);
+    MainMenuManager* scene = startBlurredMainMenu();
     ASSERT_NE(scene, nullptr);
-    run(1.0f, 0.1f);
     game::BackgroundLayer* backdrop = scene->getBackgroundLayer();
     MainMenuWindow* menu = scene->getWindow(game::MenuWindowMainMenu);
-    ASSERT_NE(menu->getCaptureTexture(), nullptr) << "the GUI blur is on";
-    director_->setFrameShown(true);
     // The backdrop of this instant (no time passes) and the panels' blur of it.
     const auto blurredFrame = [&] {
         menu->setBlurSource(backdrop->blurSource());

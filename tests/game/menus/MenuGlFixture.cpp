@@ -9,6 +9,7 @@
 #include "game/gui/MenuClock.h"
 #include "game/menus/BackgroundLayer.h"
 #include "game/menus/MainMenuManager.h"
+#include "game/menus/MenuWindowId.h"
 #include "game/menus/MenuWindowMakers.h"
 #include "game/screens/MenuServices.h"
 #include "game/shell/GameSettings.h"
@@ -102,6 +103,22 @@ game::MainMenuManager* MenuGlTest::startMenuScene(int firstWindow, bool clouds) 
         root_->addChild(scene);
         step(0.0f);  // a new timer starts its clock at its first frame
     }
+    return scene;
+}
+
+game::MainMenuManager* MenuGlTest::startBlurredMainMenu() {
+    useTitleWindows();
+    game::MainMenuManager* scene = startMenuScene(game::MenuWindowMainMenu, true);
+    if (scene == nullptr) {
+        ADD_FAILURE() << "the menu scene did not start";
+        return nullptr;
+    }
+    run(1.0f, 0.1f);
+    if (scene->getWindow(game::MenuWindowMainMenu)->getCaptureTexture() == nullptr) {
+        ADD_FAILURE() << "the GUI blur is off";
+        return nullptr;
+    }
+    director_->setFrameShown(true);
     return scene;
 }
 

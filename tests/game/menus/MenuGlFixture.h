@@ -54,6 +54,9 @@ protected:
     // its gas clouds (tested on their own, and the dearest pass) stay off
     // unless asked for.
     game::MainMenuManager* startMenuScene(int firstWindow, bool clouds = false);
+    // The title windows' main menu over its clouds, a second in, with the
+    // panels' blur on and frames shown; null (and a failure) otherwise.
+    game::MainMenuManager* startBlurredMainMenu();
     // Frames of the scheduler, `seconds` long in all, each `frame` long (the
     // menu's 1/120 s tick runs once a frame with the frame's time).
     void run(float seconds, float frame = 1.0f / 60.0f);

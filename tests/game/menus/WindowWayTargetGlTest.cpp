@@ -57,14 +57,10 @@ protected:
 };
 
 TEST_F(WindowWayTargetTest, TheMenuShowsTheSameFrameWithItsTargetKeptEitherWay) {
-    useTitleWindows();
-    MainMenuManager* scene = startMenuScene(game::MenuWindowMainMenu, true);
+    MainMenuManager* scene = startBlurredMainMenu();
     ASSERT_NE(scene, nullptr);
-    run(1.0f, 0.1f);
     game::BackgroundLayer* backdrop = scene->getBackgroundLayer();
     MainMenuWindow* menu = scene->getWindow(game::MenuWindowMainMenu);
-    ASSERT_NE(menu->getCaptureTexture(), nullptr) << "the GUI blur is on";
-    director_->setFrameShown(true);
 
     // The scene's target made the asked way, drawn at this instant (no time
     // passes), then the panels' blur of it and the frame.
