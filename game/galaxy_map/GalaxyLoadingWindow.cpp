@@ -27,6 +27,7 @@
 #include "game/gui/NodeHelpers.h"
 #include "game/gui/ProgressBar.h"
 #include "game/menus/MainMenuManager.h"
+#include "game/menus/MenuStarField.h"
 #include "game/menus/MenuWindowId.h"
 #include "game/menus/TutorialSlideTable.h"
 #include "game/screens/GalaxySizeSelector.h"
@@ -160,8 +161,8 @@ void GalaxyLoadingWindow::timed(const char* stage, const std::function<void()>& 
     const auto started = std::chrono::steady_clock::now();
     const long cpuStarted = mainThreadCpuMilliseconds();
     work();
-    logMessage("LOADING STAGE %s DURATION: %ld MS (MAIN THREAD CPU %ld MS)", stage, millisecondsSince(started),
-               mainThreadCpuMilliseconds() - cpuStarted);
+    logMessage("LOADING STAGE %s DURATION: %ld MS (MAIN THREAD CPU %ld MS), DONE %ld MS AFTER THE WINDOW SHOWED", stage,
+               millisecondsSince(started), mainThreadCpuMilliseconds() - cpuStarted, millisecondsSince(shownAt_));
 }
 
 void GalaxyLoadingWindow::markStageDone(int stage) {
@@ -216,13 +217,16 @@ bool GalaxyLoadingWindow::stageMayShow(Work work) const {
 }
 
 void GalaxyLoadingWindow::runWork() {
-    // Before the screen shows anything the window first comes in: the work
-    // starts once its fade-in is over (or at the first stage's time).
-    const bool cameIn = windowClock > std::min(transitionDuration, startDelay);
+    // A new galaxy's work starts on the first frame (workStartsAtOnce);
+    // otherwise once the window's fade-in is over (or at the first stage's
+    // time). Back from a battle the map's time is fixed and the windows'
+    // frames keep out of the fade-in.
+    GameState& state = GameState::instance();
+    const bool cameIn = windowClock > std::min(transitionDuration, startDelay) ||
+                        (workStartsAtOnce && !state.returningFromBattle && menuStarsMade());
     const auto mayRun = [this, cameIn](Work work) {
         return nextWork_ == work && (workRunsDuringPauses ? cameIn : stageMayShow(work));
     };
-    GameState& state = GameState::instance();
     const bool spread = workRunsDuringPauses && galaxyWindowsSpread;
     if (mayRun(Work::GalaxyWindows) && spread) {
         nextWork_ = state.returningFromBattle ? Work::SpreadWindows : Work::Player;
@@ -264,6 +268,11 @@ void GalaxyLoadingWindow::runWork() {
         timed("FINAL PREPARATION", [this] { finalPreparation(); });
         nextWork_ = Work::Done;
     }
+}
+
+bool GalaxyLoadingWindow::menuStarsMade() const {
+    const MenuStarField* stars = menuManager != nullptr ? menuManager->getStarField() : nullptr;
+    return stars == nullptr || stars->hasStars();
 }
 
 void GalaxyLoadingWindow::takeGalaxyWindowDraws() {
@@ -342,6 +351,7 @@ void GalaxyLoadingWindow::stepParts() {
         profile->techTreeStageTime = windowClock;
     }
     if (profile->techTreeProgress >= 100) {
+        logMessage("PART GENERATION DONE %ld MS AFTER THE WINDOW SHOWED", millisecondsSince(shownAt_));
         nextWork_ = Work::Galaxy;
     }
 }
