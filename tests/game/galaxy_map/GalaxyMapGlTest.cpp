@@ -156,6 +156,9 @@ TEST_F(GalaxyLoadingGlTest, ANewProfileRunsThroughTheStagesIntoALivingMap) {
     EXPECT_TRUE(preparedAhead);
     EXPECT_TRUE(askedWithThePlayer);
     EXPECT_TRUE(loadedBeforeTheWindows);
+    // The final preparation forgot only the pictures saved in the players'
+    // folder: the shipped ones read ahead stay decoded.
+    EXPECT_TRUE(allReadAhead());
     EXPECT_FALSE(log.contains("TEXTURE COULD NOT BE LOADED"));
 
     // The map binds at its first showing and runs.
