@@ -375,6 +375,7 @@ void GalaxyLoadingWindow::showStages() {
     if (windowClock <= startDelay) {
         return;
     }
+    const bool spread = workRunsDuringPauses && galaxyWindowsSpread;
     if (!GameState::instance().returningFromBattle) {
         if (stageTimes[0] < 0.0f && workDone(Work::Player)) {
             if (!partsGenerated_ && GameState::instance().profile != nullptr) {
@@ -397,7 +398,13 @@ void GalaxyLoadingWindow::showStages() {
             float& shownAt = stageTimes[static_cast<std::size_t>(stage)];
             if (shownAt < 0.0f && workDone(work) && stageMayShow(work)) {
                 markStageDone(stage);
-                shownAt = windowClock;
+                // With the windows spread one may be made while the stage
+                // is due: its long frame shows the stage late, but the
+                // stage's time is when it was due, and the next pause
+                // counts from there.
+                const float due = stageTimes[static_cast<std::size_t>(stage - 1)] + stageGap;
+                shownAt = spread ? std::min(std::max({due, partsDoneTime, windowClock - frameSeconds_}), windowClock)
+                                 : windowClock;
             }
         }
     }
@@ -405,7 +412,6 @@ void GalaxyLoadingWindow::showStages() {
     // they are still being made, the hand-over waiting for them: a window's
     // long frame does not push its time on (it has no label; the bar's last
     // stretch follows it).
-    const bool spread = workRunsDuringPauses && galaxyWindowsSpread;
     const bool readyToShow = workDone(Work::Final) || (spread && workDone(Work::Queens));
     if (doneTime <= 0.0f && readyToShow && stageMayShow(Work::Final)) {
         const bool returning = GameState::instance().returningFromBattle;

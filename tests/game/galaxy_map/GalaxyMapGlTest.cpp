@@ -147,8 +147,8 @@ TEST_F(GalaxyLoadingGlTest, ANewProfileRunsThroughTheStagesIntoALivingMap) {
     EXPECT_TRUE(log.contains("CREATING GALAXY WITH SEED"));
     // Galaxy and queens each at least 0.5 s after the stage before, the map
     // about 2 s after the last.
-    EXPECT_GT(loading->stageTimes[1] - loading->stageTimes[0], 0.5f);
-    EXPECT_GT(loading->stageTimes[2] - loading->stageTimes[1], 0.5f);
+    EXPECT_GE(loading->stageTimes[1] - loading->stageTimes[0], 0.5f - 1e-4f);
+    EXPECT_GE(loading->stageTimes[2] - loading->stageTimes[1], 0.5f - 1e-4f);
     EXPECT_NEAR(loading->windowClock - loading->stageTimes[2], 2.0f, 0.15f);
     EXPECT_GT(designerFrame, 0);
     EXPECT_GT(mapFrame, designerFrame) << "a frame each";
@@ -226,8 +226,9 @@ TEST_F(GalaxyLoadingGlTest, WithTheWorkHeldToItsStageEachPieceRunsAsItsStageShow
 
 // At five frames a second the galaxy windows, a frame each, still fit the
 // pauses after the queens: the stages keep their times (to a frame), as at
-// thirty. A long frame after the queens (a window made on a slow machine)
-// does not push the final preparation on: it counts from when it was due.
+// thirty. A long frame while the queens are due or after them (a window made
+// on a slow machine) does not push the queens' time or the final
+// preparation on: each counts from when it was due.
 TEST_F(GalaxyLoadingGlTest, AtFiveFramesASecondAndAfterALongFrameTheStagesKeepTheirTimes) {
     skipLeakCheck_ = true;
     testing_support::LogCapture log;
@@ -238,9 +239,16 @@ TEST_F(GalaxyLoadingGlTest, AtFiveFramesASecondAndAfterALongFrameTheStagesKeepTh
     int designerFrame = -1;
     int mapFrame = -1;
     bool longFrame = false;
+    bool longFrameWhileDue = false;
     for (int i = 0; i < 300 && !mapShown(); ++i) {
+        const bool galaxyShown = loading->stageTimes[1] > 0.0f;
         const bool queensShown = loading->stageTimes[2] > 0.0f;
-        step(queensShown && !longFrame ? 2.0f : frame);
+        if (galaxyShown && !queensShown && !longFrameWhileDue) {
+            step(1.5f);
+            longFrameWhileDue = true;
+        } else {
+            step(queensShown && !longFrame ? 2.0f : frame);
+        }
         longFrame = longFrame || queensShown;
         ++frames;
         if (designerFrame < 0 && log.contains("LOADING STAGE DESIGNER WINDOW")) {
@@ -253,8 +261,9 @@ TEST_F(GalaxyLoadingGlTest, AtFiveFramesASecondAndAfterALongFrameTheStagesKeepTh
     ASSERT_TRUE(mapShown());
     EXPECT_GT(designerFrame, 0);
     EXPECT_GT(mapFrame, designerFrame);
-    EXPECT_GT(loading->stageTimes[1] - loading->stageTimes[0], 0.5f);
-    EXPECT_GT(loading->stageTimes[2] - loading->stageTimes[1], 0.5f);
+    EXPECT_GE(loading->stageTimes[1] - loading->stageTimes[0], 0.5f - 1e-4f);
+    EXPECT_TRUE(longFrameWhileDue);
+    EXPECT_NEAR(loading->stageTimes[2] - loading->stageTimes[1], 0.5f, 1e-3f);
     EXPECT_TRUE(longFrame);
     EXPECT_NEAR(loading->doneTime - loading->stageTimes[2], 0.5f, frame + 1e-3f);
     EXPECT_GT(loading->windowClock - loading->doneTime, 1.5f);
