@@ -351,7 +351,7 @@ void GalaxyLoadingWindow::stepParts() {
         profile->techTreeStageTime = windowClock;
     }
     if (profile->techTreeProgress >= 100) {
-        logMessage("PART GENERATION DONE %ld MS AFTER THE WINDOW SHOWED", millisecondsSince(shownAt_));
+        logMessage("PART GENERATION DONE, DURATION SINCE THE WINDOW SHOWED: %ld MS", millisecondsSince(shownAt_));
         nextWork_ = Work::Galaxy;
     }
 }
