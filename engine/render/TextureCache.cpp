@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/base/Configuration.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/GamePath.h"
 #include "engine/platform/SafeFile.h"
 #include "engine/render/RenderHooks.h"
 #include "engine/render/Texture2D.h"
@@ -196,6 +199,29 @@ void TextureCache::removeStatsTexture() {
 }
 
 void TextureCache::removeAllTextures() { textures_->removeAllObjects(); }
+
+void TextureCache::removeTexturesInFolder(const std::string& folder) {
+    const auto tidy = [](const std::string& path) {
+        return std::filesystem::path(normalizeSeparators(path)).lexically_normal().generic_string();
+    };
+    std::string inside = tidy(folder);
+    if (inside.empty()) {
+        return;
+    }
+    if (inside.back() != '/') {
+        inside += '/';
+    }
+    std::vector<std::string> gone;
+    for (const DictionaryElement* element = textures_->first(); element != nullptr; element = element->next) {
+        const std::string& key = element->textKey;
+        if (key.size() >= DictionaryElement::maxKeyLength || tidy(key).rfind(inside, 0) == 0) {
+            gone.push_back(key);
+        }
+    }
+    for (const std::string& key : gone) {
+        textures_->removeObjectForKey(key);
+    }
+}
 
 namespace {
 

@@ -56,6 +56,11 @@ public:
     void removeStatsTexture();
     // Every texture cached by key; the kept textures below stay.
     void removeAllTextures();
+    // Every texture cached from a file inside the folder (at any depth;
+    // paths compared with their separators and dots tidied), so that files
+    // written there again are read again while the others stay decoded. A
+    // key cut to its last characters (a very long path) goes too.
+    void removeTexturesInFolder(const std::string& folder);
 
     // Textures a program made itself (pictures drawn once, not files) and
     // keeps across scene changes: removeAllTextures leaves them, and they go

@@ -11,6 +11,8 @@
 #include "engine/render/LabelBMFont.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
+#include "engine/scene/Node.h"
+#include "game/catalogue/PartGenerationPanel.h"
 #include "game/catalogue/ResearchPanelHost.h"
 #include "game/catalogue/TechTreePanel.h"
 #include "game/designer/DesignFiles.h"
@@ -321,10 +323,10 @@ void ShipBuilder::buildLabels() {
     }
 }
 
-void ShipBuilder::buildPanels() {
-    // The research panel. The part palette and information panel fill the
-    // palette entries (showPaletteCategory, paletteCategory,
-    // setPaletteSizeFilter, addPartButton) and showPartInfo when they stand.
+ResearchPanelHost ShipBuilder::researchPanelHost() {
+    // The part palette and information panel fill the palette entries
+    // (showPaletteCategory, paletteCategory, setPaletteSizeFilter,
+    // addPartButton) and showPartInfo when they stand.
     ResearchPanelHost research;
     research.addPanel = [this](engine::Node* panel) { addPanel(panel); };
     research.showInfoMessage = [this](const std::string& text, float seconds, int sound) {
@@ -351,9 +353,37 @@ void ShipBuilder::buildPanels() {
             host_.addPartButton(partId);
         }
     };
-    researchPanel_ = TechTreePanel::create(research);
+    return research;
+}
+
+TechTreePanel* ShipBuilder::builtResearchPanel() {
     if (researchPanel_ != nullptr) {
-        addPanel(researchPanel_);
+        return researchPanel_;
+    }
+    // The generator joins the window (as a panel) while the research panel is made.
+    researchPanel_ = TechTreePanel::create(researchPanelHost());
+    if (researchPanel_ == nullptr) {
+        engine::logMessage("THE RESEARCH PANEL COULD NOT BE BUILT");
+        return nullptr;
+    }
+    addPanel(researchPanel_);
+    if (researchArrival_ != 0) {
+        PartGenerationPanel* generator = researchPanel_->getGenerator();
+        if (generator != nullptr && generator->getParent() == this) {
+            generator->setArrivalOrder(researchArrival_);
+        }
+        researchPanel_->setArrivalOrder(researchArrival_ + 1);
+    }
+    return researchPanel_;
+}
+
+void ShipBuilder::buildPanels() {
+    if (researchPanelBuiltOnFirstShow) {
+        // The generator's arrival, then the panel's.
+        researchArrival_ = engine::arrivalCounter;
+        engine::arrivalCounter += 2;
+    } else {
+        builtResearchPanel();
     }
     const engine::Size size = getContentSize();
     buildClassSelector();

@@ -15,10 +15,11 @@
 // Life: the menu scene makes it through the maker registered for window 1
 // (registerDesignerWindow) when a galaxy has loaded, for the profile in use
 // then; it opens on the mothership, slot 1, in the profile's build area.
-// Every frame updateWindow runs the controller, the research panel and the
-// hosted panels and redraws the canvas; the window only takes input while
-// shown. currentShipBuilder points at the one designer from its
-// construction to its destruction.
+// The research panel is built the first time the player opens it (most of
+// the window's set-up otherwise). Every frame updateWindow runs the
+// controller, the research panel and the hosted panels and redraws the
+// canvas; the window only takes input while shown. currentShipBuilder
+// points at the one designer from its construction to its destruction.
 //
 // Ownership: panels and labels are children; the model, validator and
 // controller are owned; the panel list and the tutorial arrows are not
@@ -55,6 +56,7 @@ class ShipImportPanel;
 class TechTreePanel;
 class ValidatorLabels;
 struct ColorScheme;
+struct ResearchPanelHost;
 
 class ShipBuilder : public MainMenuWindow {
 public:
@@ -79,6 +81,10 @@ public:
         FirstPaletteTag = 5001,
         LastPaletteTag = 5999,
     };
+
+    // The research panel is built on its first showing (true) or with the
+    // window (false, as before).
+    static inline bool researchPanelBuiltOnFirstShow = true;
 
     ShipBuilder();
     ~ShipBuilder() override;
@@ -172,7 +178,10 @@ public:
     DesignFiles& files() { return *files_; }
     ShipDesignValidator& validator() { return validator_; }
     DesignerCanvas* canvas() const { return canvas_; }
+    // Null until the research panel is built (see researchPanelBuiltOnFirstShow).
     TechTreePanel* researchPanel() const { return researchPanel_; }
+    // The research panel, built now when it was not; null when it cannot be.
+    TechTreePanel* builtResearchPanel();
     ValidatorLabels& validatorLabels() { return *validatorLabels_; }
     ConfirmDialog* confirmDialog() const { return confirmDialog_; }
     engine::LabelBMFont* upgradeLabel() const { return upgradeLabel_; }
@@ -208,6 +217,7 @@ private:
     void centreShownDesign();
     void buildLabels();
     void buildPanels();
+    ResearchPanelHost researchPanelHost();
     // The window takes the player's input now.
     bool active() const;
     void releasedCommand(int tag, engine::Node* sender);
@@ -234,6 +244,10 @@ private:
     // How many pictures of the canvas the layer has been told about.
     uint64_t bottomDrawsSeen_ = 0;
     TechTreePanel* researchPanel_ = nullptr;
+    // Built on its first showing: the arrival numbers it and its generator
+    // take among the window's children, kept when the window was made, so
+    // that they stack with the other panels as when built with the window.
+    unsigned int researchArrival_ = 0;
     ConfirmDialog* confirmDialog_ = nullptr;
     ShipClassSelector* classSelector_ = nullptr;
     ShipImportPanel* importPanel_ = nullptr;

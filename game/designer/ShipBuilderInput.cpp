@@ -147,12 +147,12 @@ void ShipBuilder::releasedCommand(int tag, engine::Node* /*sender*/) {
         if (host_.importPanelShown && host_.importPanelShown() && host_.hideImportPanel) {
             host_.hideImportPanel();
         }
-        if (researchPanel_ != nullptr) {
-            if (researchPanel_->isShown()) {
-                researchPanel_->hide();
+        if (TechTreePanel* research = builtResearchPanel()) {
+            if (research->isShown()) {
+                research->hide();
                 engine::logMessage("RESEARCH PANEL CLOSED");
             } else {
-                researchPanel_->show();
+                research->show();
                 engine::logMessage("RESEARCH PANEL OPENED");
             }
         }

@@ -5,7 +5,6 @@
 #include "engine/base/Log.h"
 #include "engine/render/LabelBMFont.h"
 #include "engine/render/Sprite.h"
-#include "engine/render/TextureCache.h"
 #include "game/designer/DesignModel.h"
 #include "game/designer/ShipBuilder.h"
 #include "game/gui/GuiButton.h"
@@ -15,6 +14,7 @@
 #include "game/gui/NodeHelpers.h"
 #include "game/gui/PanelParts.h"
 #include "game/shell/GameState.h"
+#include "game/shell/ProfilePictures.h"
 
 namespace game {
 
@@ -116,7 +116,7 @@ void ShipClassSelector::selectSlotButton(GuiButton* button) {
 }
 
 void ShipClassSelector::createDesignSlotButtons() {
-    engine::TextureCache::instance()->removeAllTextures();
+    forgetProfilePictures();
     if (builder_.profile() == nullptr) {
         return;
     }

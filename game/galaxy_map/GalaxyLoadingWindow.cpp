@@ -27,6 +27,7 @@
 #include "game/gui/NodeHelpers.h"
 #include "game/gui/ProgressBar.h"
 #include "game/menus/MainMenuManager.h"
+#include "game/menus/MenuStarField.h"
 #include "game/menus/MenuWindowId.h"
 #include "game/menus/TutorialSlideTable.h"
 #include "game/screens/GalaxySizeSelector.h"
@@ -160,8 +161,8 @@ void GalaxyLoadingWindow::timed(const char* stage, const std::function<void()>& 
     const auto started = std::chrono::steady_clock::now();
     const long cpuStarted = mainThreadCpuMilliseconds();
     work();
-    logMessage("LOADING STAGE %s DURATION: %ld MS (MAIN THREAD CPU %ld MS)", stage, millisecondsSince(started),
-               mainThreadCpuMilliseconds() - cpuStarted);
+    logMessage("LOADING STAGE %s DURATION: %ld MS (MAIN THREAD CPU %ld MS), DONE %ld MS AFTER THE WINDOW SHOWED", stage,
+               millisecondsSince(started), mainThreadCpuMilliseconds() - cpuStarted, millisecondsSince(shownAt_));
 }
 
 void GalaxyLoadingWindow::markStageDone(int stage) {
@@ -216,13 +217,16 @@ bool GalaxyLoadingWindow::stageMayShow(Work work) const {
 }
 
 void GalaxyLoadingWindow::runWork() {
-    // Before the screen shows anything the window first comes in: the work
-    // starts once its fade-in is over (or at the first stage's time).
-    const bool cameIn = windowClock > std::min(transitionDuration, startDelay);
+    // A new galaxy's work starts on the first frame (workStartsAtOnce);
+    // otherwise once the window's fade-in is over (or at the first stage's
+    // time). Back from a battle the map's time is fixed and the windows'
+    // frames keep out of the fade-in.
+    GameState& state = GameState::instance();
+    const bool cameIn = windowClock > std::min(transitionDuration, startDelay) ||
+                        (workStartsAtOnce && !state.returningFromBattle && menuStarsMade());
     const auto mayRun = [this, cameIn](Work work) {
         return nextWork_ == work && (workRunsDuringPauses ? cameIn : stageMayShow(work));
     };
-    GameState& state = GameState::instance();
     const bool spread = workRunsDuringPauses && galaxyWindowsSpread;
     if (mayRun(Work::GalaxyWindows) && spread) {
         nextWork_ = state.returningFromBattle ? Work::SpreadWindows : Work::Player;
@@ -264,6 +268,11 @@ void GalaxyLoadingWindow::runWork() {
         timed("FINAL PREPARATION", [this] { finalPreparation(); });
         nextWork_ = Work::Done;
     }
+}
+
+bool GalaxyLoadingWindow::menuStarsMade() const {
+    const MenuStarField* stars = menuManager != nullptr ? menuManager->getStarField() : nullptr;
+    return stars == nullptr || stars->hasStars();
 }
 
 void GalaxyLoadingWindow::takeGalaxyWindowDraws() {
@@ -342,6 +351,7 @@ void GalaxyLoadingWindow::stepParts() {
         profile->techTreeStageTime = windowClock;
     }
     if (profile->techTreeProgress >= 100) {
+        logMessage("PART GENERATION DONE, DURATION SINCE THE WINDOW SHOWED: %ld MS", millisecondsSince(shownAt_));
         nextWork_ = Work::Galaxy;
     }
 }
@@ -365,6 +375,7 @@ void GalaxyLoadingWindow::showStages() {
     if (windowClock <= startDelay) {
         return;
     }
+    const bool spread = workRunsDuringPauses && galaxyWindowsSpread;
     if (!GameState::instance().returningFromBattle) {
         if (stageTimes[0] < 0.0f && workDone(Work::Player)) {
             if (!partsGenerated_ && GameState::instance().profile != nullptr) {
@@ -387,7 +398,13 @@ void GalaxyLoadingWindow::showStages() {
             float& shownAt = stageTimes[static_cast<std::size_t>(stage)];
             if (shownAt < 0.0f && workDone(work) && stageMayShow(work)) {
                 markStageDone(stage);
-                shownAt = windowClock;
+                // With the windows spread one may be made while the stage
+                // is due: its long frame shows the stage late, but the
+                // stage's time is when it was due, and the next pause
+                // counts from there.
+                const float due = stageTimes[static_cast<std::size_t>(stage - 1)] + stageGap;
+                shownAt = spread ? std::min(std::max({due, partsDoneTime, windowClock - frameSeconds_}), windowClock)
+                                 : windowClock;
             }
         }
     }
@@ -395,7 +412,6 @@ void GalaxyLoadingWindow::showStages() {
     // they are still being made, the hand-over waiting for them: a window's
     // long frame does not push its time on (it has no label; the bar's last
     // stretch follows it).
-    const bool spread = workRunsDuringPauses && galaxyWindowsSpread;
     const bool readyToShow = workDone(Work::Final) || (spread && workDone(Work::Queens));
     if (doneTime <= 0.0f && readyToShow && stageMayShow(Work::Final)) {
         const bool returning = GameState::instance().returningFromBattle;

@@ -15,9 +15,8 @@
 //
 // The pauses are the least time each stage stays on screen, not waits added
 // to the work: the work runs a step a frame as soon as the step before it is
-// done (the galaxy windows and the player as soon as the window has come
-// in, the first part steps within the first second), and what the screen
-// shows follows at its own pace. A stage whose work is short shows as long
+// done (the player and the first part step on the window's first frame),
+// and what the screen shows follows at its own pace. A stage whose work is short shows as long
 // as before; a long one no longer adds its pause after it.
 // `workRunsDuringPauses` false runs each step only when the screen reaches
 // it, as before.
@@ -68,6 +67,13 @@ public:
     // The work runs during the pauses (true) or only when the screen reaches
     // its stage (false, as before).
     static inline bool workRunsDuringPauses = true;
+    // With the work in the pauses, not back from a battle: it starts on the
+    // window's first frame, the part generation at once (true), or once the
+    // window's fade-in is over (false, as before). A menu scene that has
+    // just started draws its backdrop's stars from the game stream on its
+    // first frame past 0.1 s: the work waits for them, so that it finds the
+    // stream where it would at any frame rate.
+    static inline bool workStartsAtOnce = true;
     // With the work in the pauses: the galaxy windows are made after the
     // queens, one a frame, in the pauses before the final preparation shows
     // (true), or all in one frame before the player (false, as before).
@@ -140,6 +146,9 @@ private:
     // is over.
     void showStages();
     void showPartLabels();
+    // The menu scene's stars exist (they have drawn from the game stream),
+    // or the scene has none.
+    bool menuStarsMade() const;
     // The pause before a piece of work's stage is over (the window clock).
     bool stageMayShow(Work work) const;
     bool workDone(Work work) const { return nextWork_ > work; }

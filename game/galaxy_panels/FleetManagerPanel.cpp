@@ -15,7 +15,6 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
-#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "game/galaxy/FleetBuilding.h"
 #include "game/galaxy_panels/FleetSlotDisplay.h"
@@ -35,6 +34,7 @@
 #include "game/shell/GameState.h"
 #include "game/shell/PlayerName.h"
 #include "game/shell/PlayerProfile.h"
+#include "game/shell/ProfilePictures.h"
 
 namespace game {
 
@@ -204,7 +204,7 @@ bool FleetManagerPanel::init() {
 }
 
 void FleetManagerPanel::reloadShipImages() {
-    engine::TextureCache::instance()->removeAllTextures();
+    forgetProfilePictures();
     updateMothershipIcon();
     refreshSlotButtons();
     createShipCollectionPanel();
@@ -253,7 +253,7 @@ void FleetManagerPanel::updateMothershipIcon() {
         return;
     }
     if (hasMotherShip(*player)) {
-        engine::TextureCache::instance()->removeAllTextures();
+        forgetProfilePictures();
         if (icon_ != nullptr) {
             icon_->removeFromParent();
             icon_ = nullptr;

@@ -10,7 +10,6 @@
 #include "engine/platform/GamePath.h"
 #include "engine/render/LabelBMFont.h"
 #include "engine/render/Sprite.h"
-#include "engine/render/TextureCache.h"
 #include "engine/scene/ActionColors.h"
 #include "engine/scene/ActionComposites.h"
 #include "engine/scene/ActionTransforms.h"
@@ -33,6 +32,7 @@
 #include "game/shell/GameState.h"
 #include "game/shell/PlayerName.h"
 #include "game/shell/PlayerProfile.h"
+#include "game/shell/ProfilePictures.h"
 
 namespace game {
 
@@ -307,7 +307,7 @@ void ShipCollectionPanel::updateDesignButtonImage(int kind, int designSlot) {
         logMessage("ERROR! PLAYER SHIP FILE DOES NOT EXIST: %s", path.c_str());
         return;
     }
-    engine::TextureCache::instance()->removeAllTextures();
+    forgetProfilePictures();
     button->setImage(path);
     button->tooltip.clear();
 }
@@ -371,7 +371,7 @@ void ShipCollectionPanel::showCurrentShip(int kind) {
     }
     PlayerProfile* player = profile();
     yard_->showSlot(shownSlot_);
-    engine::TextureCache::instance()->removeAllTextures();
+    forgetProfilePictures();
     if (picture_ != nullptr) {
         picture_->removeFromParent();
         picture_ = nullptr;

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "ImageFixtures.h"
 #include "engine/base/AutoreleasePool.h"
@@ -92,6 +95,47 @@ TEST_F(TextureCacheTest, AddImageSharesOneTexturePerFile) {
 
     cache->removeAllTextures();
     EXPECT_EQ(cache->textures()->count(), 0u);
+}
+
+// The pictures of one folder (saved again under the same names) are
+// forgotten and read anew; the others stay decoded, a sibling folder whose
+// name starts alike too. The folder may be spelled with doubled separators,
+// dots or a trailing separator, as the keys may be.
+TEST_F(TextureCacheTest, TexturesOfOneFolderAreForgottenAndReadAgain) {
+    std::filesystem::create_directories(dir_.file("PLAYERS/NOVA/SHIPS"));
+    std::filesystem::create_directories(dir_.file("PLAYERS_OLD"));
+    const Bytes wide = makePng(4, 2, 8, 2, std::vector<std::string>(2, std::string(12, '\x40')));
+    for (const char* spelling : {"PLAYERS", "PLAYERS/", "./PLAYERS", "PLAYERS//NOVA/.."}) {
+        writeFile(dir_.file("PLAYERS/NOVA/SHIPS/ship_1.png"), png_);
+        writeFile(dir_.file("PLAYERS/NOVA/slot.png"), png_);
+        writeFile(dir_.file("PLAYERS_OLD/ship_1.png"), png_);
+        TextureCache* cache = TextureCache::instance();
+        cache->removeAllTextures();
+        Texture2D* shipped = cache->addImage("ship.png");
+        Texture2D* saved = cache->addImage("PLAYERS//NOVA//SHIPS//ship_1.png");
+        Texture2D* slot = cache->addImage(dir_.file("PLAYERS/NOVA/slot.png"));
+        Texture2D* sibling = cache->addImage("PLAYERS_OLD/ship_1.png");
+        ASSERT_TRUE(shipped != nullptr && saved != nullptr && slot != nullptr && sibling != nullptr) << spelling;
+        cache->keepTexture(saved, "drawn once");
+        EXPECT_EQ(saved->getPixelsWide(), 2u);
+
+        // The design is saved again: a wider picture under the same name.
+        writeFile(dir_.file("PLAYERS/NOVA/SHIPS/ship_1.png"), wide);
+        cache->removeTexturesInFolder(dir_.path() + "/" + spelling);
+        EXPECT_EQ(cache->textures()->count(), 2u) << spelling;
+        EXPECT_EQ(cache->addImage("ship.png"), shipped) << spelling;
+        EXPECT_EQ(cache->addImage("PLAYERS_OLD/ship_1.png"), sibling) << spelling;
+        EXPECT_EQ(cache->keptTexture("drawn once"), saved) << "kept textures stay";
+        Texture2D* again = cache->addImage("PLAYERS//NOVA//SHIPS//ship_1.png");
+        ASSERT_NE(again, nullptr) << spelling;
+        EXPECT_NE(again, saved) << spelling;
+        EXPECT_EQ(again->getPixelsWide(), 4u) << spelling;
+        EXPECT_NE(cache->addImage(dir_.file("PLAYERS/NOVA/slot.png")), nullptr);
+        cache->forgetKeptTexture("drawn once");
+    }
+    // An empty folder forgets nothing.
+    TextureCache::instance()->removeTexturesInFolder("");
+    EXPECT_EQ(TextureCache::instance()->textures()->count(), 4u);
 }
 
 TEST_F(TextureCacheTest, ImagesOverTheTextureLimitAreNotCached) {

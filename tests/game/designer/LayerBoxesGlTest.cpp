@@ -324,10 +324,11 @@ TEST_F(LayerBoxesGlTest, TheMapAndTheDesignerShowTheWholeLayersFrame) {
     // panel nor the side column its glow meets is drawn again for them.
     // (The design back in the middle, where the slide show had moved it
     // from: under the panel.)
-    ASSERT_NE(designer->researchPanel(), nullptr);
+    game::TechTreePanel* research = designer->builtResearchPanel();
+    ASSERT_NE(research, nullptr);
     game::DesignerView& view = designer->model().view();
     view.panOffset = engine::Point(view.screenSize.width * 0.5f, view.screenSize.height * 0.5f);
-    designer->researchPanel()->show();
+    research->show();
     run(1.0f);
     int small = 0;
     for (int i = 0; i < 12; ++i) {

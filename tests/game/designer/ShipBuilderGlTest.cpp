@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ShipBuilderGlFixture.h"
@@ -20,14 +21,18 @@
 #include "engine/render/Sprite.h"
 #include "game/battle/ShipDesign.h"
 #include "game/battle/ShipDesignPart.h"
+#include "game/catalogue/PartGenerationPanel.h"
 #include "game/catalogue/TechTree.h"
 #include "game/catalogue/TechTreePanel.h"
 #include "game/designer/DesignModel.h"
 #include "game/designer/DesignerController.h"
 #include "game/designer/PartPlacement.h"
 #include "game/designer/ShipBuilder.h"
+#include "game/designer/ShipClassSelector.h"
+#include "game/designer/ShipImportPanel.h"
 #include "game/designer/ValidatorLabels.h"
 #include "game/galaxy_map/GalaxyViewWindow.h"
+#include "game/gui/ConfirmDialog.h"
 #include "game/gui/GuiButton.h"
 #include "game/gui/MenuClock.h"
 #include "game/menus/MenuWindowId.h"
@@ -130,12 +135,55 @@ TEST_F(ShipBuilderGlTest, CommandsReachTheDesign) {
     advance(1.0f / 60.0f);
     EXPECT_TRUE(window_->validatorLabels().caption()->isVisible()) << "the full check wants engines and armour";
 
-    // The research button slides the research panel in and out.
-    ASSERT_NE(window_->researchPanel(), nullptr);
+    // The research button builds the research panel on its first showing
+    // and slides it in and out.
+    EXPECT_EQ(window_->researchPanel(), nullptr);
     window_->widgetEvent(ShipBuilder::ResearchTag, released, nullptr);
+    ASSERT_NE(window_->researchPanel(), nullptr);
     EXPECT_TRUE(window_->researchPanel()->isShown());
     window_->widgetEvent(ShipBuilder::ResearchTag, released, nullptr);
     EXPECT_FALSE(window_->researchPanel()->isShown());
+}
+
+// Built on its first showing, the research panel and its part generator
+// stack among the window's panels (by z, then arrival) as they do built
+// with the window: under the class selector, the import panel and the
+// construct confirmation.
+TEST_F(ShipBuilderGlTest, TheResearchPanelBuiltOnItsFirstShowingStacksAsWhenBuiltWithTheWindow) {
+    const auto stacking = [](ShipBuilder& window) {
+        window.sortChildren();
+        const game::TechTreePanel* research = window.researchPanel();
+        const std::vector<std::pair<const engine::Node*, std::string>> named = {
+            {research, "research"},
+            {research != nullptr ? research->getGenerator() : nullptr, "generator"},
+            {window.classSelector(), "class selector"},
+            {window.importPanel(), "import"},
+            {window.confirmDialog(), "confirm"}};
+        std::vector<std::string> order;
+        engine::Array* children = window.getChildren();
+        for (unsigned int i = 0; children != nullptr && i < children->count(); ++i) {
+            const auto* child = static_cast<const engine::Node*>(children->objectAt(i));
+            for (const auto& [node, name] : named) {
+                if (node != nullptr && node == child) {
+                    order.push_back(name);
+                }
+            }
+        }
+        return order;
+    };
+    window_->builtResearchPanel();
+    const std::vector<std::string> builtLater = stacking(*window_);
+    EXPECT_EQ(builtLater.size(), 5u);
+
+    ShipBuilder::researchPanelBuiltOnFirstShow = false;
+    ShipBuilder* withPanel = dynamic_cast<ShipBuilder*>(game::makeMenuWindow(game::MenuWindowShipDesigner));
+    ShipBuilder::researchPanelBuiltOnFirstShow = true;
+    ASSERT_NE(withPanel, nullptr);
+    root_->addChild(withPanel);
+    EXPECT_NE(withPanel->researchPanel(), nullptr);
+    EXPECT_EQ(stacking(*withPanel), builtLater);
+    withPanel->removeFromParent();
+    game::currentShipBuilder = window_;
 }
 
 TEST_F(ShipBuilderGlTest, KeysOnlyActWhileTheWindowIsShown) {

@@ -112,12 +112,18 @@ TEST_F(GalaxyLoadingGlTest, ANewProfileRunsThroughTheStagesIntoALivingMap) {
         preparedAhead = preparedAhead || (!loading->pending && loading->doneTime <= 0.0f);
     };
 
-    // The part stage first: the label counts, the galaxy waits.
+    // The part stage first, its first step while the window still comes
+    // in: the label counts, the galaxy waits.
     bool sawPercentage = false;
+    float firstPartClock = -1.0f;
     for (int i = 0; i < 600 && (game::GameState::instance().profile == nullptr ||
                                 game::GameState::instance().profile->techTreeProgress < 100);
          ++i) {
         frame();
+        const game::PlayerProfile* generating = game::GameState::instance().profile;
+        if (firstPartClock < 0.0f && generating != nullptr && generating->techTreeProgress > 0) {
+            firstPartClock = loading->windowClock;
+        }
         const std::string text = loading->stageLabels[0]->getLabelText();
         sawPercentage = sawPercentage || text.rfind("GENERATING PARTS: ", 0) == 0;
         EXPECT_LT(loading->stageTimes[1], 0.0f);
@@ -126,8 +132,10 @@ TEST_F(GalaxyLoadingGlTest, ANewProfileRunsThroughTheStagesIntoALivingMap) {
     ASSERT_NE(profile, nullptr);
     EXPECT_TRUE(sawPercentage);
     EXPECT_EQ(profile->techTreeProgress, 100);
-    EXPECT_GT(shown, 0.3f);
-    EXPECT_LT(shown, 0.5f);
+    EXPECT_GT(firstPartClock, 0.0f);
+    EXPECT_LT(firstPartClock, 0.25f) << "the parts start as the window comes in";
+    EXPECT_GT(loading->loadingProgress(), 0.3f);
+    EXPECT_LT(loading->loadingProgress(), 0.5f);
 
     for (int i = 0; i < 600 && !mapShown(); ++i) {
         frame();
@@ -139,8 +147,8 @@ TEST_F(GalaxyLoadingGlTest, ANewProfileRunsThroughTheStagesIntoALivingMap) {
     EXPECT_TRUE(log.contains("CREATING GALAXY WITH SEED"));
     // Galaxy and queens each at least 0.5 s after the stage before, the map
     // about 2 s after the last.
-    EXPECT_GT(loading->stageTimes[1] - loading->stageTimes[0], 0.5f);
-    EXPECT_GT(loading->stageTimes[2] - loading->stageTimes[1], 0.5f);
+    EXPECT_GE(loading->stageTimes[1] - loading->stageTimes[0], 0.5f - 1e-4f);
+    EXPECT_GE(loading->stageTimes[2] - loading->stageTimes[1], 0.5f - 1e-4f);
     EXPECT_NEAR(loading->windowClock - loading->stageTimes[2], 2.0f, 0.15f);
     EXPECT_GT(designerFrame, 0);
     EXPECT_GT(mapFrame, designerFrame) << "a frame each";
@@ -148,6 +156,9 @@ TEST_F(GalaxyLoadingGlTest, ANewProfileRunsThroughTheStagesIntoALivingMap) {
     EXPECT_TRUE(preparedAhead);
     EXPECT_TRUE(askedWithThePlayer);
     EXPECT_TRUE(loadedBeforeTheWindows);
+    // The final preparation forgot only the pictures saved in the players'
+    // folder: the shipped ones read ahead stay decoded.
+    EXPECT_TRUE(allReadAhead());
     EXPECT_FALSE(log.contains("TEXTURE COULD NOT BE LOADED"));
 
     // The map binds at its first showing and runs.
@@ -215,8 +226,9 @@ TEST_F(GalaxyLoadingGlTest, WithTheWorkHeldToItsStageEachPieceRunsAsItsStageShow
 
 // At five frames a second the galaxy windows, a frame each, still fit the
 // pauses after the queens: the stages keep their times (to a frame), as at
-// thirty. A long frame after the queens (a window made on a slow machine)
-// does not push the final preparation on: it counts from when it was due.
+// thirty. A long frame while the queens are due or after them (a window made
+// on a slow machine) does not push the queens' time or the final
+// preparation on: each counts from when it was due.
 TEST_F(GalaxyLoadingGlTest, AtFiveFramesASecondAndAfterALongFrameTheStagesKeepTheirTimes) {
     skipLeakCheck_ = true;
     testing_support::LogCapture log;
@@ -227,9 +239,16 @@ TEST_F(GalaxyLoadingGlTest, AtFiveFramesASecondAndAfterALongFrameTheStagesKeepTh
     int designerFrame = -1;
     int mapFrame = -1;
     bool longFrame = false;
+    bool longFrameWhileDue = false;
     for (int i = 0; i < 300 && !mapShown(); ++i) {
+        const bool galaxyShown = loading->stageTimes[1] > 0.0f;
         const bool queensShown = loading->stageTimes[2] > 0.0f;
-        step(queensShown && !longFrame ? 2.0f : frame);
+        if (galaxyShown && !queensShown && !longFrameWhileDue) {
+            step(1.5f);
+            longFrameWhileDue = true;
+        } else {
+            step(queensShown && !longFrame ? 2.0f : frame);
+        }
         longFrame = longFrame || queensShown;
         ++frames;
         if (designerFrame < 0 && log.contains("LOADING STAGE DESIGNER WINDOW")) {
@@ -242,24 +261,29 @@ TEST_F(GalaxyLoadingGlTest, AtFiveFramesASecondAndAfterALongFrameTheStagesKeepTh
     ASSERT_TRUE(mapShown());
     EXPECT_GT(designerFrame, 0);
     EXPECT_GT(mapFrame, designerFrame);
-    EXPECT_GT(loading->stageTimes[1] - loading->stageTimes[0], 0.5f);
-    EXPECT_GT(loading->stageTimes[2] - loading->stageTimes[1], 0.5f);
+    EXPECT_GE(loading->stageTimes[1] - loading->stageTimes[0], 0.5f - 1e-4f);
+    EXPECT_TRUE(longFrameWhileDue);
+    EXPECT_NEAR(loading->stageTimes[2] - loading->stageTimes[1], 0.5f, 1e-3f);
     EXPECT_TRUE(longFrame);
     EXPECT_NEAR(loading->doneTime - loading->stageTimes[2], 0.5f, frame + 1e-3f);
     EXPECT_GT(loading->windowClock - loading->doneTime, 1.5f);
 }
 
 // A galaxy window's set-up draws from the game stream. Made one a frame after
-// the queens or all in one frame before the player, at thirty frames a second
-// or at five, the stream comes out the same: the window draws the same
-// values, the part generation between gets the same ones, and the galaxy
-// stage's reseeding is not hidden behind (the stream stands in the same place
-// after the hand-over).
+// the queens or all in one frame before the player, at sixty, thirty or five
+// frames a second, the work started on the first frame or after the fade-in,
+// the stream comes out the same: the window draws the same values, the part
+// generation between gets the same ones, and the galaxy stage's reseeding is
+// not hidden behind (the stream stands in the same place after the
+// hand-over). The scene is new, so its stars draw from the stream on its
+// first frame past 0.1 s, inside the first frame at five frames a second
+// and after a few at sixty: the work started at once still comes after them.
 TEST_F(GalaxyLoadingGlTest, SpreadOrInOneFrameAtAnyFrameRateTheWindowsLeaveTheGameStreamAsItWas) {
     constexpr int windowDraws = 5;
     struct Take {
         std::vector<int> windowValues;
         std::vector<int> partValues;
+        float firstPartClock = -1.0f;
         uint32_t afterHandOver = 0;
         bool windowAfterQueens = false;
     };
@@ -275,13 +299,18 @@ TEST_F(GalaxyLoadingGlTest, SpreadOrInOneFrameAtAnyFrameRateTheWindowsLeaveTheGa
         },
         windowDraws);
     // A catalogue in four steps, each drawing from the stream as the parts do.
-    game::profileServices().generatePartStage = [&take](game::TechTree&, game::PlayerProfile& profile, int32_t, float) {
+    game::profileServices().generatePartStage = [&take](game::TechTree&, game::PlayerProfile& profile, int32_t,
+                                                        float clock) {
+        if (take.partValues.empty()) {
+            take.firstPartClock = clock;
+        }
         take.partValues.push_back(engine::gameRand());
         profile.techTreeProgress = std::min(profile.techTreeProgress + 25, 100);
         return true;
     };
-    const auto load = [&](bool spread, float frame) {
+    const auto load = [&](bool spread, float frame, bool atOnce = true) {
         GalaxyLoadingWindow::galaxyWindowsSpread = spread;
+        GalaxyLoadingWindow::workStartsAtOnce = atOnce;
         take = Take{};
         engine::gameSrand(4321);
         EXPECT_NE(startLoading(), nullptr);
@@ -290,18 +319,35 @@ TEST_F(GalaxyLoadingGlTest, SpreadOrInOneFrameAtAnyFrameRateTheWindowsLeaveTheGa
         take.afterHandOver = engine::threadRandom().state();
         leaveGame();
         std::filesystem::remove_all(game::profileFolderPath("Ada"));
+        GalaxyLoadingWindow::workStartsAtOnce = true;
         return take;
     };
-    const Take inOneFrame = load(false, 1.0f / 30.0f);
+    const Take inOneFrame = load(false, 1.0f / 30.0f, false);
     EXPECT_FALSE(inOneFrame.windowAfterQueens);
+    EXPECT_GT(inOneFrame.firstPartClock, 0.75f);
     ASSERT_EQ(inOneFrame.windowValues.size(), static_cast<std::size_t>(windowDraws));
     ASSERT_EQ(inOneFrame.partValues.size(), 4u);
-    for (const float frame : {1.0f / 30.0f, 0.2f}) {
-        const Take spread = load(true, frame);
-        EXPECT_TRUE(spread.windowAfterQueens) << frame;
-        EXPECT_EQ(spread.windowValues, inOneFrame.windowValues) << frame;
-        EXPECT_EQ(spread.partValues, inOneFrame.partValues) << frame;
-        EXPECT_EQ(spread.afterHandOver, inOneFrame.afterHandOver) << frame;
+    struct Run {
+        bool spread;
+        float frame;
+        bool atOnce;
+    };
+    for (const Run& run : {Run{true, 1.0f / 60.0f, true}, Run{true, 1.0f / 30.0f, true}, Run{true, 0.2f, true},
+                           Run{false, 0.2f, true}, Run{true, 1.0f / 30.0f, false}}) {
+        const Take loaded = load(run.spread, run.frame, run.atOnce);
+        const std::string which = (run.spread ? "spread at " : "in one frame at ") + std::to_string(run.frame) +
+                                  (run.atOnce ? " s, at once" : " s, after the fade-in");
+        EXPECT_EQ(loaded.windowAfterQueens, run.spread) << which;
+        EXPECT_EQ(loaded.windowValues, inOneFrame.windowValues) << which;
+        EXPECT_EQ(loaded.partValues, inOneFrame.partValues) << which;
+        EXPECT_EQ(loaded.afterHandOver, inOneFrame.afterHandOver) << which;
+        if (run.atOnce) {
+            // The windows made in one frame take the frame before the player's.
+            const float frames = run.spread ? 1.0f : 2.0f;
+            EXPECT_LT(loaded.firstPartClock, 0.1f + frames * run.frame + 1e-3f) << which;
+        } else {
+            EXPECT_GT(loaded.firstPartClock, 0.75f) << which;
+        }
     }
 }
 
