@@ -89,6 +89,9 @@ void useCuts(bool on) {
     game::mapBackdropKeptUnderStill = on;
     game::mapCloudsMixedPerStep = on;
     game::menuBackdropKeptPerStep = on;
+    game::menuBackdropStepsWithFog = on;
+    game::guiBlurWaitsForBackdrop = on;
+    game::wavesGlowRefreshedWithBlur = on;
     game::scoreBackdropKeptPerStep = on;
     game::mapOrbitsKeptWithBackdrop = on;
     game::GalaxyLoadingWindow::workRunsDuringPauses = on;

@@ -45,7 +45,9 @@
 // flushes, the blur's mask, the panels' whole frame pictures, the map's
 // star map built every frame and its picture blended over the menu's clouds
 // too, not drawn over them nor over a kept picture of them with the
-// planets' orbits, and the clouds mixed every frame; the layer texture
+// planets' orbits, and the clouds mixed every frame; the menu backdrop's
+// steps on its clock's own grid, not starting with the clouds' pictures,
+// and the waves window's blur and system glow each by its own age; the layer texture
 // shown in one box per child, the waves window's system glow and the fleet
 // panel's icon glow blurred at every frame too, the designer's layer under
 // its lights drawn whole when a part's picture turns or a shape changes,

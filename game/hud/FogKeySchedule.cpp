@@ -5,7 +5,7 @@
 namespace game {
 
 FogKeySchedule::Step FogKeySchedule::step(double now) {
-    if (valid_ && now >= earlier_ && now <= later_) {
+    if (holds(now)) {
         return Step::Show;
     }
     if (valid_ && now > later_ && now <= later_ + interval_) {

@@ -25,6 +25,8 @@ public:
     explicit FogKeySchedule(double interval) : interval_(interval) {}
 
     Step step(double now);
+    // Whether step(now) would say Show.
+    bool holds(double now) const { return valid_ && now >= earlier_ && now <= later_; }
     // The pictures are stale (the clouds moved otherwise than by turning, or
     // changed colour): the next step restarts.
     void invalidate() { valid_ = false; }

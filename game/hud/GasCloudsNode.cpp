@@ -298,6 +298,8 @@ void GasCloudsNode::renderClouds(float seconds) {
     clock_ += static_cast<double>(seconds);
     const double mixStep = mixStepSecondsOnce;
     mixStepSecondsOnce = 0.0;
+    const bool mixPerHalfPicture = mixPerHalfPictureOnce;
+    mixPerHalfPictureOnce = false;
     const bool scrolled = scrolled_;
     scrolled_ = false;
     if (!engine::Director::instance()->isFrameShown()) {
@@ -351,7 +353,9 @@ void GasCloudsNode::renderClouds(float seconds) {
                 // moving on) waits for the step, and the picture stands;
                 // the drift run live or drawn again after a pan does not.
                 const double stepSeconds = mixStep > 0.0 ? mixStep : (shownPerStep ? keptStepSeconds : 0.0);
-                const int64_t step = stepSeconds > 0.0 ? static_cast<int64_t>(std::floor(clock_ / stepSeconds)) : -1;
+                const int64_t step = mixPerHalfPicture   ? halfPictureStep()
+                                     : stepSeconds > 0.0 ? static_cast<int64_t>(std::floor(clock_ / stepSeconds))
+                                                         : -1;
                 const bool newStep = step < 0 || step != mixedStep_;
                 const bool mixed =
                     shownPerStep && mixStep <= 0.0
@@ -479,6 +483,15 @@ void GasCloudsNode::drawKeptPicture(int slot, double at) {
     }
     picture.endCapture();
     ++keptPicturesDrawn_;
+}
+
+int64_t GasCloudsNode::halfPictureStep() const {
+    const bool secondHalf = clock_ - schedule_.earlier() >= 0.5 * static_cast<double>(keptFogSeconds);
+    return 2 * static_cast<int64_t>(keptPicturesDrawn_) + (secondHalf ? 1 : 0);
+}
+
+bool GasCloudsNode::keptPictureDueAt(double clock) const {
+    return keptFogSeconds > 0.0f && !schedule_.holds(clock);
 }
 
 void GasCloudsNode::draw() {

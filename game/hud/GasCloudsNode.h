@@ -177,6 +177,9 @@ public:
     // new step since the last mix, else the last mix stands. renderClouds
     // sets it back to 0 (a mix at every shown frame).
     double mixStepSecondsOnce = 0.0;
+    // As mixStepSecondsOnce, with the steps of halfPictureStep (the menu's
+    // backdrop); renderClouds sets it back to false.
+    bool mixPerHalfPictureOnce = false;
     // With the drift apart: its fog kept in pictures of its own while the
     // camera stands still (above).
     bool driftKept = false;
@@ -205,6 +208,16 @@ public:
     static int64_t keptStep(double clock) { return static_cast<int64_t>(std::floor(clock / keptStepSeconds)); }
     // How many kept pictures have been drawn so far.
     int keptPicturesDrawn() const { return keptPicturesDrawn_; }
+    // With the fog kept: steps half as long as the pictures' interval,
+    // starting with each new picture (two for each picture drawn, the second
+    // once the clock has gone half the way to the later one), so that a
+    // picture kept of the clouds per step (the menu's backdrop) is drawn
+    // again on the frame a picture is drawn, and once between.
+    int64_t halfPictureStep() const;
+    // Whether a renderClouds bringing the clock to `clock` on a shown frame
+    // would draw a kept picture (the clock leaving the two pictures'
+    // instants); false without kept fog.
+    bool keptPictureDueAt(double clock) const;
     // How many half-size mixes of them have been made so far.
     int keptMixesMade() const { return keptMixesMade_; }
 

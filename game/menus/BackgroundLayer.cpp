@@ -20,6 +20,7 @@ namespace game {
 
 bool menuBackdropCanvas = false;
 bool menuBackdropKeptPerStep = true;
+bool menuBackdropStepsWithFog = true;
 
 BackgroundLayer::~BackgroundLayer() {
     if (clouds_ != nullptr) {
@@ -74,7 +75,11 @@ void BackgroundLayer::renderBackground(float seconds, engine::SpriteBatchNode* s
         // The backdrop they are drawn into stands within a step: so does
         // their mix (the galaxy map sets its own while it draws them).
         if (menuBackdropKeptPerStep && !menuBackdropCanvas && !leftToWindow_) {
-            clouds_->mixStepSecondsOnce = GasCloudsNode::keptStepSeconds;
+            if (stepsWithFog()) {
+                clouds_->mixPerHalfPictureOnce = true;
+            } else {
+                clouds_->mixStepSecondsOnce = GasCloudsNode::keptStepSeconds;
+            }
         }
         clouds_->renderClouds(seconds);
     }
@@ -140,7 +145,20 @@ void BackgroundLayer::visit() {
     engine::popMatrix();
 }
 
+bool BackgroundLayer::stepsWithFog() const {
+    return menuBackdropStepsWithFog && cloudsEnabled && clouds_ != nullptr && clouds_->keptFogSeconds > 0.0f &&
+           !cloudsAndStarsLeftOut && !leftToWindow_;
+}
+
+bool BackgroundLayer::fogPictureDueIn(float seconds) const {
+    return stepsWithFog() && engine::Director::instance()->isFrameShown() &&
+           clouds_->keptPictureDueAt(clouds_->clock() + static_cast<double>(seconds));
+}
+
 int64_t BackgroundLayer::clockStep() const {
+    if (stepsWithFog()) {
+        return clouds_->halfPictureStep();
+    }
     return GasCloudsNode::keptStep(clouds_ != nullptr ? clouds_->clock() : static_cast<double>(menuClock));
 }
 

@@ -22,6 +22,14 @@
 // mix their kept fog pictures once per step too (the mix stands in between).
 // The same steps at any frame rate: at 5 frames a second every frame draws
 // the backdrop, at 60 every third.
+// With menuBackdropStepsWithFog as well (the default), the steps are as
+// long but start with the clouds' kept fog pictures
+// (GasCloudsNode::halfPictureStep): the backdrop is drawn again on the frame
+// the clouds draw a new picture and once halfway to the next, rather than on
+// a grid of its own that meets the pictures' frames by chance; so a frame of
+// six at 60 frames a second carries the picture and the backdrop, another
+// the backdrop, and a window whose panels' blur is timed by the pictures
+// (MainMenuWindow, fogPictureDueIn) runs it on the picture's frame too.
 //
 // Ownership: the canvas is a child; the clouds node is retained (not a
 // child); the owner scene is not retained (it holds this node). Main thread
@@ -48,6 +56,10 @@ extern bool menuBackdropCanvas;
 // On (the default): the backdrop stands in the scene's target between steps
 // of the clouds' clock (see above); off: drawn into it at every frame.
 extern bool menuBackdropKeptPerStep;
+// On (the default): the kept backdrop's steps start with the clouds' kept
+// pictures (see above); off: steps of GasCloudsNode::keptStepSeconds on the
+// clock's own grid.
+extern bool menuBackdropStepsWithFog;
 
 class BackgroundLayer : public engine::Node {
 public:
@@ -91,8 +103,15 @@ public:
     void drawCloudsAndStars(bool under);
 
     // The step of GasCloudsNode::keptStepSeconds the clouds' clock (the
-    // scene's clock without clouds) stands in.
+    // scene's clock without clouds) stands in; with menuBackdropStepsWithFog
+    // and the fog kept, GasCloudsNode::halfPictureStep.
     int64_t clockStep() const;
+    // Whether the backdrop's clouds draw kept fog pictures that its steps
+    // start with (menuBackdropStepsWithFog, the clouds shown and kept), and
+    // whether the clouds turned by `seconds` more would draw one (on a shown
+    // frame): a new backdrop comes then.
+    bool stepsWithFog() const;
+    bool fogPictureDueIn(float seconds) const;
     // Whether `target` holds the backdrop as drawing it now would give it,
     // within the clock's step (menuBackdropKeptPerStep; see above).
     bool standsIn(const engine::RenderTexture* target) const;

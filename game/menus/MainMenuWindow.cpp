@@ -22,6 +22,7 @@
 #include "game/gui/InterfaceSound.h"
 #include "game/gui/MenuClock.h"
 #include "game/gui/NodeHelpers.h"
+#include "game/menus/BackgroundLayer.h"
 #include "game/menus/MainMenuManager.h"
 #include "game/menus/MenuWindowId.h"
 #include "game/shell/GameSettings.h"
@@ -31,6 +32,7 @@ namespace game {
 using engine::logMessage;
 
 bool plainProgramAtRest = true;
+bool guiBlurWaitsForBackdrop = true;
 
 namespace {
 
@@ -308,7 +310,7 @@ void MainMenuWindow::updateWindow(float dt) {
     inTransition = fadingOut || fadingIn;
 
     if (isVisible()) {
-        renderGuiBlur(dt);
+        renderGuiBlur(blurSeconds(dt));
         updateTransitionShader();
         // Without a transition shader (or for a window opened at the scene's
         // first instant) the fade-in still ends after its time.
@@ -316,6 +318,25 @@ void MainMenuWindow::updateWindow(float dt) {
             markTransitionOver();
         }
     }
+}
+
+float MainMenuWindow::blurSeconds(float dt) {
+    const BackgroundLayer* backdrop = menuManager != nullptr ? menuManager->getBackgroundLayer() : nullptr;
+    blurTimedByBackdrop_ = guiBlurWaitsForBackdrop && blurWaitsForBackdrop && backdrop != nullptr &&
+                           backdrop->stepsWithFog() && getCaptureTexture() != nullptr && guiBlurRefreshSeconds > 0.0f;
+    blurRefreshedForAge_ = false;
+    if (!blurTimedByBackdrop_) {
+        return dt;
+    }
+    // The scene turns the clouds after its windows' updates, by this frame's
+    // time.
+    blurWait_ += dt;
+    if (!backdrop->fogPictureDueIn(dt) || blurWait_ < 0.5f * guiBlurRefreshSeconds) {
+        return 0.0f;
+    }
+    blurWait_ = 0.0f;
+    blurRefreshedForAge_ = true;
+    return guiBlurRefreshSeconds;
 }
 
 void MainMenuWindow::showInfoMessage(const std::string& text, float seconds, int32_t sound) {

@@ -55,6 +55,20 @@ namespace game {
 // too. Off: the transition program on every frame (for comparing pictures).
 extern bool plainProgramAtRest;
 
+// On (the default): a window that asks for it (blurWaitsForBackdrop) has its
+// panels' blurred backdrop made again for its age only on the frames the
+// menu's clouds draw a new kept fog picture, which begins a new step of the
+// backdrop (BackgroundLayer::menuBackdropStepsWithFog), at least half the
+// refresh time after the last: a frame of six at 60 frames a second then
+// carries the picture, the backdrop, the blur's passes and the window's
+// repaint, where each came on a frame of its own. The passes read the
+// backdrop of the step before (as old as the refresh time at the most, as
+// before). Other reasons to run the passes (panels moving, another source)
+// run them at once as before; without kept fog pictures (the clouds off,
+// left out or left to a window) the blur goes by its age as before. Off: by
+// its age alone (TexturedLayer::renderGuiBlur).
+extern bool guiBlurWaitsForBackdrop;
+
 class GuiButton;
 class GuiMenu;
 class MainMenuManager;
@@ -111,6 +125,12 @@ public:
     // Shown, and some of the window is on the screen: its fade-in's sweep has
     // passed the top edge (at once without a transition program).
     bool partlyShown() const;
+    // Whether this frame's update timed the blur by the clouds' pictures
+    // (guiBlurWaitsForBackdrop with blurWaitsForBackdrop, the blur built),
+    // and whether it then asked for the passes for their age: a window's
+    // own timed picture refreshed on that frame shares its repaint.
+    bool blurTimedByBackdrop() const { return blurTimedByBackdrop_; }
+    bool blurRefreshedForAge() const { return blurRefreshedForAge_; }
 
     // Escape (while shown and visible) shows backWindowId with a 0.75 s
     // transition, unless that is -1 or this is the main menu.
@@ -163,6 +183,10 @@ public:
     engine::Point infoMessagePosition;
     // The window Escape returns to; -1 none.
     int32_t backWindowId = -1;
+    // The window's blur waits for the clouds' pictures
+    // (guiBlurWaitsForBackdrop): for a window whose blur reads the scene's
+    // target and nothing else.
+    bool blurWaitsForBackdrop = false;
 
 protected:
     // Whether a back-arrow press at menuClock should act (1 s since the last
@@ -178,12 +202,20 @@ private:
     // The fade ratio of a transition started at `start`, or -1 when none runs.
     float fadeRatio(float start) const;
     void clearBlurTexture();
+    // The seconds renderGuiBlur is given this frame (see
+    // guiBlurWaitsForBackdrop).
+    float blurSeconds(float dt);
     // Each transition program's sprite takes it, or the plain program at rest.
     void chooseTransitionPrograms();
     // The ratios last given to the transition programs run no transition.
     bool transitionAtRest = false;
     // The sprites the transition programs are on, one per program; retained.
     std::vector<engine::Sprite*> transitionSprites_;
+    // Timing the blur by the clouds' pictures: seconds since the passes were
+    // last asked for their age.
+    float blurWait_ = 0.0f;
+    bool blurTimedByBackdrop_ = false;
+    bool blurRefreshedForAge_ = false;
 };
 
 }  // namespace game

@@ -113,6 +113,8 @@ bool WavesFleetAndBattleView::init() {
     // Everything on it is told by its pictures' keys: while nothing moves
     // its picture stands.
     setKeptWhileStill(true);
+    // The blur reads the menu's backdrop alone.
+    blurWaitsForBackdrop = true;
     const float w = designW();
     viewMenu = GuiMenu::create(this);
     if (viewMenu == nullptr) {

@@ -63,6 +63,13 @@ class TutorialPanel;
 // while the system window is out of the screen; off: both passes at every
 // frame, the second one as the glow is drawn (the older way).
 extern bool wavesSystemGlowKept;
+// On (the default), with the glow kept and the window's blur timed by the
+// clouds' pictures (guiBlurWaitsForBackdrop): the glow is blurred again for
+// its age (the sun's flicker) on the frames the blur's passes run for
+// theirs, so that one repaint of the window shows both (on its own once
+// twice wavesGlowRefreshSeconds went by without); off: on its own age's
+// frame, a repaint of its own.
+extern bool wavesGlowRefreshedWithBlur;
 
 class WavesFleetAndBattleView : public MainMenuWindow {
 public:
@@ -118,6 +125,9 @@ public:
     void drawHomeSystemState();
     // Given the frame's game seconds.
     void renderSystemGlow(float seconds);
+    // Whether the kept glow is due for its age this frame (see
+    // wavesGlowRefreshedWithBlur).
+    bool glowAgedOut() const;
 
     // The side panels slide out of the screen and back.
     void hideWaveFleetPanels();

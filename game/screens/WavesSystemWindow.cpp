@@ -37,6 +37,7 @@
 namespace game {
 
 bool wavesSystemGlowKept = true;
+bool wavesGlowRefreshedWithBlur = true;
 
 using engine::logMessage;
 using engine::Point;
@@ -272,6 +273,17 @@ void WavesFleetAndBattleView::buildSystemGlow() {
     }
 }
 
+bool WavesFleetAndBattleView::glowAgedOut() const {
+    if (wavesGlowRefreshedWithBlur && blurTimedByBackdrop()) {
+        // The blur's passes repaint the window on their frames, a refresh
+        // time apart: the flicker goes with them (a standing backdrop
+        // bringing none, on its own after twice its time).
+        return (blurRefreshedForAge() && glowAge >= 0.5f * wavesGlowRefreshSeconds) ||
+               glowAge >= 2.0f * wavesGlowRefreshSeconds;
+    }
+    return glowAge >= wavesGlowRefreshSeconds;
+}
+
 void WavesFleetAndBattleView::renderSystemGlow(float seconds) {
     if (glowPassH == nullptr || glowPassV == nullptr || glowDrawNode == nullptr) {
         return;
@@ -294,7 +306,7 @@ void WavesFleetAndBattleView::renderSystemGlow(float seconds) {
         }
         PictureKey drawing;
         drawing.addNode(*systemDrawNode);
-        if (glowDrawingValid && drawing == glowDrawing && glowAge < wavesGlowRefreshSeconds) {
+        if (glowDrawingValid && drawing == glowDrawing && !glowAgedOut()) {
             return;
         }
         glowDrawingValid = drawing.tellsAll();

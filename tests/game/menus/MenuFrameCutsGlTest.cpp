@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <set>
+#include <utility>
 
 #include "MenuGlFixture.h"
 #include "engine/render/RenderTexture.h"
@@ -37,6 +38,7 @@ protected:
         game::menuBackdropCanvas = false;
         game::sceneShownByBlit = true;
         game::menuBackdropKeptPerStep = true;
+        game::menuBackdropStepsWithFog = true;
         MenuGlTest::TearDown();
     }
 
@@ -202,8 +204,12 @@ TEST_F(MenuFrameCutsTest, TheBackdropStandsInTheSceneTargetBetweenStepsOfTheClou
     ASSERT_NE(clouds, nullptr);
     ASSERT_NE(target, nullptr);
     ASSERT_TRUE(scene->getStarField()->hasStars());
-    for (const int fps : {60, 5}) {
-        SCOPED_TRACE(testing::Message() << fps << " frames a second");
+    // The steps on the clock's own grid, then starting with the clouds'
+    // kept pictures (as long, two a picture).
+    for (const auto& [withFog, fps] :
+         {std::pair{false, 60}, std::pair{false, 5}, std::pair{true, 60}, std::pair{true, 5}}) {
+        SCOPED_TRACE(testing::Message() << fps << " frames a second, steps " << (withFog ? "with the fog" : "alone"));
+        game::menuBackdropStepsWithFog = withFog;
         testing_support::KeptTargetCheck check(
             *target, game::menuBackdropKeptPerStep,
             [&] {
@@ -230,10 +236,11 @@ TEST_F(MenuFrameCutsTest, TheBackdropStandsInTheSceneTargetBetweenStepsOfTheClou
         EXPECT_LE(check.largest, 24);
         EXPECT_LE(check.apart, 600u);
         std::printf(
-            "backdrop kept per step at %d frames a second: %d draws, largest difference %d, %zu pixels "
+            "backdrop kept per step (%s) at %d frames a second: %d draws, largest difference %d, %zu pixels "
             "over 8 levels\n",
-            fps, draws, check.largest, check.apart);
+            withFog ? "the fog's" : "its own", fps, draws, check.largest, check.apart);
     }
+    game::menuBackdropStepsWithFog = true;
 
     // What the picture is drawn from changing within a step draws it at once.
     const int before = backdrop->targetDraws();

@@ -6,6 +6,7 @@
 // and the save before quitting, the star system's kept glow and the
 // window's picture against its older drawing; then a screenshot at
 // 1920 x 1080 (waves_window.png in this build folder).
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -26,6 +27,8 @@
 #include "game/gui/GuiWindow.h"
 #include "game/gui/MenuClock.h"
 #include "game/gui/TexturedLayer.h"
+#include "game/hud/GasCloudsNode.h"
+#include "game/menus/BackgroundLayer.h"
 #include "game/menus/GameOptionsPanel.h"
 #include "game/menus/TutorialPanel.h"
 #include "game/screens/WavesFleetAndBattleView.h"
@@ -69,6 +72,7 @@ protected:
     void checkBattleReturn(bool retreated, float frame);
     void checkKeptGlowAndBoxes(int fps);
     void checkKeptPicture(int fps);
+    void checkBlurWaitsForBackdrop(int fps);
 };
 
 TEST_F(WavesGlTest, DeployNeedsAMothershipDesignAndThenOpensTheBattleWithADestroyMission) {
@@ -493,6 +497,119 @@ TEST_F(WavesGlTest, TheKeptWavesPictureIsTheWindowDrawnAfreshAt60FramesASecond) 
 
 TEST_F(WavesGlTest, TheKeptWavesPictureIsTheWindowDrawnAfreshAt5FramesASecond) {
     checkKeptPicture(5);
+}
+
+// The window's blur and the system's glow wait for the clouds' pictures:
+// over a second standing with the clouds turning, the blur's passes run for
+// their age only on frames that draw a new fog picture (and with it a new
+// backdrop), about one a tenth of a second; the glow's flicker is blurred
+// again only on those frames; the window repaints on fewer frames than when
+// each goes by its own age (their ages apart, as in the game: half as many
+// repaints). On each frame before such a frame (the blur and the glow then
+// at their oldest, 0.1 s) the frame is compared with both made afresh at
+// that instant: the backdrop under the panels drifts a few levels in that
+// time (measured 6), and the glow's edge flickers as in the glow's own test
+// (32 levels; at most 600 pixels a frame, 0.1 % of the window; measured 26
+// levels, about 410 pixels). At 5 frames a second every frame draws a
+// picture, blurs the backdrop and the glow, as before.
+void WavesGlTest::checkBlurWaitsForBackdrop(int fps) {
+    const float dt = 1.0f / static_cast<float>(fps);
+    WavesFleetAndBattleView* view = openWaves({}, dt);
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->glowShown, nullptr);
+    ASSERT_NE(view->getCaptureTexture(), nullptr) << "the GUI blur is on";
+    game::BackgroundLayer* backdrop = scene_->getBackgroundLayer();
+    game::GasCloudsNode* clouds = backdrop->getClouds();
+    ASSERT_NE(clouds, nullptr);
+    backdrop->cloudsEnabled = true;
+    view->openedAt = game::menuClock - 2.0f;
+    // Frames drawn, so that the scene's target holds the clouds.
+    const auto frame = [&] {
+        engine::Director::instance()->setFrameShown(true);
+        step(dt);
+        drawFrame();
+    };
+    for (int i = 0; i < fps / 2; ++i) {
+        frame();
+    }
+    struct Count {
+        int frames = 0;
+        int blurs = 0;
+        int blursApartFromPictures = 0;
+        int glowsApartFromBlurs = 0;
+        int repaints = 0;
+        int compared = 0;
+        int largest = 0;
+        std::size_t overEight = 0;
+    };
+    const auto second = [&](bool cut) {
+        game::guiBlurWaitsForBackdrop = cut;
+        game::wavesGlowRefreshedWithBlur = cut;
+        game::menuBackdropStepsWithFog = cut;
+        // The glow's age apart from the blur's, as it comes in the game
+        // (the glow starts again whenever the system's drawing changes).
+        view->glowAge = 0.5f * WavesFleetAndBattleView::wavesGlowRefreshSeconds;
+        Count count;
+        for (int i = 0; i < fps; ++i) {
+            const uint64_t glowBefore = view->glowShown->captureCount();
+            const int picturesBefore = clouds->keptPicturesDrawn();
+            frame();
+            const bool blurred = view->blurRefreshedForAge();
+            const bool glowed = view->glowShown->captureCount() != glowBefore;
+            const bool picture = clouds->keptPicturesDrawn() != picturesBefore;
+            ++count.frames;
+            count.blurs += blurred ? 1 : 0;
+            count.blursApartFromPictures += blurred && !picture ? 1 : 0;
+            count.glowsApartFromBlurs += glowed && !blurred ? 1 : 0;
+            count.repaints += view->keptLastVisit() ? 0 : 1;
+            if (!cut || fps < 60 || !backdrop->fogPictureDueIn(dt)) {
+                continue;
+            }
+            const std::vector<testing_support::Rgba8> shown = window_->pixels();
+            view->renderGuiBlur(-1.0f);
+            game::wavesSystemGlowKept = false;
+            view->renderSystemGlow(0.0f);
+            drawFrame();
+            const std::vector<testing_support::Rgba8> fresh = window_->pixels();
+            game::wavesSystemGlowKept = true;
+            ++count.compared;
+            count.largest = std::max(count.largest, testing_support::largestChannelDifference(shown, fresh));
+            count.overEight += testing_support::pixelsApartBy(shown, fresh, 8);
+        }
+        return count;
+    };
+    const Count cut = second(true);
+    const Count uncut = second(false);
+    game::guiBlurWaitsForBackdrop = true;
+    game::wavesGlowRefreshedWithBlur = true;
+    game::menuBackdropStepsWithFog = true;
+
+    EXPECT_EQ(cut.blursApartFromPictures, 0);
+    EXPECT_EQ(cut.glowsApartFromBlurs, 0);
+    if (fps >= 60) {
+        // A picture each tenth of a second, each blurred.
+        EXPECT_GE(cut.blurs, 8);
+        EXPECT_LE(cut.blurs, 11);
+        EXPECT_GE(cut.compared, 8);
+        EXPECT_LT(cut.repaints, uncut.repaints);
+    } else {
+        EXPECT_EQ(cut.blurs, fps);
+        EXPECT_EQ(cut.repaints, uncut.repaints);
+    }
+    EXPECT_LE(cut.largest, 32);
+    EXPECT_LE(cut.overEight, 600u * static_cast<std::size_t>(cut.compared));
+    std::printf(
+        "waves at %d fps: blur for its age on %d frames, repaints %d (each by its own age: %d) of %d; against "
+        "the blur and glow made afresh on %d frames: largest %d (%zu pixels over 8)\n",
+        fps, cut.blurs, cut.repaints, uncut.repaints, cut.frames, cut.compared, cut.largest, cut.overEight);
+}
+
+TEST_F(WavesGlTest, TheBlurWaitsForANewBackdropAndTheGlowForTheBlurAt60FramesASecond) {
+    checkBlurWaitsForBackdrop(60);
+}
+
+TEST_F(WavesGlTest, TheBlurWaitsForANewBackdropAndTheGlowForTheBlurAt5FramesASecond) {
+    checkBlurWaitsForBackdrop(5);
 }
 
 class WavesScreenshotTest : public WavesGlTest {
