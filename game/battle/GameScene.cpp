@@ -19,6 +19,7 @@
 #include "game/gui/NodeHelpers.h"
 #include "game/shell/AudioManager.h"
 #include "game/shell/GameSettings.h"
+#include "game/shell/PlayerWaits.h"
 
 #include <GL/glew.h>
 
@@ -96,6 +97,7 @@ void GameScene::updateContentTimer(float dt) {
         logMessage("INI GAME SCENE CONTENT: %f", static_cast<double>(contentTimer_));
         initContent();
         contentBuiltAt_ = contentTimer_;
+        logPlayerWait(PlayerWait::DeployToBattle, "CONTENT BUILT", false);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "game/menus/MenuWindowId.h"
 #include "game/shell/GameState.h"
 #include "game/shell/PlayerProfile.h"
+#include "game/shell/PlayerWaits.h"
 #include "game/shell/SaveSlots.h"
 
 namespace game {
@@ -140,6 +141,7 @@ void GameToGalaxyTransitionScene::returnToGalaxy() {
 void GameToGalaxyTransitionScene::startBattle() {
     engine::Scene* battle = makeBattleScene();
     transitionToBattle = false;
+    logPlayerWait(PlayerWait::DeployToBattle, "BATTLE SCENE MADE", false);
     if (battle == nullptr) {
         logMessage("ERROR! THE BATTLE SCENE COULD NOT BE MADE");
         return;
