@@ -40,6 +40,7 @@ bool layerTextureBlendedOverBottom = false;
 bool layerTextureRepaintedWhole = false;
 bool layerBoxesJoinedPerChild = false;
 bool layerRepaintSplitsHolders = true;
+bool layerRepaintSplitsMarkedHolders = true;
 bool layerTextureBlittedOverBottomInBoxes = false;
 bool layerMaskReadWhole = false;
 bool guiBlurRepaintedWholeWhenPanelsMove = false;
