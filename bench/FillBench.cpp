@@ -49,8 +49,9 @@
 // shown in one box per child, the waves window's system glow and the fleet
 // panel's icon glow blurred at every frame too, the designer's layer under
 // its lights drawn whole when a part's picture turns or a shape changes,
-// and its picture and the layer texture copied one after the other), for a
-// before-and-after of one build.
+// its panels' glow drawn again every frame and its controls drawn again
+// as one, and its picture and the layer texture copied one after the
+// other), for a before-and-after of one build.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
