@@ -117,6 +117,7 @@ void useCuts(bool on) {
     game::fleetIconGlowKept = on;
     game::endSceneDrawnStraight = on;
     game::ownDrawingTold = on;
+    game::designerLayerKeptWindowWay = on;
 }
 
 }  // namespace

@@ -337,6 +337,12 @@ public:
     float getBlurFactor() const { return blurFactor_; }
 
 protected:
+    // Before init: the layer texture is made kept the window's way (where
+    // engine::targetsKeptWindowWay and the driver allow; WindowWayStorage.h),
+    // for a layer whose texture is copied whole onto a frame stored that
+    // way (the designer's, under AAScene's frame target).
+    void setLayerTextureKeptWindowWay(bool on) { layerTextureWindowWay_ = on; }
+
     // Whether the bottom texture's program shows its texels unchanged this
     // frame (a transition program at rest, or the plain one).
     virtual bool bottomProgramShowsTexels() const { return true; }
@@ -473,6 +479,7 @@ private:
     int32_t blurAlphaLocation_ = -1;
     float blurAlpha_ = 0.0f;
     engine::RenderTexture* layerTexture_ = nullptr;
+    bool layerTextureWindowWay_ = false;
     engine::RenderTexture* bottomTexture_ = nullptr;
     bool bottomCopied_ = false;
     bool bottomDrawnStraight_ = false;
