@@ -14,6 +14,8 @@ uniform vec2 resolution;
 uniform float time;
 uniform float fade_in_ratio;
 uniform float fade_out_ratio;
+// 1 for a texture kept the way the window is (top row first), else 0.
+uniform float rows_top_first;
 
 float hash(float n)
 {
@@ -28,15 +30,17 @@ void main()
         gl_FragColor = texture2D(U_Texture0, uv);
         return;
     }
-    float row = floor(uv.y * resolution.y / 4.0);
+    // How far down the screen the pixel lies: the texture is stored
+    // upside down unless kept the window's way.
+    float down = mix(1.0 - uv.y, uv.y, rows_top_first);
+    float row = floor((1.0 - down) * resolution.y / 4.0);
     float frame = floor(time * 30.0);
     float visible = 1.0;
     float shake = 0.0;
     float front = 0.0;
 
     if (fade_in_ratio >= 0.0 && fade_in_ratio < 1.0) {
-        // 1 - uv.y runs down the screen: the texture is stored upside down.
-        float reveal = fade_in_ratio * 1.4 - 0.2 - (1.0 - uv.y);
+        float reveal = fade_in_ratio * 1.4 - 0.2 - down;
         visible = clamp(reveal / 0.2, 0.0, 1.0);
         front = exp(-abs(reveal) * 30.0) * (1.0 - fade_in_ratio);
         shake = (hash(row + frame) - 0.5) * 0.04 * (1.0 - fade_in_ratio);

@@ -43,6 +43,7 @@
 #include "game/gui/GuiWindow.h"
 #include "game/gui/HollowSprite.h"
 #include "game/gui/NodeHelpers.h"
+#include "game/gui/PictureKey.h"
 #include "game/gui/TexturedLayer.h"
 #include "game/hud/GasCloudsNode.h"
 #include "game/hud/ScoreScene.h"
@@ -102,6 +103,7 @@ void useCuts(bool on) {
     game::layerTextureBlendedOverBottom = !on;
     game::layerTextureRepaintedWhole = !on;
     game::layerRepaintSplitsHolders = on;
+    game::layerRepaintSplitsMarkedHolders = on;
     game::layerTextureBlittedOverBottomInBoxes = !on;
     game::layerMaskReadWhole = !on;
     game::designerCanvasRedrawsChangedParts = on;
@@ -117,6 +119,8 @@ void useCuts(bool on) {
     game::wavesSystemGlowKept = on;
     game::fleetIconGlowKept = on;
     game::endSceneDrawnStraight = on;
+    game::ownDrawingTold = on;
+    game::designerLayerKeptWindowWay = on;
 }
 
 }  // namespace

@@ -39,10 +39,9 @@
 // where 20 more frames spent their time, node by node (PassTimes.h); with
 // TESSARY_BENCH_SHOTS=<folder> each screen's last frame is written there as
 // <benchmark>.png. With TESSARY_BENCH_UNCUT=1 the menu scene (its backdrop
-// drawn at every frame too), the score screen (its star field too), the end scene, the battle's effects and HUD canvases and the
-// interface layers' texture draw as they did before their cuts (every cut's
-// switch back; the loading window's staging, the part pictures' glows and
-// flushes, the blur's mask, the panels' whole frame pictures, the map's
+// drawn at every frame too), the score screen (its star field too), the end scene, the battle's effects and HUD
+// canvases and the interface layers' texture draw as they did before their cuts (every cut's switch back; the loading
+// window's staging, the part pictures' glows and flushes, the blur's mask, the panels' whole frame pictures, the map's
 // star map built every frame and its picture blended over the menu's clouds
 // too, not drawn over them nor over a kept picture of them with the
 // planets' orbits, and the clouds mixed every frame; the menu backdrop's
@@ -51,8 +50,9 @@
 // shown in one box per child, the waves window's system glow and the fleet
 // panel's icon glow blurred at every frame too, the designer's layer under
 // its lights drawn whole when a part's picture turns or a shape changes,
-// and its picture and the layer texture copied one after the other), for a
-// before-and-after of one build.
+// its panels' glow drawn again every frame and its controls drawn again
+// as one, its layer texture kept the usual way, and its picture and the layer texture copied one after the
+// other), for a before-and-after of one build.
 #include <benchmark/benchmark.h>
 
 #include <chrono>

@@ -5,6 +5,7 @@
 #include "engine/base/EnvironmentSwitch.h"
 #include "engine/base/Log.h"
 #include "engine/render/GLStateCache.h"
+#include "engine/render/WindowWayStorage.h"
 
 namespace engine {
 
@@ -22,9 +23,10 @@ void FrameTarget::release() {
         texture_ = 0;
     }
     width_ = height_ = 0;
+    windowWay_ = false;
 }
 
-bool FrameTarget::begin() {
+bool FrameTarget::begin(bool windowWay) {
     if (began_) {
         return false;
     }
@@ -36,7 +38,8 @@ bool FrameTarget::begin() {
     }
     GLint bound = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
-    if (framebuffer_ == 0 || width_ != viewport[2] || height_ != viewport[3]) {
+    windowWay = windowWay && windowWayStorageAvailable();
+    if (framebuffer_ == 0 || width_ != viewport[2] || height_ != viewport[3] || windowWay_ != windowWay) {
         release();
         GLuint texture = 0;
         glGenTextures(1, &texture);
@@ -44,10 +47,15 @@ bool FrameTarget::begin() {
         bindTexture2D(texture_);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, viewport[2], viewport[3], 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
         glGenFramebuffers(1, &framebuffer_);
+        windowWay_ = windowWay && attachWindowWay(framebuffer_, texture_, viewport[2], viewport[3]);
+        if (!windowWay_) {
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, viewport[2], viewport[3], 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        }
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_, 0);
+        if (!windowWay_) {
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_, 0);
+        }
         const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
         if (status != GL_FRAMEBUFFER_COMPLETE) {

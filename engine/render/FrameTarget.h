@@ -13,7 +13,8 @@
 // 8-bit RGBA, and is copied texel for pixel; only blending into it may round
 // a level apart from blending into the window's own (BGRA) buffer (the
 // designer: 5 pixels of a frame). Kept RGBA as the render targets are: their
-// copies into it then stay memory copies.
+// copies into it then stay memory copies; or, asked at begin, kept the
+// window's way, for pictures kept that way too (WindowWayStorage.h).
 //
 // Main thread, with the GL context current; the GL objects go with it.
 
@@ -33,12 +34,15 @@ public:
     FrameTarget(const FrameTarget&) = delete;
     FrameTarget& operator=(const FrameTarget&) = delete;
 
-    // Binds the target (made, or made again at a new size, for the bound
-    // viewport's size at origin 0, 0) in place of the bound framebuffer and
-    // clears it with the clear colour. False, with the binding unchanged,
+    // Binds the target (made, or made again at a new size or way, for the
+    // bound viewport's size at origin 0, 0) in place of the bound framebuffer
+    // and clears it with the clear colour. False, with the binding unchanged,
     // when the viewport does not start at the origin or a scissor test is on,
-    // or the target cannot be made.
-    bool begin();
+    // or the target cannot be made. With `windowWay` it is kept the window's
+    // way where the driver can (WindowWayStorage.h): for a caller whose
+    // pictures copied into it are kept that way too, every copy then a
+    // memory copy, the one into the window as well.
+    bool begin(bool windowWay = false);
     // Copies the target into the framebuffer bound at begin and binds that
     // again.
     void end();
@@ -50,6 +54,7 @@ private:
     uint32_t texture_ = 0;
     int width_ = 0;
     int height_ = 0;
+    bool windowWay_ = false;
     uint32_t window_ = 0;
     bool began_ = false;
 };

@@ -20,8 +20,8 @@
 // towards new targets on their own clock; a target equal to the last one
 // changes nothing.
 //
-// A node of the designer at its origin; the panels are its children. Main
-// thread only, with the GL context current.
+// A node of the designer at its origin; the panels are its children, and it
+// draws nothing of its own. Main thread only, with the GL context current.
 
 #include <array>
 #include <cstdint>
@@ -29,6 +29,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/scene/Node.h"
+#include "game/gui/DrawnExtent.h"
 
 namespace game {
 
@@ -50,7 +51,7 @@ struct DesignerControlsHost {
     std::function<void(engine::Node* node)> addBlurWindow;
 };
 
-class DesignerControls : public engine::Node {
+class DesignerControls : public engine::Node, public DrawsOnlyItsChildren {
 public:
     enum Counter { Mass, PowerBalance, VertexCount, Mobility, Shield, Weapons, Armour, Price, CounterCount };
     enum Tag : int {

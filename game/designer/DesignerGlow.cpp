@@ -138,6 +138,21 @@ void DesignerGlow::draw() {
     drawInBoxes({lightBox_}, screen_, [light] { light->visit(); });
 }
 
+bool DesignerGlow::addDrawing(PictureKey& key) const {
+    if (!designerGlowKept) {
+        return false;
+    }
+    key.addWord(hasBlurred_ ? 1u : 0u);
+    if (!hasBlurred_) {
+        return true;
+    }
+    key.addWord(blurCount_);
+    for (const float value : {lightBox_.origin.x, lightBox_.origin.y, lightBox_.size.width, lightBox_.size.height}) {
+        key.addNumber(value);
+    }
+    return key.addNode(*blurred_->getSprite());
+}
+
 void DesignerGlow::render(const Frame& frame) {
     drawNode_->clearShapes();
     const float fade = std::clamp(frame.fade, 0.0f, 1.0f);

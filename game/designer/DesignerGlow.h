@@ -74,6 +74,10 @@ public:
     const engine::Rect& lightBox() const { return lightBox_; }
     // How many times the lines have been blurred.
     uint32_t blurCount() const { return blurCount_; }
+    // Adds what draw() draws now to `key`: while kept, the kept picture
+    // (how many blurs made it, its box and its sprite); false when not kept,
+    // the picture then changing with every frame's passes.
+    bool addDrawing(PictureKey& key) const;
     engine::DrawNode* drawNode() const { return drawNode_; }
     engine::GLProgram* horizontalProgram() const { return horizontal_; }
     engine::GLProgram* verticalProgram() const { return vertical_; }

@@ -326,6 +326,13 @@ bool DesignerPanels::ownDrawnBox(engine::Rect& box) const {
     return true;
 }
 
+bool DesignerPanels::addOwnDrawing(PictureKey& key) const {
+    // What draw() asks of the glow: nothing without a canvas.
+    const bool drawsGlow = glow_ != nullptr && window_.canvas() != nullptr;
+    key.addWord(drawsGlow ? 1u : 0u);
+    return !drawsGlow || glow_->addDrawing(key);
+}
+
 void DesignerPanels::draw() {
     if (glow_ != nullptr && window_.canvas() != nullptr) {
         glow_->draw();

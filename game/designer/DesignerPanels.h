@@ -63,6 +63,8 @@ public:
     void draw() override;
     // Where draw() adds the glow's light: its box while kept, else anywhere.
     bool ownDrawnBox(engine::Rect& box) const override;
+    // The glow's kept picture, while kept.
+    bool addOwnDrawing(PictureKey& key) const override;
 
     ShipPartsPanel* palette() const { return palette_; }
     ShipPartInfoPanel* partInfo() const { return partInfo_; }

@@ -67,7 +67,12 @@ void registerDesignerWindow() {
 
 int ShipBuilder::setUpGameDraws() { return 1 + ShipDesignTipsPanel::fadeLabelCount; }
 
-ShipBuilder::ShipBuilder() { currentShipBuilder = this; }
+bool designerLayerKeptWindowWay = true;
+
+ShipBuilder::ShipBuilder() {
+    currentShipBuilder = this;
+    setLayerTextureKeptWindowWay(designerLayerKeptWindowWay);
+}
 
 ShipBuilder::~ShipBuilder() {
     // Imports let go of the editor first; the model tells the controller

@@ -21,6 +21,11 @@
 // canvas; the window only takes input while shown. currentShipBuilder
 // points at the one designer from its construction to its destruction.
 //
+// Its interface layer's texture is copied whole onto the frame each frame:
+// it is kept the window's way (designerLayerKeptWindowWay), so that the copy
+// and the frame's into the window are memory copies on a software
+// rasteriser.
+//
 // Ownership: panels and labels are children; the model, validator and
 // controller are owned; the panel list and the tutorial arrows are not
 // retained. Main thread only, inside the GL context.
@@ -57,6 +62,10 @@ class TechTreePanel;
 class ValidatorLabels;
 struct ColorScheme;
 struct ResearchPanelHost;
+
+// On (the default): the designer's layer texture is kept the window's way
+// (see above; read when a designer is made); off: as every other layer's.
+extern bool designerLayerKeptWindowWay;
 
 class ShipBuilder : public MainMenuWindow {
 public:

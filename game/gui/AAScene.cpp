@@ -579,6 +579,20 @@ void AAScene::showWavesOverFrame() {
     sprite->setBlendFunc(blend);
 }
 
+bool AAScene::coveringLayerKeptWindowWay() const {
+    // The covering layer copies its texture whole onto the frame target: kept
+    // alike, that copy and the target's into the window are memory copies.
+    engine::Array* children = getChildren();
+    for (uint32_t i = 0; children != nullptr && i < children->count(); ++i) {
+        auto* layer = dynamic_cast<TexturedLayer*>(static_cast<engine::Node*>(children->objectAt(i)));
+        if (layer != nullptr && layer->isPostProcessBypass() && layer->isVisible() &&
+            layer->getLayerTexture() != nullptr && layer->getLayerTexture()->keptWindowWay()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool AAScene::coveredByBypassLayer() {
     engine::Array* children = getChildren();
     if (sceneShownUnderCoveringLayer || children == nullptr || crtTarget_ != nullptr) {
@@ -657,7 +671,7 @@ void AAScene::visit() {
         if (frameTarget_ == nullptr) {
             frameTarget_ = std::make_unique<engine::FrameTarget>();
         }
-        copiedFrameOnce_ = frameTarget_->begin();
+        copiedFrameOnce_ = frameTarget_->begin(coveringLayerKeptWindowWay());
     }
     if (engine::Array* children = getChildren()) {
         for (uint32_t i = 0; i < children->count(); ++i) {

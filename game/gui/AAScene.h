@@ -46,7 +46,9 @@
 // over it: the bypass children are then drawn into a frame-size target and
 // copied into the frame once (engine::FrameTarget, engine::frameCopiedOnce),
 // the same pixels (to a level where blending rounds apart) for the window's
-// dear copies made one.
+// dear copies made one. When that layer's texture is kept the window's way
+// (the designer's, designerLayerKeptWindowWay), so is the frame target: its
+// copy into the window is then a memory copy too.
 //
 // Nothing but the bypass children shows until setShockwaveShader has made the
 // targets; the creator calls it once, before the scene is shown. The name is
@@ -159,6 +161,9 @@ private:
     engine::RenderTexture* makeSceneTarget() const;
     // Whether a bypass layer hides the target in full (see above).
     bool coveredByBypassLayer();
+    // Whether a bypass layer's texture is kept the window's way: the frame
+    // target then is too.
+    bool coveringLayerKeptWindowWay() const;
     enum class WaveArea { None, Part, Whole };
     // The children, less the bypass ones, into whatever is bound.
     void drawCapturedChildren();

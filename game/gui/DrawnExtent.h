@@ -22,13 +22,30 @@ class Node;
 
 namespace game {
 
-// A node that draws in a draw() of its own says where.
+class PictureKey;
+
+// A node that draws in a draw() of its own says where, and may say what.
 class OwnDrawnBox {
 public:
     virtual ~OwnDrawnBox() = default;
     // The box its own draw() covers in the node's space (empty: nothing);
     // false when it may draw anywhere.
     virtual bool ownDrawnBox(engine::Rect& box) const = 0;
+    // Adds to `key` what its own draw() draws now (PictureKey.h); false,
+    // the default, when that cannot be told: the key then tells nothing.
+    virtual bool addOwnDrawing(PictureKey& key) const {
+        (void)key;
+        return false;
+    }
+};
+
+// A node class whose visit is its children's, through its transform and in
+// their order, with no draw() or visit() of its own (a node holding panels):
+// an interface layer's repaint may count it as its children, as it counts a
+// plain node (TexturedLayer).
+class DrawsOnlyItsChildren {
+public:
+    virtual ~DrawsOnlyItsChildren() = default;
 };
 
 // Adds to `box` (`any`: whether it holds anything yet) the box, carried by

@@ -22,13 +22,15 @@
 
 namespace game {
 
+bool ownDrawingTold = true;
+
 namespace {
 
 bool drawsFromOwnState(engine::Node& node) {
     return dynamic_cast<engine::ParticleSystem*>(&node) != nullptr ||
            dynamic_cast<engine::ParticleBatchNode*>(&node) != nullptr ||
            dynamic_cast<engine::AtlasNode*>(&node) != nullptr || dynamic_cast<TexturedLayer*>(&node) != nullptr ||
-           dynamic_cast<engine::Scene*>(&node) != nullptr || dynamic_cast<OwnDrawnBox*>(&node) != nullptr;
+           dynamic_cast<engine::Scene*>(&node) != nullptr;
 }
 
 }  // namespace
@@ -117,6 +119,11 @@ bool PictureKey::addNode(engine::Node& node) {
         fields.add(sprite->isTextureRectRotated());
     } else {
         if (drawsFromOwnState(node)) {
+            return untold();
+        }
+        // A node drawing in a draw() of its own is told only by itself.
+        if (const auto* own = dynamic_cast<const OwnDrawnBox*>(&node);
+            own != nullptr && (!ownDrawingTold || !own->addOwnDrawing(*this))) {
             return untold();
         }
         addPlacement(node, fields);

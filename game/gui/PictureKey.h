@@ -21,8 +21,10 @@
 // told: a particle system, a character atlas, an interface layer (drawn
 // through a texture of its own), a scene, or one of the game's nodes with a
 // draw() of its own (which say so by being an OwnDrawnBox, see
-// DrawnExtent.h). A key holding one tells nothing: it equals no key, itself
-// included, so a picture keyed by it is drawn again every time.
+// DrawnExtent.h) unless it adds what that draws itself (addOwnDrawing: the
+// designer's panels, whose glow is a kept picture). A key holding one that
+// cannot be told tells nothing: it equals no key, itself included, so a
+// picture keyed by it is drawn again every time.
 //
 // Assumed: a program draws the same with the same uniforms each frame (a
 // program animated by its uniforms is not told), and a texture holds the
@@ -40,6 +42,10 @@ class Node;
 }  // namespace engine
 
 namespace game {
+
+// On (the default): a node drawing in a draw() of its own is told by what it
+// adds itself (OwnDrawnBox::addOwnDrawing); off: never (the older way).
+extern bool ownDrawingTold;
 
 class PictureKey {
 public:

@@ -16,6 +16,7 @@
 #include "engine/render/ShaderCache.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/WindowWayStorage.h"
 #include "engine/scene/Director.h"
 #include "game/gui/BlurBoxes.h"
 #include "game/gui/DrawnExtent.h"
@@ -40,6 +41,7 @@ bool layerTextureBlendedOverBottom = false;
 bool layerTextureRepaintedWhole = false;
 bool layerBoxesJoinedPerChild = false;
 bool layerRepaintSplitsHolders = true;
+bool layerRepaintSplitsMarkedHolders = true;
 bool layerTextureBlittedOverBottomInBoxes = false;
 bool layerMaskReadWhole = false;
 bool guiBlurRepaintedWholeWhenPanelsMove = false;
@@ -209,7 +211,9 @@ TexturedLayer::~TexturedLayer() {
 }
 
 bool TexturedLayer::init() {
-    layerTexture_ = engine::RenderTexture::createWithSize(engine::designWidth, engine::designHeight);
+    layerTexture_ = layerTextureWindowWay_ && engine::targetsKeptWindowWay
+                        ? engine::RenderTexture::createWindowWay(engine::designWidth, engine::designHeight)
+                        : engine::RenderTexture::createWithSize(engine::designWidth, engine::designHeight);
     if (layerTexture_ == nullptr) {
         return false;
     }

@@ -97,11 +97,14 @@
 // as its children, each with its own box, so that a menu whose buttons lie
 // in the four corners grows the boxes by the buttons met, not by the
 // screen between them; its children met are drawn through its transform,
-// in its order (layerRepaintSplitsHolders; off: such a child is one box). What lies under the backdrop (the bottom and the
-// children under it) shows nowhere the backdrop covers in full (the mask
-// holds a frame there): a change there, or a child drawn only there, is
-// left out (the mask read back once after it changed, in the backdrop's
-// boxes).
+// in its order (layerRepaintSplitsHolders; off: such a child is one box).
+// A class that says it draws only its children (DrawsOnlyItsChildren) counts
+// the same (layerRepaintSplitsMarkedHolders): the designer's controls, whose
+// panels line the whole right edge, then join the boxes panel by panel.
+// What lies under the backdrop (the bottom and the children under it) shows
+// nowhere the backdrop covers in full (the mask holds a frame there): a
+// change there, or a child drawn only there, is left out (the mask read back
+// once after it changed, in the backdrop's boxes).
 //
 // A layer may also draw what lies under it into its texture once its
 // children are drawn (drawUnderLayerTexture, with the blend drawn under:
@@ -201,6 +204,10 @@ extern bool layerTextureRepaintedWhole;
 // On (the default): a repaint counts a child that only holds others as its
 // children (see above); off: as one child (the older way).
 extern bool layerRepaintSplitsHolders;
+
+// On (the default): so does a child of a class marked DrawsOnlyItsChildren
+// (DrawnExtent.h: the designer's controls); off: only the plain holders.
+extern bool layerRepaintSplitsMarkedHolders;
 
 // On: a layer texture copied onto the target over an opaque bottom goes
 // there in its boxes after the bottom is copied whole (the older way); off:
@@ -330,6 +337,12 @@ public:
     float getBlurFactor() const { return blurFactor_; }
 
 protected:
+    // Before init: the layer texture is made kept the window's way (where
+    // engine::targetsKeptWindowWay and the driver allow; WindowWayStorage.h),
+    // for a layer whose texture is copied whole onto a frame stored that
+    // way (the designer's, under AAScene's frame target).
+    void setLayerTextureKeptWindowWay(bool on) { layerTextureWindowWay_ = on; }
+
     // Whether the bottom texture's program shows its texels unchanged this
     // frame (a transition program at rest, or the plain one).
     virtual bool bottomProgramShowsTexels() const { return true; }
@@ -466,6 +479,7 @@ private:
     int32_t blurAlphaLocation_ = -1;
     float blurAlpha_ = 0.0f;
     engine::RenderTexture* layerTexture_ = nullptr;
+    bool layerTextureWindowWay_ = false;
     engine::RenderTexture* bottomTexture_ = nullptr;
     bool bottomCopied_ = false;
     bool bottomDrawnStraight_ = false;

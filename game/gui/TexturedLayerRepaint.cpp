@@ -51,10 +51,12 @@ bool meetsAny(const engine::Rect& box, const std::vector<engine::Rect>& boxes) {
 }  // namespace
 
 bool TexturedLayer::splitsAsHolder(engine::Node& child) const {
-    // Exactly these types draw nothing of their own: their visit is their
-    // children's, through their transform, in their order.
+    // Exactly these types, and the classes that say so, draw nothing of
+    // their own: their visit is their children's, through their transform,
+    // in their order.
     const std::type_info& type = typeid(child);
-    const bool holds = type == typeid(engine::Node) || type == typeid(engine::Layer) || type == typeid(GuiMenu);
+    const bool holds = type == typeid(engine::Node) || type == typeid(engine::Layer) || type == typeid(GuiMenu) ||
+                       (layerRepaintSplitsMarkedHolders && dynamic_cast<DrawsOnlyItsChildren*>(&child) != nullptr);
     return layerRepaintSplitsHolders && holds && child.isVisible() && child.getChildren() != nullptr &&
            child.getChildren()->count() > 0 &&
            std::find(blurWindows_.begin(), blurWindows_.end(), &child) == blurWindows_.end();

@@ -136,6 +136,8 @@ engine::GLProgram* MainMenuWindow::addTransitionShader(engine::RenderTexture* no
     program->setUniform1f("time", 0.0f);
     program->setUniform1f("fade_in_ratio", 0.0f);
     program->setUniform1f("fade_out_ratio", 0.0f);
+    // A texture kept the window's way is read top row first.
+    program->setUniform1f("rows_top_first", node->keptWindowWay() ? 1.0f : 0.0f);
     transitionAtRest = false;
     // Held here too: a later program on the same sprite must not leave a
     // dangling entry.

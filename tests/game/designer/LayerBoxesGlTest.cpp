@@ -19,13 +19,17 @@
 #include "engine/scene/Director.h"
 #include "game/catalogue/TechTreePanel.h"
 #include "game/designer/DesignModel.h"
+#include "game/designer/DesignerControls.h"
+#include "game/designer/DesignerGlow.h"
 #include "game/designer/DesignerPanels.h"
 #include "game/designer/ShipBuilder.h"
 #include "game/designer/ShipPartsPanel.h"
-#include "game/menus/TutorialPanel.h"
 #include "game/gui/AAScene.h"
 #include "game/gui/GuiMenu.h"
+#include "game/gui/LabelCounter.h"
+#include "game/gui/PictureKey.h"
 #include "game/gui/TexturedLayer.h"
+#include "game/menus/TutorialPanel.h"
 #include "support/DesignerScenario.h"
 #include "support/PixelDifference.h"
 
@@ -55,6 +59,8 @@ protected:
     }
 
     void TearDown() override {
+        game::ownDrawingTold = true;
+        game::layerRepaintSplitsMarkedHolders = true;
         game::layerTextureShownWhole = false;
         game::layerBottomCopiedIn = false;
         game::layerTextureBlendedOverBottom = false;
@@ -111,6 +117,45 @@ protected:
         EXPECT_LE(testing_support::largestChannelDifference(cut, whole), allowed);
         saveScreenshot(shot);
         return share;
+    }
+
+    // The designer opened over the map with an empty design (a new
+    // player's first visit), its slide show put away.
+    game::ShipBuilder* openEmptyDesigner() {
+        const auto designerParts = [](game::PlayerProfile& profile, game::GalaxyData&) {
+            design_fixture::prepareScenarioProfile(profile);
+        };
+        if (openMap(1.0f / 60.0f, designerParts) == nullptr) {
+            return nullptr;
+        }
+        auto* designer = dynamic_cast<game::ShipBuilder*>(scene_->getWindow(game::MenuWindowShipDesigner));
+        if (designer == nullptr || designer->teaching().slides == nullptr) {
+            return nullptr;
+        }
+        game::showMenuWindow(scene_, game::MenuWindowShipDesigner, 0.5f);
+        run(1.0f);
+        designer->teaching().slides->setVisible(false);
+        run(0.5f);
+        return designer;
+    }
+
+    // A tick of `seconds` drawn the cut way, then drawn again whole over it:
+    // the same pixels. The area (pixels) the cut way drew the texture again
+    // in; -1 when it drew it whole.
+    float repaintedArea(const game::TexturedLayer& layer, float seconds) {
+        director_->setFrameShown(true);
+        scene_->menuTick(seconds);
+        drawFrame();
+        const std::vector<Rgba8> cut = window_->pixels();
+        float area = layer.repaintedPartLastVisit() ? 0.0f : -1.0f;
+        for (const Rect& box : layer.getRepaintedBoxes()) {
+            area += box.size.width * box.size.height;
+        }
+        game::layerTextureRepaintedWhole = true;
+        drawFrame();
+        game::layerTextureRepaintedWhole = false;
+        EXPECT_EQ(testing_support::largestChannelDifference(cut, window_->pixels()), 0);
+        return area;
     }
 
     float keptRefresh_ = 0.1f;
@@ -336,6 +381,74 @@ TEST_F(LayerBoxesGlTest, TheMapAndTheDesignerShowTheWholeLayersFrame) {
         small += cutFrame(1.0f / 60.0f).small ? 1 : 0;
     }
     EXPECT_GE(small, 6);
+}
+
+// The designer's panels draw the build area's glow in a draw() of their own:
+// told by the glow's kept picture, they are not drawn again while it stands
+// (untold, their box is drawn again every frame, and every panel meeting
+// it). Its controls, a node holding the panels down the right edge, are
+// drawn again panel by panel: a counter's title changing draws its panel
+// and the panels its box reaches again, not the whole column. A design made or panned, its glow blurred anew, is
+// drawn again, at 60 and at 5 frames a second. Every frame against a whole drawing of
+// the same tick over it. The passes held back, so that no new backdrop draws
+// the panels again.
+TEST_F(LayerBoxesGlTest, TheDesignersGlowAndControlsAreDrawnAgainOnlyWhereTheyChange) {
+    game::ShipBuilder* designer = openEmptyDesigner();
+    ASSERT_NE(designer, nullptr);
+    game::DesignerPanels* panels = game::DesignerPanels::of(*designer);
+    ASSERT_NE(panels, nullptr);
+    ASSERT_NE(panels->glow(), nullptr);
+    game::guiBlurRefreshSeconds = 1000.0f;
+    repaintedArea(*designer, 1.0f / 60.0f);
+    const Rect light = panels->glow()->lightBox();
+    ASSERT_GT(light.size.width * light.size.height, 0.0f);
+    for (const bool told : {true, false}) {
+        SCOPED_TRACE(told ? "the glow told by its picture" : "the glow untold");
+        game::ownDrawingTold = told;
+        repaintedArea(*designer, 1.0f / 60.0f);
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(i);
+            const float area = repaintedArea(*designer, 1.0f / 60.0f);
+            if (told) {
+                EXPECT_EQ(area, 0.0f);
+            } else {
+                EXPECT_GE(area, light.size.width * light.size.height);
+            }
+        }
+    }
+    game::ownDrawingTold = true;
+    game::DesignerControls* controls = panels->controls();
+    ASSERT_NE(controls, nullptr);
+    game::LabelCounter* mass = controls->counter(game::DesignerControls::Mass);
+    ASSERT_NE(mass, nullptr);
+    float areas[2] = {0.0f, 0.0f};
+    for (const bool split : {true, false}) {
+        SCOPED_TRACE(split ? "the controls panel by panel" : "the controls as one child");
+        game::layerRepaintSplitsMarkedHolders = split;
+        repaintedArea(*designer, 1.0f / 60.0f);
+        mass->setTitle(split ? "mass?" : "mass");
+        areas[split ? 0 : 1] = repaintedArea(*designer, 1.0f / 60.0f);
+        EXPECT_GT(areas[split ? 0 : 1], 0.0f);
+    }
+    game::layerRepaintSplitsMarkedHolders = true;
+    EXPECT_LT(areas[0], areas[1]);
+    for (const float frame : {1.0f / 60.0f, 0.2f}) {
+        SCOPED_TRACE(frame);
+        const uint32_t blurs = panels->glow()->blurCount();
+        if (frame < 0.1f) {
+            design_fixture::buildSampleMothership(designer->model(), *game::GameState::instance().profile->techTree);
+        } else {
+            designer->model().view().panOffset.x += 40.0f;
+        }
+        for (int i = 0; i < 6; ++i) {
+            SCOPED_TRACE(i);
+            const float area = repaintedArea(*designer, frame);
+            if (i == 0) {
+                EXPECT_NE(area, 0.0f);
+            }
+        }
+        EXPECT_GT(panels->glow()->blurCount(), blurs);
+    }
 }
 
 }  // namespace

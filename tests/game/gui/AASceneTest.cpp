@@ -7,14 +7,17 @@
 
 #include "DirectorGlFixture.h"
 #include "engine/render/GLProgram.h"
+#include "engine/render/GLStateCache.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/WindowWayStorage.h"
 #include "game/gui/AAScene.h"
+#include "game/gui/EffectProgram.h"
 #include "game/shell/GameSettings.h"
 #include "support/LogCapture.h"
 #include "support/OffscreenTarget.h"
+#include "support/PixelDifference.h"
 
 using gui_test::DirectorGlTest;
 using gui_test::Rgba8;
@@ -342,4 +345,43 @@ TEST_F(AASceneTest, DestructionReleasesTheTargetsAndSaysSo) {
     EXPECT_EQ(scene->getSceneTarget(), target);
     scene->release();
     EXPECT_TRUE(log.contains("RELEASE AA SCENE TEXTURES"));
+}
+
+// The menu windows' transition reveals a window from the top down: over a
+// picture kept the window's way (read top row first, as the designer's
+// layer) it is told so and sweeps the same way, the same pixels as over
+// the usual picture, at the start, midway and at rest.
+TEST_F(AASceneTest, TheWindowTransitionSweepsDownOverAPictureKeptTheWindowsWay) {
+    if (!engine::windowWayStorageAvailable()) {
+        GTEST_SKIP() << "no GL_MESA_framebuffer_flip_y";
+    }
+    engine::GLProgram* program = game::buildEffectProgram("menu_transition_shader.fsh");
+    ASSERT_NE(program, nullptr);
+    const auto shown = [&](bool windowWay, float fadeIn) {
+        engine::RenderTexture* picture = windowWay ? engine::RenderTexture::createWindowWay(width, height)
+                                                   : engine::RenderTexture::createWithSize(width, height);
+        EXPECT_EQ(picture->keptWindowWay(), windowWay);
+        picture->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
+        patternSprite(width, height)->visit();
+        picture->endCapture();
+        picture->setPosition(engine::Point(static_cast<float>(width) / 2.0f, static_cast<float>(height) / 2.0f));
+        picture->getSprite()->setShaderProgram(program);
+        engine::useProgram(program->getProgramHandle());
+        program->setUniform2f("resolution", static_cast<float>(width), static_cast<float>(height));
+        program->setUniform1f("time", 0.5f);
+        program->setUniform1f("fade_in_ratio", fadeIn);
+        program->setUniform1f("fade_out_ratio", -1.0f);
+        program->setUniform1f("rows_top_first", picture->keptWindowWay() ? 1.0f : 0.0f);
+        return draw(picture);
+    };
+    for (const float fadeIn : {0.3f, 0.6f, 1.0f}) {
+        SCOPED_TRACE(fadeIn);
+        const std::vector<Rgba8> usual = shown(false, fadeIn);
+        const std::vector<Rgba8> windowWay = shown(true, fadeIn);
+        EXPECT_LE(testing_support::largestChannelDifference(usual, windowWay), 1);
+        // The top row shows first, the bottom one last.
+        EXPECT_GT(at(windowWay, width / 2, height - 1).a, 0);
+        EXPECT_EQ(at(windowWay, width / 2, 0).a == 0, fadeIn < 0.9f);
+    }
+    program->release();
 }

@@ -34,6 +34,22 @@ public:
     }
 };
 
+// One that tells what its draw() draws: a picture's number, or nothing
+// (-1: it cannot be told).
+class OwnDrawnTold : public OwnDrawn {
+public:
+    static OwnDrawnTold* create() {
+        auto* node = new OwnDrawnTold();
+        node->init();
+        return engine::autoreleased(node);
+    }
+    bool addOwnDrawing(game::PictureKey& key) const override {
+        key.addWord(static_cast<uint64_t>(picture));
+        return picture >= 0;
+    }
+    int picture = 1;
+};
+
 // A tinted holder of two sprites, shapes, a picture of its own and a
 // coloured layer: every kind of node a kept picture is drawn from.
 struct Tree {
@@ -168,6 +184,30 @@ TEST_F(PictureKeyTest, AKeyOfANodeDrawingFromItsOwnStateEqualsNoKey) {
         node->setVisible(false);
         const game::PictureKey hidden = keyOf(*t.root);
         EXPECT_TRUE(keyOf(*t.root) == hidden);
+    }
+}
+
+// A node drawing by itself that tells what it draws is keyed like any other:
+// its key stands while its picture and placement stand and changes with
+// either; one that cannot tell it, or with the switch off, equals no key.
+TEST_F(PictureKeyTest, ANodeTellingItsOwnDrawingIsKeyedByIt) {
+    Tree t = tree();
+    OwnDrawnTold* node = OwnDrawnTold::create();
+    t.holder->addChild(node);
+    const game::PictureKey before = keyOf(*t.root);
+    ASSERT_TRUE(before.tellsAll());
+    EXPECT_TRUE(keyOf(*t.root) == before);
+    node->picture = 2;
+    const game::PictureKey repainted = keyOf(*t.root);
+    EXPECT_FALSE(repainted == before);
+    node->setPosition(Point(3.0f, 0.0f));
+    EXPECT_FALSE(keyOf(*t.root) == repainted);
+    for (const bool told : {false, true}) {
+        game::ownDrawingTold = told;
+        node->picture = told ? -1 : 2;
+        game::PictureKey key;
+        EXPECT_FALSE(key.addNode(*t.root));
+        EXPECT_FALSE(key == key);
     }
 }
 
