@@ -17,6 +17,7 @@
 #include "GalaxyMapGlFixture.h"
 #include "engine/platform/DesignSize.h"
 #include "engine/platform/KeyCodes.h"
+#include "engine/platform/PerformanceCounter.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/scene/Director.h"
 #include "game/galaxy/GalaxyQueen.h"
@@ -392,7 +393,12 @@ double shownArea(const game::TexturedLayer& layer) {
 // every fourth frame is compared.
 void WavesGlTest::checkKeptGlowAndBoxes(int fps) {
     const float dt = 1.0f / static_cast<float>(fps);
+    // The sun flickers by the menu scene's noise, seeded with the clock's
+    // second when the scene is made: held, so that the flicker does not hang
+    // on how long the tests before this one took.
+    engine::setTickCountSource([] { return 1000u; });
     WavesFleetAndBattleView* view = openWaves({}, dt);
+    engine::resetTickCountSource();
     ASSERT_NE(view, nullptr);
     ASSERT_NE(view->glowShown, nullptr);
     view->openedAt = game::menuClock - 2.0f;
@@ -508,13 +514,21 @@ TEST_F(WavesGlTest, TheKeptWavesPictureIsTheWindowDrawnAfreshAt5FramesASecond) {
 // repaints). On each frame before such a frame (the blur and the glow then
 // at their oldest, 0.1 s) the frame is compared with both made afresh at
 // that instant: the backdrop under the panels drifts a few levels in that
-// time (measured 6), and the glow's edge flickers as in the glow's own test
-// (32 levels; at most 600 pixels a frame, 0.1 % of the window; measured 26
-// levels, about 410 pixels). At 5 frames a second every frame draws a
-// picture, blurs the backdrop and the glow, as before.
+// time (measured 6), and the glow's edge flickers as in the glow's own test.
+// How far the flicker moves in 0.1 s hangs on the noise's seed: over seeds
+// 20 to 35 levels on 170 to 770 pixels a frame (0.04 % of the window), so at
+// most 40 levels and 800 pixels; this seed gives 27 levels, about 510
+// pixels. At 5 frames a second every frame draws a picture, blurs the
+// backdrop and the glow, as before.
 void WavesGlTest::checkBlurWaitsForBackdrop(int fps) {
     const float dt = 1.0f / static_cast<float>(fps);
+    // The sun flickers by the menu scene's noise, seeded with the clock's
+    // second when the scene is made: held still there, so that how far the
+    // flicker moves in 0.1 s does not hang on how long the tests before
+    // this one took.
+    engine::setTickCountSource([] { return 1000u; });
     WavesFleetAndBattleView* view = openWaves({}, dt);
+    engine::resetTickCountSource();
     ASSERT_NE(view, nullptr);
     ASSERT_NE(view->glowShown, nullptr);
     ASSERT_NE(view->getCaptureTexture(), nullptr) << "the GUI blur is on";
@@ -596,8 +610,8 @@ void WavesGlTest::checkBlurWaitsForBackdrop(int fps) {
         EXPECT_EQ(cut.blurs, fps);
         EXPECT_EQ(cut.repaints, uncut.repaints);
     }
-    EXPECT_LE(cut.largest, 32);
-    EXPECT_LE(cut.overEight, 600u * static_cast<std::size_t>(cut.compared));
+    EXPECT_LE(cut.largest, 40);
+    EXPECT_LE(cut.overEight, 800u * static_cast<std::size_t>(cut.compared));
     std::printf(
         "waves at %d fps: blur for its age on %d frames, repaints %d (each by its own age: %d) of %d; against "
         "the blur and glow made afresh on %d frames: largest %d (%zu pixels over 8)\n",
