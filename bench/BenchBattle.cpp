@@ -22,6 +22,7 @@
 #include "game/hud/GlowLayer.h"
 #include "game/hud/PlanetGlow.h"
 #include "game/hud/ShadowLayer.h"
+#include "game/hud/TrailsNode.h"
 #include "support/GlTestContext.h"
 #include "support/OffscreenTarget.h"
 
@@ -145,6 +146,7 @@ void BenchBattle::saveFrame(const std::string& path) const {
 
 void BenchBattle::useBattleCuts(bool on) {
     game::glowBlursAtHalfSize = !on;
+    game::trailBlursAtHalfSize = !on;
     game::wavesOverStraightFrame = on;
     game::layerTextureShownWhole = !on;
     game::layerTextureReadNearestInPlace = on;

@@ -65,14 +65,17 @@ float trailFactor(const SpaceShip& ship) {
     return 1.0f;
 }
 
-// A pass at the trails' size whose taps lie a screen pixel apart.
-engine::RenderTexture* trailTarget(const char* fragmentFile, float screenSide, engine::GLProgram*& program) {
+// A pass at `scale` whose taps lie a screen pixel apart.
+engine::RenderTexture* trailTarget(const char* fragmentFile, float scale, float screenSide,
+                                   engine::GLProgram*& program) {
     program = effectPassProgram(fragmentFile);
     setPixelSize(program, screenSide);
-    return createScreenTarget(TrailsNode::trailScale, program, TargetFiltering::Linear);
+    return createScreenTarget(scale, program, TargetFiltering::Linear);
 }
 
 }  // namespace
+
+bool trailBlursAtHalfSize = false;
 
 TrailsNode::TrailsNode(GameLayer* layer) : layer_(layer) {}
 
@@ -92,10 +95,9 @@ bool TrailsNode::init() {
         return false;
     }
     const engine::Size screen = effectScreenSize();
-    verticalTarget_ = trailTarget("BlurGlow_vert_trail.fsh", screen.height, verticalProgram_);
-    shownTarget_ = createShownTarget(trailScale, true);
+    makeBlurTargets();
     shownClip_ = addInClipNode(*this, shownTarget_);
-    horizontalTarget_ = trailTarget("BlurGlow_horz_trail.fsh", screen.width, horizontalProgram_);
+    horizontalTarget_ = trailTarget("BlurGlow_horz_trail.fsh", trailScale, screen.width, horizontalProgram_);
     trailNode_ = createEffectDrawNode();
     if (trailNode_) {
         trailNode_->setScale(1.0f / trailScale);
@@ -106,6 +108,21 @@ bool TrailsNode::init() {
         addChildWithZ(glowNode_, glowNodeZ);
     }
     return trailNode_ && glowNode_ != nullptr;
+}
+
+void TrailsNode::makeBlurTargets() {
+    blurScale_ = trailBlursAtHalfSize ? trailScale : quarterScale;
+    const engine::Size screen = effectScreenSize();
+    verticalTarget_ = trailTarget("BlurGlow_vert_trail.fsh", blurScale_, screen.height, verticalProgram_);
+    // A remade shown target takes the old one's place (in the clip node).
+    engine::Node* holder = shownTarget_ != nullptr ? shownTarget_->getParent() : nullptr;
+    if (holder != nullptr) {
+        holder->removeChildNode(shownTarget_, true);
+    }
+    shownTarget_ = createShownTarget(blurScale_, true);
+    if (holder != nullptr && shownTarget_ != nullptr) {
+        holder->addChild(shownTarget_);
+    }
 }
 
 Point TrailsNode::mountInSprite(const SpaceShip& ship, const EngineTrail& trail) {
@@ -298,6 +315,9 @@ void TrailsNode::drawEngineFlames(SpaceShip& ship, float dt) {
 }
 
 void TrailsNode::renderBlurPass() {
+    if (blurScale_ != (trailBlursAtHalfSize ? trailScale : quarterScale) && horizontalTarget_) {
+        makeBlurTargets();
+    }
     if (!verticalTarget_ || !horizontalTarget_) {
         return;
     }
@@ -306,12 +326,14 @@ void TrailsNode::renderBlurPass() {
     }
     const engine::Size screen = effectScreenSize();
     // Both blurs and the shown target only where the haze may reach: in
-    // the cells the shapes, grown by that reach, touch.
-    constexpr float reach = blurReach(4.0f, 2.5f / trailScale, trailScale);
+    // the cells the shapes, grown by that reach, touch. At a quarter the
+    // downsampling read and the upscaling each spread it a coarser texel
+    // further.
+    const float reach = blurReach(4.0f, 2.5f / trailScale, trailScale) + 2.0f * (blurScale_ - trailScale);
     shownBox_ = sourceBox_.grown(reach).onScreen(screen);
     shownParts_ = trailCellParts(shownCells_, shownCell, *trailNode_, reach, shownBox_, flameBoxes_);
-    boxedPass(verticalTarget_.get(), trailScale, horizontalTarget_.get(), trailScale, shownBox_, shownParts_);
-    boxedPass(shownTarget_, trailScale, verticalTarget_.get(), trailScale, shownBox_, shownParts_);
+    boxedPass(verticalTarget_.get(), blurScale_, horizontalTarget_.get(), trailScale, shownBox_, shownParts_);
+    boxedPass(shownTarget_, blurScale_, verticalTarget_.get(), blurScale_, shownBox_, shownParts_);
     clipInParts(shownClip_, shownBox_, shownParts_, screen);
 }
 

@@ -8,6 +8,12 @@
 // pass, run at that size too into the shown target and scaled up on screen;
 // the taps lie as many screen pixels apart as at full size, so the haze
 // keeps its width), and sharp and additive on top (the glow node, a child).
+// Both blurs now run at a quarter of the screen's size: the horizontal pass
+// reads the half-size picture (its linear reads averaging it down), the taps
+// lie as many screen pixels apart as before, and the shown target is scaled
+// up four times. The soft haze stays within a few levels of the half-size
+// blurs; only its hot core along a thin trail, where a texel spans the
+// trail, lies further apart (trailBlursAtHalfSize brings them back).
 // The blurs and the shown target cover only the box of the trails and
 // flames grown by the blur's reach (the shown target sits in a clip node),
 // and within it only the cells of a 32-point grid that the trails' shapes
@@ -56,10 +62,16 @@ class ScreenCells;
 class SpaceShip;
 struct EngineTrail;
 
+// Runs the trails' blurs at half size, as they once ran (off: a quarter;
+// read at each renderBlurPass).
+extern bool trailBlursAtHalfSize;
+
 class TrailsNode : public engine::Node {
 public:
-    // The blur's targets are this fraction of the screen.
+    // The trails are drawn at this fraction of the screen; the blurs run at
+    // quarterScale (or trailScale).
     static constexpr float trailScale = 2.0f;
+    static constexpr float quarterScale = 4.0f;
     static constexpr float youngestSeconds = 0.2f;
     // Segments at most this wide stay out of the sharp glow node.
     static constexpr float glowWidthMinimum = 0.05f;
@@ -90,11 +102,16 @@ public:
     // in (none: the whole box).
     const std::vector<ScreenBox>& shownParts() const { return shownParts_; }
     static constexpr float shownCell = 32.0f;
+    // The size the blurs last ran at (quarterScale or trailScale).
+    float blurScale() const { return blurScale_; }
 
     // The trail's mount in the ship sprite's coordinates.
     static engine::Point mountInSprite(const SpaceShip& ship, const EngineTrail& trail);
 
 private:
+    // The vertical and shown targets at the size the switch asks for (made
+    // again when it changes).
+    void makeBlurTargets();
     void sampleTrails(SpaceShip& ship);
     void drawTrail(SpaceShip& ship, const EngineTrail& trail, float baseWidth);
     void drawEngineFlames(SpaceShip& ship, float dt);
@@ -107,6 +124,7 @@ private:
     engine::RefPtr<engine::RenderTexture> verticalTarget_;
     engine::RenderTexture* shownTarget_ = nullptr;
     BoxClipNode* shownClip_ = nullptr;
+    float blurScale_ = trailScale;
     ScreenBox sourceBox_;
     // Each flame drawn this tick, in screen points.
     std::vector<ScreenBox> flameBoxes_;

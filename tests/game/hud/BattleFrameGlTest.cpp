@@ -187,6 +187,7 @@ protected:
         game::battleCloudsAtQuarterSize = true;
         game::battleCloudsShownPerStep = true;
         game::underGlowAtHalfSize = false;
+        game::trailBlursAtHalfSize = false;
         BattleFrameGlTest::TearDown();
     }
 
@@ -385,6 +386,57 @@ TEST_F(BattleFrameCutsGlTest, TheGlowBlurredAtAQuarterIsThePictureOfTheHalfSizeB
     game::BattleState = game::battleStateRunning;
 }
 
+// The exhaust trails' blurs at a quarter of the screen against half, far out
+// (the benchmark's view: thin trails, taps a pixel apart) and close up: the
+// haze, read averaged down and shown scaled up (4 pixels a texel), moves by
+// a few levels; only its hot core along a thin trail, where a texel spans
+// the trail's width, lies further apart (measured: 0.4% of the pixels far
+// out and 1.2% close up more than 4 levels, 0.2% and 0.45% more than 12,
+// none more than 56). The switch goes both ways.
+TEST_F(BattleFrameCutsGlTest, TheTrailsBlurredAtAQuarterAreThePictureOfTheHalfSizeBlur) {
+    hud_test::EffectSwitches switches;
+    switches.trailQuality = 2;
+    useSwitches(switches);
+    game::GameLayer* layer = battleAsBenchmarked();
+    ASSERT_NE(layer, nullptr);
+    auto* hud = dynamic_cast<game::GameHUDLayer*>(layer->hud);
+    game::TrailsNode* trails = effectsOf(*layer)->trails();
+    ASSERT_NE(trails, nullptr);
+    game::BattleState = game::battleStateFrozen;
+    engine::setTickCountSource([] { return 5000u; });
+    // The benchmark's view, then the swarm close up.
+    const Point fleet = planetAt + Point(-9000.0f, -5000.0f);
+    struct View {
+        const char* name;
+        float zoom;
+        Point centre;
+    };
+    for (const View& view :
+         {View{"far", 0.06f, fleet + Point(4000.0f, 1000.0f)}, View{"close", 0.6f, fleet + Point(9000.0f, 2500.0f)}}) {
+        SCOPED_TRACE(view.name);
+        layer->setScale(view.zoom);
+        layer->centerViewOn(view.centre);
+        // A frame to settle what the new view moved (the clouds' picture).
+        frame(*layer, *hud, false);
+        const std::vector<Rgba8> quarter = frame(*layer, *hud, false);
+        EXPECT_EQ(trails->blurScale(), game::TrailsNode::quarterScale);
+        EXPECT_FALSE(trails->shownBox().isEmpty()) << "the trails are in view";
+        game::trailBlursAtHalfSize = true;
+        const std::vector<Rgba8> half = frame(*layer, *hud, false);
+        EXPECT_EQ(trails->blurScale(), game::TrailsNode::trailScale);
+        game::trailBlursAtHalfSize = false;
+        const std::vector<Rgba8> quarterAgain = frame(*layer, *hud, false);
+        savePng(quarter, std::string("battle_frame_trails_quarter_") + view.name + ".png");
+        savePng(half, std::string("battle_frame_trails_half_") + view.name + ".png");
+        EXPECT_EQ(testing_support::largestChannelDifference(quarter, quarterAgain), 0) << "the switch goes both ways";
+        const double pixels = static_cast<double>(quarter.size());
+        EXPECT_LE(testing_support::largestChannelDifference(quarter, half), 64);
+        EXPECT_LE(static_cast<double>(testing_support::pixelsApartBy(quarter, half, 4)), 0.015 * pixels);
+        EXPECT_LE(static_cast<double>(testing_support::pixelsApartBy(quarter, half, 12)), 0.006 * pixels);
+    }
+    game::BattleState = game::battleStateRunning;
+}
+
 // The battle's gas clouds with their turning layers kept in pictures and the
 // drifting layer run in its clouds' boxes give the frame of the fog run whole
 // every frame, before and after a camera pan, which keeps the pictures. The
@@ -491,8 +543,8 @@ TEST_F(BattleFrameCutsGlTest, TheDriftKeptWhileStillIsTheDriftRunLive) {
         }
         EXPECT_LE(largest, tolerance);
         EXPECT_GT(testing_support::largestChannelDifference(firstFrame, last), 0) << "the clouds turned";
-        std::printf("drift kept at %d frames a second: largest difference %d, %d pictures in %d frames\n", fps,
-                    largest, pictures, frames);
+        std::printf("drift kept at %d frames a second: largest difference %d, %d pictures in %d frames\n", fps, largest,
+                    pictures, frames);
     }
     EXPECT_GT(clouds->shownPicturesDrawn(), shownPictures) << "the fog shown from its picture of the step";
     // A pan: that frame runs the drift live; the next still one keeps it
