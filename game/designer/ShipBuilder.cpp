@@ -6,6 +6,7 @@
 
 #include <chrono>
 
+#include "engine/base/EnvironmentSwitch.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/render/LabelBMFont.h"
@@ -67,7 +68,7 @@ void registerDesignerWindow() {
 
 int ShipBuilder::setUpGameDraws() { return 1 + ShipDesignTipsPanel::fadeLabelCount; }
 
-bool designerLayerKeptWindowWay = true;
+bool designerLayerKeptWindowWay = !engine::environmentSwitchedOff("TESSARY_DESIGNER_WINDOW_WAY");
 
 ShipBuilder::ShipBuilder() {
     currentShipBuilder = this;
