@@ -74,6 +74,16 @@ protected:
     void checkKeptGlowAndBoxes(int fps);
     void checkKeptPicture(int fps);
     void checkBlurWaitsForBackdrop(int fps);
+    // The sun flickers by the menu scene's noise, seeded with the clock's
+    // second when the scene is made: opened with that second held, so that
+    // how far the flicker moves in a tenth of a second does not hang on how
+    // long the tests before this one took.
+    WavesFleetAndBattleView* openWavesWithHeldFlicker(float frame) {
+        engine::setTickCountSource([] { return 1000u; });
+        WavesFleetAndBattleView* view = openWaves({}, frame);
+        engine::resetTickCountSource();
+        return view;
+    }
 };
 
 TEST_F(WavesGlTest, DeployNeedsAMothershipDesignAndThenOpensTheBattleWithADestroyMission) {
@@ -393,12 +403,7 @@ double shownArea(const game::TexturedLayer& layer) {
 // every fourth frame is compared.
 void WavesGlTest::checkKeptGlowAndBoxes(int fps) {
     const float dt = 1.0f / static_cast<float>(fps);
-    // The sun flickers by the menu scene's noise, seeded with the clock's
-    // second when the scene is made: held, so that the flicker does not hang
-    // on how long the tests before this one took.
-    engine::setTickCountSource([] { return 1000u; });
-    WavesFleetAndBattleView* view = openWaves({}, dt);
-    engine::resetTickCountSource();
+    WavesFleetAndBattleView* view = openWavesWithHeldFlicker(dt);
     ASSERT_NE(view, nullptr);
     ASSERT_NE(view->glowShown, nullptr);
     view->openedAt = game::menuClock - 2.0f;
@@ -522,13 +527,7 @@ TEST_F(WavesGlTest, TheKeptWavesPictureIsTheWindowDrawnAfreshAt5FramesASecond) {
 // backdrop and the glow, as before.
 void WavesGlTest::checkBlurWaitsForBackdrop(int fps) {
     const float dt = 1.0f / static_cast<float>(fps);
-    // The sun flickers by the menu scene's noise, seeded with the clock's
-    // second when the scene is made: held still there, so that how far the
-    // flicker moves in 0.1 s does not hang on how long the tests before
-    // this one took.
-    engine::setTickCountSource([] { return 1000u; });
-    WavesFleetAndBattleView* view = openWaves({}, dt);
-    engine::resetTickCountSource();
+    WavesFleetAndBattleView* view = openWavesWithHeldFlicker(dt);
     ASSERT_NE(view, nullptr);
     ASSERT_NE(view->glowShown, nullptr);
     ASSERT_NE(view->getCaptureTexture(), nullptr) << "the GUI blur is on";
