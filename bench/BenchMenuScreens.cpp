@@ -345,10 +345,11 @@ bool BenchMenuScreens::showDesigner(bool paletteShown, bool researchShown) {
     design_fixture::buildSampleMothership(designer->model(), *profile.techTree);
     panels->palette()->setVisible(paletteShown);
     if (researchShown) {
-        if (designer->researchPanel() == nullptr) {
+        game::TechTreePanel* research = designer->builtResearchPanel();
+        if (research == nullptr) {
             return false;
         }
-        designer->researchPanel()->show();
+        research->show();
     }
     run(1.0f);
     return true;
