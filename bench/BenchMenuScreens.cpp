@@ -85,6 +85,7 @@ void useCuts(bool on) {
     game::layerTextureReadNearestInPlace = on;
     game::mapGlowCellsInOneDraw = on;
     game::mapGlowKeptWhileStill = on;
+    game::mapGlowCellsFitTheBlur = on;
     game::starMapBuiltEveryFrame = !on;
     game::mapBackdropDrawnUnder = on;
     game::mapBackdropKeptUnderStill = on;
@@ -327,6 +328,22 @@ bool BenchMenuScreens::showGalaxyMap(float zoom) {
     map->zoomAtPoint(0.3f, fleet.x, fleet.y);
     // Past the glide, the panels in their places.
     run(1.5f);
+    return true;
+}
+
+bool BenchMenuScreens::showGalaxyMapPanning() {
+    if (!showGalaxyMap(0.1f)) {
+        return false;
+    }
+    auto* map = dynamic_cast<game::GalaxyViewWindow*>(scene_->getWindow(game::MenuWindowGalaxyMap));
+    if (map == nullptr) {
+        return false;
+    }
+    // Back and forth, so the view stays over the same part of the galaxy.
+    beforeFrame_ = [map, step = 0]() mutable {
+        step = (step + 1) % 40;
+        map->camera.pan(engine::Point(step < 20 ? 6.0f : -6.0f, step < 20 ? 3.0f : -3.0f));
+    };
     return true;
 }
 

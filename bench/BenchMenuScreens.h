@@ -46,6 +46,9 @@ public:
     // when the screen could not be made.
     bool showMainMenu();
     bool showGalaxyMap(float zoom);
+    // The map at the opening zoom with its camera panning a few points a
+    // frame (held keys, a glide): what it shows moves every frame.
+    bool showGalaxyMapPanning();
     // With `researchShown`, the research panel slid in over the design.
     bool showDesigner(bool paletteShown, bool researchShown = false);
     // The designer with its palette, one of the window menu's buttons (in

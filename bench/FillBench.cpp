@@ -247,6 +247,10 @@ void BM_GalaxyMapZoomedOut(benchmark::State& state) {
     menuScreen(state, {"galaxy map, zoomed out", "BM_GalaxyMapZoomedOut"},
                [](BenchMenuScreens& s) { return s.showGalaxyMap(0.03f); });
 }
+void BM_GalaxyMapPanning(benchmark::State& state) {
+    menuScreen(state, {"galaxy map, panning", "BM_GalaxyMapPanning"},
+               [](BenchMenuScreens& s) { return s.showGalaxyMapPanning(); });
+}
 void BM_DesignerPalette(benchmark::State& state) {
     menuScreen(state, {"designer, palette shown", "BM_DesignerPalette"},
                [](BenchMenuScreens& s) { return s.showDesigner(true); });
@@ -413,6 +417,7 @@ BENCHMARK(BM_GalaxyLoading)->Unit(benchmark::kMillisecond)->Iterations(30)->UseR
 BENCHMARK(BM_GalaxyMap)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_GalaxyMapZoomedIn)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_GalaxyMapZoomedOut)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
+BENCHMARK(BM_GalaxyMapPanning)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_DesignerPalette)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_DesignerNoPalette)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_DesignerResearch)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();

@@ -114,12 +114,17 @@ void visitInto(engine::Node* node) {
 // mostly small dots (suns, planets, queens' icons) spread over the screen,
 // and a dot with its reach takes a few small cells where it took up to four
 // large ones (at the opening zoom 64-point cells covered three fifths of the
-// screen, 16-point ones a quarter). The reach covers both blur
-// passes (taps 1.5 points apart: 6 points across, 9 down), the texels that
-// the half-size targets' linear reads and the scaled-up composite blend in,
-// and a margin.
-constexpr float glowCell = 16.0f;
-constexpr float glowReach = 24.0f;
+// screen, 16-point ones a quarter; 8-point ones with the tighter reach hold
+// it more tightly still). The reach covers how far a drawn edge can spread:
+// its antialiased fringe (a texel of the half-size overlay, 2 points), the
+// taps of both blur passes (1.5 points apart: 6 points across, 9 down), a
+// texel more for each pass's linear read and one for the scaled-up
+// composite's: 2 + 9 + 3 x 2 = 17 points down, 14 across; 20 leaves a
+// margin. (The older 24 kept a wider one.)
+constexpr float glowCell = 8.0f;
+constexpr float glowReach = 20.0f;
+constexpr float wideGlowCell = 16.0f;
+constexpr float wideGlowReach = 24.0f;
 
 template <typename T>
 void appendBytes(std::vector<unsigned char>& bytes, const T* data, std::size_t count) {
@@ -146,6 +151,7 @@ bool mapRedrawsEverything = false;
 bool starMapBuiltEveryFrame = false;
 bool mapGlowCellsInOneDraw = true;
 bool mapGlowKeptWhileStill = true;
+bool mapGlowCellsFitTheBlur = true;
 
 bool GalaxyViewWindow::drawsMenuBackdropUnder() const {
     const MainMenuWindow* previous = menuManager != nullptr ? menuManager->getPreviousWindow() : nullptr;
@@ -695,7 +701,8 @@ void GalaxyViewWindow::drawMapOverlay() {
     // The glow lies about what the overlay drew: its shapes and the queens'
     // icons as they were placed for it.
     MapGlowCells cells(engine::Size(static_cast<float>(engine::designWidth), static_cast<float>(engine::designHeight)),
-                       glowCell, glowReach);
+                       mapGlowCellsFitTheBlur ? glowCell : wideGlowCell,
+                       mapGlowCellsFitTheBlur ? glowReach : wideGlowReach);
     cells.markTriangles(overlayNode->vertices(), overlayNode->vertexCount());
     for (const GalaxyQueen* queen : glowing) {
         if (queen->icon->isVisible()) {

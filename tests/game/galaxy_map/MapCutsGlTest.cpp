@@ -60,6 +60,14 @@ int pixelsApart(const std::vector<unsigned char>& a, const std::vector<unsigned 
     return count;
 }
 
+float area(const std::vector<Rect>& boxes) {
+    float sum = 0.0f;
+    for (const Rect& box : boxes) {
+        sum += box.size.width * box.size.height;
+    }
+    return sum;
+}
+
 int lit(const std::vector<unsigned char>& rgba) {
     int count = 0;
     for (std::size_t i = 3; i < rgba.size(); i += 4) {
@@ -78,6 +86,7 @@ protected:
         game::mapOrbitsKeptWithBackdrop = true;
         game::mapGlowCellsInOneDraw = true;
         game::mapGlowKeptWhileStill = true;
+        game::mapGlowCellsFitTheBlur = true;
         game::plainProgramAtRest = true;
         GalaxyMapScreenshotTest::TearDown();
     }
@@ -124,8 +133,9 @@ protected:
 // paints the still layer, the next ones only start from its copy, and a
 // camera move, a zoom or a system's new ring paints it again; the glow runs
 // in cells that leave part of the screen out, drawn in one draw of a quad per
-// cell or (the older way) a scissored draw per cell. Both ways draw the same
-// shapes in the same order into the same targets (the copy of a cleared
+// cell or (the older way) a scissored draw per cell, in cells fitted to how
+// far the blur spreads an edge or in the older wider ones. Both ways draw the
+// same shapes in the same order into the same targets (the copy of a cleared
 // target with the gradient and the star map drawn is those draws, outside
 // the cells the blur of an empty picture is the cleared target, and a cell's
 // quad covers the pixels its scissor lets through), so the pictures agree to
@@ -157,6 +167,10 @@ TEST_F(MapCutsGlTest, TheCutFramesAreTheWholeFramesPicture) {
         game::mapGlowCellsInOneDraw = false;
         const std::vector<unsigned char> scissored = mapFrame(*map, false);
         game::mapGlowCellsInOneDraw = true;
+        game::mapGlowCellsFitTheBlur = false;
+        const std::vector<unsigned char> wideCells = mapFrame(*map, false);
+        const float wideArea = area(map->glowBoxes);
+        game::mapGlowCellsFitTheBlur = true;
         const std::vector<unsigned char> whole = mapFrame(*map, true);
         EXPECT_FALSE(map->mapStartedFromStillLayer);
         ASSERT_EQ(whole.size(), copied.size());
@@ -165,12 +179,11 @@ TEST_F(MapCutsGlTest, TheCutFramesAreTheWholeFramesPicture) {
         EXPECT_LE(largestDifference(whole, again), 1);
         EXPECT_LE(largestDifference(whole, scissored), 1);
         EXPECT_LE(largestDifference(whole, rebuilt), 1);
-        float glowArea = 0.0f;
-        for (const engine::Rect& cell : map->glowBoxes) {
-            glowArea += cell.size.width * cell.size.height;
-        }
+        EXPECT_LE(largestDifference(whole, wideCells), 1);
+        const float glowArea = area(map->glowBoxes);
         EXPECT_GT(glowArea, 0.0f);
         EXPECT_LT(glowArea, 0.9f * static_cast<float>(engine::designWidth * engine::designHeight));
+        EXPECT_LT(glowArea, 0.8f * wideArea) << "the fitted cells hold the glow more tightly";
         // A cut frame last, so that the next change is found by what the
         // star map is built from, not by a frame drawn the old way.
         mapFrame(*map, false);
