@@ -4,7 +4,8 @@
 // frame's wall time and that time over the unit pass's (its cost in passes).
 // The screens: the main menu over its gas clouds, the fleet screen, the
 // galaxy loading window making a new profile's parts, the galaxy map at its
-// opening zoom, zoomed in and zoomed out, the designer with a 56-part
+// opening zoom, zoomed in, zoomed out and panning (its camera moved every
+// frame, as by held keys or a glide), the designer with a 56-part
 // mothership with its parts palette shown and hidden, with its research
 // panel shown, with a button of its menu pulsing, with a reactor's
 // layers turning (an imported design's), with its import panel shown, with

@@ -569,9 +569,10 @@ extern bool mapGlowCellsInOneDraw;
 // moved past MapGlowSource's tolerance from what the kept glow was blurred
 // from; clear, every drawn frame.
 extern bool mapGlowKeptWhileStill;
-// Set (the default), the glow's cells are 8 points with a reach of 20, what
-// the passes and the scaled-up composite can spread a drawn edge by; clear,
-// 16-point cells with a reach of 24 (a larger area, the same pixels).
+// Set (the default), the glow's cells are 8 points with a reach of 20 (how
+// far the passes and the scaled-up composite can spread a drawn edge, 17
+// points, and a margin); clear, 16-point cells with a reach of 24 (a larger
+// area to pass over and composite, the same pixels).
 extern bool mapGlowCellsFitTheBlur;
 // The map object nearest to the mouse within 210 map units, any kind; null
 // when none is that close (refreshed by the hover tooltip every frame).
