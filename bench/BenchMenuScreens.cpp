@@ -110,6 +110,7 @@ void useCuts(bool on) {
     game::designerCanvasRedrawsChangedParts = on;
     game::designerCanvasRedrawsChangedShapes = on;
     game::sceneShownUnderCoveringLayer = !on;
+    game::sceneBareTargetCopied = !on;
     game::windowGlowInTwoTargets = on;
     game::windowGlowBlurredByAxis = on;
     game::windowGlowSkipsInside = on;
@@ -347,6 +348,26 @@ bool BenchMenuScreens::showGalaxyMapPanning() {
     return true;
 }
 
+bool BenchMenuScreens::showGalaxyMapMenu(bool savePanel) {
+    if (!showGalaxyMap(0.1f)) {
+        return false;
+    }
+    auto* map = dynamic_cast<game::GalaxyViewWindow*>(scene_->getWindow(game::MenuWindowGalaxyMap));
+    if (map == nullptr) {
+        return false;
+    }
+    map->onKeyDown(engine::KeyEscape);
+    map->onKeyUp(engine::KeyEscape);
+    if (savePanel) {
+        // The menu's "save" button.
+        constexpr int saveButtonTag = 145;
+        map->widgetEvent(saveButtonTag, game::GuiEventReleased, nullptr);
+    }
+    // Past the slides.
+    run(1.5f);
+    return true;
+}
+
 bool BenchMenuScreens::showDesigner(bool paletteShown, bool researchShown) {
     if (!showGalaxyMap(0.1f)) {
         return false;
@@ -369,6 +390,21 @@ bool BenchMenuScreens::showDesigner(bool paletteShown, bool researchShown) {
         research->show();
     }
     run(1.0f);
+    return true;
+}
+
+bool BenchMenuScreens::showDesignerHelpArrows() {
+    if (!showDesigner(true)) {
+        return false;
+    }
+    auto* designer = dynamic_cast<game::ShipBuilder*>(scene_->getWindow(game::MenuWindowShipDesigner));
+    game::createDesignerHelpArrows(*designer);
+    if (designer->helpArrow() == nullptr || designer->researchArrow() == nullptr) {
+        return false;
+    }
+    designer->helpArrow()->setVisible(true);
+    designer->researchArrow()->setVisible(true);
+    run(0.5f);
     return true;
 }
 

@@ -49,8 +49,16 @@ public:
     // The map at the opening zoom with its camera panning a few points a
     // frame (held keys, a glide): what it shows moves every frame.
     bool showGalaxyMapPanning();
+    // The map at its opening zoom with its in-game menu (Escape) in front,
+    // the HUD panels slid out; with `savePanel` the menu's save slots
+    // opened over it instead.
+    bool showGalaxyMapMenu(bool savePanel = false);
     // With `researchShown`, the research panel slid in over the design.
     bool showDesigner(bool paletteShown, bool researchShown = false);
+    // The designer with its palette as a new campaign first shows it with
+    // the game tips on: its two help arrows (research panel, help slides)
+    // swaying beside their buttons every frame.
+    bool showDesignerHelpArrows();
     // The designer with its palette, one of the window menu's buttons (in
     // the screen's corner) growing a step every frame, as one does under
     // the pointer.

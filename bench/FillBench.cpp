@@ -5,9 +5,11 @@
 // The screens: the main menu over its gas clouds, the fleet screen, the
 // galaxy loading window making a new profile's parts, the galaxy map at its
 // opening zoom, zoomed in, zoomed out and panning (its camera moved every
-// frame, as by held keys or a glide), the designer with a 56-part
+// frame, as by held keys or a glide), with its in-game menu and with its
+// save panel in front, the designer with a 56-part
 // mothership with its parts palette shown and hidden, with its research
-// panel shown, with a button of its menu pulsing, with a reactor's
+// panel shown, with its help arrows swaying (tips on), with a button of its
+// menu pulsing, with a reactor's
 // layers turning (an imported design's), with its import panel shown, with
 // it sliding out and in again and
 // with its squares fading in (as after an import), the score screen, the
@@ -53,7 +55,8 @@
 // its lights drawn whole when a part's picture turns or a shape changes,
 // its panels' glow drawn again every frame and its controls drawn again
 // as one, its layer texture kept the usual way, and its picture and the layer texture copied one after the
-// other), for a before-and-after of one build.
+// other; the menu scene's target copied onto the frame when it holds only its clear), for a before-and-after of
+// one build.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -252,6 +255,14 @@ void BM_GalaxyMapPanning(benchmark::State& state) {
     menuScreen(state, {"galaxy map, panning", "BM_GalaxyMapPanning"},
                [](BenchMenuScreens& s) { return s.showGalaxyMapPanning(); });
 }
+void BM_GalaxyMapMenu(benchmark::State& state) {
+    menuScreen(state, {"galaxy map, in-game menu", "BM_GalaxyMapMenu"},
+               [](BenchMenuScreens& s) { return s.showGalaxyMapMenu(); });
+}
+void BM_GalaxyMapSavePanel(benchmark::State& state) {
+    menuScreen(state, {"galaxy map, save panel", "BM_GalaxyMapSavePanel"},
+               [](BenchMenuScreens& s) { return s.showGalaxyMapMenu(true); });
+}
 void BM_DesignerPalette(benchmark::State& state) {
     menuScreen(state, {"designer, palette shown", "BM_DesignerPalette"},
                [](BenchMenuScreens& s) { return s.showDesigner(true); });
@@ -263,6 +274,10 @@ void BM_DesignerResearch(benchmark::State& state) {
 void BM_DesignerNoPalette(benchmark::State& state) {
     menuScreen(state, {"designer, palette hidden", "BM_DesignerNoPalette"},
                [](BenchMenuScreens& s) { return s.showDesigner(false); });
+}
+void BM_DesignerHelpArrows(benchmark::State& state) {
+    menuScreen(state, {"designer, help arrows swaying", "BM_DesignerHelpArrows"},
+               [](BenchMenuScreens& s) { return s.showDesignerHelpArrows(); });
 }
 void BM_DesignerButtonPulsing(benchmark::State& state) {
     menuScreen(state, {"designer, a menu button pulsing", "BM_DesignerButtonPulsing"},
@@ -419,9 +434,12 @@ BENCHMARK(BM_GalaxyMap)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealT
 BENCHMARK(BM_GalaxyMapZoomedIn)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_GalaxyMapZoomedOut)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_GalaxyMapPanning)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
+BENCHMARK(BM_GalaxyMapMenu)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
+BENCHMARK(BM_GalaxyMapSavePanel)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_DesignerPalette)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_DesignerNoPalette)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_DesignerResearch)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
+BENCHMARK(BM_DesignerHelpArrows)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_DesignerButtonPulsing)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_DesignerReactorTurning)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_DesignerImportPanel)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();

@@ -1,6 +1,7 @@
 #include "game/gui/AAScene.h"
 
 #include "engine/base/Array.h"
+#include "engine/base/EnvironmentSwitch.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "engine/render/FrameTarget.h"
@@ -30,6 +31,7 @@ using engine::logMessage;
 
 bool sceneShownByBlit = true;
 bool sceneShownUnderCoveringLayer = false;
+bool sceneBareTargetCopied = engine::environmentSwitchedOff("TESSARY_BARE_TARGET_CLEARED");
 
 const char* const AAScene::vertexShaderSource = R"(
 attribute vec4 a_position;
@@ -530,6 +532,19 @@ bool AAScene::blitSceneTarget() {
     if (viewport[0] != 0 || viewport[1] != 0 || viewport[2] != width || viewport[3] != height || samples != 0) {
         return false;
     }
+    if (!sceneBareTargetCopied && targetHoldsOnlyItsClear()) {
+        // What the copy would leave, inside the viewport only.
+        GLfloat saved[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+        glGetFloatv(GL_COLOR_CLEAR_VALUE, saved);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, width, height);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glClearColor(saved[0], saved[1], saved[2], saved[3]);
+        glDisable(GL_SCISSOR_TEST);
+        clearedForBareTarget_ = true;
+        return true;
+    }
     GLint readFramebuffer = 0;
     glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFramebuffer);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneTarget_->getFramebuffer());
@@ -621,6 +636,7 @@ bool AAScene::coveredByBypassLayer() {
 }
 
 void AAScene::showSceneTarget() {
+    clearedForBareTarget_ = false;
     blittedLastShow_ = blitSceneTarget();
     if (blittedLastShow_) {
         return;

@@ -50,6 +50,14 @@
 // (the designer's, designerLayerKeptWindowWay), so is the frame target: its
 // copy into the window is then a memory copy too.
 //
+// A target that holds nothing but its clear (setShownByBlitWhenStill, and
+// the scene says so: targetHoldsOnlyItsClear; the menu scene's while the
+// galaxy map draws the menu's clouds and stars under its own picture) is
+// not copied onto the frame where it would be blitted: the frame is cleared
+// to the target's opaque black in its place: the same pixels, the clear
+// running on the rasteriser's threads where the copy held the main thread
+// (sceneBareTargetCopied brings the copy back).
+//
 // Nothing but the bypass children shows until setShockwaveShader has made the
 // targets; the creator calls it once, before the scene is shown. The name is
 // the game's own: the scene does no anti-aliasing.
@@ -78,6 +86,11 @@ extern bool sceneShownByBlit;
 // On: the target is shown under a bypass layer that covers the window too
 // (the older way); off: not shown there (the default; see above).
 extern bool sceneShownUnderCoveringLayer;
+
+// On: a target holding only its clear is copied onto the frame like any
+// other (the older way; TESSARY_BARE_TARGET_CLEARED=0); off: the frame is
+// cleared in its place (the default; see above).
+extern bool sceneBareTargetCopied;
 
 // Whether a scene drawn straight when still draws its wave frames straight
 // too (see above); off: through its target, as before.
@@ -127,8 +140,15 @@ public:
     bool drawsStraight() const;
     // For a scene whose still target may be shown by a blit (see above).
     void setShownByBlitWhenStill(bool on) { shownByBlitWhenStill_ = on; }
-    // Whether the last showSceneTarget showed the target by a blit.
+    // Whether the last showSceneTarget showed the target by a blit (or, a
+    // bare target, by the clear in its place).
     bool blittedLastShow() const { return blittedLastShow_; }
+    // Whether the last show cleared the frame in place of a bare target's
+    // copy (see above).
+    bool clearedForBareTargetLastShow() const { return clearedForBareTarget_; }
+    // Whether the target holds nothing but its opaque black clear now, as
+    // the scene last drew it; false here.
+    virtual bool targetHoldsOnlyItsClear() { return false; }
     // Whether the last visit left the target unshown under a covering layer.
     bool hidUnderLayerLastVisit() const { return hidUnderLayer_; }
     // Whether the last visit drew its bypass children through the frame
@@ -189,6 +209,7 @@ private:
     bool drawnStraightWhenStill_ = false;
     bool shownByBlitWhenStill_ = false;
     bool blittedLastShow_ = false;
+    bool clearedForBareTarget_ = false;
     bool hidUnderLayer_ = false;
     bool copiedFrameOnce_ = false;
     // Made on the first frame that uses it.

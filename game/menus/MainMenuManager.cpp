@@ -242,6 +242,26 @@ void MainMenuManager::renderScene() {
     }
 }
 
+bool MainMenuManager::targetHoldsOnlyItsClear() {
+    const BackgroundLayer* backdrop = backgroundLayer_;
+    if (backdrop == nullptr || menuBackdropCanvas || !targetHoldsOnly(backdrop)) {
+        return false;
+    }
+    // As BackgroundLayer::drawBackdrop draws: the clouds and stars, then
+    // whatever the two windows paint.
+    const bool cloudsAndStars = backdrop->isVisible() && backdrop->cloudsEnabled && backdrop->getClouds() != nullptr &&
+                                !backdrop->cloudsAndStarsLeftOut && !backdrop->leftCloudsAndStarsToWindow();
+    if (cloudsAndStars) {
+        return false;
+    }
+    for (const MainMenuWindow* window : {currentWindow_, previousWindow_}) {
+        if (window != nullptr && window->isVisible() && window->paintsMenuBackground()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void showMenuWindow(MainMenuManager* scene, int32_t windowId, float seconds) {
     logMessage("SHOW MENU: %d", windowId);
     if (scene == nullptr) {

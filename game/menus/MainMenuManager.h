@@ -83,6 +83,11 @@ public:
     // The backdrop into the scene's target, unless the target holds it as
     // it stands (BackgroundLayer::standsIn; the backdrop is all it holds).
     void renderScene() override;
+    // The target holds only its clear when the backdrop drew nothing into
+    // it: no clouds and stars (off, left out, or left to the current window
+    // that draws them under its own picture, as the galaxy map at rest
+    // does) and no window painting a backdrop of its own.
+    bool targetHoldsOnlyItsClear() override;
 
     // The window held under the id, or null.
     MainMenuWindow* getWindow(int32_t windowId) const;
