@@ -45,6 +45,10 @@ public:
     // Each shows its screen and runs it past its opening animations; false
     // when the screen could not be made.
     bool showMainMenu();
+    // The main menu and the options taking turns, each coming in (0.75 s)
+    // as the other goes out, a step further every frame: every frame is a
+    // transition's.
+    bool showMenuTransition();
     bool showGalaxyMap(float zoom);
     // With `researchShown`, the research panel slid in over the design.
     bool showDesigner(bool paletteShown, bool researchShown = false);
