@@ -48,6 +48,7 @@
 #include "game/hud/GasCloudsNode.h"
 #include "game/hud/ScoreScene.h"
 #include "game/menus/BackgroundLayer.h"
+#include "game/menus/MainMenuManager.h"
 #include "game/menus/MainMenuWindow.h"
 #include "game/screens/CharacterCreator.h"
 #include "game/screens/GameEndScene.h"
@@ -73,6 +74,8 @@ void useCuts(bool on) {
     static const bool windowWayAsked = engine::targetsKeptWindowWay;
     engine::targetsKeptWindowWay = on && windowWayAsked;
     game::plainProgramAtRest = on;
+    game::transitionDrawnOverReachedRows = on;
+    game::layerTextureShownWhereProgramDraws = on;
     game::sceneShownByBlit = on;
     game::stillFogKeptSeconds = on ? 0.1f : 0.0f;
     game::stillFogKeptAtHalfSize = on;
@@ -169,6 +172,21 @@ bool BenchMenuScreens::showMainMenu() {
     }
     // Past the fade-in, with the stars made.
     run(2.0f);
+    return true;
+}
+
+bool BenchMenuScreens::showMenuTransition() {
+    if (!showMainMenu()) {
+        return false;
+    }
+    game::MainMenuManager* scene = scene_;
+    beforeFrame_ = [scene, frames = 0]() mutable {
+        constexpr int transitionFrames = 45;
+        if (frames++ % transitionFrames == 0) {
+            const bool toOptions = frames / transitionFrames % 2 == 0;
+            game::showMenuWindow(scene, toOptions ? game::MenuWindowOptions : game::MenuWindowMainMenu, 0.75f);
+        }
+    };
     return true;
 }
 

@@ -45,6 +45,10 @@ public:
     // Each shows its screen and runs it past its opening animations; false
     // when the screen could not be made.
     bool showMainMenu();
+    // The main menu and the options taking turns, each coming in (0.75 s)
+    // as the other goes out, a step further every frame: every frame is a
+    // transition's.
+    bool showMenuTransition();
     bool showGalaxyMap(float zoom);
     // The map at the opening zoom with its camera panning a few points a
     // frame (held keys, a glide): what it shows moves every frame.

@@ -239,6 +239,10 @@ void BM_UnitPass(benchmark::State& state) { unitPass(state, "unit pass (one blen
 void BM_MainMenu(benchmark::State& state) {
     menuScreen(state, {"main menu", "BM_MainMenu"}, [](BenchMenuScreens& s) { return s.showMainMenu(); });
 }
+void BM_MenuTransition(benchmark::State& state) {
+    menuScreen(state, {"menu transition (options and main menu in turn)", "BM_MenuTransition"},
+               [](BenchMenuScreens& s) { return s.showMenuTransition(); });
+}
 void BM_GalaxyMap(benchmark::State& state) {
     menuScreen(state, {"galaxy map, opening zoom", "BM_GalaxyMap"},
                [](BenchMenuScreens& s) { return s.showGalaxyMap(0.1f); });
@@ -428,6 +432,8 @@ void printTable() {
 
 BENCHMARK(BM_UnitPass)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_MainMenu)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
+// Two whole transitions, one each way.
+BENCHMARK(BM_MenuTransition)->Unit(benchmark::kMillisecond)->Iterations(90)->UseRealTime();
 BENCHMARK(BM_FleetScreen)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_GalaxyLoading)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_GalaxyMap)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();

@@ -36,6 +36,7 @@ bool layerTextureReadNearestInPlace = true;
 bool layerBottomCopiedIn = false;
 bool guiBlurJoinedBoxes = false;
 bool layerTextureKeptWhileStill = true;
+bool layerTextureShownWhereProgramDraws = true;
 bool guiBlurMaskRedrawn = false;
 bool layerTextureBlendedOverBottom = false;
 bool layerTextureRepaintedWhole = false;
@@ -529,7 +530,20 @@ void TexturedLayer::showLayerTexture(bool whole, const std::vector<engine::Rect>
     if (nearest) {
         filterNearest(*picture, true);
     }
-    if (whole) {
+    engine::Rect programBox;
+    if (whole && layerTextureShownWhereProgramDraws && glIsEnabled(GL_SCISSOR_TEST) == GL_FALSE &&
+        programDrawsOnlyIn(programBox)) {
+        // Empty: the program draws nothing this frame.
+        shownBoxes_.clear();
+        if (programBox.size.width > 0.0f && programBox.size.height > 0.0f) {
+            shownBoxes_ = shownPixelBoxes({programBox}, onTarget);
+            const engine::Size target(onTarget.width(), onTarget.height());
+            drawInBoxes(shownBoxes_, target, [this] { layerTexture_->visit(); }, BoxEdges::Outward);
+        }
+        if (shownBoxes_.empty()) {
+            shownBoxes_.push_back(engine::Rect());
+        }
+    } else if (whole) {
         shownBoxes_.clear();
         layerTexture_->visit();
     } else {

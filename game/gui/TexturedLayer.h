@@ -220,6 +220,11 @@ extern bool layerTextureBlittedOverBottomInBoxes;
 // only ones it asks about (the default).
 extern bool layerMaskReadWhole;
 
+// On (the default): a layer texture shown whole through a program that draws
+// only in part of the layer this frame (programDrawsOnlyIn) is drawn in that
+// part alone; off: over the whole layer (the older way).
+extern bool layerTextureShownWhereProgramDraws;
+
 // On (the default): a layer kept while still (setKeptWhileStill) shows its
 // last texture again when nothing it draws changed, and draws its mask only
 // with the blur's passes; off: every visit draws it again (the older way).
@@ -310,7 +315,8 @@ public:
     // reads the bottom).
     bool bottomCoversLayer();
     // The boxes (pixels of the target it was drawn on) the last visit showed
-    // the layer texture in; empty when it showed it whole.
+    // the layer texture in; empty when it showed it whole, one empty box
+    // when nowhere.
     const std::vector<engine::Rect>& getShownBoxes() const { return shownBoxes_; }
     // Whether the layer may keep its picture while still (see above).
     void setKeptWhileStill(bool kept) { keptWhileStill_ = kept; }
@@ -348,6 +354,15 @@ protected:
     virtual bool bottomProgramShowsTexels() const { return true; }
     // Whether every texel of the bottom texture is opaque.
     virtual bool bottomIsOpaque() const { return false; }
+    // Where (layer points) the layer texture's program can draw anything
+    // this frame, for a texture shown whole through a program that leaves
+    // part of the layer untouched (a window's fade-in not yet past some
+    // rows); false when it may draw anywhere. The texture is then shown in
+    // that box alone (nowhere when it is empty).
+    virtual bool programDrawsOnlyIn(engine::Rect& box) const {
+        (void)box;
+        return false;
+    }
     // Where (layer points) the bottom texture's pixels changed since the
     // last call (`any`: anywhere at all); false when that cannot be told.
     // Called once per visit that draws an opaque bottom straight.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engine/base/EnvironmentSwitch.h"
 #include "engine/base/Log.h"
 #include "engine/platform/DesignSize.h"
 #include "engine/platform/KeyCodes.h"
@@ -32,6 +33,7 @@ namespace game {
 using engine::logMessage;
 
 bool plainProgramAtRest = true;
+bool transitionDrawnOverReachedRows = !engine::environmentSwitchedOff("TESSARY_TRANSITION_REACHED_ROWS");
 bool guiBlurWaitsForBackdrop = true;
 
 namespace {
@@ -175,6 +177,8 @@ void MainMenuWindow::updateTransitionShader() {
         program->setUniform1f("time", menuClock);
         program->setUniform1f("fade_in_ratio", fadeIn);
         program->setUniform1f("fade_out_ratio", fadeOut);
+        givenFadeIn_ = fadeIn;
+        givenFadeOut_ = fadeOut;
         // The program's own test for showing the window in one read.
         transitionAtRest = (fadeIn < 0.0f || fadeIn >= 1.0f) && fadeOut < 0.0f;
     }
@@ -197,6 +201,27 @@ void MainMenuWindow::chooseTransitionPrograms() {
 }
 
 bool MainMenuWindow::bottomProgramShowsTexels() const { return transitionPrograms.empty() || transitionAtRest; }
+
+bool MainMenuWindow::programDrawsOnlyIn(engine::Rect& box) const {
+    const engine::RenderTexture* texture = getLayerTexture();
+    if (!transitionDrawnOverReachedRows || transitionPrograms.empty() || texture == nullptr ||
+        texture->getSprite()->getShaderProgram() != transitionPrograms.front() || givenFadeOut_ >= 0.0f ||
+        givenFadeIn_ < 0.0f || givenFadeIn_ >= 1.0f) {
+        return false;
+    }
+    // The program's fade-in shows a row once ratio x 1.4 - 0.2 passes its
+    // distance from the top (a fraction of the height), and lights the rows
+    // ahead with a front fading as exp(-30 x distance) x 0.45: at 0.2 ahead
+    // it adds 0.45 x exp(-6) of a level's 255, under a third of a level.
+    constexpr float frontReach = 0.2f;
+    const float reached = std::clamp(givenFadeIn_ * 1.4f - 0.2f + frontReach, 0.0f, 1.0f);
+    if (reached >= 1.0f) {
+        return false;
+    }
+    const engine::Size size = designSize();
+    box = engine::Rect(0.0f, size.height * (1.0f - reached), size.width, size.height * reached);
+    return true;
+}
 
 void MainMenuWindow::markTransitionOver() {
     if (!transitionOver) {

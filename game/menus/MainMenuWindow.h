@@ -69,6 +69,13 @@ extern bool plainProgramAtRest;
 // its age alone (TexturedLayer::renderGuiBlur).
 extern bool guiBlurWaitsForBackdrop;
 
+// On (the default): while a window fades in, its picture goes through the
+// transition program only over the rows the fade has reached or lights
+// (the rows below show nothing yet: no texel, and a scan front's glow under
+// half a level); off: over the whole screen (the older way;
+// TESSARY_TRANSITION_REACHED_ROWS=0 in the game).
+extern bool transitionDrawnOverReachedRows;
+
 class GuiButton;
 class GuiMenu;
 class MainMenuManager;
@@ -195,6 +202,9 @@ protected:
     // The transition programs (if any) show the window as it is: no fade
     // runs in the ratios they were last given.
     bool bottomProgramShowsTexels() const override;
+    // While a fade-in runs alone, the rows it has reached
+    // (transitionDrawnOverReachedRows).
+    bool programDrawsOnlyIn(engine::Rect& box) const override;
 
 private:
     void updateInfoMessage();
@@ -209,6 +219,9 @@ private:
     void chooseTransitionPrograms();
     // The ratios last given to the transition programs run no transition.
     bool transitionAtRest = false;
+    // The ratios last given to them (as the programs are made: 0 and 0).
+    float givenFadeIn_ = 0.0f;
+    float givenFadeOut_ = 0.0f;
     // The sprites the transition programs are on, one per program; retained.
     std::vector<engine::Sprite*> transitionSprites_;
     // Timing the blur by the clouds' pictures: seconds since the passes were

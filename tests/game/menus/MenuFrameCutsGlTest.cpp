@@ -35,6 +35,7 @@ class MenuFrameCutsTest : public MenuGlTest {
 protected:
     void TearDown() override {
         game::plainProgramAtRest = true;
+        game::transitionDrawnOverReachedRows = true;
         game::menuBackdropCanvas = false;
         game::sceneShownByBlit = true;
         game::menuBackdropKeptPerStep = true;
@@ -80,6 +81,46 @@ TEST_F(MenuFrameCutsTest, AWindowAtRestLooksTheSameThroughThePlainProgram) {
     EXPECT_TRUE(showsTransitionProgram(scene->getWindow(game::MenuWindowOptions)));
     run(1.0f, 0.1f);
     EXPECT_FALSE(showsTransitionProgram(scene->getWindow(game::MenuWindowOptions)));
+}
+
+// A window fading in goes through its transition program only over the rows
+// the fade has reached (and its scan front lights): every frame of a fade in
+// from the main menu at 60 frames a second and back at 5, against the same
+// frame drawn over the whole screen. The rows left out get a front's glow of
+// a third of a level at most, so only rounding may differ.
+TEST_F(MenuFrameCutsTest, AFadeInDrawnOverItsReachedRowsLooksAsDrawnWhole) {
+    useTitleWindows();
+    MainMenuManager* scene = startMenuScene(game::MenuWindowMainMenu, true);
+    ASSERT_NE(scene, nullptr);
+    run(1.0f, 0.1f);
+    for (const auto& [id, step] :
+         {std::pair{game::MenuWindowOptions, 1.0f / 60.0f}, std::pair{game::MenuWindowMainMenu, 0.2f}}) {
+        game::showMenuWindow(scene, id, 0.75f);
+        MainMenuWindow* window = scene->getWindow(id);
+        ASSERT_NE(window, nullptr);
+        int nowhere = 0;
+        int part = 0;
+        int whole = 0;
+        for (float t = 0.0f; t < 1.0f; t += step) {
+            SCOPED_TRACE(testing::Message() << "window " << id << ", " << t << " s in");
+            game::transitionDrawnOverReachedRows = false;
+            const std::vector<testing_support::Rgba8> full = frame(window);
+            const bool fading = showsTransitionProgram(window);
+            EXPECT_TRUE(!fading || window->getShownBoxes().empty());
+            game::transitionDrawnOverReachedRows = true;
+            const std::vector<testing_support::Rgba8> cut = frame(window);
+            EXPECT_LE(largestChannelDifference(full, cut), 1);
+            if (const std::vector<engine::Rect>& boxes = window->getShownBoxes(); fading) {
+                ++(boxes.empty() ? whole : boxes.front().size.height > 0.0f ? part : nowhere);
+            }
+            run(step, step);
+        }
+        // The fade's first frame shows nothing, then ever more rows, and its
+        // last ones the whole screen.
+        EXPECT_GE(nowhere, 1);
+        EXPECT_GE(part, step < 0.1f ? 20 : 2);
+        EXPECT_GE(whole, 1);
+    }
 }
 
 TEST_F(MenuFrameCutsTest, TheBackdropDrawnStraightIntoTheSceneLooksAsThroughItsCanvas) {
