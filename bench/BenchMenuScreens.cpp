@@ -74,7 +74,9 @@ void useCuts(bool on) {
     static const bool windowWayAsked = engine::targetsKeptWindowWay;
     engine::targetsKeptWindowWay = on && windowWayAsked;
     game::plainProgramAtRest = on;
-    game::transitionDrawnOverReachedRows = on;
+    // Off too with TESSARY_TRANSITION_REACHED_ROWS=0, to weigh that cut alone.
+    static const bool reachedRowsAsked = game::transitionDrawnOverReachedRows;
+    game::transitionDrawnOverReachedRows = on && reachedRowsAsked;
     game::layerTextureShownWhereProgramDraws = on;
     game::sceneShownByBlit = on;
     game::stillFogKeptSeconds = on ? 0.1f : 0.0f;

@@ -531,8 +531,8 @@ void TexturedLayer::showLayerTexture(bool whole, const std::vector<engine::Rect>
         filterNearest(*picture, true);
     }
     engine::Rect programBox;
-    if (whole && layerTextureShownWhereProgramDraws && glIsEnabled(GL_SCISSOR_TEST) == GL_FALSE &&
-        programDrawsOnlyIn(programBox)) {
+    if (whole && layerTextureShownWhereProgramDraws && !layerTextureShownWhole &&
+        glIsEnabled(GL_SCISSOR_TEST) == GL_FALSE && programDrawsOnlyIn(programBox)) {
         // Empty: the program draws nothing this frame.
         shownBoxes_.clear();
         if (programBox.size.width > 0.0f && programBox.size.height > 0.0f) {
