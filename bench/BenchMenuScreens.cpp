@@ -128,6 +128,7 @@ void useCuts(bool on) {
     game::endSceneDrawnStraight = on;
     game::ownDrawingTold = on;
     game::designerLayerKeptWindowWay = on;
+    game::layerChildrenDrawnOverTexture = on;
 }
 
 }  // namespace

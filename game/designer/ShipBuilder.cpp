@@ -498,6 +498,10 @@ bool ShipBuilder::isMouseOverPanel() const {
 void ShipBuilder::setTutorialArrows(engine::Sprite* helpArrow, engine::Sprite* researchArrow) {
     helpArrow_ = helpArrow;
     researchArrow_ = researchArrow;
+    // They sway every frame over the standing controls: drawn over the
+    // layer's picture, they do not have it drawn again round them.
+    drawOverLayerTexture(helpArrow);
+    drawOverLayerTexture(researchArrow);
 }
 
 void ShipBuilder::setCommandButtons(engine::Node* helpButton, engine::Node* researchButton) {

@@ -241,6 +241,7 @@ void TexturedLayer::visit() {
         if (children != nullptr) {
             sortChildren();
         }
+        const std::vector<Node*> over = takeDrawnOver(children);
         keptLastVisit_ = childrenDrawTheKeptTexture(children);
         if (keptLastVisit_) {
             bottomCopied_ = false;
@@ -254,6 +255,7 @@ void TexturedLayer::visit() {
         } else {
             drawLayerTexture(children);
         }
+        drawOverTexture(over);
     }
 
     setArrivalOrder(0);

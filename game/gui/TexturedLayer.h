@@ -138,6 +138,17 @@
 // A child that draws from state of its own, or a bottom texture, makes every
 // visit draw again. layerTextureKeptWhileStill brings back both every frame.
 //
+// A child that moves every frame over standing panels (a help arrow) would
+// have the texture drawn again round it at every visit, every panel it
+// meets and their backdrop too. A layer may name such a child as drawn over
+// its texture (drawOverLayerTexture): while the texture shows as it is
+// (through the plain program, untinted, opaque) and nothing drawn after the
+// child meets its box, the child is left out of the texture and drawn onto
+// the target after it, through the layer's transform: the same pixels, as
+// nothing drawn after it lies over it. Otherwise it is drawn into the
+// texture like the others. layerChildrenDrawnOverTexture brings back the
+// texture holding every child.
+//
 // Ownership: the layer texture and the merge texture are children; the mask
 // and the two pass textures are retained; the blur source (the scene's
 // target) is not owned; registered panels are not retained, and their owners
@@ -236,6 +247,11 @@ extern bool layerTextureKeptWhileStill;
 // (addDrawnBoxes; the default).
 extern bool layerBoxesJoinedPerChild;
 
+// On (the default): children named by drawOverLayerTexture are drawn onto
+// the target over the layer texture when that keeps the picture (see
+// above); off: into the texture like the others (the older way).
+extern bool layerChildrenDrawnOverTexture;
+
 class TexturedLayer : public engine::Layer {
 public:
     // For profiling: when set, each child the visit draws into the layer
@@ -288,6 +304,11 @@ public:
     // it, through its own frame. Nothing outside the layer's visit, for
     // nodes that are not registered, or twice for one node in one visit.
     void drawBackdropUnder(engine::Node* frame);
+    // Names a child to be drawn over the layer texture where that keeps the
+    // picture (see above); not retained, only compared with the children.
+    void drawOverLayerTexture(const engine::Node* child);
+    // How many children the last visit drew over the texture.
+    int drawnOverLastVisit() const { return drawnOverLastVisit_; }
     // The child copied into the layer texture in place of a clear and its
     // draw (see above); not retained; null for none.
     void setBottomTexture(engine::RenderTexture* bottom) { bottomTexture_ = bottom; }
@@ -391,6 +412,12 @@ private:
     // as it is: placed as the layer texture, its sprite untinted, opaque,
     // placed and blended as the layer texture's own; else null.
     engine::RenderTexture* copiedBottom(engine::Array& children);
+    // The named children this visit draws over the texture (visible, with
+    // nothing drawn after them meeting their boxes), in drawing order; each
+    // is marked to be skipped in the texture until drawOverTexture.
+    std::vector<engine::Node*> takeDrawnOver(engine::Array* children);
+    // Draws them through the current transform, marks cleared.
+    void drawOverTexture(const std::vector<engine::Node*>& over);
     // The node an entry puts into the mask (its frame, or itself), or null
     // when it is left out this frame (hidden, fading).
     engine::Node* maskNodeOf(engine::Node* entry) const;
@@ -569,6 +596,8 @@ private:
     bool backdropChangedWhole_ = true;
     std::vector<engine::Rect> backdropChangedBoxes_;
     bool ranPartialPasses_ = false;
+    std::vector<const engine::Node*> drawnOverChildren_;
+    int drawnOverLastVisit_ = 0;
 };
 
 }  // namespace game

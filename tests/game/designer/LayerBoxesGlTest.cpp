@@ -8,6 +8,8 @@
 // designer) that picture goes straight onto the frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <typeinfo>
 #include <vector>
 
@@ -27,6 +29,7 @@
 #include "game/gui/AAScene.h"
 #include "game/gui/GuiMenu.h"
 #include "game/gui/LabelCounter.h"
+#include "game/gui/NodeHelpers.h"
 #include "game/gui/PictureKey.h"
 #include "game/gui/TexturedLayer.h"
 #include "game/menus/TutorialPanel.h"
@@ -60,6 +63,7 @@ protected:
 
     void TearDown() override {
         game::ownDrawingTold = true;
+        game::layerChildrenDrawnOverTexture = true;
         game::layerRepaintSplitsMarkedHolders = true;
         game::layerTextureShownWhole = false;
         game::layerBottomCopiedIn = false;
@@ -450,6 +454,90 @@ TEST_F(LayerBoxesGlTest, TheDesignersGlowAndControlsAreDrawnAgainOnlyWhereTheyCh
             }
         }
         EXPECT_GT(panels->glow()->blurCount(), blurs);
+    }
+}
+
+// The designer's help arrows sway every frame beside its standing controls.
+// Drawn over the layer's picture, their motion draws none of it again; an
+// arrow under a child drawn after it goes back into the picture (drawn
+// again round it), the other staying over. Each frame, at 60 and at 5
+// frames a second, against the same tick drawn with both arrows in the
+// picture, drawn whole. The passes held back, so that no new backdrop draws
+// the panels again.
+TEST_F(LayerBoxesGlTest, TheDesignersSwayingHelpArrowsAreDrawnOverItsPicture) {
+    game::ShipBuilder* designer = openEmptyDesigner();
+    ASSERT_NE(designer, nullptr);
+    game::createDesignerHelpArrows(*designer);
+    engine::Sprite* help = designer->helpArrow();
+    engine::Sprite* research = designer->researchArrow();
+    ASSERT_NE(help, nullptr);
+    ASSERT_NE(research, nullptr);
+    help->setVisible(true);
+    research->setVisible(true);
+    game::guiBlurRefreshSeconds = 1000.0f;
+    struct Drawn {
+        float area = 0.0f;  // -1: drawn whole
+        int over = 0;
+        int difference = 0;
+    };
+    // The cut frame, then the same tick drawn the older way, then the cut
+    // frame again (whole: the texture's children changed), so that the next
+    // tick repaints from a cut picture.
+    const auto tick = [&](float seconds) {
+        Drawn drawn;
+        director_->setFrameShown(true);
+        scene_->menuTick(seconds);
+        drawFrame();
+        const std::vector<Rgba8> cut = window_->pixels();
+        drawn.area = designer->repaintedPartLastVisit() ? 0.0f : -1.0f;
+        for (const Rect& box : designer->getRepaintedBoxes()) {
+            drawn.area += box.size.width * box.size.height;
+        }
+        drawn.over = designer->drawnOverLastVisit();
+        game::layerChildrenDrawnOverTexture = false;
+        game::layerTextureRepaintedWhole = true;
+        drawFrame();
+        drawn.difference = testing_support::largestChannelDifference(cut, window_->pixels());
+        game::layerChildrenDrawnOverTexture = true;
+        game::layerTextureRepaintedWhole = false;
+        drawFrame();
+        return drawn;
+    };
+    struct Case {
+        const char* name;
+        float frame;
+        bool covered;
+    };
+    for (const Case& c : {Case{"60 fps", 1.0f / 60.0f, false}, Case{"5 fps", 0.2f, false},
+                          Case{"60 fps, the help arrow covered", 1.0f / 60.0f, true},
+                          Case{"5 fps, the help arrow covered", 0.2f, true}}) {
+        SCOPED_TRACE(c.name);
+        if (c.covered && help->getParent() == designer) {
+            // Drawn after the arrow (a higher z), over where it sways, in
+            // another colour: which one lies on top shows.
+            engine::Sprite* cover = game::createSprite("tutorial_arrow.png", engine::Point(0.5f, 0.5f),
+                                                       help->getPosition(), designer, 13, 1.0f);
+            ASSERT_NE(cover, nullptr);
+            cover->setColor(engine::RgbColor{255, 40, 40});
+        }
+        tick(c.frame);
+        const engine::Point helpBefore = help->getPosition();
+        float swayed = 0.0f;
+        // A fifth of a second at 60 frames a second, over a second at 5.
+        for (int i = 0; i < (c.frame < 0.1f ? 12 : 6); ++i) {
+            SCOPED_TRACE(i);
+            const Drawn drawn = tick(c.frame);
+            EXPECT_LE(drawn.difference, tolerance);
+            EXPECT_EQ(drawn.over, c.covered ? 1 : 2);
+            if (c.covered) {
+                EXPECT_GT(drawn.area, 0.0f) << "drawn again round the covered arrow";
+            } else {
+                EXPECT_EQ(drawn.area, 0.0f);
+            }
+            swayed = std::max(swayed, std::abs(help->getPosition().x - helpBefore.x));
+        }
+        // Near the end of a sway a fifth of a second moves it half a point.
+        EXPECT_GT(swayed, 0.25f) << "the arrows must move";
     }
 }
 
