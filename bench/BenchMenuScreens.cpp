@@ -77,6 +77,9 @@ void useCuts(bool on) {
     // Off too with TESSARY_TRANSITION_REACHED_ROWS=0, to weigh that cut alone.
     static const bool reachedRowsAsked = game::transitionDrawnOverReachedRows;
     game::transitionDrawnOverReachedRows = on && reachedRowsAsked;
+    // Likewise with TESSARY_FADE_OUT_NEAR_PANELS=0.
+    static const bool nearPanelsAsked = game::fadeOutDrawnNearItsPanels;
+    game::fadeOutDrawnNearItsPanels = on && nearPanelsAsked;
     game::layerTextureShownWhereProgramDraws = on;
     game::sceneShownByBlit = on;
     game::stillFogKeptSeconds = on ? 0.1f : 0.0f;

@@ -297,8 +297,12 @@ void TexturedLayer::drawLayerTexture(engine::Array* children) {
     engine::RenderTexture* bottom = children != nullptr ? copiedBottom(*children) : nullptr;
     engine::RenderTexture* straight = bottom != nullptr && drawsBottomStraightWhenStanding() ? bottom : nullptr;
     std::vector<engine::Rect> drawn;
-    bool whole = layerTextureShownWhole || (bottom != nullptr && straight == nullptr) || !showsTexelsInPlace() ||
+    bool whole = layerTextureShownWhole || (bottom != nullptr && straight == nullptr) ||
                  (children != nullptr && !drawnBoxes(*children, bottom, drawn));
+    // Through a program the texture is shown whole; the boxes its children
+    // drew stay known for a program that moves texels only a little way.
+    drawnKnown_ = !whole;
+    whole = whole || !showsTexelsInPlace();
     // Copied onto the target over an opaque bottom: drawn again only where
     // it changed, when the last visit left the whole picture in it.
     const bool copiesOver = straight != nullptr && !whole && !layerTextureBlendedOverBottom;
@@ -332,6 +336,7 @@ void TexturedLayer::drawLayerTexture(engine::Array* children) {
     if (copied == nullptr && straight != nullptr) {
         straight = nullptr;
         whole = true;
+        drawnKnown_ = false;
     }
     // The children land in the texture in the layer's own space (the
     // texture has the design size, so the capture adds no scale); the
@@ -542,6 +547,22 @@ void TexturedLayer::showLayerTexture(bool whole, const std::vector<engine::Rect>
             const engine::Size target(onTarget.width(), onTarget.height());
             drawInBoxes(shownBoxes_, target, [this] { layerTexture_->visit(); }, BoxEdges::Outward);
         }
+        if (shownBoxes_.empty()) {
+            shownBoxes_.push_back(engine::Rect());
+        }
+    } else if (float sideways = 0.0f; whole && drawnKnown_ && !drewUnder_ && layerTextureShownWhereProgramDraws &&
+                                      !layerTextureShownWhole && glIsEnabled(GL_SCISSOR_TEST) == GL_FALSE &&
+                                      programMovesTexelsAtMost(sideways)) {
+        // The program shows texels at most `sideways` from where they lie:
+        // nothing beyond that of what the children drew.
+        std::vector<engine::Rect> reach;
+        for (const engine::Rect& box : drawn) {
+            reach.emplace_back(box.origin.x - sideways, box.origin.y, box.size.width + 2.0f * sideways,
+                               box.size.height);
+        }
+        shownBoxes_ = shownPixelBoxes(reach, onTarget);
+        const engine::Size target(onTarget.width(), onTarget.height());
+        drawInBoxes(shownBoxes_, target, [this] { layerTexture_->visit(); }, BoxEdges::Outward);
         if (shownBoxes_.empty()) {
             shownBoxes_.push_back(engine::Rect());
         }

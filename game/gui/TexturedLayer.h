@@ -384,6 +384,14 @@ protected:
         (void)box;
         return false;
     }
+    // Whether the layer texture's program, shown whole this frame, draws
+    // nothing but its texels moved at most `sideways` layer points left or
+    // right (filtered reads included): the texture is then shown only that
+    // far around the boxes its children drew.
+    virtual bool programMovesTexelsAtMost(float& sideways) const {
+        (void)sideways;
+        return false;
+    }
     // Where (layer points) the bottom texture's pixels changed since the
     // last call (`any`: anywhere at all); false when that cannot be told.
     // Called once per visit that draws an opaque bottom straight.
@@ -589,6 +597,9 @@ private:
     bool drawnKeyValid_ = false;
     PictureKey drawnKey_;
     bool shownWhole_ = true;
+    // Whether the last drawing of the texture knew the boxes its children
+    // drew (kept in shownDrawn_) though it showed the texture whole.
+    bool drawnKnown_ = false;
     std::vector<engine::Rect> shownDrawn_;
     bool backdropChanged_ = true;
     // Where the backdrop changed since the layer texture was last drawn

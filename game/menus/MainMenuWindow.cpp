@@ -34,6 +34,7 @@ using engine::logMessage;
 
 bool plainProgramAtRest = true;
 bool transitionDrawnOverReachedRows = !engine::environmentSwitchedOff("TESSARY_TRANSITION_REACHED_ROWS");
+bool fadeOutDrawnNearItsPanels = !engine::environmentSwitchedOff("TESSARY_FADE_OUT_NEAR_PANELS");
 bool guiBlurWaitsForBackdrop = true;
 
 namespace {
@@ -220,6 +221,21 @@ bool MainMenuWindow::programDrawsOnlyIn(engine::Rect& box) const {
     }
     const engine::Size size = designSize();
     box = engine::Rect(0.0f, size.height * (1.0f - reached), size.width, size.height * reached);
+    return true;
+}
+
+bool MainMenuWindow::programMovesTexelsAtMost(float& sideways) const {
+    const engine::RenderTexture* texture = getLayerTexture();
+    if (!fadeOutDrawnNearItsPanels || transitionPrograms.empty() || texture == nullptr ||
+        texture->getSprite()->getShaderProgram() != transitionPrograms.front() || givenFadeIn_ >= 0.0f ||
+        givenFadeOut_ < 0.0f) {
+        return false;
+    }
+    // A fade-out alone lights no front: each row shows its texels dimmed,
+    // shifted sideways by up to 0.03 x ratio of the width, its red and blue
+    // half that again further; a point more for the filtered reads.
+    constexpr float largestShift = 0.03f * 1.5f;
+    sideways = largestShift * std::min(givenFadeOut_, 1.0f) * designSize().width + 1.0f;
     return true;
 }
 

@@ -76,6 +76,12 @@ extern bool guiBlurWaitsForBackdrop;
 // TESSARY_TRANSITION_REACHED_ROWS=0 in the game).
 extern bool transitionDrawnOverReachedRows;
 
+// On (the default): while a window fades out alone, its picture goes through
+// the transition program only around the boxes its panels drew, widened by
+// the most its rows shake sideways (the program shows nothing else); off:
+// over the whole screen (the older way; TESSARY_FADE_OUT_NEAR_PANELS=0).
+extern bool fadeOutDrawnNearItsPanels;
+
 class GuiButton;
 class GuiMenu;
 class MainMenuManager;
@@ -205,6 +211,9 @@ protected:
     // While a fade-in runs alone, the rows it has reached
     // (transitionDrawnOverReachedRows).
     bool programDrawsOnlyIn(engine::Rect& box) const override;
+    // While a fade-out runs alone, how far its rows' shake moves the texels
+    // (fadeOutDrawnNearItsPanels).
+    bool programMovesTexelsAtMost(float& sideways) const override;
 
 private:
     void updateInfoMessage();

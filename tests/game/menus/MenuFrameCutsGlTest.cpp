@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <set>
 #include <utility>
@@ -36,6 +37,7 @@ protected:
     void TearDown() override {
         game::plainProgramAtRest = true;
         game::transitionDrawnOverReachedRows = true;
+        game::fadeOutDrawnNearItsPanels = true;
         game::menuBackdropCanvas = false;
         game::sceneShownByBlit = true;
         game::menuBackdropKeptPerStep = true;
@@ -83,43 +85,71 @@ TEST_F(MenuFrameCutsTest, AWindowAtRestLooksTheSameThroughThePlainProgram) {
     EXPECT_FALSE(showsTransitionProgram(scene->getWindow(game::MenuWindowOptions)));
 }
 
-// A window fading in goes through its transition program only over the rows
-// the fade has reached (and its scan front lights): every frame of a fade in
-// from the main menu at 60 frames a second and back at 5, against the same
-// frame drawn over the whole screen. The rows left out get a front's glow of
-// a third of a level at most, so only rounding may differ.
-TEST_F(MenuFrameCutsTest, AFadeInDrawnOverItsReachedRowsLooksAsDrawnWhole) {
+// A window's transition program runs only where it can show anything: a
+// window fading in over the rows the fade has reached (and its scan front
+// lights), a window fading out alone around its panels, widened by the most
+// its rows shake. Every frame of each fade, at 60 frames a second and at 5,
+// against the same frame drawn over the whole screen; the rows left out get
+// a front's glow of a third of a level at most, so only rounding may differ.
+TEST_F(MenuFrameCutsTest, AFadeDrawnOnlyWhereItShowsLooksAsDrawnWhole) {
+    struct Fade {
+        int32_t shown;
+        bool watchOutgoing;
+        float step;
+    };
     useTitleWindows();
     MainMenuManager* scene = startMenuScene(game::MenuWindowMainMenu, true);
     ASSERT_NE(scene, nullptr);
     run(1.0f, 0.1f);
-    for (const auto& [id, step] :
-         {std::pair{game::MenuWindowOptions, 1.0f / 60.0f}, std::pair{game::MenuWindowMainMenu, 0.2f}}) {
-        game::showMenuWindow(scene, id, 0.75f);
-        MainMenuWindow* window = scene->getWindow(id);
+    const auto cutsOn = [](bool on) {
+        game::transitionDrawnOverReachedRows = on;
+        game::fadeOutDrawnNearItsPanels = on;
+    };
+    const float screen = static_cast<float>(window_->width() * window_->height());
+    int32_t before = game::MenuWindowMainMenu;
+    for (const Fade& fade :
+         {Fade{game::MenuWindowOptions, false, 1.0f / 60.0f}, Fade{game::MenuWindowMainMenu, false, 0.2f},
+          Fade{game::MenuWindowOptions, true, 0.2f}, Fade{game::MenuWindowMainMenu, true, 1.0f / 60.0f}}) {
+        MainMenuWindow* window = scene->getWindow(fade.watchOutgoing ? before : fade.shown);
+        game::showMenuWindow(scene, fade.shown, 0.75f);
+        before = fade.shown;
         ASSERT_NE(window, nullptr);
         int nowhere = 0;
         int part = 0;
         int whole = 0;
-        for (float t = 0.0f; t < 1.0f; t += step) {
-            SCOPED_TRACE(testing::Message() << "window " << id << ", " << t << " s in");
-            game::transitionDrawnOverReachedRows = false;
+        float leastShown = screen;
+        for (float t = 0.0f; t < 1.0f; t += fade.step) {
+            SCOPED_TRACE(testing::Message()
+                         << "window " << fade.shown << (fade.watchOutgoing ? " out" : " in") << ", " << t << " s in");
+            cutsOn(false);
             const std::vector<testing_support::Rgba8> full = frame(window);
-            const bool fading = showsTransitionProgram(window);
+            const bool fading = showsTransitionProgram(window) && window->isVisible();
             EXPECT_TRUE(!fading || window->getShownBoxes().empty());
-            game::transitionDrawnOverReachedRows = true;
+            cutsOn(true);
             const std::vector<testing_support::Rgba8> cut = frame(window);
             EXPECT_LE(largestChannelDifference(full, cut), 1);
             if (const std::vector<engine::Rect>& boxes = window->getShownBoxes(); fading) {
                 ++(boxes.empty() ? whole : boxes.front().size.height > 0.0f ? part : nowhere);
+                float shown = boxes.empty() ? screen : 0.0f;
+                for (const engine::Rect& box : boxes) {
+                    shown += box.size.width * box.size.height;
+                }
+                leastShown = std::min(leastShown, shown);
             }
-            run(step, step);
+            run(fade.step, fade.step);
         }
-        // The fade's first frame shows nothing, then ever more rows, and its
-        // last ones the whole screen.
-        EXPECT_GE(nowhere, 1);
-        EXPECT_GE(part, step < 0.1f ? 20 : 2);
-        EXPECT_GE(whole, 1);
+        EXPECT_GE(part, fade.step < 0.1f ? 20 : 2);
+        if (fade.watchOutgoing) {
+            // Beside its panels the window going out leaves a good part of
+            // the screen to the clouds.
+            EXPECT_EQ(whole, 0);
+            EXPECT_LT(leastShown, screen * 0.7f);
+        } else {
+            // The fade's first frame shows nothing, then ever more rows, and
+            // its last ones the whole screen.
+            EXPECT_GE(nowhere, 1);
+            EXPECT_GE(whole, 1);
+        }
     }
 }
 
