@@ -93,7 +93,9 @@ void useCuts(bool on) {
     game::layerTextureReadNearestInPlace = on;
     game::mapGlowCellsInOneDraw = on;
     game::mapGlowKeptWhileStill = on;
-    game::mapGlowCellsFitTheBlur = on;
+    // The game's choice (off unless TESSARY_MAP_GLOW_FITTED_CELLS asks).
+    static const bool fittedCellsAsked = game::mapGlowCellsFitTheBlur;
+    game::mapGlowCellsFitTheBlur = on && fittedCellsAsked;
     game::starMapBuiltEveryFrame = !on;
     game::mapBackdropDrawnUnder = on;
     game::mapBackdropKeptUnderStill = on;

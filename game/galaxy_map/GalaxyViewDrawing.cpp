@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/base/EnvironmentSwitch.h"
 #include "engine/base/Log.h"
 #include "engine/platform/DesignSize.h"
 #include "engine/render/GLProgram.h"
@@ -151,7 +152,7 @@ bool mapRedrawsEverything = false;
 bool starMapBuiltEveryFrame = false;
 bool mapGlowCellsInOneDraw = true;
 bool mapGlowKeptWhileStill = true;
-bool mapGlowCellsFitTheBlur = true;
+bool mapGlowCellsFitTheBlur = engine::environmentSwitchedOn("TESSARY_MAP_GLOW_FITTED_CELLS");
 
 bool GalaxyViewWindow::drawsMenuBackdropUnder() const {
     const MainMenuWindow* previous = menuManager != nullptr ? menuManager->getPreviousWindow() : nullptr;

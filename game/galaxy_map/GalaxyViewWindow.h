@@ -569,10 +569,13 @@ extern bool mapGlowCellsInOneDraw;
 // moved past MapGlowSource's tolerance from what the kept glow was blurred
 // from; clear, every drawn frame.
 extern bool mapGlowKeptWhileStill;
-// Set (the default), the glow's cells are 8 points with a reach of 20 (how
-// far the passes and the scaled-up composite can spread a drawn edge, 17
-// points, and a margin); clear, 16-point cells with a reach of 24 (a larger
-// area to pass over and composite, the same pixels).
+// Set, the glow's cells are 8 points with a reach of 20 (how far the passes
+// and the scaled-up composite can spread a drawn edge, 17 points, and a
+// margin); clear (the default), 16-point cells with a reach of 24. The same
+// pixels either way: the smaller cells pass over less area, which a single
+// rasteriser thread gains from, but with the rasteriser's usual threads the
+// many more, smaller quads made every map frame 2-5 ms slower. Set by
+// TESSARY_MAP_GLOW_FITTED_CELLS=1.
 extern bool mapGlowCellsFitTheBlur;
 // The map object nearest to the mouse within 210 map units, any kind; null
 // when none is that close (refreshed by the hover tooltip every frame).

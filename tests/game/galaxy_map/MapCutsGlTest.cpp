@@ -86,7 +86,7 @@ protected:
         game::mapOrbitsKeptWithBackdrop = true;
         game::mapGlowCellsInOneDraw = true;
         game::mapGlowKeptWhileStill = true;
-        game::mapGlowCellsFitTheBlur = true;
+        game::mapGlowCellsFitTheBlur = false;
         game::plainProgramAtRest = true;
         GalaxyMapScreenshotTest::TearDown();
     }
@@ -145,6 +145,7 @@ TEST_F(MapCutsGlTest, TheCutFramesAreTheWholeFramesPicture) {
     ASSERT_NE(map, nullptr);
     // The glow blurred afresh each frame; the kept glow is compared below.
     game::mapGlowKeptWhileStill = false;
+    game::mapGlowCellsFitTheBlur = true;
     keepPlanetAngles(*map);
     const auto compare = [&](const char* moment, bool changed) {
         SCOPED_TRACE(moment);
