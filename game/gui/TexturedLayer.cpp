@@ -537,32 +537,39 @@ void TexturedLayer::showLayerTexture(bool whole, const std::vector<engine::Rect>
     if (nearest) {
         filterNearest(*picture, true);
     }
-    engine::Rect programBox;
+    // A program that draws only part of the layer this frame: the texture is
+    // shown there alone (nowhere: the empty box).
+    bool programLimited = false;
+    std::vector<engine::Rect> programBoxes;
     if (whole && layerTextureShownWhereProgramDraws && !layerTextureShownWhole &&
-        glIsEnabled(GL_SCISSOR_TEST) == GL_FALSE && programDrawsOnlyIn(programBox)) {
-        // Empty: the program draws nothing this frame.
+        glIsEnabled(GL_SCISSOR_TEST) == GL_FALSE) {
+        engine::Rect programBox;
+        float sideways = 0.0f;
+        if (programDrawsOnlyIn(programBox)) {
+            programLimited = true;
+            if (programBox.size.width > 0.0f && programBox.size.height > 0.0f) {
+                programBoxes.push_back(programBox);
+            }
+        } else if (drawnKnown_ && !drewUnder_ && programMovesTexelsAtMost(sideways)) {
+            // The program shows texels at most `sideways` from where they
+            // lie: nothing beyond that of what the children drew.
+            programLimited = true;
+            for (const engine::Rect& box : drawn) {
+                programBoxes.emplace_back(box.origin.x - sideways, box.origin.y, box.size.width + 2.0f * sideways,
+                                          box.size.height);
+            }
+        }
+    }
+    const engine::Size target(onTarget.width(), onTarget.height());
+    const auto showIn = [&](const std::vector<engine::Rect>& boxes, BoxEdges edges) {
+        shownBoxes_ = shownPixelBoxes(boxes, onTarget);
+        drawInBoxes(shownBoxes_, target, [this] { layerTexture_->visit(); }, edges);
+    };
+    if (programLimited) {
         shownBoxes_.clear();
-        if (programBox.size.width > 0.0f && programBox.size.height > 0.0f) {
-            shownBoxes_ = shownPixelBoxes({programBox}, onTarget);
-            const engine::Size target(onTarget.width(), onTarget.height());
-            drawInBoxes(shownBoxes_, target, [this] { layerTexture_->visit(); }, BoxEdges::Outward);
+        if (!programBoxes.empty()) {
+            showIn(programBoxes, BoxEdges::Outward);
         }
-        if (shownBoxes_.empty()) {
-            shownBoxes_.push_back(engine::Rect());
-        }
-    } else if (float sideways = 0.0f; whole && drawnKnown_ && !drewUnder_ && layerTextureShownWhereProgramDraws &&
-                                      !layerTextureShownWhole && glIsEnabled(GL_SCISSOR_TEST) == GL_FALSE &&
-                                      programMovesTexelsAtMost(sideways)) {
-        // The program shows texels at most `sideways` from where they lie:
-        // nothing beyond that of what the children drew.
-        std::vector<engine::Rect> reach;
-        for (const engine::Rect& box : drawn) {
-            reach.emplace_back(box.origin.x - sideways, box.origin.y, box.size.width + 2.0f * sideways,
-                               box.size.height);
-        }
-        shownBoxes_ = shownPixelBoxes(reach, onTarget);
-        const engine::Size target(onTarget.width(), onTarget.height());
-        drawInBoxes(shownBoxes_, target, [this] { layerTexture_->visit(); }, BoxEdges::Outward);
         if (shownBoxes_.empty()) {
             shownBoxes_.push_back(engine::Rect());
         }
@@ -570,9 +577,7 @@ void TexturedLayer::showLayerTexture(bool whole, const std::vector<engine::Rect>
         shownBoxes_.clear();
         layerTexture_->visit();
     } else {
-        shownBoxes_ = shownPixelBoxes(drawn, onTarget);
-        const engine::Size target(onTarget.width(), onTarget.height());
-        drawInBoxes(shownBoxes_, target, [this] { layerTexture_->visit(); }, BoxEdges::Nearest);
+        showIn(drawn, BoxEdges::Nearest);
     }
     if (nearest) {
         filterNearest(*picture, false);

@@ -39,6 +39,12 @@ bool guiBlurWaitsForBackdrop = true;
 
 namespace {
 
+// Whether the layer texture is shown through the first transition program.
+bool shownThroughTransitionProgram(const std::vector<engine::GLProgram*>& programs,
+                                   const engine::RenderTexture* texture) {
+    return !programs.empty() && texture != nullptr && texture->getSprite()->getShaderProgram() == programs.front();
+}
+
 constexpr float backButtonSize = 60.0f;
 constexpr float backButtonMargin = 15.0f;
 constexpr float titleDrop = 50.0f;
@@ -204,10 +210,8 @@ void MainMenuWindow::chooseTransitionPrograms() {
 bool MainMenuWindow::bottomProgramShowsTexels() const { return transitionPrograms.empty() || transitionAtRest; }
 
 bool MainMenuWindow::programDrawsOnlyIn(engine::Rect& box) const {
-    const engine::RenderTexture* texture = getLayerTexture();
-    if (!transitionDrawnOverReachedRows || transitionPrograms.empty() || texture == nullptr ||
-        texture->getSprite()->getShaderProgram() != transitionPrograms.front() || givenFadeOut_ >= 0.0f ||
-        givenFadeIn_ < 0.0f || givenFadeIn_ >= 1.0f) {
+    if (!transitionDrawnOverReachedRows || !shownThroughTransitionProgram(transitionPrograms, getLayerTexture()) ||
+        givenFadeOut_ >= 0.0f || givenFadeIn_ < 0.0f || givenFadeIn_ >= 1.0f) {
         return false;
     }
     // The program's fade-in shows a row once ratio x 1.4 - 0.2 passes its
@@ -225,10 +229,8 @@ bool MainMenuWindow::programDrawsOnlyIn(engine::Rect& box) const {
 }
 
 bool MainMenuWindow::programMovesTexelsAtMost(float& sideways) const {
-    const engine::RenderTexture* texture = getLayerTexture();
-    if (!fadeOutDrawnNearItsPanels || transitionPrograms.empty() || texture == nullptr ||
-        texture->getSprite()->getShaderProgram() != transitionPrograms.front() || givenFadeIn_ >= 0.0f ||
-        givenFadeOut_ < 0.0f) {
+    if (!fadeOutDrawnNearItsPanels || !shownThroughTransitionProgram(transitionPrograms, getLayerTexture()) ||
+        givenFadeIn_ >= 0.0f || givenFadeOut_ < 0.0f) {
         return false;
     }
     // A fade-out alone lights no front: each row shows its texels dimmed,
