@@ -106,6 +106,7 @@ void useCuts(bool on) {
     game::wavesGlowRefreshedWithBlur = on;
     game::scoreBackdropKeptPerStep = on;
     game::mapOrbitsKeptWithBackdrop = on;
+    game::mapGradientInStarMapPass = on;
     game::GalaxyLoadingWindow::workRunsDuringPauses = on;
     game::GalaxyLoadingWindow::galaxyWindowsSpread = on;
     game::partGlowsAtHalfSize = on;

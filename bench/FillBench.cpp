@@ -45,8 +45,8 @@
 // drawn at every frame too), the score screen (its star field too), the end scene, the battle's effects and HUD
 // canvases and the interface layers' texture draw as they did before their cuts (every cut's switch back; the loading
 // window's staging, the part pictures' glows and flushes, the blur's mask, the panels' whole frame pictures, the map's
-// star map built every frame and its picture blended over the menu's clouds
-// too, not drawn over them nor over a kept picture of them with the
+// star map built every frame and drawn over its gradient in a pass of its
+// own, and its picture blended over the menu's clouds too, not drawn over them nor over a kept picture of them with the
 // planets' orbits, and the clouds mixed every frame; the menu backdrop's
 // steps on its clock's own grid, not starting with the clouds' pictures,
 // and the waves window's blur and system glow each by its own age; the layer texture

@@ -310,6 +310,7 @@ const std::vector<std::string>& shippedShaderFiles() {
                                                      "shadow_quad_shader.frag", "BlurGlow_horz_gui.fsh",
                                                      "BlurGlow_vert_gui.fsh",  "GuiGradient_btn.fsh",
                                                      "star_map_alpha.fsh",
+                                                     "star_map_over_gradient.fsh",
                                                      "fog_of_war.fsh",
                                                      "ship_texture_clipper_mask.fsh",
                                                      "turret_gradient_shader.fsh",

@@ -28,6 +28,7 @@
 #include "game/galaxy/StarSystemData.h"
 #include "game/galaxy_map/GalaxyViewWindow.h"
 #include "game/galaxy_map/MapGlowCells.h"
+#include "game/galaxy_map/StarMapOverGradient.h"
 #include "game/galaxy_panels/GalaxyWeaponNode.h"
 #include "game/galaxy_panels/StarSystemInfoPanel.h"
 #include "game/gui/BlurBoxes.h"
@@ -153,6 +154,7 @@ bool starMapBuiltEveryFrame = false;
 bool mapGlowCellsInOneDraw = true;
 bool mapGlowKeptWhileStill = true;
 bool mapGlowCellsFitTheBlur = engine::environmentSwitchedOn("TESSARY_MAP_GLOW_FITTED_CELLS");
+bool mapGradientInStarMapPass = !engine::environmentSwitchedOff("TESSARY_MAP_STAR_MAP_ONE_PASS");
 
 bool GalaxyViewWindow::drawsMenuBackdropUnder() const {
     const MainMenuWindow* previous = menuManager != nullptr ? menuManager->getPreviousWindow() : nullptr;
@@ -348,11 +350,13 @@ void GalaxyViewWindow::drawMapFrame(float dt) {
     drawAlertRing();
     if (!mapStartedFromStillLayer) {
         placeBackgroundGradient();
-        if (galaxy() != nullptr) {
-            visitInto(backgroundGradient);
-        }
-        if (starMapTexture != nullptr) {
-            starMapTexture->visit();
+        if (!drawStarMapOverGradient(false)) {
+            if (galaxy() != nullptr) {
+                visitInto(backgroundGradient);
+            }
+            if (starMapTexture != nullptr) {
+                starMapTexture->visit();
+            }
         }
     }
     orbitsInMapTexture = backdropInMapTexture && !backdropOrbits_.empty();
@@ -439,12 +443,33 @@ void GalaxyViewWindow::paintStillLayer() {
         }
     }
     ++stillLayerPaints;
+    // Written over the whole layer in one pass, no clear under it.
+    stillLayer->beginCapture();
+    const bool onePass = drawStarMapOverGradient(true);
+    stillLayer->endCapture();
+    if (onePass) {
+        return;
+    }
     stillLayer->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
     if (galaxy() != nullptr) {
         visitInto(backgroundGradient);
     }
     starMapTexture->visit();
     stillLayer->endCapture();
+}
+
+bool GalaxyViewWindow::drawStarMapOverGradient(bool replace) {
+    if (!mapGradientInStarMapPass || mapRedrawsEverything || starMapTexture == nullptr) {
+        return false;
+    }
+    if (!starMapOverGradient_) {
+        starMapOverGradient_ = std::make_unique<StarMapOverGradient>();
+    }
+    if (!starMapOverGradient_->draw(*starMapTexture, galaxy() != nullptr ? backgroundGradient : nullptr, replace)) {
+        return false;
+    }
+    ++starMapOverGradientDraws;
+    return true;
 }
 
 void GalaxyViewWindow::drawGlowStep(engine::RenderTexture& target) const {

@@ -1,4 +1,5 @@
 #include "game/galaxy_map/GalaxyViewWindow.h"
+#include "game/galaxy_map/StarMapOverGradient.h"
 
 #include <GL/glew.h>
 

@@ -77,6 +77,7 @@ class PlayerRankNode;
 class ResourcePanel;
 class SaveLoadPanel;
 class ShipBuilder;
+class StarMapOverGradient;
 class StarSystemInfoPanel;
 class TurnPanel;
 class TutorialPanel;
@@ -338,7 +339,8 @@ public:
     engine::RenderTexture* starMapTexture = nullptr;
     // The still part of the map: the background gradient and the star map
     // (links, rings, rim, crosses) through its program, drawn into a cleared
-    // screen-size target. It and the star map's target are drawn again only
+    // screen-size target (or written over it in one pass,
+    // mapGradientInStarMapPass). It and the star map's target are drawn again only
     // when what they show changes (stillShapes holds what they last showed:
     // the shapes, the crosses and the gradient's place, so a camera move, a
     // zoom, a system's new ring or a resize all redraw them); each frame's
@@ -363,6 +365,8 @@ public:
     std::vector<float> starMapInputs;
     // Times the star map's shapes were built.
     int starMapBuilds = 0;
+    // Times the gradient and the star map were drawn in one pass.
+    int starMapOverGradientDraws = 0;
     std::vector<engine::Sprite*> starMapCrosses;
     engine::Sprite* backgroundGradient = nullptr;
     engine::Sprite* selectIndicator = nullptr;
@@ -491,6 +495,12 @@ private:
     std::vector<unsigned char> stillLayerShapes(std::size_t crossesUsed) const;
     // Draws the gradient and the star map's target into the still layer.
     void paintStillLayer();
+    // The gradient (when the galaxy is bound) and the star map over it, in
+    // one pass (mapGradientInStarMapPass), written over the target with
+    // `replace`, else blended over it; false, having drawn nothing, when
+    // that pass cannot be drawn.
+    bool drawStarMapOverGradient(bool replace);
+    std::unique_ptr<StarMapOverGradient> starMapOverGradient_;
     // Draws a glow pass's target (or the glow) in the glow's boxes only.
     void drawGlowStep(engine::RenderTexture& target) const;
 
@@ -577,6 +587,12 @@ extern bool mapGlowKeptWhileStill;
 // many more, smaller quads made every map frame 2-5 ms slower. Set by
 // TESSARY_MAP_GLOW_FITTED_CELLS=1.
 extern bool mapGlowCellsFitTheBlur;
+// Set (the default), the gradient under the map and the star map over it are
+// drawn in one pass reading both pictures (StarMapOverGradient), into the
+// still layer and into a frame that draws them itself; clear, the gradient's
+// sprite and then the star map's quad, two passes over the screen. The same
+// pixels within a level. Cleared by TESSARY_MAP_STAR_MAP_ONE_PASS=0.
+extern bool mapGradientInStarMapPass;
 // The map object nearest to the mouse within 210 map units, any kind; null
 // when none is that close (refreshed by the hover tooltip every frame).
 extern GalaxyObject* pointedMapObject;

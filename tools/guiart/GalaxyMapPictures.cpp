@@ -88,7 +88,9 @@ Canvas attackQueen() {
     return canvas;
 }
 
-// The map's backdrop: a disc of light fading to nothing at its rim.
+// The map's backdrop: a disc of light fading to nothing at its rim. The map
+// works the same disc out where it lies when it draws it with its star map
+// in one pass (star_map_over_gradient.fsh): change both together.
 Canvas backgroundGradient() {
     constexpr int side = 1908;
     constexpr float c = side / 2.0f;

@@ -46,6 +46,23 @@ int largestDifference(const std::vector<unsigned char>& a, const std::vector<uns
     return largest;
 }
 
+// The largest difference of any channel between two pictures read back with
+// their colour divided by their alpha, compared as drawn (premultiplied):
+// where the alpha is low, a level of it is many levels of the colour read.
+int largestPremultipliedDifference(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
+    const auto drawn = [](const std::vector<unsigned char>& rgba, std::size_t pixel, std::size_t channel) {
+        const int alpha = rgba[pixel + 3];
+        return channel == 3 ? alpha : (static_cast<int>(rgba[pixel + channel]) * alpha + 127) / 255;
+    };
+    int largest = 0;
+    for (std::size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4) {
+        for (std::size_t k = 0; k < 4; ++k) {
+            largest = std::max(largest, std::abs(drawn(a, i, k) - drawn(b, i, k)));
+        }
+    }
+    return largest;
+}
+
 // Pixels of which some channel differs by more than `levels`.
 int pixelsApart(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b, int levels) {
     int count = 0;
@@ -87,6 +104,7 @@ protected:
         game::mapGlowCellsInOneDraw = true;
         game::mapGlowKeptWhileStill = true;
         game::mapGlowCellsFitTheBlur = false;
+        game::mapGradientInStarMapPass = true;
         game::plainProgramAtRest = true;
         GalaxyMapScreenshotTest::TearDown();
     }
@@ -139,10 +157,13 @@ protected:
 // target with the gradient and the star map drawn is those draws, outside
 // the cells the blur of an empty picture is the cleared target, and a cell's
 // quad covers the pixels its scissor lets through), so the pictures agree to
-// the level.
+// the level. (The gradient and the star map drawn in one pass round apart
+// from the two passes: compared on their own below.)
 TEST_F(MapCutsGlTest, TheCutFramesAreTheWholeFramesPicture) {
     GalaxyViewWindow* map = openMap();
     ASSERT_NE(map, nullptr);
+    game::mapGradientInStarMapPass = false;
+    map->stillShapes.clear();
     // The glow blurred afresh each frame; the kept glow is compared below.
     game::mapGlowKeptWhileStill = false;
     game::mapGlowCellsFitTheBlur = true;
@@ -216,6 +237,81 @@ TEST_F(MapCutsGlTest, TheCutFramesAreTheWholeFramesPicture) {
         }
     }
     compare("a system hidden", true);
+}
+
+// The gradient and the star map drawn in one pass (the gradient worked out
+// where it lies, the star map read nearest) or as the gradient's sprite and
+// the star map's quad, at one moment: into the still layer (written over
+// it) and, in a frame with the warp target's marker under them, blended
+// over what the frame drew first; with the disc's centre on the screen and
+// far off it, the whole disc on the screen, and the gradient hidden. Only
+// the rounding of the picture's bytes and of the gradient in the target
+// before the star map went over it is gone: within a level (compared as
+// drawn, premultiplied). Where the gradient shows it is well in sight
+// (against the same frame without it), so that a disc misplaced or sized
+// wrong would show.
+TEST_F(MapCutsGlTest, TheGradientAndTheStarMapInOnePassKeepTheirPicture) {
+    GalaxyViewWindow* map = openMap();
+    ASSERT_NE(map, nullptr);
+    ASSERT_NE(map->backgroundGradient, nullptr);
+    keepPlanetAngles(*map);
+    const Point start = map->camera.offset;
+    const float zoom = map->camera.zoom;
+    game::StarSystemData* target = nullptr;
+    for (game::StarSystemData* system : map->galaxy()->systems) {
+        if (system->visible && system != map->flow.currentSystem) {
+            target = system;
+        }
+    }
+    ASSERT_NE(target, nullptr);
+    struct Case {
+        const char* what;
+        Point offset;
+        float zoomBy;
+        bool warpMarker;
+        bool gradientShown;
+    };
+    const float far = 0.6f * static_cast<float>(engine::designWidth);
+    const Case cases[] = {
+        {"at the opening zoom", {0.0f, 0.0f}, 1.0f, false, true},
+        {"the disc's centre off the screen", {far, -0.4f * far}, 1.0f, false, true},
+        {"zoomed out, the whole disc on the screen", {0.0f, 0.0f}, 0.3f, false, true},
+        {"the warp target's marker under them", {57.0f, 31.0f}, 1.0f, true, true},
+        {"the gradient hidden", {0.0f, 0.0f}, 1.0f, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        map->camera.offset = start + c.offset;
+        map->camera.zoom = zoom * c.zoomBy;
+        map->flow.warpTarget = c.warpMarker ? target : nullptr;
+        map->flow.turnToTargetStart = c.warpMarker ? 0.01f : -1.0f;
+        map->backgroundGradient->setVisible(c.gradientShown);
+        const auto frame = [&](bool onePass, bool gradient) {
+            game::mapGradientInStarMapPass = onePass;
+            map->backgroundGradient->setVisible(gradient);
+            // The still layer painted again.
+            map->stillShapes.clear();
+            const int draws = map->starMapOverGradientDraws;
+            std::vector<unsigned char> drawn = mapFrame(*map, false);
+            // Into the still layer, and into the frame itself under the marker.
+            EXPECT_EQ(map->starMapOverGradientDraws, draws + (onePass ? (c.warpMarker ? 2 : 1) : 0));
+            EXPECT_EQ(map->mapStartedFromStillLayer, !c.warpMarker);
+            return drawn;
+        };
+        const std::vector<unsigned char> twoPasses = frame(false, c.gradientShown);
+        const std::vector<unsigned char> onePass = frame(true, c.gradientShown);
+        ASSERT_EQ(twoPasses.size(), onePass.size());
+        EXPECT_GT(lit(onePass), 20000);
+        // A level of the cut's, and one of the read's division by the alpha.
+        EXPECT_LE(largestPremultipliedDifference(twoPasses, onePass), 2);
+        if (c.gradientShown) {
+            const std::vector<unsigned char> without = frame(true, false);
+            EXPECT_GT(pixelsApart(onePass, without, 8), 100000) << "the gradient in sight";
+        }
+    }
+    map->flow.warpTarget = nullptr;
+    map->flow.turnToTargetStart = -1.0f;
+    map->backgroundGradient->setVisible(true);
 }
 
 // The glow kept while what it is blurred from stands: a frame drawn at the
