@@ -30,6 +30,7 @@
 #include "game/designer/ShipBuilder.h"
 #include "game/designer/ShipImportPanel.h"
 #include "game/designer/ShipPartsPanel.h"
+#include "game/galaxy/StarSystemData.h"
 #include "game/galaxy_map/GalaxyLoadingWindow.h"
 #include "game/galaxy_map/GalaxyViewWindow.h"
 #include "game/galaxy_panels/FleetManagerPanel.h"
@@ -106,7 +107,9 @@ void useCuts(bool on) {
     game::wavesGlowRefreshedWithBlur = on;
     game::scoreBackdropKeptPerStep = on;
     game::mapOrbitsKeptWithBackdrop = on;
-    game::mapGradientInStarMapPass = on;
+    // The game's choice (on unless TESSARY_MAP_STAR_MAP_ONE_PASS=0).
+    static const bool onePassAsked = game::mapGradientInStarMapPass;
+    game::mapGradientInStarMapPass = on && onePassAsked;
     game::GalaxyLoadingWindow::workRunsDuringPauses = on;
     game::GalaxyLoadingWindow::galaxyWindowsSpread = on;
     game::partGlowsAtHalfSize = on;
@@ -373,6 +376,20 @@ bool BenchMenuScreens::showGalaxyMapPanning() {
         map->camera.pan(engine::Point(step < 20 ? 6.0f : -6.0f, step < 20 ? 3.0f : -3.0f));
     };
     return true;
+}
+
+bool BenchMenuScreens::showGalaxyMapWarpTarget() {
+    if (!showGalaxyMap(0.1f)) {
+        return false;
+    }
+    auto* map = dynamic_cast<game::GalaxyViewWindow*>(scene_->getWindow(game::MenuWindowGalaxyMap));
+    if (map == nullptr || map->flow.currentSystem == nullptr || map->flow.currentSystem->neighbours.empty() ||
+        !map->warp.selectWarpTarget(map->flow.currentSystem->neighbours.front())) {
+        return false;
+    }
+    // Past the marker's scaling in.
+    run(1.5f);
+    return map->warpMarkerShown();
 }
 
 bool BenchMenuScreens::showGalaxyMapMenu(bool savePanel) {

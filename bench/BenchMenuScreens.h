@@ -53,6 +53,10 @@ public:
     // The map at the opening zoom with its camera panning a few points a
     // frame (held keys, a glide): what it shows moves every frame.
     bool showGalaxyMapPanning();
+    // The map at the opening zoom with a warp target chosen (a neighbour of
+    // the fleet's system): its marker turning under the gradient and the
+    // star map, which every frame then draws itself.
+    bool showGalaxyMapWarpTarget();
     // The map at its opening zoom with its in-game menu (Escape) in front,
     // the HUD panels slid out; with `savePanel` the menu's save slots
     // opened over it instead.

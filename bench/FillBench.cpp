@@ -5,7 +5,8 @@
 // The screens: the main menu over its gas clouds, the fleet screen, the
 // galaxy loading window making a new profile's parts, the galaxy map at its
 // opening zoom, zoomed in, zoomed out and panning (its camera moved every
-// frame, as by held keys or a glide), with its in-game menu and with its
+// frame, as by held keys or a glide), with a warp target chosen (its marker
+// under the star map), with its in-game menu and with its
 // save panel in front, the designer with a 56-part
 // mothership with its parts palette shown and hidden, with its research
 // panel shown, with its help arrows swaying (tips on), with a button of its
@@ -259,6 +260,10 @@ void BM_GalaxyMapPanning(benchmark::State& state) {
     menuScreen(state, {"galaxy map, panning", "BM_GalaxyMapPanning"},
                [](BenchMenuScreens& s) { return s.showGalaxyMapPanning(); });
 }
+void BM_GalaxyMapWarpTarget(benchmark::State& state) {
+    menuScreen(state, {"galaxy map, warp target chosen", "BM_GalaxyMapWarpTarget"},
+               [](BenchMenuScreens& s) { return s.showGalaxyMapWarpTarget(); });
+}
 void BM_GalaxyMapMenu(benchmark::State& state) {
     menuScreen(state, {"galaxy map, in-game menu", "BM_GalaxyMapMenu"},
                [](BenchMenuScreens& s) { return s.showGalaxyMapMenu(); });
@@ -440,6 +445,7 @@ BENCHMARK(BM_GalaxyMap)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealT
 BENCHMARK(BM_GalaxyMapZoomedIn)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_GalaxyMapZoomedOut)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_GalaxyMapPanning)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
+BENCHMARK(BM_GalaxyMapWarpTarget)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_GalaxyMapMenu)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_GalaxyMapSavePanel)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_DesignerPalette)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
