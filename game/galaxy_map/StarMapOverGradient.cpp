@@ -16,8 +16,7 @@ namespace game {
 namespace {
 
 // A sprite's quad as it lies in its drawing space: its bottom-left and
-// top-right corners and their texture coordinates; false when the quad or
-// the transform turns it off the axes.
+// top-right corners and their texture coordinates.
 struct LaidQuad {
     engine::Point low;
     engine::Point high;
@@ -25,6 +24,8 @@ struct LaidQuad {
     engine::Point highTexel;
 };
 
+// The sprite's quad through `toSpace`; false when the quad or the transform
+// turns it off the axes, or it is flat.
 bool laidAlongAxes(const engine::Sprite& sprite, const engine::AffineTransform& toSpace, LaidQuad& laid) {
     const engine::SpriteQuad& quad = sprite.getQuad();
     if (toSpace.b != 0.0f || toSpace.c != 0.0f || quad.tl.vertices.x != quad.bl.vertices.x ||
