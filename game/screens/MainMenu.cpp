@@ -186,8 +186,13 @@ void MainMenu::updateTitleEffect() {
     if (menuClock - lastEffectStart <= effectInterval) {
         return;
     }
-    lastEffectStart = menuClock;
-    titleProgram->setUniform1f("start_anim_time", menuClock);
+    // The effect starts when it was due, not at the frame that saw it due:
+    // at 5 frames a second the effects follow at the same times, drawing
+    // the same values, as at 60. Seen due much later (the menu was hidden
+    // meanwhile), it starts now.
+    const float due = lastEffectStart + effectInterval;
+    lastEffectStart = menuClock - due < lateEffectSeconds ? due : menuClock;
+    titleProgram->setUniform1f("start_anim_time", lastEffectStart);
     const float duration = 0.1f + 0.4f * engine::gameRandFraction();
     effectInterval = 1.0f + 4.0f * engine::gameRandFraction();
     titleProgram->setUniform1f("effect_duration", duration);

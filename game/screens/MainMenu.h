@@ -46,6 +46,9 @@ public:
     float effectInterval = 5.0f;
     // menuClock of the last title effect's start.
     float lastEffectStart = 0.0f;
+    // An effect seen due by more than this (less than the shortest
+    // interval, longer than the longest frame) starts when seen.
+    static constexpr float lateEffectSeconds = 0.5f;
 
 private:
     void buildTitle();

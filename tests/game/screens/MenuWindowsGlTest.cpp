@@ -2,7 +2,11 @@
 // list and apply, the volume dialog and the credits file.
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "MenuGlFixture.h"
+#include "engine/base/Random.h"
 #include "engine/platform/DesignSize.h"
 #include "engine/platform/KeyCodes.h"
 #include "engine/platform/audio/AudioChannelGroup.h"
@@ -319,3 +323,36 @@ TEST(CreditsTextTest, ControlCharactersGoAndLongFilesAreCut) {
 }
 
 }  // namespace
+
+TEST_F(MenuWindowsTest, TitleEffectsFollowAtTheSameTimesAtAnyFrameRate) {
+    // Each effect's start and the interval drawn for the next one, over half
+    // a minute of the main menu at 60 and at 5 frames a second.
+    std::vector<std::vector<std::pair<float, float>>> runs;
+    for (const float frame : {1.0f / 60.0f, 0.2f}) {
+        engine::gameSrand(7);
+        MainMenuManager* scene = startMenuScene(game::MenuWindowMainMenu);
+        ASSERT_NE(scene, nullptr);
+        auto* menu = dynamic_cast<game::MainMenu*>(scene->getWindow(game::MenuWindowMainMenu));
+        ASSERT_NE(menu, nullptr);
+        std::vector<std::pair<float, float>> effects;
+        for (int i = 0; i < static_cast<int>(30.0f / frame + 0.5f); ++i) {
+            run(frame, frame);
+            if (menu->lastEffectStart > 0.0f && (effects.empty() || effects.back().first != menu->lastEffectStart)) {
+                effects.emplace_back(menu->lastEffectStart, menu->effectInterval);
+            }
+        }
+        runs.push_back(effects);
+        scene->removeFromParent();
+    }
+    ASSERT_GE(runs[0].size(), 6u);
+    ASSERT_EQ(runs[0].size(), runs[1].size());
+    for (std::size_t i = 0; i < runs[0].size(); ++i) {
+        EXPECT_NEAR(runs[0][i].first, runs[1][i].first, 1e-3f) << "effect " << i;
+        EXPECT_EQ(runs[0][i].second, runs[1][i].second) << "effect " << i;
+    }
+    // The first starts 5 s in, each next one its interval after the last.
+    EXPECT_NEAR(runs[1][0].first, 5.0f, 1e-3f);
+    for (std::size_t i = 1; i < runs[1].size(); ++i) {
+        EXPECT_NEAR(runs[1][i].first, runs[1][i - 1].first + runs[1][i - 1].second, 1e-3f) << "effect " << i;
+    }
+}
