@@ -38,6 +38,7 @@
 #include "game/graphics/TextureTools.h"
 #include "game/gui/AAScene.h"
 #include "game/gui/FramePictures.h"
+#include "game/gui/GuiButton.h"
 #include "game/gui/GuiMenu.h"
 #include "game/gui/GuiWidget.h"
 #include "game/gui/GuiWindow.h"
@@ -134,6 +135,7 @@ void useCuts(bool on) {
     game::ownDrawingTold = on;
     game::designerLayerKeptWindowWay = on;
     game::layerChildrenDrawnOverTexture = on;
+    game::importPreviewKept = on;
 }
 
 }  // namespace
@@ -510,6 +512,22 @@ bool BenchMenuScreens::showDesignerImportPanel() {
     designer->importPanel()->show();
     run(1.0f);
     return true;
+}
+
+bool BenchMenuScreens::showDesignerImportPreview() {
+    if (!showDesignerImportPanel()) {
+        return false;
+    }
+    auto* designer = dynamic_cast<game::ShipBuilder*>(scene_->getWindow(game::MenuWindowShipDesigner));
+    game::ShipImportPanel* panel = designer->importPanel();
+    if (panel->entries().empty()) {
+        return false;
+    }
+    constexpr int released = 1003;
+    game::GuiButton* first = panel->entries().front().button;
+    panel->widgetEvent(game::ShipImportPanel::firstEntryTag, released, first);
+    run(0.5f);
+    return panel->previewedDesign() != nullptr;
 }
 
 bool BenchMenuScreens::showDesignerImportPanelSliding() {

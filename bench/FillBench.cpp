@@ -11,7 +11,7 @@
 // panel shown, with its help arrows swaying (tips on), with a button of its
 // menu pulsing, with a reactor's
 // layers turning (an imported design's), with its import panel shown, with
-// it sliding out and in again and
+// a design picked there and previewed, with it sliding out and in again and
 // with its squares fading in (as after an import), the score screen, the
 // options, the credits, the fleet screen's new-fleet form, the campaign's
 // end window and the end scene, the waves mode's window with three queens
@@ -291,6 +291,10 @@ void BM_DesignerImportPanel(benchmark::State& state) {
     menuScreen(state, {"designer, import panel shown", "BM_DesignerImportPanel"},
                [](BenchMenuScreens& s) { return s.showDesignerImportPanel(); });
 }
+void BM_DesignerImportPreview(benchmark::State& state) {
+    menuScreen(state, {"designer, import panel, a design previewed", "BM_DesignerImportPreview"},
+               [](BenchMenuScreens& s) { return s.showDesignerImportPreview(); });
+}
 void BM_DesignerImportPanelSliding(benchmark::State& state) {
     menuScreen(state, {"designer, import panel sliding", "BM_DesignerImportPanelSliding"},
                [](BenchMenuScreens& s) { return s.showDesignerImportPanelSliding(); });
@@ -449,6 +453,7 @@ BENCHMARK(BM_DesignerHelpArrows)->Unit(benchmark::kMillisecond)->Iterations(30)-
 BENCHMARK(BM_DesignerButtonPulsing)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_DesignerReactorTurning)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_DesignerImportPanel)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
+BENCHMARK(BM_DesignerImportPreview)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_DesignerImportPanelSliding)->Unit(benchmark::kMillisecond)->Iterations(90)->UseRealTime();
 BENCHMARK(BM_DesignerSquaresFading)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_ScoreScreen)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
