@@ -136,6 +136,7 @@ void useCuts(bool on) {
     game::designerLayerKeptWindowWay = on;
     game::layerChildrenDrawnOverTexture = on;
     game::importPreviewKept = on;
+    game::guiBlurMaskDrawnInChangedBoxes = on;
 }
 
 }  // namespace

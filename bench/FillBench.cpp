@@ -44,7 +44,8 @@
 // <benchmark>.png. With TESSARY_BENCH_UNCUT=1 the menu scene (its backdrop
 // drawn at every frame too), the score screen (its star field too), the end scene, the battle's effects and HUD
 // canvases and the interface layers' texture draw as they did before their cuts (every cut's switch back; the loading
-// window's staging, the part pictures' glows and flushes, the blur's mask, the panels' whole frame pictures, the map's
+// window's staging, the part pictures' glows and flushes, the blur's mask (drawn whole when panels move too), the
+// import panel's preview built every frame, the panels' whole frame pictures, the map's
 // star map built every frame and its picture blended over the menu's clouds
 // too, not drawn over them nor over a kept picture of them with the
 // planets' orbits, and the clouds mixed every frame; the menu backdrop's
