@@ -135,8 +135,12 @@ void useCuts(bool on) {
     game::ownDrawingTold = on;
     game::designerLayerKeptWindowWay = on;
     game::layerChildrenDrawnOverTexture = on;
-    game::importPreviewKept = on;
-    game::guiBlurMaskDrawnInChangedBoxes = on;
+    // The game's choice (on unless TESSARY_IMPORT_PREVIEW_KEPT or
+    // TESSARY_BLUR_MASK_IN_BOXES switch it off), for an A/B of one cut.
+    static const bool previewKeptAsked = game::importPreviewKept;
+    static const bool maskInBoxesAsked = game::guiBlurMaskDrawnInChangedBoxes;
+    game::importPreviewKept = on && previewKeptAsked;
+    game::guiBlurMaskDrawnInChangedBoxes = on && maskInBoxesAsked;
 }
 
 }  // namespace
@@ -516,7 +520,9 @@ bool BenchMenuScreens::showDesignerImportPanel() {
 }
 
 bool BenchMenuScreens::showDesignerImportPreview() {
-    if (!showDesignerImportPanel()) {
+    // The preview shows each part by its catalogue part's icon.
+    if (!showDesignerImportPanel() || game::GameState::instance().profile == nullptr ||
+        !design_fixture::writePlainPartIcons(*game::GameState::instance().profile)) {
         return false;
     }
     auto* designer = dynamic_cast<game::ShipBuilder*>(scene_->getWindow(game::MenuWindowShipDesigner));

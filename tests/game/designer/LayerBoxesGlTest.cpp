@@ -10,19 +10,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <string>
 #include <typeinfo>
 #include <vector>
 
 #include "GalaxyMapGlFixture.h"
 #include "engine/base/Array.h"
-#include "engine/base/RefPtr.h"
 #include "engine/render/FrameTarget.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/scene/Director.h"
-#include "game/catalogue/TechTree.h"
 #include "game/catalogue/TechTreePanel.h"
 #include "game/designer/DesignModel.h"
 #include "game/designer/DesignerControls.h"
@@ -31,7 +27,6 @@
 #include "game/designer/ShipBuilder.h"
 #include "game/designer/ShipImportPanel.h"
 #include "game/designer/ShipPartsPanel.h"
-#include "game/graphics/PartIconRenderer.h"
 #include "game/gui/AAScene.h"
 #include "game/gui/GuiButton.h"
 #include "game/gui/GuiMenu.h"
@@ -562,21 +557,8 @@ TEST_F(LayerBoxesGlTest, TheImportPanelsPreviewIsBuiltAgainOnlyWhenWhatItShowsCh
     ASSERT_NE(panel, nullptr);
     game::PlayerProfile* profile = game::GameState::instance().profile;
     ASSERT_NE(profile, nullptr);
-    // The preview shows each part by its catalogue part's icon: plain grey
-    // squares here.
-    ASSERT_NE(profile->techTree, nullptr);
-    for (int32_t number = 1; number < 400; ++number) {
-        if (profile->techTree->partSpec(number) == nullptr) {
-            continue;
-        }
-        const std::string path = game::partIconPath(profile->name, "SHIP_PART_" + std::to_string(number), false);
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        std::vector<unsigned char> pixels(std::size_t{64} * 64 * 4, 200);
-        engine::RefPtr<engine::Image> icon(new engine::Image());
-        icon->release();
-        ASSERT_TRUE(icon->initWithRawData(pixels.data(), 64, 64));
-        ASSERT_TRUE(icon->savePng(path));
-    }
+    // The preview shows each part by its catalogue part's icon.
+    ASSERT_TRUE(design_fixture::writePlainPartIcons(*profile));
     game::guiBlurRefreshSeconds = 1000.0f;
     designer->host().showImportPanel();
     run(1.0f);
