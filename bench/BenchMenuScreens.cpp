@@ -39,6 +39,7 @@
 #include "game/graphics/TextureTools.h"
 #include "game/gui/AAScene.h"
 #include "game/gui/FramePictures.h"
+#include "game/gui/GuiButton.h"
 #include "game/gui/GuiMenu.h"
 #include "game/gui/GuiWidget.h"
 #include "game/gui/GuiWindow.h"
@@ -138,6 +139,12 @@ void useCuts(bool on) {
     game::ownDrawingTold = on;
     game::designerLayerKeptWindowWay = on;
     game::layerChildrenDrawnOverTexture = on;
+    // The game's choice (on unless TESSARY_IMPORT_PREVIEW_KEPT or
+    // TESSARY_BLUR_MASK_IN_BOXES switch it off), for an A/B of one cut.
+    static const bool previewKeptAsked = game::importPreviewKept;
+    static const bool maskInBoxesAsked = game::guiBlurMaskDrawnInChangedBoxes;
+    game::importPreviewKept = on && previewKeptAsked;
+    game::guiBlurMaskDrawnInChangedBoxes = on && maskInBoxesAsked;
 }
 
 }  // namespace
@@ -528,6 +535,24 @@ bool BenchMenuScreens::showDesignerImportPanel() {
     designer->importPanel()->show();
     run(1.0f);
     return true;
+}
+
+bool BenchMenuScreens::showDesignerImportPreview() {
+    // The preview shows each part by its catalogue part's icon.
+    if (!showDesignerImportPanel() || game::GameState::instance().profile == nullptr ||
+        !design_fixture::writePlainPartIcons(*game::GameState::instance().profile)) {
+        return false;
+    }
+    auto* designer = dynamic_cast<game::ShipBuilder*>(scene_->getWindow(game::MenuWindowShipDesigner));
+    game::ShipImportPanel* panel = designer->importPanel();
+    if (panel->entries().empty()) {
+        return false;
+    }
+    constexpr int released = 1003;
+    game::GuiButton* first = panel->entries().front().button;
+    panel->widgetEvent(game::ShipImportPanel::firstEntryTag, released, first);
+    run(0.5f);
+    return panel->previewedDesign() != nullptr;
 }
 
 bool BenchMenuScreens::showDesignerImportPanelSliding() {

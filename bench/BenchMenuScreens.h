@@ -77,6 +77,9 @@ public:
     // The designer with its palette and the import panel shown over it, the
     // design's list and preview drawn.
     bool showDesignerImportPanel();
+    // The same panel with its first design picked: its preview (hull, part
+    // pictures, the line from the entry) drawn beside the list.
+    bool showDesignerImportPreview();
     // The same panel sliding out and in again, over and over, a step
     // further every frame.
     bool showDesignerImportPanelSliding();

@@ -12,7 +12,7 @@
 // panel shown, with its help arrows swaying (tips on), with a button of its
 // menu pulsing, with a reactor's
 // layers turning (an imported design's), with its import panel shown, with
-// it sliding out and in again and
+// a design picked there and previewed, with it sliding out and in again and
 // with its squares fading in (as after an import), the score screen, the
 // options, the credits, the fleet screen's new-fleet form, the campaign's
 // end window and the end scene, the waves mode's window with three queens
@@ -45,7 +45,8 @@
 // <benchmark>.png. With TESSARY_BENCH_UNCUT=1 the menu scene (its backdrop
 // drawn at every frame too), the score screen (its star field too), the end scene, the battle's effects and HUD
 // canvases and the interface layers' texture draw as they did before their cuts (every cut's switch back; the loading
-// window's staging, the part pictures' glows and flushes, the blur's mask, the panels' whole frame pictures, the map's
+// window's staging, the part pictures' glows and flushes, the blur's mask (drawn whole when panels move too), the
+// import panel's preview built every frame, the panels' whole frame pictures, the map's
 // star map built every frame and drawn over its gradient in a pass of its
 // own, and its picture blended over the menu's clouds too, not drawn over them nor over a kept picture of them with the
 // planets' orbits, and the clouds mixed every frame; the menu backdrop's
@@ -296,6 +297,10 @@ void BM_DesignerImportPanel(benchmark::State& state) {
     menuScreen(state, {"designer, import panel shown", "BM_DesignerImportPanel"},
                [](BenchMenuScreens& s) { return s.showDesignerImportPanel(); });
 }
+void BM_DesignerImportPreview(benchmark::State& state) {
+    menuScreen(state, {"designer, import panel, a design previewed", "BM_DesignerImportPreview"},
+               [](BenchMenuScreens& s) { return s.showDesignerImportPreview(); });
+}
 void BM_DesignerImportPanelSliding(benchmark::State& state) {
     menuScreen(state, {"designer, import panel sliding", "BM_DesignerImportPanelSliding"},
                [](BenchMenuScreens& s) { return s.showDesignerImportPanelSliding(); });
@@ -455,6 +460,7 @@ BENCHMARK(BM_DesignerHelpArrows)->Unit(benchmark::kMillisecond)->Iterations(30)-
 BENCHMARK(BM_DesignerButtonPulsing)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_DesignerReactorTurning)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_DesignerImportPanel)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
+BENCHMARK(BM_DesignerImportPreview)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_DesignerImportPanelSliding)->Unit(benchmark::kMillisecond)->Iterations(90)->UseRealTime();
 BENCHMARK(BM_DesignerSquaresFading)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_ScoreScreen)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();

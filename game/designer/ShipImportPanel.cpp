@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/base/EnvironmentSwitch.h"
 #include "engine/base/Log.h"
 #include "engine/render/LabelBMFont.h"
 #include "engine/render/Sprite.h"
@@ -34,6 +35,8 @@
 namespace game {
 
 using engine::Point;
+
+bool importPreviewKept = !engine::environmentSwitchedOff("TESSARY_IMPORT_PREVIEW_KEPT");
 
 namespace {
 
@@ -170,6 +173,7 @@ void ShipImportPanel::clearEntries() {
         }
     }
     entries_.clear();
+    dropPreviewKey();
     selected_ = nullptr;
     previewed_ = nullptr;
     for (engine::LabelBMFont* label : {partCountLabel_, ownerLabel_, titleLabel_}) {
@@ -321,6 +325,7 @@ void ShipImportPanel::importSelected() {
     }
     selected_ = nullptr;
     previewed_ = nullptr;
+    dropPreviewKey();
     hide();
 }
 
@@ -331,6 +336,7 @@ void ShipImportPanel::removeImportedEntry() {
             continue;
         }
         menu_->removeWidget(entries_[i].button);
+        dropPreviewKey();
         engine::logMessage("REMOVED DESIGN AT INDEX: %d", static_cast<int>(i));
         entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(i));
     }
@@ -353,27 +359,51 @@ ShipImportPanel::Entry* ShipImportPanel::hoveredEntry() {
     return nullptr;
 }
 
+bool ShipImportPanel::PreviewKey::operator==(const PreviewKey& other) const {
+    return design == other.design && from == other.from && profile == other.profile && catalogue == other.catalogue &&
+           fill == other.fill && rim == other.rim && partLimit == other.partLimit;
+}
+
+ShipImportPanel::PreviewKey ShipImportPanel::previewKeyFor(const ShipDesign* design, Point from) const {
+    PreviewKey key;
+    key.design = design;
+    key.from = from;
+    if (const PlayerProfile* profile = builder_.profile()) {
+        key.profile = profile;
+        key.catalogue = profile->techTree;
+        key.fill = profile->colorScheme.colors[1];
+        key.rim = profile->colorScheme.colors[0];
+        key.partLimit =
+            builder_.model().shipClass() == 2 ? profile->partCountLimitFrigate : profile->partCountLimitMother;
+    }
+    return key;
+}
+
 void ShipImportPanel::updatePreview() {
     if (hullNode_ == nullptr || lineNode_ == nullptr || iconLayer_ == nullptr) {
         return;
     }
-    hullNode_->clearShapes();
-    lineNode_->clearShapes();
-    iconLayer_->removeAllChildNodes(true);
-    previewed_ = nullptr;
     Entry* hovered = hoveredEntry();
     const ShipDesign* design = hovered != nullptr ? hovered->design.get() : selected_;
-    if (design == nullptr) {
-        return;
-    }
     previewed_ = design;
     Point from;
     if (hovered != nullptr) {
         from = hovered->button->getPosition() + Point(hovered->button->getContentSize().width / 2.0f + 30.0f, 0.0f);
-    } else if (selectedLabel_ != nullptr) {
+    } else if (design != nullptr && selectedLabel_ != nullptr) {
         from = selectedLabel_->getPosition() - Point(selectedLabel_->getContentSize().width / 2.0f + 30.0f, 0.0f);
     }
-    drawPreview(*design, from);
+    const PreviewKey key = previewKeyFor(design, from);
+    if (importPreviewKept && previewBuilt_ && key == previewKey_) {
+        return;
+    }
+    previewKey_ = key;
+    previewBuilt_ = true;
+    hullNode_->clearShapes();
+    lineNode_->clearShapes();
+    iconLayer_->removeAllChildNodes(true);
+    if (design != nullptr) {
+        drawPreview(*design, from);
+    }
 }
 
 void ShipImportPanel::drawPreview(const ShipDesign& design, Point from) {

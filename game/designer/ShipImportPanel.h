@@ -4,6 +4,11 @@
 // commander's saved designs, ImportCandidates), five to a page, previews the
 // hovered or selected one (hull and part icons) and on "import" hands the
 // selected design to the designer's files, which show it a second later.
+// The preview's nodes are built again only when what they show changes
+// (another design, another entry it is drawn from, the profile's colours or
+// the class's part limit): built anew every frame they would be new nodes to
+// the layer's repaint (TexturedLayer), which would draw the whole panel and
+// what meets it again at every frame while a design is previewed.
 //
 // Widget tags (released, 1003): 34 dismiss, 55 next page, 56 previous page,
 // 57 import, 2730 + k the k-th listed design. Every show reads the list
@@ -19,6 +24,7 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
+#include "engine/base/Types.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -27,6 +33,11 @@ class LabelBMFont;
 }  // namespace engine
 
 namespace game {
+
+// On (the default): the import panel's preview is built again only when
+// what it shows changes; off: every frame (the older way;
+// TESSARY_IMPORT_PREVIEW_KEPT=0 in the game).
+extern bool importPreviewKept;
 
 class GuiButton;
 class GuiMenu;
@@ -89,6 +100,21 @@ private:
     void drawPreview(const ShipDesign& design, engine::Point from);
     engine::Point screenCentre() const;
 
+    // What the preview's nodes were last built from; the design is only
+    // compared (the key is dropped whenever listed designs go, so that a
+    // new one at a freed address is never taken for the old).
+    struct PreviewKey {
+        const ShipDesign* design = nullptr;
+        engine::Point from;
+        const void* profile = nullptr;
+        const void* catalogue = nullptr;
+        engine::RgbColor fill{}, rim{};
+        int32_t partLimit = 0;
+        bool operator==(const PreviewKey& other) const;
+    };
+    PreviewKey previewKeyFor(const ShipDesign* design, engine::Point from) const;
+    void dropPreviewKey() { previewBuilt_ = false; }
+
     ShipBuilder& builder_;
     GuiMenu* menu_ = nullptr;
     std::vector<Entry> entries_;
@@ -107,6 +133,8 @@ private:
     engine::DrawNode* hullNode_ = nullptr;
     engine::DrawNode* lineNode_ = nullptr;
     engine::Node* iconLayer_ = nullptr;
+    PreviewKey previewKey_;
+    bool previewBuilt_ = false;
 };
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/base/Array.h"
+#include "engine/base/EnvironmentSwitch.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "engine/platform/DesignSize.h"
@@ -38,6 +39,7 @@ bool guiBlurJoinedBoxes = false;
 bool layerTextureKeptWhileStill = true;
 bool layerTextureShownWhereProgramDraws = true;
 bool guiBlurMaskRedrawn = false;
+bool guiBlurMaskDrawnInChangedBoxes = !engine::environmentSwitchedOff("TESSARY_BLUR_MASK_IN_BOXES");
 bool layerTextureBlendedOverBottom = false;
 bool layerTextureRepaintedWhole = false;
 bool layerBoxesJoinedPerChild = false;
@@ -973,15 +975,13 @@ void TexturedLayer::renderGuiBlur(float seconds) {
     bool panelsChangeKnown = false;
     std::vector<engine::Rect> panelsChanged;
     std::vector<engine::Node*> masked;
+    maskDrawnInPart_ = false;
     if (!keyed || !maskValid_ || key != maskKey_) {
-        if (!maskWithPasses) {
-            captureTexture_->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
-        }
         std::vector<MaskedPanel> before = std::move(maskedPanels_);
         maskBoxes_.clear();
         maskedPanels_.clear();
         for (std::size_t i = 0; i < nodes.size(); ++i) {
-            if (const engine::Rect box = drawIntoMask(nodes[i], !maskWithPasses);
+            if (const engine::Rect box = drawIntoMask(nodes[i], false);
                 box.size.width > 0.0f && box.size.height > 0.0f) {
                 maskBoxes_.push_back(grownBox(box, backdropMargin));
                 maskedPanels_.push_back({nodes[i], maskBoxes_.back(), keyed ? nodeKeys[i] : PictureKey()});
@@ -996,6 +996,29 @@ void TexturedLayer::renderGuiBlur(float seconds) {
         if (maskWithPasses) {
             maskOwed_ = true;
         } else {
+            // Outside the boxes of the panels that changed, every panel
+            // drawn there stands as it was drawn: the mask keeps its pixels.
+            maskDrawnInPart_ = guiBlurMaskDrawnInChangedBoxes && panelsChangeKnown && !panelsChanged.empty();
+            if (maskDrawnInPart_) {
+                // Apart, on whole pixels: no pixel is blended twice.
+                const std::vector<engine::Rect> redrawn =
+                    disjointBoxes(panelsChanged, engine::Rect(0.0f, 0.0f, design.width, design.height), 1.0f);
+                captureTexture_->beginCapture();
+                clearInBoxes(redrawn);
+                drawInBoxes(
+                    redrawn, design,
+                    [this, &masked] {
+                        for (engine::Node* node : masked) {
+                            drawIntoMask(node);
+                        }
+                    },
+                    BoxEdges::Nearest);
+            } else {
+                captureTexture_->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
+                for (engine::Node* node : nodes) {
+                    drawIntoMask(node);
+                }
+            }
             captureTexture_->endCapture();
             backdropChanged_ = true;
             if (panelsChangeKnown) {

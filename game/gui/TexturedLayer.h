@@ -50,7 +50,11 @@
 // everything their frames draw (PictureKey); a frame holding a node whose
 // drawing the key cannot tell (PictureKey::tellsAll) has the mask drawn
 // every shown frame. guiBlurMaskRedrawn brings back the mask drawn every
-// shown frame.
+// shown frame. A mask drawn again because panels moved, opened, closed or
+// changed is cleared and drawn only in those panels' old and new boxes
+// (every panel drawn there, clipped to them): elsewhere each panel stands
+// as it was drawn. guiBlurMaskDrawnInChangedBoxes off brings back the whole
+// mask drawn again.
 // Without the blur everything else works unchanged: renderGuiBlur returns at
 // once and nothing waits for it.
 // A layer whose lowest child is a design-size render texture of its own (a
@@ -184,6 +188,11 @@ extern bool guiBlurJoinedBoxes;
 // what it is drawn from changed (the default).
 extern bool guiBlurMaskRedrawn;
 
+// On (the default): a mask drawn again only because some panels changed
+// is drawn again only in their boxes (see above); off: whole (the older
+// way; TESSARY_BLUR_MASK_IN_BOXES=0 in the game).
+extern bool guiBlurMaskDrawnInChangedBoxes;
+
 // On: passes run because panels moved run over every panel's box, and the
 // layer texture is drawn again under every panel (the older way); off: only
 // round the panels that changed (the default). See above.
@@ -294,6 +303,8 @@ public:
     // Whether those passes ran only round the panels that changed.
     bool ranPartialBlurPassesLastRefresh() const { return ranPartialPasses_; }
     bool redrewMaskLastRefresh() const { return redrewMask_; }
+    // Whether that drawing was only in the changed panels' boxes.
+    bool maskDrawnInPartLastRefresh() const { return maskDrawnInPart_; }
     // Appends an entry (no duplicate check); the node is not retained.
     void addBlurWindow(engine::Node* node);
     // Removes the first entry with the node's serial; nothing when none.
@@ -567,6 +578,7 @@ private:
     PictureKey maskKey_;
     bool maskValid_ = false;
     bool redrewMask_ = false;
+    bool maskDrawnInPart_ = false;
     bool maskOwed_ = false;  // measured changed, drawn with the next passes
     // During visit: the panels met so far, and their boxes.
     bool visiting_ = false;

@@ -1,13 +1,18 @@
 #include "support/DesignerScenario.h"
 
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Random.h"
+#include "engine/base/RefPtr.h"
+#include "engine/render/Image.h"
 #include "game/catalogue/PartSize.h"
 #include "game/catalogue/PartSpec.h"
 #include "game/catalogue/TechTree.h"
 #include "game/designer/DesignModel.h"
+#include "game/graphics/PartIconRenderer.h"
 #include "game/shell/PlayerProfile.h"
 #include "game/shell/UnitType.h"
 #include "support/DesignFixture.h"
@@ -144,6 +149,28 @@ bool generateUnlockedCatalogue(game::PlayerProfile& profile, uint32_t seed, cons
     }
     if (roles.armour < 0) {
         roles.armour = anyPlate;
+    }
+    return true;
+}
+
+bool writePlainPartIcons(const game::PlayerProfile& profile) {
+    if (profile.techTree == nullptr) {
+        return false;
+    }
+    constexpr uint32_t side = 64;
+    std::vector<unsigned char> pixels(std::size_t{side} * side * 4, 200);
+    for (int32_t number = 1; number < 400; ++number) {
+        if (profile.techTree->partSpec(number) == nullptr) {
+            continue;
+        }
+        const std::string path = game::partIconPath(profile.name, "SHIP_PART_" + std::to_string(number), false);
+        std::error_code ignored;
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+        engine::RefPtr<engine::Image> icon(new engine::Image());
+        icon->release();
+        if (!icon->initWithRawData(pixels.data(), side, side) || !icon->savePng(path)) {
+            return false;
+        }
     }
     return true;
 }

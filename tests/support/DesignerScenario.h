@@ -37,6 +37,12 @@ void addScenarioParts(game::TechTree& catalogue);
 // designer's display tests and benchmarks open the map with it).
 void prepareScenarioProfile(game::PlayerProfile& profile);
 
+// Writes every catalogue part of the profile a plain grey square as its
+// large icon (where the game keeps the icons it draws for the player): the
+// pictures the designer's panels take for the parts. False when one cannot
+// be written.
+bool writePlainPartIcons(const game::PlayerProfile& profile);
+
 // Which catalogue part plays each role of the scenario (-1 leaves it out).
 struct ScenarioNumbers {
     int32_t armour = scenarioArmour;

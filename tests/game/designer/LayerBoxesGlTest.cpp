@@ -25,8 +25,10 @@
 #include "game/designer/DesignerGlow.h"
 #include "game/designer/DesignerPanels.h"
 #include "game/designer/ShipBuilder.h"
+#include "game/designer/ShipImportPanel.h"
 #include "game/designer/ShipPartsPanel.h"
 #include "game/gui/AAScene.h"
+#include "game/gui/GuiButton.h"
 #include "game/gui/GuiMenu.h"
 #include "game/gui/LabelCounter.h"
 #include "game/gui/NodeHelpers.h"
@@ -63,6 +65,7 @@ protected:
 
     void TearDown() override {
         game::ownDrawingTold = true;
+        game::importPreviewKept = true;
         game::layerChildrenDrawnOverTexture = true;
         game::layerRepaintSplitsMarkedHolders = true;
         game::layerTextureShownWhole = false;
@@ -538,6 +541,69 @@ TEST_F(LayerBoxesGlTest, TheDesignersSwayingHelpArrowsAreDrawnOverItsPicture) {
         }
         // Near the end of a sway a fifth of a second moves it half a point.
         EXPECT_GT(swayed, 0.25f) << "the arrows must move";
+    }
+}
+
+// The import panel previews the picked (or hovered) design beside its list.
+// Built again only when what it shows changes, a standing preview draws
+// nothing of the layer again; each change (the pointer over the entry, a
+// colour of the profile) draws it again, the same picture as the preview
+// built every frame (the older way, which draws the panel again each
+// frame). At 60 and at 5 frames a second, the passes held back.
+TEST_F(LayerBoxesGlTest, TheImportPanelsPreviewIsBuiltAgainOnlyWhenWhatItShowsChanges) {
+    game::ShipBuilder* designer = openEmptyDesigner();
+    ASSERT_NE(designer, nullptr);
+    game::ShipImportPanel* panel = designer->importPanel();
+    ASSERT_NE(panel, nullptr);
+    game::PlayerProfile* profile = game::GameState::instance().profile;
+    ASSERT_NE(profile, nullptr);
+    // The preview shows each part by its catalogue part's icon.
+    ASSERT_TRUE(design_fixture::writePlainPartIcons(*profile));
+    game::guiBlurRefreshSeconds = 1000.0f;
+    designer->host().showImportPanel();
+    run(1.0f);
+    ASSERT_FALSE(panel->entries().empty());
+    const game::ShipImportPanel::Entry& entry = panel->entries().front();
+    constexpr int released = 1003;
+    panel->widgetEvent(game::ShipImportPanel::firstEntryTag, released, entry.button);
+    const engine::Point away = designer->mousePosition;
+    const engine::Size size = entry.button->getContentSize();
+    const engine::Point over =
+        designer->toNodeSpace(entry.button->toWorldSpace(engine::Point(size.width / 2.0f, size.height / 2.0f)));
+    // This tick drawn the kept way, then the next one with the preview
+    // built anew: the same picture, drawn again round the panel.
+    const auto againstUncut = [&](float frame) {
+        const std::vector<Rgba8> kept = window_->pixels();
+        game::importPreviewKept = false;
+        EXPECT_GT(repaintedArea(*designer, frame), 0.0f);
+        game::importPreviewKept = true;
+        EXPECT_LE(testing_support::largestChannelDifference(kept, window_->pixels()), tolerance);
+    };
+    for (const float frame : {1.0f / 60.0f, 0.2f}) {
+        SCOPED_TRACE(frame);
+        repaintedArea(*designer, frame);
+        repaintedArea(*designer, frame);
+        ASSERT_EQ(panel->previewedDesign(), entry.design.get());
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(repaintedArea(*designer, frame), 0.0f);
+        }
+        againstUncut(frame);
+        repaintedArea(*designer, frame);
+        // Hovered, the preview's line starts at the entry.
+        designer->mousePosition = over;
+        EXPECT_GT(repaintedArea(*designer, frame), 0.0f);
+        EXPECT_EQ(repaintedArea(*designer, frame), 0.0f);
+        againstUncut(frame);
+        designer->mousePosition = away;
+        repaintedArea(*designer, frame);
+        // The hull takes the profile's second colour.
+        const engine::RgbColor fill = profile->colorScheme.colors[1];
+        profile->colorScheme.colors[1] = engine::RgbColor{250, 120, 20};
+        EXPECT_GT(repaintedArea(*designer, frame), 0.0f);
+        againstUncut(frame);
+        profile->colorScheme.colors[1] = fill;
+        repaintedArea(*designer, frame);
     }
 }
 

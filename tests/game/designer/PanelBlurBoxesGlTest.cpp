@@ -8,11 +8,15 @@
 // The kept mask and the hollow frames are compared with their older ways on both screens too.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "GalaxyMapGlFixture.h"
+#include "engine/render/Image.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/scene/Director.h"
 #include "game/designer/ShipBuilder.h"
+#include "game/designer/ShipImportPanel.h"
 #include "game/gui/BlurBoxes.h"
 #include "game/gui/HollowSprite.h"
 #include "game/gui/TexturedLayer.h"
@@ -121,6 +125,20 @@ protected:
         EXPECT_FALSE(layer.redrewMaskLastRefresh());
     }
 
+    // The layer's blur mask as the last refresh left it, as one number
+    // (FNV-1a over its bytes).
+    static uint64_t maskPrint(const game::TexturedLayer& layer) {
+        engine::Image* image = layer.getCaptureTexture()->readBackImage(false);
+        const uint8_t* data = image->getData();
+        const std::size_t size = static_cast<std::size_t>(image->getWidth()) * image->getHeight() * 4;
+        uint64_t print = 14695981039346656037ull;
+        for (std::size_t i = 0; i < size; ++i) {
+            print = (print ^ data[i]) * 1099511628211ull;
+        }
+        image->release();
+        return print;
+    }
+
     float keptRefresh_ = 0.1f;
 };
 
@@ -151,4 +169,52 @@ TEST_F(PanelBlurBoxesGlTest, OwnBoxesDrawTheJoinedBoxesFrameOnTheMapAndTheDesign
     }
 }
 
+// A panel sliding in over the designer's standing panels changes the mask
+// only round its old and new boxes: drawn again only there, each frame's
+// mask is the one drawn again whole for the same panels, at 60 and at 5
+// frames a second.
+TEST_F(PanelBlurBoxesGlTest, AMaskDrawnAgainRoundTheMovingPanelsIsTheWholeMask) {
+    const auto designerParts = [](game::PlayerProfile& profile, game::GalaxyData&) {
+        design_fixture::prepareScenarioProfile(profile);
+    };
+    ASSERT_NE(openMap(1.0f / 60.0f, designerParts), nullptr);
+    auto* designer = dynamic_cast<game::ShipBuilder*>(scene_->getWindow(game::MenuWindowShipDesigner));
+    ASSERT_NE(designer, nullptr);
+    game::showMenuWindow(scene_, game::MenuWindowShipDesigner, 0.5f);
+    run(1.0f);
+    design_fixture::buildSampleMothership(designer->model(), *game::GameState::instance().profile->techTree);
+    run(1.0f);
+    game::ShipImportPanel* panel = designer->importPanel();
+    ASSERT_NE(panel, nullptr);
+    // The same panels drawn into the mask whole; then once more, so that
+    // the next frame finds a mask it may draw again in part.
+    const auto wholeMask = [designer] {
+        game::guiBlurMaskRedrawn = true;
+        designer->renderGuiBlur(0.0f);
+        const uint64_t print = maskPrint(*designer);
+        game::guiBlurMaskRedrawn = false;
+        designer->renderGuiBlur(0.0f);
+        return print;
+    };
+    for (const float frame : {1.0f / 60.0f, 0.2f}) {
+        SCOPED_TRACE(frame);
+        designer->host().hideImportPanel();
+        run(1.5f);
+        designer->host().showImportPanel();
+        int drawnInPart = 0;
+        // The slide (0.75 s) and a little after it.
+        const int frames = static_cast<int>(1.0f / frame);
+        for (int i = 0; i < frames; ++i) {
+            SCOPED_TRACE(i);
+            director_->setFrameShown(true);
+            step(frame);
+            drawFrame();
+            const bool inPart = designer->maskDrawnInPartLastRefresh();
+            drawnInPart += inPart ? 1 : 0;
+            const uint64_t cut = maskPrint(*designer);
+            EXPECT_EQ(cut, wholeMask()) << (inPart ? "drawn in part" : "drawn whole");
+        }
+        EXPECT_GE(drawnInPart, frames / 2);
+    }
+}
 }  // namespace
