@@ -3,7 +3,8 @@
 // young, and goes out in shaking, dropping rows that fade away. The ratios
 // run from 0 to 1 while a transition runs and are -1 (or 1) otherwise; the
 // window is then shown as it is. Written premultiplied, for the window
-// sprite's (GL_ONE, GL_ONE_MINUS_SRC_ALPHA) blend.
+// sprite's (GL_ONE, GL_ONE_MINUS_SRC_ALPHA) blend. Built by
+// game/menus/TransitionProgram.cpp, which may define AT_REST_READ_FIRST.
 #ifdef GL_ES
 precision mediump float;
 #endif
@@ -25,11 +26,16 @@ float hash(float n)
 void main()
 {
     vec2 uv = v_texCoord;
-    // No transition running: the window as it is, in one read.
+#ifdef AT_REST_READ_FIRST
+    // No transition running: the window as it is, in one read. (The rest
+    // gives the same pixel then: no shake, no front, fully visible. A
+    // software rasteriser runs both sides of a branch, so this read costs
+    // every pixel of a transition one more.)
     if ((fade_in_ratio < 0.0 || fade_in_ratio >= 1.0) && fade_out_ratio < 0.0) {
         gl_FragColor = texture2D(U_Texture0, uv);
         return;
     }
+#endif
     // How far down the screen the pixel lies: the texture is stored
     // upside down unless kept the window's way.
     float down = mix(1.0 - uv.y, uv.y, rows_top_first);

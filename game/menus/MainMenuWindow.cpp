@@ -16,7 +16,6 @@
 #include "engine/render/Texture2D.h"
 #include "game/gui/ColorHelpers.h"
 #include "game/gui/Easing.h"
-#include "game/gui/EffectProgram.h"
 #include "game/gui/GuiButton.h"
 #include "game/gui/GuiMenu.h"
 #include "game/gui/InterfaceColors.h"
@@ -26,6 +25,7 @@
 #include "game/menus/BackgroundLayer.h"
 #include "game/menus/MainMenuManager.h"
 #include "game/menus/MenuWindowId.h"
+#include "game/menus/TransitionProgram.h"
 #include "game/shell/GameSettings.h"
 
 namespace game {
@@ -39,10 +39,15 @@ bool guiBlurWaitsForBackdrop = true;
 
 namespace {
 
-// Whether the layer texture is shown through the first transition program.
+// Whether the layer texture is shown through the first transition program
+// (either way of it: `twins` holds the other, null until made).
 bool shownThroughTransitionProgram(const std::vector<engine::GLProgram*>& programs,
-                                   const engine::RenderTexture* texture) {
-    return !programs.empty() && texture != nullptr && texture->getSprite()->getShaderProgram() == programs.front();
+                                   const std::vector<engine::GLProgram*>& twins, const engine::RenderTexture* texture) {
+    if (programs.empty() || texture == nullptr) {
+        return false;
+    }
+    const engine::GLProgram* shown = texture->getSprite()->getShaderProgram();
+    return shown == programs.front() || (!twins.empty() && twins.front() != nullptr && shown == twins.front());
 }
 
 constexpr float backButtonSize = 60.0f;
@@ -74,6 +79,9 @@ MainMenuWindow::~MainMenuWindow() {
     logMessage("RELEASING MAIN MENU WINDOW");
     for (engine::GLProgram* program : transitionPrograms) {
         program->release();
+    }
+    for (engine::GLProgram* program : readingAtRestTwins_) {
+        engine::releaseReference(program);
     }
     for (engine::Sprite* sprite : transitionSprites_) {
         sprite->release();
@@ -134,23 +142,19 @@ engine::GLProgram* MainMenuWindow::addTransitionShader(engine::RenderTexture* no
     if (!GameSettings::instance().renderGuiBlur || node == nullptr) {
         return nullptr;
     }
-    engine::GLProgram* program = buildEffectProgram("menu_transition_shader.fsh");
+    engine::GLProgram* program = buildTransitionProgram(true);
     if (program == nullptr) {
         return nullptr;
     }
     node->getSprite()->setShaderProgram(program);
-    engine::useProgram(program->getProgramHandle());
-    const engine::Size design = designSize();
-    program->setUniform2f("resolution", design.width, design.height);
-    program->setUniform1f("time", 0.0f);
-    program->setUniform1f("fade_in_ratio", 0.0f);
-    program->setUniform1f("fade_out_ratio", 0.0f);
     // A texture kept the window's way is read top row first.
-    program->setUniform1f("rows_top_first", node->keptWindowWay() ? 1.0f : 0.0f);
+    rowsTopFirst_.push_back(node->keptWindowWay());
+    transitionPrograms.push_back(program);
+    readingAtRestTwins_.push_back(nullptr);
+    feedTransitionProgram(transitionPrograms.size() - 1, program, 0.0f, 0.0f, 0.0f);
     transitionAtRest = false;
     // Held here too: a later program on the same sprite must not leave a
     // dangling entry.
-    transitionPrograms.push_back(program);
     engine::Sprite* sprite = node->getSprite();
     sprite->retain();
     transitionSprites_.push_back(sprite);
@@ -173,23 +177,51 @@ bool MainMenuWindow::partlyShown() const {
            (transitionOver || transitionPrograms.empty() || fadeRatio(fadeInStartTime) > topRowShownRatio);
 }
 
+void MainMenuWindow::feedTransitionProgram(std::size_t index, engine::GLProgram* program, float time, float fadeIn,
+                                           float fadeOut) const {
+    engine::useProgram(program->getProgramHandle());
+    const engine::Size design = designSize();
+    program->setUniform2f("resolution", design.width, design.height);
+    program->setUniform1f("time", time);
+    program->setUniform1f("fade_in_ratio", fadeIn);
+    program->setUniform1f("fade_out_ratio", fadeOut);
+    program->setUniform1f("rows_top_first", rowsTopFirst_[index] ? 1.0f : 0.0f);
+}
+
 void MainMenuWindow::updateTransitionShader() {
-    for (engine::GLProgram* program : transitionPrograms) {
-        engine::useProgram(program->getProgramHandle());
+    for (std::size_t i = 0; i < transitionPrograms.size(); ++i) {
         const float fadeIn = fadeRatio(fadeInStartTime);
         if (fadeIn >= 1.0f) {
             markTransitionOver();
         }
         const float fadeOut = fadeRatio(fadeOutStartTime);
-        program->setUniform1f("time", menuClock);
-        program->setUniform1f("fade_in_ratio", fadeIn);
-        program->setUniform1f("fade_out_ratio", fadeOut);
+        for (engine::GLProgram* program : {transitionPrograms[i], readingAtRestTwins_[i]}) {
+            if (program != nullptr) {
+                feedTransitionProgram(i, program, menuClock, fadeIn, fadeOut);
+            }
+        }
+        givenTime_ = menuClock;
         givenFadeIn_ = fadeIn;
         givenFadeOut_ = fadeOut;
-        // The program's own test for showing the window in one read.
+        // The program's own test for showing the window as it is.
         transitionAtRest = (fadeIn < 0.0f || fadeIn >= 1.0f) && fadeOut < 0.0f;
     }
     chooseTransitionPrograms();
+}
+
+engine::GLProgram* MainMenuWindow::transitionProgramAsAsked(std::size_t index) {
+    if (transitionProgramReadsOnce) {
+        return transitionPrograms[index];
+    }
+    engine::GLProgram*& twin = readingAtRestTwins_[index];
+    if (twin == nullptr) {
+        twin = buildTransitionProgram(false);
+        if (twin == nullptr) {
+            return transitionPrograms[index];
+        }
+        feedTransitionProgram(index, twin, givenTime_, givenFadeIn_, givenFadeOut_);
+    }
+    return twin;
 }
 
 void MainMenuWindow::chooseTransitionPrograms() {
@@ -202,7 +234,7 @@ void MainMenuWindow::chooseTransitionPrograms() {
         if (plain) {
             sprite->setShaderProgram(engine::ShaderCache::instance()->programByName("ShaderPositionTextureColor"));
         } else {
-            sprite->setShaderProgram(transitionPrograms[i]);
+            sprite->setShaderProgram(transitionProgramAsAsked(i));
         }
     }
 }
@@ -210,7 +242,8 @@ void MainMenuWindow::chooseTransitionPrograms() {
 bool MainMenuWindow::bottomProgramShowsTexels() const { return transitionPrograms.empty() || transitionAtRest; }
 
 bool MainMenuWindow::programDrawsOnlyIn(engine::Rect& box) const {
-    if (!transitionDrawnOverReachedRows || !shownThroughTransitionProgram(transitionPrograms, getLayerTexture()) ||
+    if (!transitionDrawnOverReachedRows ||
+        !shownThroughTransitionProgram(transitionPrograms, readingAtRestTwins_, getLayerTexture()) ||
         givenFadeOut_ >= 0.0f || givenFadeIn_ < 0.0f || givenFadeIn_ >= 1.0f) {
         return false;
     }
@@ -229,7 +262,8 @@ bool MainMenuWindow::programDrawsOnlyIn(engine::Rect& box) const {
 }
 
 bool MainMenuWindow::programMovesTexelsAtMost(float& sideways) const {
-    if (!fadeOutDrawnNearItsPanels || !shownThroughTransitionProgram(transitionPrograms, getLayerTexture()) ||
+    if (!fadeOutDrawnNearItsPanels ||
+        !shownThroughTransitionProgram(transitionPrograms, readingAtRestTwins_, getLayerTexture()) ||
         givenFadeIn_ >= 0.0f || givenFadeOut_ < 0.0f) {
         return false;
     }

@@ -32,6 +32,7 @@
 // transitionPrograms holds a reference to each of its programs. Main thread
 // only.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -226,11 +227,23 @@ private:
     float blurSeconds(float dt);
     // Each transition program's sprite takes it, or the plain program at rest.
     void chooseTransitionPrograms();
+    // The index-th transition program the way transitionProgramReadsOnce
+    // asks for (its twin reading at rest first made when first asked).
+    engine::GLProgram* transitionProgramAsAsked(std::size_t index);
+    // Gives the index-th transition program (or its twin) its uniforms.
+    void feedTransitionProgram(std::size_t index, engine::GLProgram* program, float time, float fadeIn,
+                               float fadeOut) const;
     // The ratios last given to the transition programs run no transition.
     bool transitionAtRest = false;
     // The ratios last given to them (as the programs are made: 0 and 0).
+    float givenTime_ = 0.0f;
     float givenFadeIn_ = 0.0f;
     float givenFadeOut_ = 0.0f;
+    // Per transition program: whether its texture is read top row first,
+    // and its twin that reads the texture at rest first (null until asked
+    // for; retained).
+    std::vector<bool> rowsTopFirst_;
+    std::vector<engine::GLProgram*> readingAtRestTwins_;
     // The sprites the transition programs are on, one per program; retained.
     std::vector<engine::Sprite*> transitionSprites_;
     // Timing the blur by the clouds' pictures: seconds since the passes were

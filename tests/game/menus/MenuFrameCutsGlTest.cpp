@@ -12,6 +12,7 @@
 
 #include "MenuGlFixture.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/ShaderCache.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 #include "game/gui/AAScene.h"
@@ -21,6 +22,7 @@
 #include "game/menus/MainMenuWindow.h"
 #include "game/menus/MenuStarField.h"
 #include "game/menus/MenuWindowId.h"
+#include "game/menus/TransitionProgram.h"
 #include "support/KeptFogCases.h"
 #include "support/KeptTargetCheck.h"
 #include "support/PixelDifference.h"
@@ -38,6 +40,7 @@ protected:
         game::plainProgramAtRest = true;
         game::transitionDrawnOverReachedRows = true;
         game::fadeOutDrawnNearItsPanels = true;
+        game::transitionProgramReadsOnce = true;
         game::menuBackdropCanvas = false;
         game::sceneShownByBlit = true;
         game::menuBackdropKeptPerStep = true;
@@ -151,6 +154,66 @@ TEST_F(MenuFrameCutsTest, AFadeDrawnOnlyWhereItShowsLooksAsDrawnWhole) {
             EXPECT_GE(whole, 1);
         }
     }
+}
+
+// The transition program without its read for the window at rest, against
+// the program that reads it first: every frame of a fade each way (both
+// windows through the program), at 60 frames a second and at 5, and a window
+// at rest shown tinted, which keeps the program. The same texels either way:
+// only rounding may differ.
+TEST_F(MenuFrameCutsTest, TheTransitionProgramReadingOnceDrawsAsReadingAtRestFirst) {
+    useTitleWindows();
+    MainMenuManager* scene = startMenuScene(game::MenuWindowMainMenu, true);
+    ASSERT_NE(scene, nullptr);
+    run(1.0f, 0.1f);
+    MainMenuWindow* menu = scene->getWindow(game::MenuWindowMainMenu);
+    MainMenuWindow* options = scene->getWindow(game::MenuWindowOptions);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(options, nullptr);
+    // How many of the two windows show a transition program read at rest
+    // first, and the largest difference between the two ways.
+    const auto compared = [&](int& readingFirst) {
+        game::transitionProgramReadsOnce = false;
+        menu->updateTransitionShader();
+        const std::vector<testing_support::Rgba8> twice = frame(options);
+        readingFirst = 0;
+        for (MainMenuWindow* window : {menu, options}) {
+            const engine::GLProgram* shown = window->getLayerTexture()->getSprite()->getShaderProgram();
+            readingFirst +=
+                window->isVisible() && shown != window->transitionPrograms.front() &&
+                        shown != engine::ShaderCache::instance()->programByName("ShaderPositionTextureColor")
+                    ? 1
+                    : 0;
+        }
+        game::transitionProgramReadsOnce = true;
+        menu->updateTransitionShader();
+        const std::vector<testing_support::Rgba8> once = frame(options);
+        EXPECT_GT(std::count_if(once.begin(), once.end(), [](const auto& p) { return p.r + p.g + p.b > 60; }), 1000);
+        return largestChannelDifference(twice, once);
+    };
+    int32_t shown = game::MenuWindowMainMenu;
+    for (const float step : {1.0f / 60.0f, 0.2f}) {
+        for (const int32_t next : {game::MenuWindowOptions, game::MenuWindowMainMenu}) {
+            game::showMenuWindow(scene, next, 0.75f);
+            int bothFading = 0;
+            for (float t = 0.0f; t < 1.0f; t += step) {
+                SCOPED_TRACE(testing::Message() << shown << " to " << next << ", " << t << " s in, a step of " << step);
+                int readingFirst = 0;
+                EXPECT_LE(compared(readingFirst), 1);
+                bothFading += readingFirst == 2 ? 1 : 0;
+                run(step, step);
+            }
+            shown = next;
+            EXPECT_GE(bothFading, step < 0.1f ? 30 : 3);
+        }
+    }
+    // At rest, tinted: the program stays on the window's sprite.
+    engine::Sprite* sprite = menu->getLayerTexture()->getSprite();
+    sprite->setOpacity(160);
+    int readingFirst = 0;
+    EXPECT_LE(compared(readingFirst), 1);
+    EXPECT_EQ(readingFirst, 1);
+    sprite->setOpacity(255);
 }
 
 TEST_F(MenuFrameCutsTest, TheBackdropDrawnStraightIntoTheSceneLooksAsThroughItsCanvas) {
