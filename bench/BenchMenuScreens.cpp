@@ -84,6 +84,9 @@ void useCuts(bool on) {
     // Likewise with TESSARY_TRANSITION_READS_ONCE=0.
     static const bool readsOnceAsked = game::transitionProgramReadsOnce;
     game::transitionProgramReadsOnce = on && readsOnceAsked;
+    // Likewise with TESSARY_TRANSITION_ROW_TABLE=0.
+    static const bool rowTableAsked = game::transitionRowsFromTable;
+    game::transitionRowsFromTable = on && rowTableAsked;
     game::layerTextureShownWhereProgramDraws = on;
     game::sceneShownByBlit = on;
     game::stillFogKeptSeconds = on ? 0.1f : 0.0f;

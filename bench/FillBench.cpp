@@ -58,7 +58,7 @@
 // its panels' glow drawn again every frame and its controls drawn again
 // as one, its layer texture kept the usual way, and its picture and the layer texture copied one after the
 // other; the menu scene's target copied onto the frame when it holds only its clear; the transition program
-// reading the window at rest first), for a before-and-after of
+// reading the window at rest first and working out its rows' values on every pixel), for a before-and-after of
 // one build.
 #include <benchmark/benchmark.h>
 

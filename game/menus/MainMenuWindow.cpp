@@ -1,7 +1,9 @@
 #include "game/menus/MainMenuWindow.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <memory>
 
 #include "engine/base/EnvironmentSwitch.h"
 #include "engine/base/Log.h"
@@ -39,15 +41,23 @@ bool guiBlurWaitsForBackdrop = true;
 
 namespace {
 
+// The ways of building a transition program other than the default: read
+// at rest first, values worked out per pixel, or both.
+constexpr std::size_t readingAtRestFirst = 1;
+constexpr std::size_t workingOutRows = 2;
+
 // Whether the layer texture is shown through the first transition program
-// (either way of it: `twins` holds the other, null until made).
+// (any way of it: `otherWays` holds the others, null until made).
 bool shownThroughTransitionProgram(const std::vector<engine::GLProgram*>& programs,
-                                   const std::vector<engine::GLProgram*>& twins, const engine::RenderTexture* texture) {
+                                   const std::vector<std::array<engine::GLProgram*, 3>>& otherWays,
+                                   const engine::RenderTexture* texture) {
     if (programs.empty() || texture == nullptr) {
         return false;
     }
     const engine::GLProgram* shown = texture->getSprite()->getShaderProgram();
-    return shown == programs.front() || (!twins.empty() && twins.front() != nullptr && shown == twins.front());
+    return shown == programs.front() ||
+           (!otherWays.empty() && shown != nullptr &&
+            std::find(otherWays.front().begin(), otherWays.front().end(), shown) != otherWays.front().end());
 }
 
 constexpr float backButtonSize = 60.0f;
@@ -73,15 +83,17 @@ bool mentionsSave(const std::string& text) {
 
 }  // namespace
 
-MainMenuWindow::MainMenuWindow() = default;
+MainMenuWindow::MainMenuWindow() : rowTable_(std::make_unique<TransitionRowTable>()) {}
 
 MainMenuWindow::~MainMenuWindow() {
     logMessage("RELEASING MAIN MENU WINDOW");
     for (engine::GLProgram* program : transitionPrograms) {
         program->release();
     }
-    for (engine::GLProgram* program : readingAtRestTwins_) {
-        engine::releaseReference(program);
+    for (const std::array<engine::GLProgram*, 3>& ways : otherWays_) {
+        for (engine::GLProgram* program : ways) {
+            engine::releaseReference(program);
+        }
     }
     for (engine::Sprite* sprite : transitionSprites_) {
         sprite->release();
@@ -142,7 +154,9 @@ engine::GLProgram* MainMenuWindow::addTransitionShader(engine::RenderTexture* no
     if (!GameSettings::instance().renderGuiBlur || node == nullptr) {
         return nullptr;
     }
-    engine::GLProgram* program = buildTransitionProgram(true);
+    rowTableReady_ = rowTable_->readyFor(menuClock);
+    engine::GLProgram* program = buildTransitionProgram(true, rowTableReady_);
+    madeFromTable_ = rowTableReady_;
     if (program == nullptr) {
         return nullptr;
     }
@@ -150,7 +164,7 @@ engine::GLProgram* MainMenuWindow::addTransitionShader(engine::RenderTexture* no
     // A texture kept the window's way is read top row first.
     rowsTopFirst_.push_back(node->keptWindowWay());
     transitionPrograms.push_back(program);
-    readingAtRestTwins_.push_back(nullptr);
+    otherWays_.push_back({nullptr, nullptr, nullptr});
     feedTransitionProgram(transitionPrograms.size() - 1, program, 0.0f, 0.0f, 0.0f);
     transitionAtRest = false;
     // Held here too: a later program on the same sprite must not leave a
@@ -189,13 +203,17 @@ void MainMenuWindow::feedTransitionProgram(std::size_t index, engine::GLProgram*
 }
 
 void MainMenuWindow::updateTransitionShader() {
+    if (transitionRowsFromTable && !transitionPrograms.empty()) {
+        rowTableReady_ = rowTable_->readyFor(menuClock);
+    }
     for (std::size_t i = 0; i < transitionPrograms.size(); ++i) {
         const float fadeIn = fadeRatio(fadeInStartTime);
         if (fadeIn >= 1.0f) {
             markTransitionOver();
         }
         const float fadeOut = fadeRatio(fadeOutStartTime);
-        for (engine::GLProgram* program : {transitionPrograms[i], readingAtRestTwins_[i]}) {
+        feedTransitionProgram(i, transitionPrograms[i], menuClock, fadeIn, fadeOut);
+        for (engine::GLProgram* program : otherWays_[i]) {
             if (program != nullptr) {
                 feedTransitionProgram(i, program, menuClock, fadeIn, fadeOut);
             }
@@ -210,18 +228,22 @@ void MainMenuWindow::updateTransitionShader() {
 }
 
 engine::GLProgram* MainMenuWindow::transitionProgramAsAsked(std::size_t index) {
-    if (transitionProgramReadsOnce) {
+    // The default program reads the table when the table could be had at
+    // its making and still can.
+    const bool fromTable = transitionRowsFromTable && madeFromTable_ && rowTableReady_;
+    const std::size_t way = (transitionProgramReadsOnce ? 0 : readingAtRestFirst) + (fromTable ? 0 : workingOutRows);
+    if (way == 0) {
         return transitionPrograms[index];
     }
-    engine::GLProgram*& twin = readingAtRestTwins_[index];
-    if (twin == nullptr) {
-        twin = buildTransitionProgram(false);
-        if (twin == nullptr) {
+    engine::GLProgram*& program = otherWays_[index][way - 1];
+    if (program == nullptr) {
+        program = buildTransitionProgram(transitionProgramReadsOnce, fromTable);
+        if (program == nullptr) {
             return transitionPrograms[index];
         }
-        feedTransitionProgram(index, twin, givenTime_, givenFadeIn_, givenFadeOut_);
+        feedTransitionProgram(index, program, givenTime_, givenFadeIn_, givenFadeOut_);
     }
-    return twin;
+    return program;
 }
 
 void MainMenuWindow::chooseTransitionPrograms() {
@@ -243,8 +265,8 @@ bool MainMenuWindow::bottomProgramShowsTexels() const { return transitionProgram
 
 bool MainMenuWindow::programDrawsOnlyIn(engine::Rect& box) const {
     if (!transitionDrawnOverReachedRows ||
-        !shownThroughTransitionProgram(transitionPrograms, readingAtRestTwins_, getLayerTexture()) ||
-        givenFadeOut_ >= 0.0f || givenFadeIn_ < 0.0f || givenFadeIn_ >= 1.0f) {
+        !shownThroughTransitionProgram(transitionPrograms, otherWays_, getLayerTexture()) || givenFadeOut_ >= 0.0f ||
+        givenFadeIn_ < 0.0f || givenFadeIn_ >= 1.0f) {
         return false;
     }
     // The program's fade-in shows a row once ratio x 1.4 - 0.2 passes its
@@ -263,8 +285,8 @@ bool MainMenuWindow::programDrawsOnlyIn(engine::Rect& box) const {
 
 bool MainMenuWindow::programMovesTexelsAtMost(float& sideways) const {
     if (!fadeOutDrawnNearItsPanels ||
-        !shownThroughTransitionProgram(transitionPrograms, readingAtRestTwins_, getLayerTexture()) ||
-        givenFadeIn_ >= 0.0f || givenFadeOut_ < 0.0f) {
+        !shownThroughTransitionProgram(transitionPrograms, otherWays_, getLayerTexture()) || givenFadeIn_ >= 0.0f ||
+        givenFadeOut_ < 0.0f) {
         return false;
     }
     // A fade-out alone lights no front: each row shows its texels dimmed,

@@ -41,6 +41,7 @@ protected:
         game::transitionDrawnOverReachedRows = true;
         game::fadeOutDrawnNearItsPanels = true;
         game::transitionProgramReadsOnce = true;
+        game::transitionRowsFromTable = true;
         game::menuBackdropCanvas = false;
         game::sceneShownByBlit = true;
         game::menuBackdropKeptPerStep = true;
@@ -156,12 +157,13 @@ TEST_F(MenuFrameCutsTest, AFadeDrawnOnlyWhereItShowsLooksAsDrawnWhole) {
     }
 }
 
-// The transition program without its read for the window at rest, against
-// the program that reads it first: every frame of a fade each way (both
-// windows through the program), at 60 frames a second and at 5, and a window
-// at rest shown tinted, which keeps the program. The same texels either way:
-// only rounding may differ.
-TEST_F(MenuFrameCutsTest, TheTransitionProgramReadingOnceDrawsAsReadingAtRestFirst) {
+// The transition program's cuts, each against the program without it: its
+// read for the window at rest left out, its rows' values read from the row
+// table rather than worked out on every pixel. Every frame of a fade each way
+// (both windows through the program), at 60 frames a second and at 5, and a
+// window at rest shown tinted, which keeps the program. The same values
+// either way: only rounding may differ.
+TEST_F(MenuFrameCutsTest, TheTransitionProgramsCutsDrawAsTheProgramWithoutThem) {
     useTitleWindows();
     MainMenuManager* scene = startMenuScene(game::MenuWindowMainMenu, true);
     ASSERT_NE(scene, nullptr);
@@ -170,50 +172,63 @@ TEST_F(MenuFrameCutsTest, TheTransitionProgramReadingOnceDrawsAsReadingAtRestFir
     MainMenuWindow* options = scene->getWindow(game::MenuWindowOptions);
     ASSERT_NE(menu, nullptr);
     ASSERT_NE(options, nullptr);
-    // How many of the two windows show a transition program read at rest
-    // first, and the largest difference between the two ways.
-    const auto compared = [&](int& readingFirst) {
-        game::transitionProgramReadsOnce = false;
-        menu->updateTransitionShader();
-        const std::vector<testing_support::Rgba8> twice = frame(options);
-        readingFirst = 0;
-        for (MainMenuWindow* window : {menu, options}) {
-            const engine::GLProgram* shown = window->getLayerTexture()->getSprite()->getShaderProgram();
-            readingFirst +=
-                window->isVisible() && shown != window->transitionPrograms.front() &&
-                        shown != engine::ShaderCache::instance()->programByName("ShaderPositionTextureColor")
-                    ? 1
-                    : 0;
-        }
-        game::transitionProgramReadsOnce = true;
-        menu->updateTransitionShader();
-        const std::vector<testing_support::Rgba8> once = frame(options);
-        EXPECT_GT(std::count_if(once.begin(), once.end(), [](const auto& p) { return p.r + p.g + p.b > 60; }), 1000);
-        return largestChannelDifference(twice, once);
+    const engine::GLProgram* plain = engine::ShaderCache::instance()->programByName("ShaderPositionTextureColor");
+    struct Cut {
+        const char* name;
+        bool* on;
     };
-    int32_t shown = game::MenuWindowMainMenu;
-    for (const float step : {1.0f / 60.0f, 0.2f}) {
-        for (const int32_t next : {game::MenuWindowOptions, game::MenuWindowMainMenu}) {
-            game::showMenuWindow(scene, next, 0.75f);
-            int bothFading = 0;
-            for (float t = 0.0f; t < 1.0f; t += step) {
-                SCOPED_TRACE(testing::Message() << shown << " to " << next << ", " << t << " s in, a step of " << step);
-                int readingFirst = 0;
-                EXPECT_LE(compared(readingFirst), 1);
-                bothFading += readingFirst == 2 ? 1 : 0;
-                run(step, step);
+    for (const Cut& cut : {Cut{"read once", &game::transitionProgramReadsOnce},
+                           Cut{"rows from the table", &game::transitionRowsFromTable}}) {
+        SCOPED_TRACE(cut.name);
+        // How many of the two windows show the program the other way with
+        // the cut off, and the largest difference between the two ways.
+        const auto compared = [&](int& otherWay) {
+            *cut.on = false;
+            menu->updateTransitionShader();
+            const std::vector<testing_support::Rgba8> uncut = frame(options);
+            otherWay = 0;
+            for (MainMenuWindow* window : {menu, options}) {
+                const engine::GLProgram* shown = window->getLayerTexture()->getSprite()->getShaderProgram();
+                otherWay +=
+                    window->isVisible() && shown != window->transitionPrograms.front() && shown != plain ? 1 : 0;
             }
-            shown = next;
-            EXPECT_GE(bothFading, step < 0.1f ? 30 : 3);
+            *cut.on = true;
+            menu->updateTransitionShader();
+            const std::vector<testing_support::Rgba8> cutFrame = frame(options);
+            EXPECT_GT(
+                std::count_if(cutFrame.begin(), cutFrame.end(), [](const auto& p) { return p.r + p.g + p.b > 60; }),
+                1000);
+            return largestChannelDifference(uncut, cutFrame);
+        };
+        int32_t shown = scene->getCurrentWindow() == menu ? game::MenuWindowMainMenu : game::MenuWindowOptions;
+        for (const float step : {1.0f / 60.0f, 0.2f}) {
+            for (const int32_t next : {game::MenuWindowOptions, game::MenuWindowMainMenu}) {
+                if (next == shown) {
+                    continue;
+                }
+                game::showMenuWindow(scene, next, 0.75f);
+                int bothFading = 0;
+                for (float t = 0.0f; t < 1.0f; t += step) {
+                    SCOPED_TRACE(testing::Message()
+                                 << shown << " to " << next << ", " << t << " s in, a step of " << step);
+                    int otherWay = 0;
+                    EXPECT_LE(compared(otherWay), 1);
+                    bothFading += otherWay == 2 ? 1 : 0;
+                    run(step, step);
+                }
+                shown = next;
+                EXPECT_GE(bothFading, step < 0.1f ? 30 : 3);
+            }
         }
+        // At rest, tinted: the program stays on the window's sprite.
+        MainMenuWindow* current = scene->getCurrentWindow();
+        engine::Sprite* sprite = current->getLayerTexture()->getSprite();
+        sprite->setOpacity(160);
+        int otherWay = 0;
+        EXPECT_LE(compared(otherWay), 1);
+        EXPECT_EQ(otherWay, 1);
+        sprite->setOpacity(255);
     }
-    // At rest, tinted: the program stays on the window's sprite.
-    engine::Sprite* sprite = menu->getLayerTexture()->getSprite();
-    sprite->setOpacity(160);
-    int readingFirst = 0;
-    EXPECT_LE(compared(readingFirst), 1);
-    EXPECT_EQ(readingFirst, 1);
-    sprite->setOpacity(255);
 }
 
 TEST_F(MenuFrameCutsTest, TheBackdropDrawnStraightIntoTheSceneLooksAsThroughItsCanvas) {
