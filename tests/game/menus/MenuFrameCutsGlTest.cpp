@@ -1,6 +1,7 @@
 // The menu frame drawn the cheap way shows the picture of the full way: each
 // cut is switched off and on over the same scene state and the two frames
 // compared channel by channel.
+#include <GL/glew.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <utility>
 
 #include "MenuGlFixture.h"
+#include "engine/render/MatrixStack.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/ShaderCache.h"
 #include "engine/render/Sprite.h"
@@ -229,6 +231,46 @@ TEST_F(MenuFrameCutsTest, TheTransitionProgramsCutsDrawAsTheProgramWithoutThem) 
         EXPECT_EQ(otherWay, 1);
         sprite->setOpacity(255);
     }
+}
+
+// The row table is made and written in the middle of a frame's work (a
+// window's update, a window made by the loading screen): it leaves what the
+// drawing around it relies on as it found it (the matrices, the target, its
+// viewport and scissor, unit 0 the active one), the first time and when it
+// writes a new frame's values, and stays bound on its unit.
+TEST_F(MenuFrameCutsTest, TheRowTableLeavesTheDrawingAroundItAsItFoundIt) {
+    ASSERT_NE(startMenuScene(game::MenuWindowMainMenu, true), nullptr);
+    engine::pushMatrix();
+    engine::translateCurrentMatrix(12.0f, 34.0f, 0.0f);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(3, 4, 50, 60);
+    const auto state = [] {
+        std::vector<int> values(11, 0);
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &values[0]);
+        glGetIntegerv(GL_VIEWPORT, &values[1]);
+        glGetIntegerv(GL_SCISSOR_BOX, &values[5]);
+        values[9] = glIsEnabled(GL_SCISSOR_TEST);
+        glGetIntegerv(GL_ACTIVE_TEXTURE, &values[10]);
+        return values;
+    };
+    const std::vector<int> before = state();
+    const engine::Matrix4 modelView = engine::matrixStackTop(engine::MatrixMode::ModelView);
+    const engine::Matrix4 projection = engine::matrixStackTop(engine::MatrixMode::Projection);
+    game::TransitionRowTable table;
+    for (const float time : {0.0f, 0.01f, 0.5f}) {
+        SCOPED_TRACE(time);
+        ASSERT_TRUE(table.readyFor(time));
+        EXPECT_EQ(state(), before);
+        EXPECT_EQ(engine::matrixStackTop(engine::MatrixMode::ModelView), modelView);
+        EXPECT_EQ(engine::matrixStackTop(engine::MatrixMode::Projection), projection);
+        GLint bound = 0;
+        glActiveTexture(GL_TEXTURE0 + game::transitionRowTableUnit);
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+        glActiveTexture(GL_TEXTURE0);
+        EXPECT_NE(bound, 0);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    engine::popMatrix();
 }
 
 TEST_F(MenuFrameCutsTest, TheBackdropDrawnStraightIntoTheSceneLooksAsThroughItsCanvas) {
