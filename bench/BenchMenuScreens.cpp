@@ -52,6 +52,7 @@
 #include "game/menus/BackgroundLayer.h"
 #include "game/menus/MainMenuManager.h"
 #include "game/menus/MainMenuWindow.h"
+#include "game/menus/TransitionProgram.h"
 #include "game/screens/CharacterCreator.h"
 #include "game/screens/GameEndScene.h"
 #include "game/screens/GameEndWindow.h"
@@ -82,6 +83,12 @@ void useCuts(bool on) {
     // Likewise with TESSARY_FADE_OUT_NEAR_PANELS=0.
     static const bool nearPanelsAsked = game::fadeOutDrawnNearItsPanels;
     game::fadeOutDrawnNearItsPanels = on && nearPanelsAsked;
+    // Likewise with TESSARY_TRANSITION_READS_ONCE=0.
+    static const bool readsOnceAsked = game::transitionProgramReadsOnce;
+    game::transitionProgramReadsOnce = on && readsOnceAsked;
+    // Likewise with TESSARY_TRANSITION_ROW_TABLE=0.
+    static const bool rowTableAsked = game::transitionRowsFromTable;
+    game::transitionRowsFromTable = on && rowTableAsked;
     game::layerTextureShownWhereProgramDraws = on;
     game::sceneShownByBlit = on;
     game::stillFogKeptSeconds = on ? 0.1f : 0.0f;
@@ -204,6 +211,35 @@ bool BenchMenuScreens::showMenuTransition() {
         if (frames++ % transitionFrames == 0) {
             const bool toOptions = frames / transitionFrames % 2 == 0;
             game::showMenuWindow(scene, toOptions ? game::MenuWindowOptions : game::MenuWindowMainMenu, 0.75f);
+        }
+    };
+    return true;
+}
+
+bool BenchMenuScreens::showWavesDesignerTransition() {
+    game::WavesFleetAndBattleView* view = openWaves(design_fixture::prepareScenarioProfile, frameSeconds);
+    if (view == nullptr) {
+        return false;
+    }
+    shown_ = scene_;
+    scene_->getBackgroundLayer()->cloudsEnabled = true;
+    view->queenCount = 3;
+    view->widgetEvent(game::WavesFleetAndBattleView::generateTag, game::GuiEventReleased, nullptr);
+    run(1.5f);
+    auto* designer = dynamic_cast<game::ShipBuilder*>(scene_->getWindow(game::MenuWindowShipDesigner));
+    if (designer == nullptr) {
+        return false;
+    }
+    game::showMenuWindow(scene_, game::MenuWindowShipDesigner, 0.75f);
+    run(1.0f);
+    design_fixture::buildSampleMothership(designer->model(), *game::GameState::instance().profile->techTree);
+    run(1.0f);
+    game::MainMenuManager* scene = scene_;
+    beforeFrame_ = [scene, frames = 0]() mutable {
+        constexpr int transitionFrames = 45;
+        if (frames++ % transitionFrames == 0) {
+            const bool toWaves = frames / transitionFrames % 2 == 0;
+            game::showMenuWindow(scene, toWaves ? game::MenuWindowWavesMode : game::MenuWindowShipDesigner, 0.75f);
         }
     };
     return true;

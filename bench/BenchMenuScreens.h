@@ -49,6 +49,10 @@ public:
     // as the other goes out, a step further every frame: every frame is a
     // transition's.
     bool showMenuTransition();
+    // The waves window and the designer (a 56-part mothership on it, its
+    // palette shown) taking turns the same way, as the player goes to the
+    // designer and back.
+    bool showWavesDesignerTransition();
     bool showGalaxyMap(float zoom);
     // The map at the opening zoom with its camera panning a few points a
     // frame (held keys, a glide): what it shows moves every frame.

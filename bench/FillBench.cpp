@@ -2,7 +2,9 @@
 // one run draws the unit pass (one design-size texture blended over the
 // whole 1920 x 1080 window) and then each screen's frame, and reports each
 // frame's wall time and that time over the unit pass's (its cost in passes).
-// The screens: the main menu over its gas clouds, the fleet screen, the
+// The screens: the main menu over its gas clouds, the main menu and the
+// options taking turns and the waves window and the designer taking turns
+// (every frame a window transition's), the fleet screen, the
 // galaxy loading window making a new profile's parts, the galaxy map at its
 // opening zoom, zoomed in, zoomed out and panning (its camera moved every
 // frame, as by held keys or a glide), with a warp target chosen (its marker
@@ -57,7 +59,8 @@
 // its lights drawn whole when a part's picture turns or a shape changes,
 // its panels' glow drawn again every frame and its controls drawn again
 // as one, its layer texture kept the usual way, and its picture and the layer texture copied one after the
-// other; the menu scene's target copied onto the frame when it holds only its clear), for a before-and-after of
+// other; the menu scene's target copied onto the frame when it holds only its clear; the transition program
+// reading the window at rest first and working out its rows' values on every pixel), for a before-and-after of
 // one build.
 #include <benchmark/benchmark.h>
 
@@ -244,6 +247,10 @@ void BM_MainMenu(benchmark::State& state) {
 void BM_MenuTransition(benchmark::State& state) {
     menuScreen(state, {"menu transition (options and main menu in turn)", "BM_MenuTransition"},
                [](BenchMenuScreens& s) { return s.showMenuTransition(); });
+}
+void BM_WavesDesignerTransition(benchmark::State& state) {
+    menuScreen(state, {"waves window and designer in turn", "BM_WavesDesignerTransition"},
+               [](BenchMenuScreens& s) { return s.showWavesDesignerTransition(); });
 }
 void BM_GalaxyMap(benchmark::State& state) {
     menuScreen(state, {"galaxy map, opening zoom", "BM_GalaxyMap"},
@@ -444,6 +451,7 @@ BENCHMARK(BM_UnitPass)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTi
 BENCHMARK(BM_MainMenu)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 // Two whole transitions, one each way.
 BENCHMARK(BM_MenuTransition)->Unit(benchmark::kMillisecond)->Iterations(90)->UseRealTime();
+BENCHMARK(BM_WavesDesignerTransition)->Unit(benchmark::kMillisecond)->Iterations(90)->UseRealTime();
 BENCHMARK(BM_FleetScreen)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_GalaxyLoading)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_GalaxyMap)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();

@@ -1,7 +1,9 @@
 #include "game/menus/MainMenuWindow.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <memory>
 
 #include "engine/base/EnvironmentSwitch.h"
 #include "engine/base/Log.h"
@@ -16,7 +18,6 @@
 #include "engine/render/Texture2D.h"
 #include "game/gui/ColorHelpers.h"
 #include "game/gui/Easing.h"
-#include "game/gui/EffectProgram.h"
 #include "game/gui/GuiButton.h"
 #include "game/gui/GuiMenu.h"
 #include "game/gui/InterfaceColors.h"
@@ -26,6 +27,7 @@
 #include "game/menus/BackgroundLayer.h"
 #include "game/menus/MainMenuManager.h"
 #include "game/menus/MenuWindowId.h"
+#include "game/menus/TransitionProgram.h"
 #include "game/shell/GameSettings.h"
 
 namespace game {
@@ -39,10 +41,23 @@ bool guiBlurWaitsForBackdrop = true;
 
 namespace {
 
-// Whether the layer texture is shown through the first transition program.
+// The ways of building a transition program other than the default: read
+// at rest first, values worked out per pixel, or both.
+constexpr std::size_t readingAtRestFirst = 1;
+constexpr std::size_t workingOutRows = 2;
+
+// Whether the layer texture is shown through the first transition program
+// (any way of it: `otherWays` holds the others, null until made).
 bool shownThroughTransitionProgram(const std::vector<engine::GLProgram*>& programs,
+                                   const std::vector<std::array<engine::GLProgram*, 3>>& otherWays,
                                    const engine::RenderTexture* texture) {
-    return !programs.empty() && texture != nullptr && texture->getSprite()->getShaderProgram() == programs.front();
+    if (programs.empty() || texture == nullptr) {
+        return false;
+    }
+    const engine::GLProgram* shown = texture->getSprite()->getShaderProgram();
+    return shown == programs.front() ||
+           (!otherWays.empty() && shown != nullptr &&
+            std::find(otherWays.front().begin(), otherWays.front().end(), shown) != otherWays.front().end());
 }
 
 constexpr float backButtonSize = 60.0f;
@@ -68,12 +83,17 @@ bool mentionsSave(const std::string& text) {
 
 }  // namespace
 
-MainMenuWindow::MainMenuWindow() = default;
+MainMenuWindow::MainMenuWindow() : rowTable_(std::make_unique<TransitionRowTable>()) {}
 
 MainMenuWindow::~MainMenuWindow() {
     logMessage("RELEASING MAIN MENU WINDOW");
     for (engine::GLProgram* program : transitionPrograms) {
         program->release();
+    }
+    for (const std::array<engine::GLProgram*, 3>& ways : otherWays_) {
+        for (engine::GLProgram* program : ways) {
+            engine::releaseReference(program);
+        }
     }
     for (engine::Sprite* sprite : transitionSprites_) {
         sprite->release();
@@ -134,23 +154,21 @@ engine::GLProgram* MainMenuWindow::addTransitionShader(engine::RenderTexture* no
     if (!GameSettings::instance().renderGuiBlur || node == nullptr) {
         return nullptr;
     }
-    engine::GLProgram* program = buildEffectProgram("menu_transition_shader.fsh");
+    rowTableReady_ = rowTable_->readyFor(menuClock);
+    engine::GLProgram* program = buildTransitionProgram(true, rowTableReady_);
+    madeFromTable_ = rowTableReady_;
     if (program == nullptr) {
         return nullptr;
     }
     node->getSprite()->setShaderProgram(program);
-    engine::useProgram(program->getProgramHandle());
-    const engine::Size design = designSize();
-    program->setUniform2f("resolution", design.width, design.height);
-    program->setUniform1f("time", 0.0f);
-    program->setUniform1f("fade_in_ratio", 0.0f);
-    program->setUniform1f("fade_out_ratio", 0.0f);
     // A texture kept the window's way is read top row first.
-    program->setUniform1f("rows_top_first", node->keptWindowWay() ? 1.0f : 0.0f);
+    rowsTopFirst_.push_back(node->keptWindowWay());
+    transitionPrograms.push_back(program);
+    otherWays_.push_back({nullptr, nullptr, nullptr});
+    feedTransitionProgram(transitionPrograms.size() - 1, program, 0.0f, 0.0f, 0.0f);
     transitionAtRest = false;
     // Held here too: a later program on the same sprite must not leave a
     // dangling entry.
-    transitionPrograms.push_back(program);
     engine::Sprite* sprite = node->getSprite();
     sprite->retain();
     transitionSprites_.push_back(sprite);
@@ -173,23 +191,59 @@ bool MainMenuWindow::partlyShown() const {
            (transitionOver || transitionPrograms.empty() || fadeRatio(fadeInStartTime) > topRowShownRatio);
 }
 
+void MainMenuWindow::feedTransitionProgram(std::size_t index, engine::GLProgram* program, float time, float fadeIn,
+                                           float fadeOut) const {
+    engine::useProgram(program->getProgramHandle());
+    const engine::Size design = designSize();
+    program->setUniform2f("resolution", design.width, design.height);
+    program->setUniform1f("time", time);
+    program->setUniform1f("fade_in_ratio", fadeIn);
+    program->setUniform1f("fade_out_ratio", fadeOut);
+    program->setUniform1f("rows_top_first", rowsTopFirst_[index] ? 1.0f : 0.0f);
+}
+
 void MainMenuWindow::updateTransitionShader() {
-    for (engine::GLProgram* program : transitionPrograms) {
-        engine::useProgram(program->getProgramHandle());
+    if (transitionRowsFromTable && !transitionPrograms.empty()) {
+        rowTableReady_ = rowTable_->readyFor(menuClock);
+    }
+    for (std::size_t i = 0; i < transitionPrograms.size(); ++i) {
         const float fadeIn = fadeRatio(fadeInStartTime);
         if (fadeIn >= 1.0f) {
             markTransitionOver();
         }
         const float fadeOut = fadeRatio(fadeOutStartTime);
-        program->setUniform1f("time", menuClock);
-        program->setUniform1f("fade_in_ratio", fadeIn);
-        program->setUniform1f("fade_out_ratio", fadeOut);
+        feedTransitionProgram(i, transitionPrograms[i], menuClock, fadeIn, fadeOut);
+        for (engine::GLProgram* program : otherWays_[i]) {
+            if (program != nullptr) {
+                feedTransitionProgram(i, program, menuClock, fadeIn, fadeOut);
+            }
+        }
+        givenTime_ = menuClock;
         givenFadeIn_ = fadeIn;
         givenFadeOut_ = fadeOut;
-        // The program's own test for showing the window in one read.
+        // The program's own test for showing the window as it is.
         transitionAtRest = (fadeIn < 0.0f || fadeIn >= 1.0f) && fadeOut < 0.0f;
     }
     chooseTransitionPrograms();
+}
+
+engine::GLProgram* MainMenuWindow::transitionProgramAsAsked(std::size_t index) {
+    // The default program reads the table when the table could be had at
+    // its making and still can.
+    const bool fromTable = transitionRowsFromTable && madeFromTable_ && rowTableReady_;
+    const std::size_t way = (transitionProgramReadsOnce ? 0 : readingAtRestFirst) + (fromTable ? 0 : workingOutRows);
+    if (way == 0) {
+        return transitionPrograms[index];
+    }
+    engine::GLProgram*& program = otherWays_[index][way - 1];
+    if (program == nullptr) {
+        program = buildTransitionProgram(transitionProgramReadsOnce, fromTable);
+        if (program == nullptr) {
+            return transitionPrograms[index];
+        }
+        feedTransitionProgram(index, program, givenTime_, givenFadeIn_, givenFadeOut_);
+    }
+    return program;
 }
 
 void MainMenuWindow::chooseTransitionPrograms() {
@@ -202,7 +256,7 @@ void MainMenuWindow::chooseTransitionPrograms() {
         if (plain) {
             sprite->setShaderProgram(engine::ShaderCache::instance()->programByName("ShaderPositionTextureColor"));
         } else {
-            sprite->setShaderProgram(transitionPrograms[i]);
+            sprite->setShaderProgram(transitionProgramAsAsked(i));
         }
     }
 }
@@ -210,8 +264,9 @@ void MainMenuWindow::chooseTransitionPrograms() {
 bool MainMenuWindow::bottomProgramShowsTexels() const { return transitionPrograms.empty() || transitionAtRest; }
 
 bool MainMenuWindow::programDrawsOnlyIn(engine::Rect& box) const {
-    if (!transitionDrawnOverReachedRows || !shownThroughTransitionProgram(transitionPrograms, getLayerTexture()) ||
-        givenFadeOut_ >= 0.0f || givenFadeIn_ < 0.0f || givenFadeIn_ >= 1.0f) {
+    if (!transitionDrawnOverReachedRows ||
+        !shownThroughTransitionProgram(transitionPrograms, otherWays_, getLayerTexture()) || givenFadeOut_ >= 0.0f ||
+        givenFadeIn_ < 0.0f || givenFadeIn_ >= 1.0f) {
         return false;
     }
     // The program's fade-in shows a row once ratio x 1.4 - 0.2 passes its
@@ -229,8 +284,9 @@ bool MainMenuWindow::programDrawsOnlyIn(engine::Rect& box) const {
 }
 
 bool MainMenuWindow::programMovesTexelsAtMost(float& sideways) const {
-    if (!fadeOutDrawnNearItsPanels || !shownThroughTransitionProgram(transitionPrograms, getLayerTexture()) ||
-        givenFadeIn_ >= 0.0f || givenFadeOut_ < 0.0f) {
+    if (!fadeOutDrawnNearItsPanels ||
+        !shownThroughTransitionProgram(transitionPrograms, otherWays_, getLayerTexture()) || givenFadeIn_ >= 0.0f ||
+        givenFadeOut_ < 0.0f) {
         return false;
     }
     // A fade-out alone lights no front: each row shows its texels dimmed,

@@ -32,7 +32,10 @@
 // transitionPrograms holds a reference to each of its programs. Main thread
 // only.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -85,6 +88,7 @@ extern bool fadeOutDrawnNearItsPanels;
 class GuiButton;
 class GuiMenu;
 class MainMenuManager;
+class TransitionRowTable;
 
 class MainMenuWindow : public TexturedLayer {
 public:
@@ -226,11 +230,28 @@ private:
     float blurSeconds(float dt);
     // Each transition program's sprite takes it, or the plain program at rest.
     void chooseTransitionPrograms();
+    // The index-th transition program the way transitionProgramReadsOnce
+    // and transitionRowsFromTable ask for (made when first asked).
+    engine::GLProgram* transitionProgramAsAsked(std::size_t index);
+    // Gives the index-th transition program (any way of it) its uniforms.
+    void feedTransitionProgram(std::size_t index, engine::GLProgram* program, float time, float fadeIn,
+                               float fadeOut) const;
     // The ratios last given to the transition programs run no transition.
     bool transitionAtRest = false;
     // The ratios last given to them (as the programs are made: 0 and 0).
+    float givenTime_ = 0.0f;
     float givenFadeIn_ = 0.0f;
     float givenFadeOut_ = 0.0f;
+    // Per transition program: whether its texture is read top row first,
+    // and the program built the other ways (transitionProgramReadsOnce,
+    // transitionRowsFromTable off; null until asked for; retained).
+    std::vector<bool> rowsTopFirst_;
+    std::vector<std::array<engine::GLProgram*, 3>> otherWays_;
+    // Whether the programs were made reading the row table, and whether the
+    // table holds this frame's values.
+    bool madeFromTable_ = false;
+    bool rowTableReady_ = false;
+    std::unique_ptr<TransitionRowTable> rowTable_;
     // The sprites the transition programs are on, one per program; retained.
     std::vector<engine::Sprite*> transitionSprites_;
     // Timing the blur by the clouds' pictures: seconds since the passes were

@@ -1,6 +1,7 @@
 // The menu frame drawn the cheap way shows the picture of the full way: each
 // cut is switched off and on over the same scene state and the two frames
 // compared channel by channel.
+#include <GL/glew.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +12,9 @@
 #include <utility>
 
 #include "MenuGlFixture.h"
+#include "engine/render/MatrixStack.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/ShaderCache.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 #include "game/gui/AAScene.h"
@@ -21,6 +24,7 @@
 #include "game/menus/MainMenuWindow.h"
 #include "game/menus/MenuStarField.h"
 #include "game/menus/MenuWindowId.h"
+#include "game/menus/TransitionProgram.h"
 #include "support/KeptFogCases.h"
 #include "support/KeptTargetCheck.h"
 #include "support/PixelDifference.h"
@@ -38,6 +42,8 @@ protected:
         game::plainProgramAtRest = true;
         game::transitionDrawnOverReachedRows = true;
         game::fadeOutDrawnNearItsPanels = true;
+        game::transitionProgramReadsOnce = true;
+        game::transitionRowsFromTable = true;
         game::menuBackdropCanvas = false;
         game::sceneShownByBlit = true;
         game::menuBackdropKeptPerStep = true;
@@ -151,6 +157,120 @@ TEST_F(MenuFrameCutsTest, AFadeDrawnOnlyWhereItShowsLooksAsDrawnWhole) {
             EXPECT_GE(whole, 1);
         }
     }
+}
+
+// The transition program's cuts, each against the program without it: its
+// read for the window at rest left out, its rows' values read from the row
+// table rather than worked out on every pixel. Every frame of a fade each way
+// (both windows through the program), at 60 frames a second and at 5, and a
+// window at rest shown tinted, which keeps the program. The same values
+// either way: only rounding may differ.
+TEST_F(MenuFrameCutsTest, TheTransitionProgramsCutsDrawAsTheProgramWithoutThem) {
+    useTitleWindows();
+    MainMenuManager* scene = startMenuScene(game::MenuWindowMainMenu, true);
+    ASSERT_NE(scene, nullptr);
+    run(1.0f, 0.1f);
+    MainMenuWindow* menu = scene->getWindow(game::MenuWindowMainMenu);
+    MainMenuWindow* options = scene->getWindow(game::MenuWindowOptions);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(options, nullptr);
+    const engine::GLProgram* plain = engine::ShaderCache::instance()->programByName("ShaderPositionTextureColor");
+    struct Cut {
+        const char* name;
+        bool* on;
+    };
+    for (const Cut& cut : {Cut{"read once", &game::transitionProgramReadsOnce},
+                           Cut{"rows from the table", &game::transitionRowsFromTable}}) {
+        SCOPED_TRACE(cut.name);
+        // How many of the two windows show the program the other way with
+        // the cut off, and the largest difference between the two ways.
+        const auto compared = [&](int& otherWay) {
+            *cut.on = false;
+            menu->updateTransitionShader();
+            const std::vector<testing_support::Rgba8> uncut = frame(options);
+            otherWay = 0;
+            for (MainMenuWindow* window : {menu, options}) {
+                const engine::GLProgram* shown = window->getLayerTexture()->getSprite()->getShaderProgram();
+                otherWay +=
+                    window->isVisible() && shown != window->transitionPrograms.front() && shown != plain ? 1 : 0;
+            }
+            *cut.on = true;
+            menu->updateTransitionShader();
+            const std::vector<testing_support::Rgba8> cutFrame = frame(options);
+            EXPECT_GT(
+                std::count_if(cutFrame.begin(), cutFrame.end(), [](const auto& p) { return p.r + p.g + p.b > 60; }),
+                1000);
+            return largestChannelDifference(uncut, cutFrame);
+        };
+        int32_t shown = scene->getCurrentWindow() == menu ? game::MenuWindowMainMenu : game::MenuWindowOptions;
+        for (const float step : {1.0f / 60.0f, 0.2f}) {
+            for (const int32_t next : {game::MenuWindowOptions, game::MenuWindowMainMenu}) {
+                if (next == shown) {
+                    continue;
+                }
+                game::showMenuWindow(scene, next, 0.75f);
+                int bothFading = 0;
+                for (float t = 0.0f; t < 1.0f; t += step) {
+                    SCOPED_TRACE(testing::Message()
+                                 << shown << " to " << next << ", " << t << " s in, a step of " << step);
+                    int otherWay = 0;
+                    EXPECT_LE(compared(otherWay), 1);
+                    bothFading += otherWay == 2 ? 1 : 0;
+                    run(step, step);
+                }
+                shown = next;
+                EXPECT_GE(bothFading, step < 0.1f ? 30 : 3);
+            }
+        }
+        // At rest, tinted: the program stays on the window's sprite.
+        MainMenuWindow* current = scene->getCurrentWindow();
+        engine::Sprite* sprite = current->getLayerTexture()->getSprite();
+        sprite->setOpacity(160);
+        int otherWay = 0;
+        EXPECT_LE(compared(otherWay), 1);
+        EXPECT_EQ(otherWay, 1);
+        sprite->setOpacity(255);
+    }
+}
+
+// The row table is made and written in the middle of a frame's work (a
+// window's update, a window made by the loading screen): it leaves what the
+// drawing around it relies on as it found it (the matrices, the target, its
+// viewport and scissor, unit 0 the active one), the first time and when it
+// writes a new frame's values, and stays bound on its unit.
+TEST_F(MenuFrameCutsTest, TheRowTableLeavesTheDrawingAroundItAsItFoundIt) {
+    ASSERT_NE(startMenuScene(game::MenuWindowMainMenu, true), nullptr);
+    engine::pushMatrix();
+    engine::translateCurrentMatrix(12.0f, 34.0f, 0.0f);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(3, 4, 50, 60);
+    const auto state = [] {
+        std::vector<int> values(11, 0);
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &values[0]);
+        glGetIntegerv(GL_VIEWPORT, &values[1]);
+        glGetIntegerv(GL_SCISSOR_BOX, &values[5]);
+        values[9] = glIsEnabled(GL_SCISSOR_TEST);
+        glGetIntegerv(GL_ACTIVE_TEXTURE, &values[10]);
+        return values;
+    };
+    const std::vector<int> before = state();
+    const engine::Matrix4 modelView = engine::matrixStackTop(engine::MatrixMode::ModelView);
+    const engine::Matrix4 projection = engine::matrixStackTop(engine::MatrixMode::Projection);
+    game::TransitionRowTable table;
+    for (const float time : {0.0f, 0.01f, 0.5f}) {
+        SCOPED_TRACE(time);
+        ASSERT_TRUE(table.readyFor(time));
+        EXPECT_EQ(state(), before);
+        EXPECT_EQ(engine::matrixStackTop(engine::MatrixMode::ModelView), modelView);
+        EXPECT_EQ(engine::matrixStackTop(engine::MatrixMode::Projection), projection);
+        GLint bound = 0;
+        glActiveTexture(GL_TEXTURE0 + game::transitionRowTableUnit);
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+        glActiveTexture(GL_TEXTURE0);
+        EXPECT_NE(bound, 0);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    engine::popMatrix();
 }
 
 TEST_F(MenuFrameCutsTest, TheBackdropDrawnStraightIntoTheSceneLooksAsThroughItsCanvas) {
