@@ -201,18 +201,22 @@ bool BenchMenuScreens::showMainMenu() {
     return true;
 }
 
+void BenchMenuScreens::takeTurnsEachTransition(int first, int second) {
+    game::MainMenuManager* scene = scene_;
+    beforeFrame_ = [scene, first, second, frames = 0]() mutable {
+        constexpr int transitionFrames = 45;
+        if (frames++ % transitionFrames == 0) {
+            const bool toFirst = frames / transitionFrames % 2 == 0;
+            game::showMenuWindow(scene, toFirst ? first : second, 0.75f);
+        }
+    };
+}
+
 bool BenchMenuScreens::showMenuTransition() {
     if (!showMainMenu()) {
         return false;
     }
-    game::MainMenuManager* scene = scene_;
-    beforeFrame_ = [scene, frames = 0]() mutable {
-        constexpr int transitionFrames = 45;
-        if (frames++ % transitionFrames == 0) {
-            const bool toOptions = frames / transitionFrames % 2 == 0;
-            game::showMenuWindow(scene, toOptions ? game::MenuWindowOptions : game::MenuWindowMainMenu, 0.75f);
-        }
-    };
+    takeTurnsEachTransition(game::MenuWindowOptions, game::MenuWindowMainMenu);
     return true;
 }
 
@@ -234,14 +238,7 @@ bool BenchMenuScreens::showWavesDesignerTransition() {
     run(1.0f);
     design_fixture::buildSampleMothership(designer->model(), *game::GameState::instance().profile->techTree);
     run(1.0f);
-    game::MainMenuManager* scene = scene_;
-    beforeFrame_ = [scene, frames = 0]() mutable {
-        constexpr int transitionFrames = 45;
-        if (frames++ % transitionFrames == 0) {
-            const bool toWaves = frames / transitionFrames % 2 == 0;
-            game::showMenuWindow(scene, toWaves ? game::MenuWindowWavesMode : game::MenuWindowShipDesigner, 0.75f);
-        }
-    };
+    takeTurnsEachTransition(game::MenuWindowWavesMode, game::MenuWindowShipDesigner);
     return true;
 }
 

@@ -125,6 +125,10 @@ public:
     void end();
 
 private:
+    // Before each frame: the two menu windows (ids) take turns, the next
+    // one shown (0.75 s) each time the last one's transition is over.
+    void takeTurnsEachTransition(int first, int second);
+
     // The scene on screen: the menu scene or the score scene.
     game::AAScene* shown_ = nullptr;
     bool began_ = false;
