@@ -90,6 +90,9 @@ void useCuts(bool on) {
     static const bool rowTableAsked = game::transitionRowsFromTable;
     game::transitionRowsFromTable = on && rowTableAsked;
     game::layerTextureShownWhereProgramDraws = on;
+    // Likewise with TESSARY_BOTTOM_WHERE_SHOWN=0.
+    static const bool bottomWhereShownAsked = game::layerBottomDrawnWhereProgramShows;
+    game::layerBottomDrawnWhereProgramShows = on && bottomWhereShownAsked;
     game::sceneShownByBlit = on;
     game::stillFogKeptSeconds = on ? 0.1f : 0.0f;
     game::stillFogKeptAtHalfSize = on;

@@ -38,6 +38,7 @@ bool layerBottomCopiedIn = false;
 bool guiBlurJoinedBoxes = false;
 bool layerTextureKeptWhileStill = true;
 bool layerTextureShownWhereProgramDraws = true;
+bool layerBottomDrawnWhereProgramShows = !engine::environmentSwitchedOff("TESSARY_BOTTOM_WHERE_SHOWN");
 bool guiBlurMaskRedrawn = false;
 bool guiBlurMaskDrawnInChangedBoxes = !engine::environmentSwitchedOff("TESSARY_BLUR_MASK_IN_BOXES");
 bool layerTextureBlendedOverBottom = false;
@@ -247,6 +248,7 @@ void TexturedLayer::visit() {
         keptLastVisit_ = childrenDrawTheKeptTexture(children);
         if (keptLastVisit_) {
             bottomCopied_ = false;
+            bottomInRows_ = false;
             bottomDrawnStraight_ = false;
             bottomBlitted_ = false;
             layerBlitted_ = false;
@@ -340,6 +342,19 @@ void TexturedLayer::drawLayerTexture(engine::Array* children) {
         whole = true;
         drawnKnown_ = false;
     }
+    // Through a program the texture is shown whole, and one that draws only
+    // in some rows this frame reads the texture in those alone (it moves
+    // texels sideways, never up or down): a bottom drawn as a child, a pass
+    // over the whole layer, is drawn there alone (a point more above and
+    // below for filtered reads; nowhere when it shows nothing).
+    std::vector<engine::Rect> bottomRows;
+    engine::Rect programRows;
+    const bool bottomInRows = layerBottomDrawnWhereProgramShows && bottomTexture_ != nullptr &&
+                              copied != bottomTexture_ && !showsTexelsInPlace() && programShowsOnlyIn(programRows);
+    bottomInRows_ = bottomInRows;
+    if (bottomInRows && !isEmptyBox(programRows)) {
+        bottomRows.emplace_back(0.0f, programRows.getMinY() - 1.0f, designSize().width, programRows.size.height + 2.0f);
+    }
     // The children land in the texture in the layer's own space (the
     // texture has the design size, so the capture adds no scale); the
     // texture itself is then drawn once through the layer's transform.
@@ -404,10 +419,18 @@ void TexturedLayer::drawLayerTexture(engine::Array* children) {
                 }
                 // A registered panel without a frame of its own is met here.
                 drawBackdropUnder(child.get());
+                const bool inRows = bottomInRows && child.get() == bottomTexture_;
+                const std::function<void()> draw = [this, &child, inRows, &bottomRows] {
+                    if (inRows) {
+                        drawInBoxes(bottomRows, designSize(), [&child] { child->visit(); });
+                    } else {
+                        child->visit();
+                    }
+                };
                 if (childDrawObserver) {
-                    childDrawObserver(*child, [&child] { child->visit(); });
+                    childDrawObserver(*child, draw);
                 } else {
-                    child->visit();
+                    draw();
                 }
             }
         }
@@ -543,8 +566,7 @@ void TexturedLayer::showLayerTexture(bool whole, const std::vector<engine::Rect>
     // shown there alone (nowhere: the empty box).
     bool programLimited = false;
     std::vector<engine::Rect> programBoxes;
-    if (whole && layerTextureShownWhereProgramDraws && !layerTextureShownWhole &&
-        glIsEnabled(GL_SCISSOR_TEST) == GL_FALSE) {
+    if (whole && programLimitsShowing()) {
         engine::Rect programBox;
         float sideways = 0.0f;
         if (programDrawsOnlyIn(programBox)) {
@@ -584,6 +606,14 @@ void TexturedLayer::showLayerTexture(bool whole, const std::vector<engine::Rect>
     if (nearest) {
         filterNearest(*picture, false);
     }
+}
+
+bool TexturedLayer::programLimitsShowing() const {
+    return layerTextureShownWhereProgramDraws && !layerTextureShownWhole && glIsEnabled(GL_SCISSOR_TEST) == GL_FALSE;
+}
+
+bool TexturedLayer::programShowsOnlyIn(engine::Rect& box) const {
+    return programLimitsShowing() && programDrawsOnlyIn(box);
 }
 
 bool TexturedLayer::drawsBottomStraightWhenStanding() const {

@@ -245,6 +245,13 @@ extern bool layerMaskReadWhole;
 // part alone; off: over the whole layer (the older way).
 extern bool layerTextureShownWhereProgramDraws;
 
+// On (the default): a bottom texture drawn into the layer texture as a child
+// (through a program of its own) is drawn only in the rows the texture is
+// then shown in, when a program shows it only there (see above); off: over
+// the whole layer (the older way). TESSARY_BOTTOM_WHERE_SHOWN=0 turns it off
+// for the process.
+extern bool layerBottomDrawnWhereProgramShows;
+
 // On (the default): a layer kept while still (setKeptWhileStill) shows its
 // last texture again when nothing it draws changed, and draws its mask only
 // with the blur's passes; off: every visit draws it again (the older way).
@@ -341,6 +348,9 @@ public:
     // Whether the last visit drew what lies under the layer into its texture
     // (drawUnderLayerTexture), and whether it then copied it by a blit.
     bool drewUnderLastVisit() const { return drewUnder_; }
+    // Whether the last visit drew the bottom into the texture only in the
+    // rows a program then showed it in (layerBottomDrawnWhereProgramShows).
+    bool bottomDrawnInRowsLastVisit() const { return bottomInRows_; }
     bool blittedTextureLastVisit() const { return textureBlitted_; }
     // Whether a visit now would draw the bottom straight and opaque over the
     // whole layer, so that nothing under the layer shows (the blur then
@@ -460,6 +470,12 @@ private:
     // Whether the layer texture is shown through the plain texture program,
     // each pixel from the texel under it.
     bool showsTexelsInPlace() const;
+    // Whether a texture shown whole may be shown only where its program
+    // draws (switches; no scissor test already cutting the target).
+    bool programLimitsShowing() const;
+    // Whether a texture shown whole this frame is shown only in `box`
+    // (programDrawsOnlyIn, where programLimitsShowing).
+    bool programShowsOnlyIn(engine::Rect& box) const;
     // Whether a bottom standing as it is would be drawn straight.
     bool drawsBottomStraightWhenStanding() const;
     // Draws the bottom onto the current target through the layer's
@@ -562,6 +578,7 @@ private:
     mutable std::vector<engine::Rect> maskReadBoxes_;
     std::vector<engine::Rect> repaintedBoxes_;
     bool drewUnder_ = false;
+    bool bottomInRows_ = false;
     bool textureBlitted_ = false;
     std::vector<engine::Rect> shownBoxes_;
     bool blurFrozen_ = false;

@@ -67,6 +67,7 @@ protected:
         game::ownDrawingTold = true;
         game::importPreviewKept = true;
         game::layerChildrenDrawnOverTexture = true;
+        game::layerBottomDrawnWhereProgramShows = true;
         game::layerRepaintSplitsMarkedHolders = true;
         game::layerTextureShownWhole = false;
         game::layerBottomCopiedIn = false;
@@ -604,6 +605,66 @@ TEST_F(LayerBoxesGlTest, TheImportPanelsPreviewIsBuiltAgainOnlyWhenWhatItShowsCh
         againstUncut(frame);
         profile->colorScheme.colors[1] = fill;
         repaintedArea(*designer, frame);
+    }
+}
+
+// While the designer fades in, its design's picture goes into its layer
+// texture through the transition program, and the texture is then shown
+// only over the rows the fade has reached: the picture is drawn into those
+// rows alone. Every frame of a fade each way between the map and the
+// designer (going out, the window is shown wherever its rows shake to: no
+// cut), at 60 frames a second and at 5, against the picture drawn over the
+// whole layer. The rows shown get the same texels: no difference.
+TEST_F(LayerBoxesGlTest, TheDesignersPictureFadingInIsDrawnOnlyInTheRowsItShows) {
+    const auto designerParts = [](game::PlayerProfile& profile, game::GalaxyData&) {
+        design_fixture::prepareScenarioProfile(profile);
+    };
+    ASSERT_NE(openMap(1.0f / 60.0f, designerParts), nullptr);
+    auto* designer = dynamic_cast<game::ShipBuilder*>(scene_->getWindow(game::MenuWindowShipDesigner));
+    ASSERT_NE(designer, nullptr);
+    game::showMenuWindow(scene_, game::MenuWindowShipDesigner, 0.5f);
+    run(1.0f);
+    design_fixture::buildSampleMothership(designer->model(), *game::GameState::instance().profile->techTree);
+    run(1.0f);
+    game::showMenuWindow(scene_, game::MenuWindowGalaxyMap, 0.5f);
+    run(1.0f);
+    // The second frame each way: the panels' blur reads the frame before.
+    const auto drawn = [this](bool cut) {
+        game::layerBottomDrawnWhereProgramShows = cut;
+        for (int i = 0; i < 2; ++i) {
+            director_->setFrameShown(true);
+            scene_->menuTick(0.0f);
+            drawFrame();
+        }
+        game::layerBottomDrawnWhereProgramShows = true;
+        return window_->pixels();
+    };
+    for (const float step : {1.0f / 60.0f, 0.2f}) {
+        for (const int32_t next : {game::MenuWindowShipDesigner, game::MenuWindowGalaxyMap}) {
+            SCOPED_TRACE(testing::Message() << "to " << next << ", a step of " << step);
+            game::showMenuWindow(scene_, next, 0.75f);
+            int inRows = 0;
+            int lit = 0;
+            for (float t = 0.0f; t < 1.0f; t += step) {
+                SCOPED_TRACE(t);
+                const std::vector<Rgba8> whole = drawn(false);
+                EXPECT_FALSE(designer->bottomDrawnInRowsLastVisit());
+                const std::vector<Rgba8> cut = drawn(true);
+                inRows += designer->bottomDrawnInRowsLastVisit() ? 1 : 0;
+                EXPECT_EQ(testing_support::largestChannelDifference(whole, cut), 0);
+                lit +=
+                    std::count_if(cut.begin(), cut.end(), [](const Rgba8& p) { return p.r + p.g + p.b > 60; }) > 100000
+                        ? 1
+                        : 0;
+                run(step, step);
+            }
+            if (next == game::MenuWindowShipDesigner) {
+                EXPECT_GE(inRows, step < 0.1f ? 20 : 2);
+            } else {
+                EXPECT_EQ(inRows, 0);
+            }
+            EXPECT_GE(lit, 2);
+        }
     }
 }
 
