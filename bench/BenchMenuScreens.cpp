@@ -223,16 +223,24 @@ bool BenchMenuScreens::showMenuTransition() {
     return true;
 }
 
-bool BenchMenuScreens::showWavesDesignerTransition() {
-    game::WavesFleetAndBattleView* view = openWaves(design_fixture::prepareScenarioProfile, frameSeconds);
+game::WavesFleetAndBattleView* BenchMenuScreens::openWavesWithThreeQueens(
+    const std::function<void(game::PlayerProfile&)>& prepare) {
+    game::WavesFleetAndBattleView* view = openWaves(prepare, frameSeconds);
     if (view == nullptr) {
-        return false;
+        return nullptr;
     }
     shown_ = scene_;
     scene_->getBackgroundLayer()->cloudsEnabled = true;
     view->queenCount = 3;
     view->widgetEvent(game::WavesFleetAndBattleView::generateTag, game::GuiEventReleased, nullptr);
     run(1.5f);
+    return view;
+}
+
+bool BenchMenuScreens::showWavesDesignerTransition() {
+    if (openWavesWithThreeQueens(design_fixture::prepareScenarioProfile) == nullptr) {
+        return false;
+    }
     auto* designer = dynamic_cast<game::ShipBuilder*>(scene_->getWindow(game::MenuWindowShipDesigner));
     if (designer == nullptr) {
         return false;
@@ -335,15 +343,10 @@ bool BenchMenuScreens::showTheEnd() {
 }
 
 bool BenchMenuScreens::showWaves(bool menuOpen, bool optionsOpen) {
-    game::WavesFleetAndBattleView* view = openWaves({}, frameSeconds);
+    game::WavesFleetAndBattleView* view = openWavesWithThreeQueens({});
     if (view == nullptr) {
         return false;
     }
-    shown_ = scene_;
-    scene_->getBackgroundLayer()->cloudsEnabled = true;
-    view->queenCount = 3;
-    view->widgetEvent(game::WavesFleetAndBattleView::generateTag, game::GuiEventReleased, nullptr);
-    run(1.5f);
     if (menuOpen) {
         view->onKeyUp(engine::KeyEscape);
     } else if (optionsOpen) {

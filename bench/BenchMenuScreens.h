@@ -128,6 +128,9 @@ private:
     // Before each frame: the two menu windows (ids) take turns, the next
     // one shown (0.75 s) each time the last one's transition is over.
     void takeTurnsEachTransition(int first, int second);
+    // The waves window over a generated galaxy, three queens listed, past
+    // its slides (`prepare` runs on the profile first); null when not made.
+    game::WavesFleetAndBattleView* openWavesWithThreeQueens(const std::function<void(game::PlayerProfile&)>& prepare);
 
     // The scene on screen: the menu scene or the score scene.
     game::AAScene* shown_ = nullptr;

@@ -419,18 +419,17 @@ void TexturedLayer::drawLayerTexture(engine::Array* children) {
                 }
                 // A registered panel without a frame of its own is met here.
                 drawBackdropUnder(child.get());
-                const bool inRows = bottomInRows && child.get() == bottomTexture_;
-                const std::function<void()> draw = [this, &child, inRows, &bottomRows] {
-                    if (inRows) {
-                        drawInBoxes(bottomRows, designSize(), [&child] { child->visit(); });
-                    } else {
-                        child->visit();
-                    }
+                const auto visitChild = [&child] { child->visit(); };
+                const auto visitInRows = [&bottomRows, &visitChild] {
+                    drawInBoxes(bottomRows, designSize(), visitChild);
                 };
+                const bool inRows = bottomInRows && child.get() == bottomTexture_;
                 if (childDrawObserver) {
-                    childDrawObserver(*child, draw);
+                    childDrawObserver(*child, inRows ? std::function<void()>(visitInRows) : visitChild);
+                } else if (inRows) {
+                    visitInRows();
                 } else {
-                    draw();
+                    visitChild();
                 }
             }
         }
