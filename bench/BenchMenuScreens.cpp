@@ -144,6 +144,9 @@ void useCuts(bool on) {
     game::guiBlurRepaintedWholeWhenPanelsMove = !on;
     game::layerBoxesJoinedPerChild = !on;
     game::wavesSystemGlowKept = on;
+    // Likewise with TESSARY_WAVES_GLOW_ROUND_DOTS=0.
+    static const bool glowRoundDotsAsked = game::wavesGlowBlurredRoundItsDots;
+    game::wavesGlowBlurredRoundItsDots = on && glowRoundDotsAsked;
     game::fleetIconGlowKept = on;
     game::endSceneDrawnStraight = on;
     game::ownDrawingTold = on;
