@@ -93,6 +93,12 @@ void useCuts(bool on) {
     // Likewise with TESSARY_BOTTOM_WHERE_SHOWN=0.
     static const bool bottomWhereShownAsked = game::layerBottomDrawnWhereProgramShows;
     game::layerBottomDrawnWhereProgramShows = on && bottomWhereShownAsked;
+    // Likewise with TESSARY_LENT_PICTURE_WHERE_SHOWN=0 and
+    // TESSARY_TRANSITION_FRONT_EXACT=0.
+    static const bool lentWhereShownAsked = game::pictureLentWhereFadeShows;
+    game::pictureLentWhereFadeShows = on && lentWhereShownAsked;
+    static const bool frontExactAsked = game::transitionFrontReachExact;
+    game::transitionFrontReachExact = on && frontExactAsked;
     game::sceneShownByBlit = on;
     game::stillFogKeptSeconds = on ? 0.1f : 0.0f;
     game::stillFogKeptAtHalfSize = on;
@@ -144,6 +150,9 @@ void useCuts(bool on) {
     game::guiBlurRepaintedWholeWhenPanelsMove = !on;
     game::layerBoxesJoinedPerChild = !on;
     game::wavesSystemGlowKept = on;
+    // Likewise with TESSARY_WAVES_GLOW_ROUND_DOTS=0.
+    static const bool glowRoundDotsAsked = game::wavesGlowBlurredRoundItsDots;
+    game::wavesGlowBlurredRoundItsDots = on && glowRoundDotsAsked;
     game::fleetIconGlowKept = on;
     game::endSceneDrawnStraight = on;
     game::ownDrawingTold = on;

@@ -4,7 +4,6 @@
 // lends the menu backdrop.
 
 #include "engine/base/Log.h"
-#include "engine/render/MatrixStack.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 #include "game/designer/DesignFiles.h"
@@ -129,11 +128,7 @@ void ShipBuilder::drawMenuBackground() {
     if (coversBackdropAlone()) {
         return;
     }
-    engine::RenderTexture* composite = canvas_->getComposite();
-    engine::pushMatrix();
-    composite->applyAncestorTransforms();
-    composite->visit();
-    engine::popMatrix();
+    drawThroughTransition(*canvas_->getComposite());
 }
 
 bool ShipBuilder::coversBackdropAlone() {

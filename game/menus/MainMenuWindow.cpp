@@ -1,8 +1,11 @@
 #include "game/menus/MainMenuWindow.h"
 
+#include <GL/glew.h>
+
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <memory>
 
 #include "engine/base/EnvironmentSwitch.h"
@@ -12,10 +15,12 @@
 #include "engine/render/GLProgram.h"
 #include "engine/render/GLStateCache.h"
 #include "engine/render/LabelBMFont.h"
+#include "engine/render/MatrixStack.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/ShaderCache.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
+#include "game/gui/BlurBoxes.h"
 #include "game/gui/ColorHelpers.h"
 #include "game/gui/Easing.h"
 #include "game/gui/GuiButton.h"
@@ -38,6 +43,8 @@ bool plainProgramAtRest = true;
 bool transitionDrawnOverReachedRows = !engine::environmentSwitchedOff("TESSARY_TRANSITION_REACHED_ROWS");
 bool fadeOutDrawnNearItsPanels = !engine::environmentSwitchedOff("TESSARY_FADE_OUT_NEAR_PANELS");
 bool guiBlurWaitsForBackdrop = true;
+bool transitionFrontReachExact = !engine::environmentSwitchedOff("TESSARY_TRANSITION_FRONT_EXACT");
+bool pictureLentWhereFadeShows = !engine::environmentSwitchedOff("TESSARY_LENT_PICTURE_WHERE_SHOWN");
 
 namespace {
 
@@ -46,18 +53,32 @@ namespace {
 constexpr std::size_t readingAtRestFirst = 1;
 constexpr std::size_t workingOutRows = 2;
 
-// Whether the layer texture is shown through the first transition program
+// Whether the texture is shown through the index-th transition program
 // (any way of it: `otherWays` holds the others, null until made).
 bool shownThroughTransitionProgram(const std::vector<engine::GLProgram*>& programs,
                                    const std::vector<std::array<engine::GLProgram*, 3>>& otherWays,
-                                   const engine::RenderTexture* texture) {
-    if (programs.empty() || texture == nullptr) {
+                                   const engine::RenderTexture* texture, std::size_t index = 0) {
+    if (index >= programs.size() || texture == nullptr) {
         return false;
     }
     const engine::GLProgram* shown = texture->getSprite()->getShaderProgram();
-    return shown == programs.front() ||
-           (!otherWays.empty() && shown != nullptr &&
-            std::find(otherWays.front().begin(), otherWays.front().end(), shown) != otherWays.front().end());
+    return shown == programs[index] ||
+           (index < otherWays.size() && shown != nullptr &&
+            std::find(otherWays[index].begin(), otherWays[index].end(), shown) != otherWays[index].end());
+}
+
+// How far (a fraction of the height) ahead of the rows it shows a fade-in
+// at `ratio` lights rows with its scan front by half a level or more: the
+// front adds 0.45 x exp(-30 x distance) x (1 - ratio) of 255 levels
+// (menu_transition_shader.fsh).
+float frontReachAt(float ratio) {
+    const float strongest = 0.45f * 255.0f * (1.0f - ratio);
+    constexpr float halfLevel = 0.5f;
+    if (!transitionFrontReachExact) {
+        // At most a third of a level beyond it, at any ratio.
+        return 0.2f;
+    }
+    return strongest > halfLevel ? std::log(strongest / halfLevel) / 30.0f : 0.0f;
 }
 
 constexpr float backButtonSize = 60.0f;
@@ -271,16 +292,41 @@ bool MainMenuWindow::programDrawsOnlyIn(engine::Rect& box) const {
     }
     // The program's fade-in shows a row once ratio x 1.4 - 0.2 passes its
     // distance from the top (a fraction of the height), and lights the rows
-    // ahead with a front fading as exp(-30 x distance) x 0.45: at 0.2 ahead
-    // it adds 0.45 x exp(-6) of a level's 255, under a third of a level.
-    constexpr float frontReach = 0.2f;
-    const float reached = std::clamp(givenFadeIn_ * 1.4f - 0.2f + frontReach, 0.0f, 1.0f);
+    // ahead with a front fading with the distance and the ratio.
+    const float reached = std::clamp(givenFadeIn_ * 1.4f - 0.2f + frontReachAt(givenFadeIn_), 0.0f, 1.0f);
     if (reached >= 1.0f) {
         return false;
     }
     const engine::Size size = designSize();
     box = engine::Rect(0.0f, size.height * (1.0f - reached), size.width, size.height * reached);
     return true;
+}
+
+void MainMenuWindow::drawThroughTransition(engine::RenderTexture& picture) {
+    // The rows a fade-in shows, in the window's points: the picture is in
+    // place with the window (its sprite laid as the layer texture's) and
+    // the program moves texels sideways only, so it draws nothing below
+    // them (a point more for filtered reads).
+    engine::Rect rows;
+    std::size_t index = 0;
+    while (index < transitionSprites_.size() && transitionSprites_[index] != picture.getSprite()) {
+        ++index;
+    }
+    lentInRows_ = pictureLentWhereFadeShows && glIsEnabled(GL_SCISSOR_TEST) == GL_FALSE &&
+                  getPosition() == engine::Point(0.0f, 0.0f) && getScale() == 1.0f &&
+                  picture.getPosition() == getLayerTexture()->getPosition() &&
+                  shownThroughTransitionProgram(transitionPrograms, otherWays_, &picture, index) &&
+                  programDrawsOnlyIn(rows);
+    engine::pushMatrix();
+    picture.applyAncestorTransforms();
+    if (!lentInRows_) {
+        picture.visit();
+    } else if (!isEmptyBox(rows)) {
+        const engine::Size size = designSize();
+        drawInBoxes({engine::Rect(0.0f, rows.getMinY() - 1.0f, size.width, rows.size.height + 2.0f)}, size,
+                    [&picture] { picture.visit(); });
+    }
+    engine::popMatrix();
 }
 
 bool MainMenuWindow::programMovesTexelsAtMost(float& sideways) const {

@@ -85,6 +85,19 @@ extern bool transitionDrawnOverReachedRows;
 // over the whole screen (the older way; TESSARY_FADE_OUT_NEAR_PANELS=0).
 extern bool fadeOutDrawnNearItsPanels;
 
+// On (the default): the rows a fade-in reaches (above) end where its scan
+// front adds less than half a level, which comes nearer the revealed edge
+// as the fade goes on; off: a fifth of the height past the edge at any
+// ratio (TESSARY_TRANSITION_FRONT_EXACT=0 in the game).
+extern bool transitionFrontReachExact;
+
+// On (the default): a picture a window lends the menu backdrop through its
+// transition program (drawThroughTransition) is drawn there, while the
+// window fades in, only in the rows the fade reaches (the program draws
+// nothing below them); off: over the whole screen (the older way;
+// TESSARY_LENT_PICTURE_WHERE_SHOWN=0 in the game).
+extern bool pictureLentWhereFadeShows;
+
 class GuiButton;
 class GuiMenu;
 class MainMenuManager;
@@ -142,6 +155,14 @@ public:
     // Shown, and some of the window is on the screen: its fade-in's sweep has
     // passed the top edge (at once without a transition program).
     bool partlyShown() const;
+    // Draws `picture`, a render texture of the window whose sprite one of
+    // its transition programs shows (addTransitionShader), into the current
+    // target through the picture's transform: in the rows a fade-in
+    // reaches (pictureLentWhereFadeShows), else whole. For a window lending
+    // its picture to the menu backdrop (drawMenuBackground).
+    void drawThroughTransition(engine::RenderTexture& picture);
+    // Whether the last drawThroughTransition drew in those rows alone.
+    bool lentInRowsLastTime() const { return lentInRows_; }
     // Whether this frame's update timed the blur by the clouds' pictures
     // (guiBlurWaitsForBackdrop with blurWaitsForBackdrop, the blur built),
     // and whether it then asked for the passes for their age: a window's
@@ -259,6 +280,7 @@ private:
     float blurWait_ = 0.0f;
     bool blurTimedByBackdrop_ = false;
     bool blurRefreshedForAge_ = false;
+    bool lentInRows_ = false;
 };
 
 }  // namespace game

@@ -70,6 +70,11 @@ extern bool wavesSystemGlowKept;
 // twice wavesGlowRefreshSeconds went by without); off: on its own age's
 // frame, a repaint of its own.
 extern bool wavesGlowRefreshedWithBlur;
+// On (the default), with the glow kept: its two passes are drawn only in
+// the box of the dots it blurs, grown by the most the passes spread them
+// (outside it they give nothing: the targets stay clear); off: over the
+// whole system window (the older way; TESSARY_WAVES_GLOW_ROUND_DOTS=0).
+extern bool wavesGlowBlurredRoundItsDots;
 
 class WavesFleetAndBattleView : public MainMenuWindow {
 public:
@@ -128,6 +133,9 @@ public:
     // Whether the kept glow is due for its age this frame (see
     // wavesGlowRefreshedWithBlur).
     bool glowAgedOut() const;
+    // Where (points of the pass targets) the glow's passes are drawn this
+    // time (wavesGlowBlurredRoundItsDots; empty: no dots); false: whole.
+    bool glowPassBoxes(std::vector<engine::Rect>& boxes) const;
 
     // The side panels slide out of the screen and back.
     void hideWaveFleetPanels();

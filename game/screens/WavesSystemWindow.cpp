@@ -5,8 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
+#include <vector>
 
+#include "engine/base/EnvironmentSwitch.h"
 #include "engine/base/Log.h"
 #include "engine/platform/DesignSize.h"
 #include "engine/render/GLProgram.h"
@@ -19,7 +22,9 @@
 #include "game/galaxy/StarSystemData.h"
 #include "game/galaxy_panels/FleetManagerPanel.h"
 #include "game/galaxy_panels/ShipCollectionPanel.h"
+#include "game/gui/BlurBoxes.h"
 #include "game/gui/ColorHelpers.h"
+#include "game/gui/DrawnExtent.h"
 #include "game/gui/EffectProgram.h"
 #include "game/gui/GuiButton.h"
 #include "game/gui/GuiMenu.h"
@@ -38,6 +43,7 @@ namespace game {
 
 bool wavesSystemGlowKept = true;
 bool wavesGlowRefreshedWithBlur = true;
+bool wavesGlowBlurredRoundItsDots = !engine::environmentSwitchedOff("TESSARY_WAVES_GLOW_ROUND_DOTS");
 
 using engine::logMessage;
 using engine::Point;
@@ -82,6 +88,14 @@ engine::RenderTexture* glowPass(const engine::Size& size, const char* fragment, 
     }
     return target;
 }
+
+// How far the glow's two passes spread a dot (in points of the pass
+// targets, made at the window's size): nine taps 1.5 texels apart across,
+// thirteen down (BlurGlow_horz.fsh, BlurGlow_vert_builder.fsh), each read
+// filtered from the texel beside it too, and a point more for the dots'
+// own soft edges.
+constexpr float glowSpreadAcross = 4.0f * 1.5f + 2.0f;
+constexpr float glowSpreadDown = 6.0f * 1.5f + 2.0f;
 
 GuiButton* selectorButton(int tag, const char* image, const Point& anchor, const Point& at) {
     GuiButton* button = createIconButton(tag, 30, 30, image);
@@ -318,18 +332,50 @@ void WavesFleetAndBattleView::renderSystemGlow(float seconds) {
     glowDrawNode->visit();
     glowPassH->endCapture();
     const engine::Size size = systemWindow->getContentSize();
+    // Each pass is drawn where it can give more than nothing (the targets
+    // are cleared whole, which costs a software rasteriser next to nothing).
+    std::vector<engine::Rect> passBoxes;
+    const bool roundDots = kept && glowPassBoxes(passBoxes);
+    const auto drawPass = [&](const std::function<void()>& pass) {
+        if (roundDots) {
+            drawInBoxes(passBoxes, size, pass);
+        } else {
+            pass();
+        }
+    };
     engine::Sprite* across = glowPassH->getSprite();
     across->setPosition(Point(size.width / 2.0f, size.height / 2.0f));
     glowPassV->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
-    across->visit();
+    drawPass([across] { across->visit(); });
     glowPassV->endCapture();
     if (kept) {
         // The vertical pass as it would be drawn over the window, in the
         // window's space.
+        engine::Sprite* down = glowPassV->getSprite();
         glowShown->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
-        glowPassV->getSprite()->visit();
+        drawPass([down] { down->visit(); });
         glowShown->endCapture();
     }
+}
+
+bool WavesFleetAndBattleView::glowPassBoxes(std::vector<engine::Rect>& boxes) const {
+    boxes.clear();
+    if (!wavesGlowBlurredRoundItsDots || glowDrawNode == nullptr || glowScale != 1.0f) {
+        return false;
+    }
+    // The dots lie in the pass targets as in the window (scale 1, at the
+    // origin); nothing of the blur reaches past their box grown by the
+    // passes' spread, where both passes give nothing.
+    engine::Rect dots;
+    bool any = false;
+    if (!addDrawnExtent(*glowDrawNode, glowDrawNode->localToParentTransform(), dots, any)) {
+        return false;
+    }
+    if (any) {
+        boxes.emplace_back(dots.origin.x - glowSpreadAcross, dots.origin.y - glowSpreadDown,
+                           dots.size.width + 2.0f * glowSpreadAcross, dots.size.height + 2.0f * glowSpreadDown);
+    }
+    return true;
 }
 
 void WavesFleetAndBattleView::slideWaveFleetPanels(bool shown) {

@@ -68,6 +68,8 @@ protected:
         game::importPreviewKept = true;
         game::layerChildrenDrawnOverTexture = true;
         game::layerBottomDrawnWhereProgramShows = true;
+        game::pictureLentWhereFadeShows = true;
+        game::transitionFrontReachExact = true;
         game::layerRepaintSplitsMarkedHolders = true;
         game::layerTextureShownWhole = false;
         game::layerBottomCopiedIn = false;
@@ -184,15 +186,16 @@ TEST_F(LayerBoxesGlTest, TheMainMenuAndItsNextWindowShowTheWholeLayersFrame) {
     // main menu's texture held outside the new boxes must not show. While
     // the transition runs its program shakes rows sideways and lights a
     // front across the screen: the texture is shown whole across, over the
-    // rows the fade has reached (0.3 s into a 0.5 s fade, all but the last
-    // few), not in its children's boxes.
+    // rows the fade has reached and those its front still lights by half a
+    // level (0.3 s into a 0.5 s fade, nine tenths of the height), not in its
+    // children's boxes.
     game::showMenuWindow(scene_, game::MenuWindowOptions, 0.5f);
     run(0.3f);
     game::TexturedLayer* options = scene_->getWindow(game::MenuWindowOptions);
     ASSERT_NE(options, nullptr);
     {
         SCOPED_TRACE("options coming in");
-        EXPECT_GT(compareBothWays(*options, "layer_boxes_options_coming"), 0.9f);
+        EXPECT_GT(compareBothWays(*options, "layer_boxes_options_coming"), 0.85f);
     }
     run(0.7f);
     {
@@ -608,13 +611,16 @@ TEST_F(LayerBoxesGlTest, TheImportPanelsPreviewIsBuiltAgainOnlyWhenWhatItShowsCh
     }
 }
 
-// While the designer fades in, its design's picture goes into its layer
-// texture through the transition program, and the texture is then shown
-// only over the rows the fade has reached: the picture is drawn into those
-// rows alone. Every frame of a fade each way between the map and the
-// designer (going out, the window is shown wherever its rows shake to: no
-// cut), at 60 frames a second and at 5, against the picture drawn over the
-// whole layer. The rows shown get the same texels: no difference.
+// While the designer fades in, its design's picture goes through the
+// transition program into its layer texture and into the menu backdrop it
+// lends it to, and the texture is then shown only over the rows the fade
+// has reached (up to where the scan front adds under half a level): the
+// picture is drawn into those rows alone, both ways. Every frame of a fade
+// each way between the map and the designer (going out, the window is shown
+// wherever its rows shake to: no cut), at 60 frames a second and at 5, with
+// the three cuts against the picture drawn over the whole layer and
+// backdrop and the rows reaching a fifth of the height past the edge: at
+// most a level apart (a front under half a level there).
 TEST_F(LayerBoxesGlTest, TheDesignersPictureFadingInIsDrawnOnlyInTheRowsItShows) {
     const auto designerParts = [](game::PlayerProfile& profile, game::GalaxyData&) {
         design_fixture::prepareScenarioProfile(profile);
@@ -629,14 +635,20 @@ TEST_F(LayerBoxesGlTest, TheDesignersPictureFadingInIsDrawnOnlyInTheRowsItShows)
     game::showMenuWindow(scene_, game::MenuWindowGalaxyMap, 0.5f);
     run(1.0f);
     // The second frame each way: the panels' blur reads the frame before.
-    const auto drawn = [this](bool cut) {
-        game::layerBottomDrawnWhereProgramShows = cut;
+    bool* const cuts[] = {&game::layerBottomDrawnWhereProgramShows, &game::pictureLentWhereFadeShows,
+                          &game::transitionFrontReachExact};
+    const auto drawn = [&](bool cut) {
+        for (bool* on : cuts) {
+            *on = cut;
+        }
         for (int i = 0; i < 2; ++i) {
             director_->setFrameShown(true);
             scene_->menuTick(0.0f);
             drawFrame();
         }
-        game::layerBottomDrawnWhereProgramShows = true;
+        for (bool* on : cuts) {
+            *on = true;
+        }
         return window_->pixels();
     };
     for (const float step : {1.0f / 60.0f, 0.2f}) {
@@ -644,14 +656,17 @@ TEST_F(LayerBoxesGlTest, TheDesignersPictureFadingInIsDrawnOnlyInTheRowsItShows)
             SCOPED_TRACE(testing::Message() << "to " << next << ", a step of " << step);
             game::showMenuWindow(scene_, next, 0.75f);
             int inRows = 0;
+            int lentInRows = 0;
             int lit = 0;
             for (float t = 0.0f; t < 1.0f; t += step) {
                 SCOPED_TRACE(t);
                 const std::vector<Rgba8> whole = drawn(false);
                 EXPECT_FALSE(designer->bottomDrawnInRowsLastVisit());
+                EXPECT_FALSE(designer->lentInRowsLastTime());
                 const std::vector<Rgba8> cut = drawn(true);
                 inRows += designer->bottomDrawnInRowsLastVisit() ? 1 : 0;
-                EXPECT_EQ(testing_support::largestChannelDifference(whole, cut), 0);
+                lentInRows += designer->lentInRowsLastTime() ? 1 : 0;
+                EXPECT_LE(testing_support::largestChannelDifference(whole, cut), 1);
                 lit +=
                     std::count_if(cut.begin(), cut.end(), [](const Rgba8& p) { return p.r + p.g + p.b > 60; }) > 100000
                         ? 1
@@ -660,8 +675,10 @@ TEST_F(LayerBoxesGlTest, TheDesignersPictureFadingInIsDrawnOnlyInTheRowsItShows)
             }
             if (next == game::MenuWindowShipDesigner) {
                 EXPECT_GE(inRows, step < 0.1f ? 20 : 2);
+                EXPECT_EQ(lentInRows, inRows);
             } else {
                 EXPECT_EQ(inRows, 0);
+                EXPECT_EQ(lentInRows, 0);
             }
             EXPECT_GE(lit, 2);
         }

@@ -4,8 +4,11 @@
 // a seed), the return from a won or lost battle, the system selector and its
 // size label, Escape and "I" only while the window is shown, the in-game menu
 // and the save before quitting, the star system's kept glow and the
-// window's picture against its older drawing; then a screenshot at
+// window's picture against its older drawing, the glow's passes drawn round
+// its dots; then a screenshot at
 // 1920 x 1080 (waves_window.png in this build folder).
+#include <GL/glew.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -74,6 +77,7 @@ protected:
     void checkKeptGlowAndBoxes(int fps);
     void checkKeptPicture(int fps);
     void checkBlurWaitsForBackdrop(int fps);
+    void checkGlowRoundItsDots(int fps);
     // The sun flickers by the menu scene's noise, seeded with the clock's
     // second when the scene is made: opened with that second held, so that
     // how far the flicker moves in a tenth of a second does not hang on how
@@ -623,6 +627,76 @@ TEST_F(WavesGlTest, TheBlurWaitsForANewBackdropAndTheGlowForTheBlurAt60FramesASe
 
 TEST_F(WavesGlTest, TheBlurWaitsForANewBackdropAndTheGlowForTheBlurAt5FramesASecond) {
     checkBlurWaitsForBackdrop(5);
+}
+
+// The kept glow's passes drawn round its dots only: every glow blurred, the
+// first system standing with its sun flickering, the next one growing in
+// over a second and then standing, at 60 and at 5 frames a second, holds
+// the same pixels as the passes drawn over the whole window.
+void WavesGlTest::checkGlowRoundItsDots(int fps) {
+    const float dt = 1.0f / static_cast<float>(fps);
+    WavesFleetAndBattleView* view = openWavesWithHeldFlicker(dt);
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->glowShown, nullptr);
+    ASSERT_TRUE(game::wavesGlowBlurredRoundItsDots);
+    view->openedAt = game::menuClock - 2.0f;
+    engine::RenderTexture& glow = *view->glowShown;
+    // The passes' targets have the system window's size.
+    const engine::Size size = view->systemWindow->getContentSize();
+    const auto pixels = [&glow, &size] {
+        const auto w = static_cast<int>(size.width);
+        const auto h = static_cast<int>(size.height);
+        std::vector<testing_support::Rgba8> read(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+        glow.beginCapture();
+        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, read.data());
+        glow.endCapture();
+        return read;
+    };
+    const auto at = [fps](float seconds) { return static_cast<int>(seconds * static_cast<float>(fps)); };
+    int compared = 0;
+    int boxed = 0;
+    int largest = 0;
+    double boxShare = 0.0;
+    for (int i = 0; i < at(2.0f); ++i) {
+        if (i == at(0.2f)) {
+            release(*view, WavesFleetAndBattleView::systemUpTag);
+        }
+        const uint64_t before = glow.captureCount();
+        engine::Director::instance()->setFrameShown(true);
+        step(dt);
+        if (glow.captureCount() == before) {
+            continue;
+        }
+        const std::vector<testing_support::Rgba8> cut = pixels();
+        std::vector<engine::Rect> boxes;
+        if (view->glowPassBoxes(boxes)) {
+            ++boxed;
+            for (const engine::Rect& box : boxes) {
+                boxShare += static_cast<double>(box.size.width * box.size.height / (size.width * size.height));
+            }
+        }
+        game::wavesGlowBlurredRoundItsDots = false;
+        view->glowDrawingValid = false;
+        view->renderSystemGlow(0.0f);
+        game::wavesGlowBlurredRoundItsDots = true;
+        largest = std::max(largest, testing_support::largestChannelDifference(cut, pixels()));
+        ++compared;
+    }
+    EXPECT_GE(compared, fps >= 60 ? 12 : at(2.0f) - 1);
+    EXPECT_EQ(boxed, compared);
+    EXPECT_EQ(largest, 0);
+    std::printf(
+        "waves at %d fps: the glow blurred %d times round its dots (%.2f of the window on average), "
+        "largest difference %d\n",
+        fps, compared, compared > 0 ? boxShare / compared : 0.0, largest);
+}
+
+TEST_F(WavesGlTest, TheGlowsPassesRoundItsDotsGiveTheWholePassesPictureAt60FramesASecond) {
+    checkGlowRoundItsDots(60);
+}
+
+TEST_F(WavesGlTest, TheGlowsPassesRoundItsDotsGiveTheWholePassesPictureAt5FramesASecond) {
+    checkGlowRoundItsDots(5);
 }
 
 class WavesScreenshotTest : public WavesGlTest {
