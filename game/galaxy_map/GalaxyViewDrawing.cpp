@@ -155,6 +155,7 @@ bool mapGlowCellsInOneDraw = true;
 bool mapGlowKeptWhileStill = true;
 bool mapGlowCellsFitTheBlur = engine::environmentSwitchedOn("TESSARY_MAP_GLOW_FITTED_CELLS");
 bool mapGradientInStarMapPass = !engine::environmentSwitchedOff("TESSARY_MAP_STAR_MAP_ONE_PASS");
+bool mapStillDrawnStraightWhenMoving = !engine::environmentSwitchedOff("TESSARY_MAP_STILL_STRAIGHT_WHEN_MOVING");
 
 bool GalaxyViewWindow::drawsMenuBackdropUnder() const {
     const MainMenuWindow* previous = menuManager != nullptr ? menuManager->getPreviousWindow() : nullptr;
@@ -178,7 +179,8 @@ bool GalaxyViewWindow::drawUnderLayerTexture() {
     return true;
 }
 
-engine::RenderTexture* GalaxyViewWindow::backdropUnderStillLayer() {
+engine::RenderTexture* GalaxyViewWindow::backdropUnderStillLayer(bool& begun) {
+    begun = false;
     BackgroundLayer* backdrop = menuManager != nullptr ? menuManager->getBackgroundLayer() : nullptr;
     if (!mapBackdropKeptUnderStill || mapRedrawsEverything || backdrop == nullptr ||
         !backdrop->leftCloudsAndStarsToWindow() || !drawsMenuBackdropUnder() || stillLayer == nullptr) {
@@ -198,27 +200,45 @@ engine::RenderTexture* GalaxyViewWindow::backdropUnderStillLayer() {
         backdropStarScroll_ == starScroll && backdropClouds_ == cloudsShown && backdropOrbits_ == orbits) {
         return backdropPicture_;
     }
+    const auto drawOverStill = [&] {
+        // The stars where the frame puts them (the menu's tick set them back).
+        menuManager->scrollMenuStars(starScroll);
+        engine::pushMatrix();
+        engine::loadIdentityMatrix();
+        backdrop->drawCloudsAndStars(true);
+        if (!orbits.empty()) {
+            drawNodes[2]->visit();
+        }
+        engine::popMatrix();
+        backdropOrbits_ = std::move(orbits);
+    };
+    // Made anew this frame (the camera moved), the still picture and the
+    // backdrop over it would be drawn into their targets only to be copied
+    // into the map texture: drawn straight into it, both are then owed.
+    if (stillLayerOwedSince_ == stillLayerPaints && stillLayerChangedThisFrame_) {
+        mapTexture->beginCapture();
+        if (drawStarMapOverGradient(true)) {
+            drawOverStill();
+            backdropStillPaints_ = -1;
+            ++backdropDrawnStraight;
+            begun = true;
+            return mapTexture;
+        }
+        mapTexture->endCapture();
+    }
     if (backdropPicture_ == nullptr) {
         backdropPicture_ = keep(engine::RenderTexture::createWithSize(engine::designWidth, engine::designHeight));
         if (backdropPicture_ == nullptr) {
             return nullptr;
         }
     }
+    paintOwedStillLayer();
     if (!backdropPicture_->beginCaptureFromCopy(*stillLayer)) {
         backdropStillPaints_ = -1;
         return nullptr;
     }
-    // The stars where the frame puts them (the menu's tick set them back).
-    menuManager->scrollMenuStars(starScroll);
-    engine::pushMatrix();
-    engine::loadIdentityMatrix();
-    backdrop->drawCloudsAndStars(true);
-    if (!orbits.empty()) {
-        drawNodes[2]->visit();
-    }
-    engine::popMatrix();
+    drawOverStill();
     backdropPicture_->endCapture();
-    backdropOrbits_ = std::move(orbits);
     backdropStillPaints_ = stillLayerPaints;
     backdropStep_ = step;
     backdropStarScroll_ = starScroll;
@@ -310,6 +330,7 @@ void GalaxyViewWindow::refreshMissionPath() {
 
 void GalaxyViewWindow::drawMapFrame(float dt) {
     capturingFrame = renderTargets && engine::Director::instance()->isFrameShown();
+    stillLayerChangedThisFrame_ = false;
     for (DrawNode* node : drawNodes) {
         node->clearShapes();
     }
@@ -334,15 +355,16 @@ void GalaxyViewWindow::drawMapFrame(float dt) {
     const bool fromStill =
         !mapRedrawsEverything && stillLayer != nullptr && !stillShapes.empty() && !warpMarkerShown();
     // With the clouds and stars kept under it, when the map lies over them.
-    engine::RenderTexture* under = fromStill ? backdropUnderStillLayer() : nullptr;
-    backdropInMapTexture = under != nullptr && mapTexture->beginCaptureFromCopy(*under);
+    bool begun = false;
+    engine::RenderTexture* under = fromStill ? backdropUnderStillLayer(begun) : nullptr;
+    backdropInMapTexture = under != nullptr && (begun || mapTexture->beginCaptureFromCopy(*under));
     // Then only that picture (and the blur) reads the clouds' mix: made once
     // per step of their clock too, in time for the picture's next drawing.
     GasCloudsNode* clouds = backdropInMapTexture ? menuManager->getBackgroundLayer()->getClouds() : nullptr;
     if (clouds != nullptr && mapCloudsMixedPerStep) {
         clouds->mixStepSecondsOnce = backdropStepSeconds;
     }
-    mapStartedFromStillLayer = backdropInMapTexture || (fromStill && mapTexture->beginCaptureFromCopy(*stillLayer));
+    mapStartedFromStillLayer = backdropInMapTexture || (fromStill && startFromStillLayer());
     if (!mapStartedFromStillLayer) {
         mapTexture->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
     }
@@ -435,6 +457,25 @@ std::vector<unsigned char> GalaxyViewWindow::stillLayerShapes(std::size_t crosse
     return bytes;
 }
 
+bool GalaxyViewWindow::startFromStillLayer() {
+    if (stillLayerOwedSince_ == stillLayerPaints && stillLayerChangedThisFrame_) {
+        mapTexture->beginCapture();
+        if (drawStarMapOverGradient(true)) {
+            return true;
+        }
+        mapTexture->endCapture();
+    }
+    paintOwedStillLayer();
+    return mapTexture->beginCaptureFromCopy(*stillLayer);
+}
+
+void GalaxyViewWindow::paintOwedStillLayer() {
+    if (stillLayerOwedSince_ == stillLayerPaints) {
+        stillLayerOwedSince_ = -1;
+        paintStillLayer();
+    }
+}
+
 void GalaxyViewWindow::paintStillLayer() {
     if (stillLayer == nullptr) {
         stillLayer = keep(engine::RenderTexture::createWithSize(engine::designWidth, engine::designHeight));
@@ -442,7 +483,6 @@ void GalaxyViewWindow::paintStillLayer() {
             return;
         }
     }
-    ++stillLayerPaints;
     // Written over the whole layer in one pass, no clear under it.
     stillLayer->beginCapture();
     const bool onePass = drawStarMapOverGradient(true);
@@ -648,7 +688,16 @@ void GalaxyViewWindow::drawStarMapOverlay() {
     }
     starMapTexture->endCapture();
     if (!mapRedrawsEverything) {
-        paintStillLayer();
+        ++stillLayerPaints;
+        stillLayerChangedThisFrame_ = true;
+        if (mapStillDrawnStraightWhenMoving && stillLayer == nullptr) {
+            stillLayer = keep(engine::RenderTexture::createWithSize(engine::designWidth, engine::designHeight));
+        }
+        if (mapStillDrawnStraightWhenMoving && stillLayer != nullptr) {
+            stillLayerOwedSince_ = stillLayerPaints;
+        } else {
+            paintStillLayer();
+        }
         stillShapes = stillLayer != nullptr ? std::move(shapes) : std::vector<unsigned char>{};
     }
 }

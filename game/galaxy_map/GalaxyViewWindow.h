@@ -349,8 +349,12 @@ public:
     std::vector<unsigned char> stillShapes;
     // Set when the last frame's map texture started as a copy of the still layer.
     bool mapStartedFromStillLayer = false;
-    // Times the still layer was painted.
+    // Times what the still layer shows was made anew: painted then, or, with
+    // mapStillDrawnStraightWhenMoving, owed until a frame needs it.
     int stillLayerPaints = 0;
+    // Frames whose still picture and backdrop were drawn straight into the
+    // frame's target (mapStillDrawnStraightWhenMoving).
+    int backdropDrawnStraight = 0;
     // Set when the last drawn map texture started from the still layer with
     // the menu's clouds and stars under it (mapBackdropKeptUnderStill), and
     // how often that picture was drawn.
@@ -442,7 +446,19 @@ private:
     std::vector<unsigned char> backdropOrbits_;
     // The picture above, drawn again when due; null when the map is not
     // laid over the menu's clouds at rest or the picture cannot be made.
-    engine::RenderTexture* backdropUnderStillLayer();
+    // With `begun`, the map texture holds it already, its capture begun
+    // (mapStillDrawnStraightWhenMoving), and the map texture is returned.
+    engine::RenderTexture* backdropUnderStillLayer(bool& begun);
+    // Begins the map texture's capture on the still layer's picture: drawn
+    // straight when made anew this frame, else copied (painted first when
+    // owed); false, nothing begun, when it cannot be.
+    bool startFromStillLayer();
+    // Paints the still layer when its picture is owed.
+    void paintOwedStillLayer();
+    // The still layer's picture owed since that count of stillLayerPaints
+    // (-1: none owed), and whether this frame made it anew.
+    int stillLayerOwedSince_ = -1;
+    bool stillLayerChangedThisFrame_ = false;
     bool createMapTargets();
     bool createHudPanels();
     // The slide show, the tips with the objectives and the options panel
@@ -593,6 +609,16 @@ extern bool mapGlowCellsFitTheBlur;
 // sprite and then the star map's quad, two passes over the screen. The same
 // pixels within a level. Cleared by TESSARY_MAP_STAR_MAP_ONE_PASS=0.
 extern bool mapGradientInStarMapPass;
+// Set (the default), the still layer's picture made anew in a frame (the
+// camera moved) is drawn straight into that frame's map texture, with the menu's
+// clouds and stars under it and the orbits over it where the map keeps them
+// with it, in place of being drawn into the still layer and the kept
+// backdrop picture and copied from there: two whole-screen copies and two
+// render targets less a moving frame, the same pixels. The still layer and
+// the backdrop picture are then owed, and painted when a frame that does not
+// move needs them. Clear, painted at once and copied. Cleared by
+// TESSARY_MAP_STILL_STRAIGHT_WHEN_MOVING=0.
+extern bool mapStillDrawnStraightWhenMoving;
 // The map object nearest to the mouse within 210 map units, any kind; null
 // when none is that close (refreshed by the hover tooltip every frame).
 extern GalaxyObject* pointedMapObject;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -105,6 +106,7 @@ protected:
         game::mapGlowKeptWhileStill = true;
         game::mapGlowCellsFitTheBlur = false;
         game::mapGradientInStarMapPass = true;
+        game::mapStillDrawnStraightWhenMoving = true;
         game::plainProgramAtRest = true;
         GalaxyMapScreenshotTest::TearDown();
     }
@@ -293,8 +295,11 @@ TEST_F(MapCutsGlTest, TheGradientAndTheStarMapInOnePassKeepTheirPicture) {
             map->stillShapes.clear();
             const int draws = map->starMapOverGradientDraws;
             std::vector<unsigned char> drawn = mapFrame(*map, false);
-            // Into the still layer, and into the frame itself under the marker.
-            EXPECT_EQ(map->starMapOverGradientDraws, draws + (onePass ? (c.warpMarker ? 2 : 1) : 0));
+            // Into the still layer, and into the frame itself under the marker;
+            // a still layer made anew in the frame is owed then, the frame
+            // drawing its picture straight (mapStillDrawnStraightWhenMoving).
+            const int stillToo = c.warpMarker && !game::mapStillDrawnStraightWhenMoving ? 2 : 1;
+            EXPECT_EQ(map->starMapOverGradientDraws, draws + (onePass ? stillToo : 0));
             EXPECT_EQ(map->mapStartedFromStillLayer, !c.warpMarker);
             return drawn;
         };
@@ -533,6 +538,101 @@ TEST_F(MapCutsGlTest, AtRestTheWindowIsShownThroughThePlainProgram) {
     map->startFadeOut();
     run(0.1f);
     EXPECT_EQ(layer->getShaderProgram(), map->transitionPrograms.front());
+}
+
+// A frame that moved draws its still picture (the gradient and the star
+// map, the menu's clouds and stars under them, the orbits over them)
+// straight into the map texture: every frame of the map panning, at 60 and
+// at 5 frames a second, shows the picture of the same frame started from
+// the still layer and the kept backdrop picture; standing frames and frames
+// with a warp target's marker draw as before.
+TEST_F(MapCutsGlTest, AMovingFramesStillPictureDrawnStraightKeepsItsPicture) {
+    GalaxyViewWindow* map = openMap();
+    ASSERT_NE(map, nullptr);
+    scene_->getBackgroundLayer()->cloudsEnabled = true;
+    run(0.2f);
+    // A drawn frame leaves the clouds and stars to the window from then on.
+    drawFrame();
+    ASSERT_NE(map->flow.currentSystem, nullptr);
+    ASSERT_FALSE(map->flow.currentSystem->neighbours.empty());
+    struct Case {
+        const char* what;
+        float seconds;
+        Point pan;
+        bool warpMarker;
+    };
+    const Case cases[] = {
+        {"panning, 60 fps", 1.0f / 60.0f, {6.0f, 3.0f}, false},
+        {"panning, 5 fps", 0.2f, {-30.0f, -15.0f}, false},
+        {"standing, 60 fps", 1.0f / 60.0f, {0.0f, 0.0f}, false},
+        {"standing, 5 fps", 0.2f, {0.0f, 0.0f}, false},
+        {"a warp target chosen, 60 fps", 1.0f / 60.0f, {0.0f, 0.0f}, true},
+        {"a warp target chosen, 5 fps", 0.2f, {0.0f, 0.0f}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool moving = c.pan.x != 0.0f;
+        if (c.warpMarker) {
+            ASSERT_TRUE(map->warp.selectWarpTarget(map->flow.currentSystem->neighbours.front()));
+        }
+        for (int frame = 0; frame < 4; ++frame) {
+            SCOPED_TRACE(frame);
+            map->camera.pan(c.pan);
+            const int straight = map->backdropDrawnStraight;
+            engine::Director::instance()->setFrameShown(true);
+            step(c.seconds);
+            EXPECT_EQ(map->backdropDrawnStraight, straight + (moving ? 1 : 0));
+            EXPECT_EQ(map->warpMarkerShown(), c.warpMarker);
+            EXPECT_EQ(map->backdropInMapTexture, !c.warpMarker);
+            drawFrame();
+            keepPlanetAngles(*map);
+            // The same frame again, as a moving one when it moved.
+            const auto drawn = [&](bool cut) {
+                game::mapStillDrawnStraightWhenMoving = cut;
+                restorePlanetAngles(*map);
+                if (moving) {
+                    map->stillShapes.clear();
+                }
+                const int drawnStraight = map->backdropDrawnStraight;
+                engine::Director::instance()->setFrameShown(true);
+                map->drawMapFrame(0.0f);
+                drawFrame();
+                EXPECT_EQ(map->backdropDrawnStraight, drawnStraight + (moving && cut ? 1 : 0));
+                EXPECT_EQ(map->backdropInMapTexture, !c.warpMarker);
+                return window_->pixels();
+            };
+            const std::vector<testing_support::Rgba8> copied = drawn(false);
+            const std::vector<testing_support::Rgba8> straightIn = drawn(true);
+            ASSERT_EQ(copied.size(), straightIn.size());
+            EXPECT_GT(testing_support::pixelsApartBy(copied, std::vector<testing_support::Rgba8>(copied.size()), 60),
+                      200000u)
+                << "the frame shows the map";
+            EXPECT_EQ(testing_support::largestChannelDifference(copied, straightIn), 0);
+        }
+        if (c.warpMarker) {
+            map->clearWarpSelection();
+        }
+    }
+    // A standing frame after moving ones paints the owed still layer and
+    // backdrop picture and starts from them: the same picture as with both
+    // painted as the camera moved.
+    const auto standingAfterMoving = [&](bool cut) {
+        game::mapStillDrawnStraightWhenMoving = cut;
+        restorePlanetAngles(*map);
+        map->stillShapes.clear();
+        engine::Director::instance()->setFrameShown(true);
+        map->drawMapFrame(0.0f);
+        const int pictures = map->backdropPictureDraws;
+        map->drawMapFrame(0.0f);
+        EXPECT_EQ(map->backdropPictureDraws, pictures + (cut ? 1 : 0));
+        drawFrame();
+        return window_->pixels();
+    };
+    const std::vector<testing_support::Rgba8> paintedAtOnce = standingAfterMoving(false);
+    const std::vector<testing_support::Rgba8> paintedWhenOwed = standingAfterMoving(true);
+    ASSERT_EQ(paintedAtOnce.size(), paintedWhenOwed.size());
+    EXPECT_EQ(testing_support::largestChannelDifference(paintedAtOnce, paintedWhenOwed), 0);
+    game::mapStillDrawnStraightWhenMoving = true;
 }
 
 // The quit question is drawn only while it is in sight or on its way.
