@@ -155,6 +155,7 @@ bool mapGlowCellsInOneDraw = true;
 bool mapGlowKeptWhileStill = true;
 bool mapGlowCellsFitTheBlur = engine::environmentSwitchedOn("TESSARY_MAP_GLOW_FITTED_CELLS");
 bool mapGradientInStarMapPass = !engine::environmentSwitchedOff("TESSARY_MAP_STAR_MAP_ONE_PASS");
+bool mapDrawnIntoLayerTexture = !engine::environmentSwitchedOff("TESSARY_MAP_INTO_LAYER_TEXTURE");
 bool mapStillDrawnStraightWhenMoving = !engine::environmentSwitchedOff("TESSARY_MAP_STILL_STRAIGHT_WHEN_MOVING");
 
 bool GalaxyViewWindow::drawsMenuBackdropUnder() const {
@@ -179,7 +180,7 @@ bool GalaxyViewWindow::drawUnderLayerTexture() {
     return true;
 }
 
-engine::RenderTexture* GalaxyViewWindow::backdropUnderStillLayer(bool& begun) {
+engine::RenderTexture* GalaxyViewWindow::backdropUnderStillLayer(engine::RenderTexture& target, bool& begun) {
     begun = false;
     BackgroundLayer* backdrop = menuManager != nullptr ? menuManager->getBackgroundLayer() : nullptr;
     if (!mapBackdropKeptUnderStill || mapRedrawsEverything || backdrop == nullptr ||
@@ -196,8 +197,14 @@ engine::RenderTexture* GalaxyViewWindow::backdropUnderStillLayer(bool& begun) {
     if (mapOrbitsKeptWithBackdrop && drawNodes[4]->vertexCount() == 0 && drawNodes[2]->vertexCount() > 0) {
         appendShapes(orbits, drawNodes[2]);
     }
-    if (backdropPicture_ != nullptr && backdropStillPaints_ == stillLayerPaints && backdropStep_ == step &&
-        backdropStarScroll_ == starScroll && backdropClouds_ == cloudsShown && backdropOrbits_ == orbits) {
+    // The map texture drawn again for the frame a visit took: the picture
+    // that frame started from, while it stands for the same still layer
+    // (the clouds' clock and the stars moved on since).
+    const bool again = drawingMapTextureAgain_ && backdropStillPaints_ == stillLayerPaints && backdropOrbits_ == orbits;
+    if (backdropPicture_ != nullptr && backdropStillPaints_ == stillLayerPaints &&
+        ((backdropStep_ == step && backdropStarScroll_ == starScroll && backdropClouds_ == cloudsShown &&
+          backdropOrbits_ == orbits) ||
+         again)) {
         return backdropPicture_;
     }
     const auto drawOverStill = [&] {
@@ -214,17 +221,17 @@ engine::RenderTexture* GalaxyViewWindow::backdropUnderStillLayer(bool& begun) {
     };
     // Made anew this frame (the camera moved), the still picture and the
     // backdrop over it would be drawn into their targets only to be copied
-    // into the map texture: drawn straight into it, both are then owed.
+    // into this frame's: drawn straight into it, both are then owed.
     if (stillLayerOwedSince_ == stillLayerPaints && stillLayerChangedThisFrame_) {
-        mapTexture->beginCapture();
+        target.beginCapture();
         if (drawStarMapOverGradient(true)) {
             drawOverStill();
             backdropStillPaints_ = -1;
             ++backdropDrawnStraight;
             begun = true;
-            return mapTexture;
+            return &target;
         }
-        mapTexture->endCapture();
+        target.endCapture();
     }
     if (backdropPicture_ == nullptr) {
         backdropPicture_ = keep(engine::RenderTexture::createWithSize(engine::designWidth, engine::designHeight));
@@ -355,18 +362,19 @@ void GalaxyViewWindow::drawMapFrame(float dt) {
     const bool fromStill =
         !mapRedrawsEverything && stillLayer != nullptr && !stillShapes.empty() && !warpMarkerShown();
     // With the clouds and stars kept under it, when the map lies over them.
+    engine::RenderTexture* target = mapFrameTarget();
     bool begun = false;
-    engine::RenderTexture* under = fromStill ? backdropUnderStillLayer(begun) : nullptr;
-    backdropInMapTexture = under != nullptr && (begun || mapTexture->beginCaptureFromCopy(*under));
+    engine::RenderTexture* under = fromStill ? backdropUnderStillLayer(*target, begun) : nullptr;
+    backdropInMapTexture = under != nullptr && (begun || target->beginCaptureFromCopy(*under));
     // Then only that picture (and the blur) reads the clouds' mix: made once
     // per step of their clock too, in time for the picture's next drawing.
     GasCloudsNode* clouds = backdropInMapTexture ? menuManager->getBackgroundLayer()->getClouds() : nullptr;
     if (clouds != nullptr && mapCloudsMixedPerStep) {
         clouds->mixStepSecondsOnce = backdropStepSeconds;
     }
-    mapStartedFromStillLayer = backdropInMapTexture || (fromStill && startFromStillLayer());
+    mapStartedFromStillLayer = backdropInMapTexture || (fromStill && startFromStillLayer(*target));
     if (!mapStartedFromStillLayer) {
-        mapTexture->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
+        target->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
     }
     drawRouteOverlay(dt);
     drawAlertRing();
@@ -398,7 +406,76 @@ void GalaxyViewWindow::drawMapFrame(float dt) {
     }
     countQueenIcons();
     drawDamageNumbers();
-    mapTexture->endCapture();
+    target->endCapture();
+    mapInLayerTexture_ = target != mapTexture;
+    if (mapInLayerTexture_) {
+        mapLayerCaptures_ = target->captureCount();
+        ++mapFramesInLayerTexture;
+    } else {
+        mapTextureStale_ = false;
+    }
+}
+
+engine::RenderTexture* GalaxyViewWindow::mapFrameTarget() {
+    engine::RenderTexture* layer = getLayerTexture();
+    if (!mapDrawnIntoLayerTexture || mapRedrawsEverything || layer == nullptr || layer->keptWindowWay() ||
+        !drawsMenuBackdropUnder()) {
+        return mapTexture;
+    }
+    const engine::Texture2D* mine = mapTexture->getTexture();
+    const engine::Texture2D* theirs = layer->getTexture();
+    const bool alike = mine != nullptr && theirs != nullptr &&
+                       mapTexture->getPixelFormat() == layer->getPixelFormat() &&
+                       mine->getContentSizeInPixels() == theirs->getContentSizeInPixels();
+    return alike ? layer : mapTexture;
+}
+
+bool GalaxyViewWindow::layerTextureHoldsBottom(const engine::RenderTexture* bottom) {
+    if (mapInLayerTexture_) {
+        mapInLayerTexture_ = false;
+        engine::RenderTexture* layer = getLayerTexture();
+        if (layer->captureCount() == mapLayerCaptures_) {
+            if (bottom == mapTexture) {
+                ++mapFramesTakenInPlace;
+                mapTextureStale_ = true;
+                return true;
+            }
+            // Asked another way (the window began to move or fade since):
+            // the map texture gets the frame back.
+            if (mapTexture->beginCaptureFromCopy(*layer)) {
+                mapTexture->endCapture();
+                mapTextureStale_ = false;
+                return false;
+            }
+        }
+        mapTextureStale_ = true;
+    }
+    if (mapTextureStale_) {
+        drawMapTextureAgain();
+    }
+    return false;
+}
+
+void GalaxyViewWindow::drawMapTextureAgain() {
+    // The planets turn by the map's clock, the glow and the star map stand
+    // while what they show does, and the kept backdrop picture is the one
+    // the frame started from: as the map stands, the same frame.
+    const bool intoLayer = mapDrawnIntoLayerTexture;
+    mapDrawnIntoLayerTexture = false;
+    drawingMapTextureAgain_ = true;
+    engine::pushMatrix();
+    engine::loadIdentityMatrix();
+    drawMapFrame(0.0f);
+    engine::popMatrix();
+    drawingMapTextureAgain_ = false;
+    mapDrawnIntoLayerTexture = intoLayer;
+    mapTextureStale_ = !capturingFrame;
+    ++mapFramesDrawnAgain;
+}
+
+engine::RenderTexture* GalaxyViewWindow::mapPicture() {
+    layerTextureHoldsBottom(nullptr);
+    return mapTexture;
 }
 
 void GalaxyViewWindow::placeBackgroundGradient() {
@@ -457,16 +534,16 @@ std::vector<unsigned char> GalaxyViewWindow::stillLayerShapes(std::size_t crosse
     return bytes;
 }
 
-bool GalaxyViewWindow::startFromStillLayer() {
+bool GalaxyViewWindow::startFromStillLayer(engine::RenderTexture& target) {
     if (stillLayerOwedSince_ == stillLayerPaints && stillLayerChangedThisFrame_) {
-        mapTexture->beginCapture();
+        target.beginCapture();
         if (drawStarMapOverGradient(true)) {
             return true;
         }
-        mapTexture->endCapture();
+        target.endCapture();
     }
     paintOwedStillLayer();
-    return mapTexture->beginCaptureFromCopy(*stillLayer);
+    return target.beginCaptureFromCopy(*stillLayer);
 }
 
 void GalaxyViewWindow::paintOwedStillLayer() {

@@ -106,6 +106,7 @@ protected:
         game::mapGlowKeptWhileStill = true;
         game::mapGlowCellsFitTheBlur = false;
         game::mapGradientInStarMapPass = true;
+        game::mapDrawnIntoLayerTexture = true;
         game::mapStillDrawnStraightWhenMoving = true;
         game::plainProgramAtRest = true;
         GalaxyMapScreenshotTest::TearDown();
@@ -137,7 +138,7 @@ protected:
         engine::Director::instance()->setFrameShown(true);
         map.drawMapFrame(0.0f);
         game::mapRedrawsEverything = false;
-        std::unique_ptr<engine::Image> image(map.mapTexture->readBackImage(false));
+        std::unique_ptr<engine::Image> image(map.mapPicture()->readBackImage(false));
         if (image == nullptr) {
             return {};
         }
@@ -422,6 +423,9 @@ TEST_F(MapCutsGlTest, TheKeptGlowFollowsTheLivingMapAtAnyFrameRate) {
 // plain program, pixel for pixel what the transition program shows at rest;
 // a fade puts the transition program back.
 TEST_F(MapCutsGlTest, AtRestTheWindowIsShownThroughThePlainProgram) {
+    // Frames are shown twice with no update between, which the game never
+    // does: the map's frame is kept in its own texture for the second.
+    game::mapDrawnIntoLayerTexture = false;
     GalaxyViewWindow* map = openMap();
     ASSERT_NE(map, nullptr);
     engine::Sprite* layer = map->getLayerTexture()->getSprite();
@@ -540,13 +544,16 @@ TEST_F(MapCutsGlTest, AtRestTheWindowIsShownThroughThePlainProgram) {
     EXPECT_EQ(layer->getShaderProgram(), map->transitionPrograms.front());
 }
 
-// A frame that moved draws its still picture (the gradient and the star
-// map, the menu's clouds and stars under them, the orbits over them)
-// straight into the map texture: every frame of the map panning, at 60 and
-// at 5 frames a second, shows the picture of the same frame started from
-// the still layer and the kept backdrop picture; standing frames and frames
-// with a warp target's marker draw as before.
-TEST_F(MapCutsGlTest, AMovingFramesStillPictureDrawnStraightKeepsItsPicture) {
+// A map frame that the visit copies whole into the layer texture is drawn
+// there itself, in the map texture's place, and a frame that moved draws its
+// still picture (the gradient and the star map, the menu's clouds and stars
+// under them, the orbits over them) straight into its target: every frame of
+// the map panning, standing and with a warp target's marker, at 60 and at 5
+// frames a second, shows the picture of the same frame drawn into the map
+// texture from the still layer and the kept backdrop picture, each cut alone
+// and both. A second visit with no update between draws the map texture
+// again: the same picture; a frame asked for as the map texture is put back.
+TEST_F(MapCutsGlTest, MapFramesDrawnStraightIntoTheirTargetsKeepTheirPicture) {
     GalaxyViewWindow* map = openMap();
     ASSERT_NE(map, nullptr);
     scene_->getBackgroundLayer()->cloudsEnabled = true;
@@ -575,45 +582,60 @@ TEST_F(MapCutsGlTest, AMovingFramesStillPictureDrawnStraightKeepsItsPicture) {
         if (c.warpMarker) {
             ASSERT_TRUE(map->warp.selectWarpTarget(map->flow.currentSystem->neighbours.front()));
         }
-        for (int frame = 0; frame < 4; ++frame) {
+        for (int frame = 0; frame < 3; ++frame) {
             SCOPED_TRACE(frame);
             map->camera.pan(c.pan);
             const int straight = map->backdropDrawnStraight;
+            const int inLayer = map->mapFramesInLayerTexture;
             engine::Director::instance()->setFrameShown(true);
             step(c.seconds);
             EXPECT_EQ(map->backdropDrawnStraight, straight + (moving ? 1 : 0));
+            EXPECT_EQ(map->mapFramesInLayerTexture, inLayer + 1);
             EXPECT_EQ(map->warpMarkerShown(), c.warpMarker);
             EXPECT_EQ(map->backdropInMapTexture, !c.warpMarker);
             drawFrame();
             keepPlanetAngles(*map);
             // The same frame again, as a moving one when it moved.
-            const auto drawn = [&](bool cut) {
-                game::mapStillDrawnStraightWhenMoving = cut;
+            const auto drawn = [&](bool intoLayer, bool stillStraight) {
+                game::mapDrawnIntoLayerTexture = intoLayer;
+                game::mapStillDrawnStraightWhenMoving = stillStraight;
                 restorePlanetAngles(*map);
                 if (moving) {
                     map->stillShapes.clear();
                 }
                 const int drawnStraight = map->backdropDrawnStraight;
+                const int taken = map->mapFramesTakenInPlace;
                 engine::Director::instance()->setFrameShown(true);
                 map->drawMapFrame(0.0f);
                 drawFrame();
-                EXPECT_EQ(map->backdropDrawnStraight, drawnStraight + (moving && cut ? 1 : 0));
+                EXPECT_EQ(map->backdropDrawnStraight, drawnStraight + (moving && stillStraight ? 1 : 0));
+                EXPECT_EQ(map->mapFramesTakenInPlace, taken + (intoLayer ? 1 : 0));
                 EXPECT_EQ(map->backdropInMapTexture, !c.warpMarker);
+                EXPECT_TRUE(map->blittedTextureLastVisit());
                 return window_->pixels();
             };
-            const std::vector<testing_support::Rgba8> copied = drawn(false);
-            const std::vector<testing_support::Rgba8> straightIn = drawn(true);
-            ASSERT_EQ(copied.size(), straightIn.size());
+            const std::vector<testing_support::Rgba8> copied = drawn(false, false);
             EXPECT_GT(testing_support::pixelsApartBy(copied, std::vector<testing_support::Rgba8>(copied.size()), 60),
                       200000u)
                 << "the frame shows the map";
-            EXPECT_EQ(testing_support::largestChannelDifference(copied, straightIn), 0);
+            const std::pair<bool, bool> cuts[] = {{true, false}, {false, true}, {true, true}};
+            for (const auto& [intoLayer, stillStraight] : cuts) {
+                SCOPED_TRACE(intoLayer ? (stillStraight ? "both cuts" : "into the layer texture") : "still straight");
+                const std::vector<testing_support::Rgba8> cut = drawn(intoLayer, stillStraight);
+                ASSERT_EQ(copied.size(), cut.size());
+                EXPECT_EQ(testing_support::largestChannelDifference(copied, cut), 0);
+            }
+            // Shown again with no update between.
+            const int again = map->mapFramesDrawnAgain;
+            drawFrame();
+            EXPECT_EQ(map->mapFramesDrawnAgain, again + 1);
+            EXPECT_EQ(testing_support::largestChannelDifference(copied, window_->pixels()), 0);
         }
         if (c.warpMarker) {
             map->clearWarpSelection();
         }
     }
-    // A standing frame after moving ones paints the owed still layer and
+    // A standing frame after a moving one paints the owed still layer and
     // backdrop picture and starts from them: the same picture as with both
     // painted as the camera moved.
     const auto standingAfterMoving = [&](bool cut) {
@@ -632,6 +654,26 @@ TEST_F(MapCutsGlTest, AMovingFramesStillPictureDrawnStraightKeepsItsPicture) {
     const std::vector<testing_support::Rgba8> paintedWhenOwed = standingAfterMoving(true);
     ASSERT_EQ(paintedAtOnce.size(), paintedWhenOwed.size());
     EXPECT_EQ(testing_support::largestChannelDifference(paintedAtOnce, paintedWhenOwed), 0);
+
+    // Drawn into the layer texture and asked for as the map texture: put back.
+    const auto mapPixels = [&](bool intoLayer) {
+        game::mapDrawnIntoLayerTexture = intoLayer;
+        restorePlanetAngles(*map);
+        const int inLayer = map->mapFramesInLayerTexture;
+        engine::Director::instance()->setFrameShown(true);
+        map->drawMapFrame(0.0f);
+        EXPECT_EQ(map->mapFramesInLayerTexture, inLayer + (intoLayer ? 1 : 0));
+        std::unique_ptr<engine::Image> image(map->mapPicture()->readBackImage(false));
+        return image == nullptr
+                   ? std::vector<unsigned char>{}
+                   : std::vector<unsigned char>(image->getData(), image->getData() + image->getDataLength());
+    };
+    const std::vector<unsigned char> drawnThere = mapPixels(false);
+    const std::vector<unsigned char> putBack = mapPixels(true);
+    ASSERT_EQ(drawnThere.size(), putBack.size());
+    EXPECT_GT(lit(putBack), 20000);
+    EXPECT_EQ(largestDifference(drawnThere, putBack), 0);
+    game::mapDrawnIntoLayerTexture = true;
     game::mapStillDrawnStraightWhenMoving = true;
 }
 
