@@ -127,6 +127,12 @@ void useCuts(bool on) {
     // The game's choice (on unless TESSARY_MAP_STAR_MAP_ONE_PASS=0).
     static const bool onePassAsked = game::mapGradientInStarMapPass;
     game::mapGradientInStarMapPass = on && onePassAsked;
+    // Likewise with TESSARY_MAP_INTO_LAYER_TEXTURE=0.
+    static const bool intoLayerAsked = game::mapDrawnIntoLayerTexture;
+    game::mapDrawnIntoLayerTexture = on && intoLayerAsked;
+    // Likewise with TESSARY_MAP_STILL_STRAIGHT_WHEN_MOVING=0.
+    static const bool stillStraightAsked = game::mapStillDrawnStraightWhenMoving;
+    game::mapStillDrawnStraightWhenMoving = on && stillStraightAsked;
     game::GalaxyLoadingWindow::workRunsDuringPauses = on;
     game::GalaxyLoadingWindow::galaxyWindowsSpread = on;
     game::partGlowsAtHalfSize = on;

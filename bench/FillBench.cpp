@@ -51,7 +51,9 @@
 // import panel's preview built every frame, the panels' whole frame pictures, the map's
 // star map built every frame and drawn over its gradient in a pass of its
 // own, and its picture blended over the menu's clouds too, not drawn over them nor over a kept picture of them with the
-// planets' orbits, and the clouds mixed every frame; the menu backdrop's
+// planets' orbits, and the clouds mixed every frame, and a moving frame's still picture and backdrop drawn into
+// targets of their own and copied, and each frame drawn into the map's own target and copied into the layer
+// texture; the menu backdrop's
 // steps on its clock's own grid, not starting with the clouds' pictures,
 // and the waves window's blur and system glow each by its own age; the layer texture
 // shown in one box per child, the waves window's system glow and the fleet

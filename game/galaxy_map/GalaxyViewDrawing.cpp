@@ -155,6 +155,8 @@ bool mapGlowCellsInOneDraw = true;
 bool mapGlowKeptWhileStill = true;
 bool mapGlowCellsFitTheBlur = engine::environmentSwitchedOn("TESSARY_MAP_GLOW_FITTED_CELLS");
 bool mapGradientInStarMapPass = !engine::environmentSwitchedOff("TESSARY_MAP_STAR_MAP_ONE_PASS");
+bool mapDrawnIntoLayerTexture = !engine::environmentSwitchedOff("TESSARY_MAP_INTO_LAYER_TEXTURE");
+bool mapStillDrawnStraightWhenMoving = !engine::environmentSwitchedOff("TESSARY_MAP_STILL_STRAIGHT_WHEN_MOVING");
 
 bool GalaxyViewWindow::drawsMenuBackdropUnder() const {
     const MainMenuWindow* previous = menuManager != nullptr ? menuManager->getPreviousWindow() : nullptr;
@@ -178,7 +180,8 @@ bool GalaxyViewWindow::drawUnderLayerTexture() {
     return true;
 }
 
-engine::RenderTexture* GalaxyViewWindow::backdropUnderStillLayer() {
+engine::RenderTexture* GalaxyViewWindow::backdropUnderStillLayer(engine::RenderTexture& target, bool& begun) {
+    begun = false;
     BackgroundLayer* backdrop = menuManager != nullptr ? menuManager->getBackgroundLayer() : nullptr;
     if (!mapBackdropKeptUnderStill || mapRedrawsEverything || backdrop == nullptr ||
         !backdrop->leftCloudsAndStarsToWindow() || !drawsMenuBackdropUnder() || stillLayer == nullptr) {
@@ -194,9 +197,41 @@ engine::RenderTexture* GalaxyViewWindow::backdropUnderStillLayer() {
     if (mapOrbitsKeptWithBackdrop && drawNodes[4]->vertexCount() == 0 && drawNodes[2]->vertexCount() > 0) {
         appendShapes(orbits, drawNodes[2]);
     }
-    if (backdropPicture_ != nullptr && backdropStillPaints_ == stillLayerPaints && backdropStep_ == step &&
-        backdropStarScroll_ == starScroll && backdropClouds_ == cloudsShown && backdropOrbits_ == orbits) {
+    // The map texture drawn again for the frame a visit took: the picture
+    // that frame started from, while it stands for the same still layer
+    // (the clouds' clock and the stars moved on since).
+    const bool again = drawingMapTextureAgain_ && backdropStillPaints_ == stillLayerPaints && backdropOrbits_ == orbits;
+    if (backdropPicture_ != nullptr && backdropStillPaints_ == stillLayerPaints &&
+        ((backdropStep_ == step && backdropStarScroll_ == starScroll && backdropClouds_ == cloudsShown &&
+          backdropOrbits_ == orbits) ||
+         again)) {
         return backdropPicture_;
+    }
+    const auto drawOverStill = [&] {
+        // The stars where the frame puts them (the menu's tick set them back).
+        menuManager->scrollMenuStars(starScroll);
+        engine::pushMatrix();
+        engine::loadIdentityMatrix();
+        backdrop->drawCloudsAndStars(true);
+        if (!orbits.empty()) {
+            drawNodes[2]->visit();
+        }
+        engine::popMatrix();
+        backdropOrbits_ = std::move(orbits);
+    };
+    // Made anew this frame (the camera moved), the still picture and the
+    // backdrop over it would be drawn into their targets only to be copied
+    // into this frame's: drawn straight into it, both are then owed.
+    if (stillLayerOwedSince_ == stillLayerPaints && stillLayerChangedThisFrame_) {
+        target.beginCapture();
+        if (drawStarMapOverGradient(true)) {
+            drawOverStill();
+            backdropStillPaints_ = -1;
+            ++backdropDrawnStraight;
+            begun = true;
+            return &target;
+        }
+        target.endCapture();
     }
     if (backdropPicture_ == nullptr) {
         backdropPicture_ = keep(engine::RenderTexture::createWithSize(engine::designWidth, engine::designHeight));
@@ -204,21 +239,13 @@ engine::RenderTexture* GalaxyViewWindow::backdropUnderStillLayer() {
             return nullptr;
         }
     }
+    paintOwedStillLayer();
     if (!backdropPicture_->beginCaptureFromCopy(*stillLayer)) {
         backdropStillPaints_ = -1;
         return nullptr;
     }
-    // The stars where the frame puts them (the menu's tick set them back).
-    menuManager->scrollMenuStars(starScroll);
-    engine::pushMatrix();
-    engine::loadIdentityMatrix();
-    backdrop->drawCloudsAndStars(true);
-    if (!orbits.empty()) {
-        drawNodes[2]->visit();
-    }
-    engine::popMatrix();
+    drawOverStill();
     backdropPicture_->endCapture();
-    backdropOrbits_ = std::move(orbits);
     backdropStillPaints_ = stillLayerPaints;
     backdropStep_ = step;
     backdropStarScroll_ = starScroll;
@@ -310,6 +337,7 @@ void GalaxyViewWindow::refreshMissionPath() {
 
 void GalaxyViewWindow::drawMapFrame(float dt) {
     capturingFrame = renderTargets && engine::Director::instance()->isFrameShown();
+    stillLayerChangedThisFrame_ = false;
     for (DrawNode* node : drawNodes) {
         node->clearShapes();
     }
@@ -334,17 +362,19 @@ void GalaxyViewWindow::drawMapFrame(float dt) {
     const bool fromStill =
         !mapRedrawsEverything && stillLayer != nullptr && !stillShapes.empty() && !warpMarkerShown();
     // With the clouds and stars kept under it, when the map lies over them.
-    engine::RenderTexture* under = fromStill ? backdropUnderStillLayer() : nullptr;
-    backdropInMapTexture = under != nullptr && mapTexture->beginCaptureFromCopy(*under);
+    engine::RenderTexture* target = mapFrameTarget();
+    bool begun = false;
+    engine::RenderTexture* under = fromStill ? backdropUnderStillLayer(*target, begun) : nullptr;
+    backdropInMapTexture = under != nullptr && (begun || target->beginCaptureFromCopy(*under));
     // Then only that picture (and the blur) reads the clouds' mix: made once
     // per step of their clock too, in time for the picture's next drawing.
     GasCloudsNode* clouds = backdropInMapTexture ? menuManager->getBackgroundLayer()->getClouds() : nullptr;
     if (clouds != nullptr && mapCloudsMixedPerStep) {
         clouds->mixStepSecondsOnce = backdropStepSeconds;
     }
-    mapStartedFromStillLayer = backdropInMapTexture || (fromStill && mapTexture->beginCaptureFromCopy(*stillLayer));
+    mapStartedFromStillLayer = backdropInMapTexture || (fromStill && startFromStillLayer(*target));
     if (!mapStartedFromStillLayer) {
-        mapTexture->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
+        target->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
     }
     drawRouteOverlay(dt);
     drawAlertRing();
@@ -376,7 +406,76 @@ void GalaxyViewWindow::drawMapFrame(float dt) {
     }
     countQueenIcons();
     drawDamageNumbers();
-    mapTexture->endCapture();
+    target->endCapture();
+    mapInLayerTexture_ = target != mapTexture;
+    if (mapInLayerTexture_) {
+        mapLayerCaptures_ = target->captureCount();
+        ++mapFramesInLayerTexture;
+    } else {
+        mapTextureStale_ = false;
+    }
+}
+
+engine::RenderTexture* GalaxyViewWindow::mapFrameTarget() {
+    engine::RenderTexture* layer = getLayerTexture();
+    if (!mapDrawnIntoLayerTexture || mapRedrawsEverything || layer == nullptr || layer->keptWindowWay() ||
+        !drawsMenuBackdropUnder()) {
+        return mapTexture;
+    }
+    const engine::Texture2D* mine = mapTexture->getTexture();
+    const engine::Texture2D* theirs = layer->getTexture();
+    const bool alike = mine != nullptr && theirs != nullptr &&
+                       mapTexture->getPixelFormat() == layer->getPixelFormat() &&
+                       mine->getContentSizeInPixels() == theirs->getContentSizeInPixels();
+    return alike ? layer : mapTexture;
+}
+
+bool GalaxyViewWindow::layerTextureHoldsBottom(const engine::RenderTexture* bottom) {
+    if (mapInLayerTexture_) {
+        mapInLayerTexture_ = false;
+        engine::RenderTexture* layer = getLayerTexture();
+        if (layer->captureCount() == mapLayerCaptures_) {
+            if (bottom == mapTexture) {
+                ++mapFramesTakenInPlace;
+                mapTextureStale_ = true;
+                return true;
+            }
+            // Asked another way (the window began to move or fade since):
+            // the map texture gets the frame back.
+            if (mapTexture->beginCaptureFromCopy(*layer)) {
+                mapTexture->endCapture();
+                mapTextureStale_ = false;
+                return false;
+            }
+        }
+        mapTextureStale_ = true;
+    }
+    if (mapTextureStale_) {
+        drawMapTextureAgain();
+    }
+    return false;
+}
+
+void GalaxyViewWindow::drawMapTextureAgain() {
+    // The planets turn by the map's clock, the glow and the star map stand
+    // while what they show does, and the kept backdrop picture is the one
+    // the frame started from: as the map stands, the same frame.
+    const bool intoLayer = mapDrawnIntoLayerTexture;
+    mapDrawnIntoLayerTexture = false;
+    drawingMapTextureAgain_ = true;
+    engine::pushMatrix();
+    engine::loadIdentityMatrix();
+    drawMapFrame(0.0f);
+    engine::popMatrix();
+    drawingMapTextureAgain_ = false;
+    mapDrawnIntoLayerTexture = intoLayer;
+    mapTextureStale_ = !capturingFrame;
+    ++mapFramesDrawnAgain;
+}
+
+engine::RenderTexture* GalaxyViewWindow::mapPicture() {
+    layerTextureHoldsBottom(nullptr);
+    return mapTexture;
 }
 
 void GalaxyViewWindow::placeBackgroundGradient() {
@@ -435,6 +534,25 @@ std::vector<unsigned char> GalaxyViewWindow::stillLayerShapes(std::size_t crosse
     return bytes;
 }
 
+bool GalaxyViewWindow::startFromStillLayer(engine::RenderTexture& target) {
+    if (stillLayerOwedSince_ == stillLayerPaints && stillLayerChangedThisFrame_) {
+        target.beginCapture();
+        if (drawStarMapOverGradient(true)) {
+            return true;
+        }
+        target.endCapture();
+    }
+    paintOwedStillLayer();
+    return target.beginCaptureFromCopy(*stillLayer);
+}
+
+void GalaxyViewWindow::paintOwedStillLayer() {
+    if (stillLayerOwedSince_ == stillLayerPaints) {
+        stillLayerOwedSince_ = -1;
+        paintStillLayer();
+    }
+}
+
 void GalaxyViewWindow::paintStillLayer() {
     if (stillLayer == nullptr) {
         stillLayer = keep(engine::RenderTexture::createWithSize(engine::designWidth, engine::designHeight));
@@ -442,7 +560,6 @@ void GalaxyViewWindow::paintStillLayer() {
             return;
         }
     }
-    ++stillLayerPaints;
     // Written over the whole layer in one pass, no clear under it.
     stillLayer->beginCapture();
     const bool onePass = drawStarMapOverGradient(true);
@@ -648,7 +765,16 @@ void GalaxyViewWindow::drawStarMapOverlay() {
     }
     starMapTexture->endCapture();
     if (!mapRedrawsEverything) {
-        paintStillLayer();
+        ++stillLayerPaints;
+        stillLayerChangedThisFrame_ = true;
+        if (mapStillDrawnStraightWhenMoving && stillLayer == nullptr) {
+            stillLayer = keep(engine::RenderTexture::createWithSize(engine::designWidth, engine::designHeight));
+        }
+        if (mapStillDrawnStraightWhenMoving && stillLayer != nullptr) {
+            stillLayerOwedSince_ = stillLayerPaints;
+        } else {
+            paintStillLayer();
+        }
         stillShapes = stillLayer != nullptr ? std::move(shapes) : std::vector<unsigned char>{};
     }
 }

@@ -349,8 +349,23 @@ public:
     std::vector<unsigned char> stillShapes;
     // Set when the last frame's map texture started as a copy of the still layer.
     bool mapStartedFromStillLayer = false;
-    // Times the still layer was painted.
+    // Map frames drawn straight into the layer texture (mapDrawnIntoLayerTexture),
+    // how many of them a visit then took as they stood, and how often a
+    // visit drew the map texture again (no map frame drawn since the last
+    // one taken).
+    int mapFramesInLayerTexture = 0;
+    int mapFramesTakenInPlace = 0;
+    int mapFramesDrawnAgain = 0;
+    // The map texture holding the map as it stands: put back from the layer
+    // texture when the last frame was drawn there and not taken yet, drawn
+    // again when a visit took it.
+    engine::RenderTexture* mapPicture();
+    // Times what the still layer shows was made anew: painted then, or, with
+    // mapStillDrawnStraightWhenMoving, owed until a frame needs it.
     int stillLayerPaints = 0;
+    // Frames whose still picture and backdrop were drawn straight into the
+    // frame's target (mapStillDrawnStraightWhenMoving).
+    int backdropDrawnStraight = 0;
     // Set when the last drawn map texture started from the still layer with
     // the menu's clouds and stars under it (mapBackdropKeptUnderStill), and
     // how often that picture was drawn.
@@ -422,8 +437,25 @@ protected:
     bool drawUnderLayerTexture() override;
     engine::RenderTexture* blurSourceForPasses(engine::RenderTexture* source,
                                                const std::vector<engine::Rect>& readBoxes) override;
+    // The map frame drawn into the layer texture ahead of the visit
+    // (mapDrawnIntoLayerTexture).
+    bool layerTextureHoldsBottom(const engine::RenderTexture* bottom) override;
 
 private:
+    // Where this frame's map is drawn: the layer texture in place of the map
+    // texture when the visit will start the layer texture as a copy of the
+    // map (mapDrawnIntoLayerTexture), else the map texture.
+    engine::RenderTexture* mapFrameTarget();
+    // Set while the layer texture holds the last map frame in the map
+    // texture's place, with the layer texture's captures counted then (one
+    // more: drawn over since); set once a visit took such a frame, until the
+    // map texture is drawn again.
+    bool mapInLayerTexture_ = false;
+    uint64_t mapLayerCaptures_ = 0;
+    bool mapTextureStale_ = false;
+    // Draws the map frame again into the map texture, as the map stands.
+    void drawMapTextureAgain();
+    bool drawingMapTextureAgain_ = false;
     // The clouds and stars over black, drawn where the blur reads while the
     // scene's target lacks them.
     engine::RenderTexture* blurBackdrop_ = nullptr;
@@ -442,7 +474,19 @@ private:
     std::vector<unsigned char> backdropOrbits_;
     // The picture above, drawn again when due; null when the map is not
     // laid over the menu's clouds at rest or the picture cannot be made.
-    engine::RenderTexture* backdropUnderStillLayer();
+    // With `begun`, the frame's target holds it already, its capture begun
+    // (mapStillDrawnStraightWhenMoving), and the target is returned.
+    engine::RenderTexture* backdropUnderStillLayer(engine::RenderTexture& target, bool& begun);
+    // Begins the frame's capture on the still layer's picture: drawn
+    // straight when made anew this frame, else copied (painted first when
+    // owed); false, nothing begun, when it cannot be.
+    bool startFromStillLayer(engine::RenderTexture& target);
+    // Paints the still layer when its picture is owed.
+    void paintOwedStillLayer();
+    // The still layer's picture owed since that count of stillLayerPaints
+    // (-1: none owed), and whether this frame made it anew.
+    int stillLayerOwedSince_ = -1;
+    bool stillLayerChangedThisFrame_ = false;
     bool createMapTargets();
     bool createHudPanels();
     // The slide show, the tips with the objectives and the options panel
@@ -593,6 +637,26 @@ extern bool mapGlowCellsFitTheBlur;
 // sprite and then the star map's quad, two passes over the screen. The same
 // pixels within a level. Cleared by TESSARY_MAP_STAR_MAP_ONE_PASS=0.
 extern bool mapGradientInStarMapPass;
+// Set (the default), a map frame that the window's visit would copy into
+// its layer texture whole (the window at rest, alone, over the menu's
+// backdrop) is drawn into the layer texture itself, which the visit then
+// starts from as it stands: the same pixels, one whole-screen copy and one
+// render target less a frame. A visit with no map frame drawn since the
+// last one it took (no update between: the game always updates first, tests
+// may not) draws the map texture again as the map stands. Clear, into the
+// map texture, copied into the layer texture by the visit. Cleared by
+// TESSARY_MAP_INTO_LAYER_TEXTURE=0.
+extern bool mapDrawnIntoLayerTexture;
+// Set (the default), the still layer's picture made anew in a frame (the
+// camera moved) is drawn straight into that frame's target, with the menu's
+// clouds and stars under it and the orbits over it where the map keeps them
+// with it, in place of being drawn into the still layer and the kept
+// backdrop picture and copied from there: two whole-screen copies and two
+// render targets less a moving frame, the same pixels. The still layer and
+// the backdrop picture are then owed, and painted when a frame that does not
+// move needs them. Clear, painted at once and copied. Cleared by
+// TESSARY_MAP_STILL_STRAIGHT_WHEN_MOVING=0.
+extern bool mapStillDrawnStraightWhenMoving;
 // The map object nearest to the mouse within 210 map units, any kind; null
 // when none is that close (refreshed by the hover tooltip every frame).
 extern GalaxyObject* pointedMapObject;

@@ -327,9 +327,13 @@ void TexturedLayer::drawLayerTexture(engine::Array* children) {
                straight->getTexture()->getContentSizeInPixels() == designSize() &&
                changedBoxes(nowChildren, changeKnown, changed, changedAny, repaint, redrawn);
     }
+    const bool bottomHeld = layerTextureHoldsBottom(part ? nullptr : bottom);
     if (part) {
         layerTexture_->beginCapture();
         copyBottomInBoxes(*straight, repaint);
+        bottomCopied_ = true;
+    } else if (bottomHeld) {
+        layerTexture_->beginCapture();
         bottomCopied_ = true;
     } else {
         beginLayerCapture(bottom);

@@ -428,6 +428,16 @@ protected:
     // copied onto the target (or, where it cannot be, shown whole) in place
     // of being blended over it.
     virtual bool drawUnderLayerTexture() { return false; }
+    // Called once as each visit starts drawing the layer texture, with the
+    // bottom it would start as a copy of (null: none): whether the texture
+    // holds that copy already, drawn there ahead of the frame in its place
+    // (it then starts as it stands). A layer that drew its bottom's picture
+    // into the texture but is asked another way puts that picture back into
+    // its bottom first.
+    virtual bool layerTextureHoldsBottom(const engine::RenderTexture* bottom) {
+        (void)bottom;
+        return false;
+    }
     // The picture the blur's passes read this time, in `readBoxes` (layer
     // points) at least: `source` unless the layer gives another.
     virtual engine::RenderTexture* blurSourceForPasses(engine::RenderTexture* source,

@@ -423,7 +423,7 @@ TEST_F(GalaxyInputGlTest, TheWarpRangeSwitchRingsTheSystemsTwoJumpsAwayAndFades)
     // Green pixels of the map texture on a circle of the range ring's radius
     // about the system (36 samples, each the brightest of a 3 x 3 patch).
     const auto greenOnRing = [map](const game::StarSystemData* system) {
-        std::unique_ptr<engine::Image> image(map->mapTexture->readBackImage(false));
+        std::unique_ptr<engine::Image> image(map->mapPicture()->readBackImage(false));
         if (image == nullptr) {
             return -1;
         }

@@ -225,7 +225,7 @@ protected:
 
     // Lit pixels of the map texture.
     static int litMapPixels(GalaxyViewWindow& map) {
-        std::unique_ptr<engine::Image> image(map.mapTexture->readBackImage(false));
+        std::unique_ptr<engine::Image> image(map.mapPicture()->readBackImage(false));
         if (image == nullptr) {
             return 0;
         }

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -105,6 +106,8 @@ protected:
         game::mapGlowKeptWhileStill = true;
         game::mapGlowCellsFitTheBlur = false;
         game::mapGradientInStarMapPass = true;
+        game::mapDrawnIntoLayerTexture = true;
+        game::mapStillDrawnStraightWhenMoving = true;
         game::plainProgramAtRest = true;
         GalaxyMapScreenshotTest::TearDown();
     }
@@ -135,7 +138,7 @@ protected:
         engine::Director::instance()->setFrameShown(true);
         map.drawMapFrame(0.0f);
         game::mapRedrawsEverything = false;
-        std::unique_ptr<engine::Image> image(map.mapTexture->readBackImage(false));
+        std::unique_ptr<engine::Image> image(map.mapPicture()->readBackImage(false));
         if (image == nullptr) {
             return {};
         }
@@ -293,8 +296,11 @@ TEST_F(MapCutsGlTest, TheGradientAndTheStarMapInOnePassKeepTheirPicture) {
             map->stillShapes.clear();
             const int draws = map->starMapOverGradientDraws;
             std::vector<unsigned char> drawn = mapFrame(*map, false);
-            // Into the still layer, and into the frame itself under the marker.
-            EXPECT_EQ(map->starMapOverGradientDraws, draws + (onePass ? (c.warpMarker ? 2 : 1) : 0));
+            // Into the still layer, and into the frame itself under the marker;
+            // a still layer made anew in the frame is owed then, the frame
+            // drawing its picture straight (mapStillDrawnStraightWhenMoving).
+            const int stillToo = c.warpMarker && !game::mapStillDrawnStraightWhenMoving ? 2 : 1;
+            EXPECT_EQ(map->starMapOverGradientDraws, draws + (onePass ? stillToo : 0));
             EXPECT_EQ(map->mapStartedFromStillLayer, !c.warpMarker);
             return drawn;
         };
@@ -417,6 +423,9 @@ TEST_F(MapCutsGlTest, TheKeptGlowFollowsTheLivingMapAtAnyFrameRate) {
 // plain program, pixel for pixel what the transition program shows at rest;
 // a fade puts the transition program back.
 TEST_F(MapCutsGlTest, AtRestTheWindowIsShownThroughThePlainProgram) {
+    // Frames are shown twice with no update between, which the game never
+    // does: the map's frame is kept in its own texture for the second.
+    game::mapDrawnIntoLayerTexture = false;
     GalaxyViewWindow* map = openMap();
     ASSERT_NE(map, nullptr);
     engine::Sprite* layer = map->getLayerTexture()->getSprite();
@@ -533,6 +542,139 @@ TEST_F(MapCutsGlTest, AtRestTheWindowIsShownThroughThePlainProgram) {
     map->startFadeOut();
     run(0.1f);
     EXPECT_EQ(layer->getShaderProgram(), map->transitionPrograms.front());
+}
+
+// A map frame that the visit copies whole into the layer texture is drawn
+// there itself, in the map texture's place, and a frame that moved draws its
+// still picture (the gradient and the star map, the menu's clouds and stars
+// under them, the orbits over them) straight into its target: every frame of
+// the map panning, standing and with a warp target's marker, at 60 and at 5
+// frames a second, shows the picture of the same frame drawn into the map
+// texture from the still layer and the kept backdrop picture, each cut alone
+// and both. A second visit with no update between draws the map texture
+// again: the same picture; a frame asked for as the map texture is put back.
+TEST_F(MapCutsGlTest, MapFramesDrawnStraightIntoTheirTargetsKeepTheirPicture) {
+    GalaxyViewWindow* map = openMap();
+    ASSERT_NE(map, nullptr);
+    scene_->getBackgroundLayer()->cloudsEnabled = true;
+    run(0.2f);
+    // A drawn frame leaves the clouds and stars to the window from then on.
+    drawFrame();
+    ASSERT_NE(map->flow.currentSystem, nullptr);
+    ASSERT_FALSE(map->flow.currentSystem->neighbours.empty());
+    struct Case {
+        const char* what;
+        float seconds;
+        Point pan;
+        bool warpMarker;
+    };
+    const Case cases[] = {
+        {"panning, 60 fps", 1.0f / 60.0f, {6.0f, 3.0f}, false},
+        {"panning, 5 fps", 0.2f, {-30.0f, -15.0f}, false},
+        {"standing, 60 fps", 1.0f / 60.0f, {0.0f, 0.0f}, false},
+        {"standing, 5 fps", 0.2f, {0.0f, 0.0f}, false},
+        {"a warp target chosen, 60 fps", 1.0f / 60.0f, {0.0f, 0.0f}, true},
+        {"a warp target chosen, 5 fps", 0.2f, {0.0f, 0.0f}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool moving = c.pan.x != 0.0f;
+        if (c.warpMarker) {
+            ASSERT_TRUE(map->warp.selectWarpTarget(map->flow.currentSystem->neighbours.front()));
+        }
+        for (int frame = 0; frame < 3; ++frame) {
+            SCOPED_TRACE(frame);
+            map->camera.pan(c.pan);
+            const int straight = map->backdropDrawnStraight;
+            const int inLayer = map->mapFramesInLayerTexture;
+            engine::Director::instance()->setFrameShown(true);
+            step(c.seconds);
+            EXPECT_EQ(map->backdropDrawnStraight, straight + (moving ? 1 : 0));
+            EXPECT_EQ(map->mapFramesInLayerTexture, inLayer + 1);
+            EXPECT_EQ(map->warpMarkerShown(), c.warpMarker);
+            EXPECT_EQ(map->backdropInMapTexture, !c.warpMarker);
+            drawFrame();
+            keepPlanetAngles(*map);
+            // The same frame again, as a moving one when it moved.
+            const auto drawn = [&](bool intoLayer, bool stillStraight) {
+                game::mapDrawnIntoLayerTexture = intoLayer;
+                game::mapStillDrawnStraightWhenMoving = stillStraight;
+                restorePlanetAngles(*map);
+                if (moving) {
+                    map->stillShapes.clear();
+                }
+                const int drawnStraight = map->backdropDrawnStraight;
+                const int taken = map->mapFramesTakenInPlace;
+                engine::Director::instance()->setFrameShown(true);
+                map->drawMapFrame(0.0f);
+                drawFrame();
+                EXPECT_EQ(map->backdropDrawnStraight, drawnStraight + (moving && stillStraight ? 1 : 0));
+                EXPECT_EQ(map->mapFramesTakenInPlace, taken + (intoLayer ? 1 : 0));
+                EXPECT_EQ(map->backdropInMapTexture, !c.warpMarker);
+                EXPECT_TRUE(map->blittedTextureLastVisit());
+                return window_->pixels();
+            };
+            const std::vector<testing_support::Rgba8> copied = drawn(false, false);
+            EXPECT_GT(testing_support::pixelsApartBy(copied, std::vector<testing_support::Rgba8>(copied.size()), 60),
+                      200000u)
+                << "the frame shows the map";
+            const std::pair<bool, bool> cuts[] = {{true, false}, {false, true}, {true, true}};
+            for (const auto& [intoLayer, stillStraight] : cuts) {
+                SCOPED_TRACE(intoLayer ? (stillStraight ? "both cuts" : "into the layer texture") : "still straight");
+                const std::vector<testing_support::Rgba8> cut = drawn(intoLayer, stillStraight);
+                ASSERT_EQ(copied.size(), cut.size());
+                EXPECT_EQ(testing_support::largestChannelDifference(copied, cut), 0);
+            }
+            // Shown again with no update between.
+            const int again = map->mapFramesDrawnAgain;
+            drawFrame();
+            EXPECT_EQ(map->mapFramesDrawnAgain, again + 1);
+            EXPECT_EQ(testing_support::largestChannelDifference(copied, window_->pixels()), 0);
+        }
+        if (c.warpMarker) {
+            map->clearWarpSelection();
+        }
+    }
+    // A standing frame after a moving one paints the owed still layer and
+    // backdrop picture and starts from them: the same picture as with both
+    // painted as the camera moved.
+    const auto standingAfterMoving = [&](bool cut) {
+        game::mapStillDrawnStraightWhenMoving = cut;
+        restorePlanetAngles(*map);
+        map->stillShapes.clear();
+        engine::Director::instance()->setFrameShown(true);
+        map->drawMapFrame(0.0f);
+        const int pictures = map->backdropPictureDraws;
+        map->drawMapFrame(0.0f);
+        EXPECT_EQ(map->backdropPictureDraws, pictures + (cut ? 1 : 0));
+        drawFrame();
+        return window_->pixels();
+    };
+    const std::vector<testing_support::Rgba8> paintedAtOnce = standingAfterMoving(false);
+    const std::vector<testing_support::Rgba8> paintedWhenOwed = standingAfterMoving(true);
+    ASSERT_EQ(paintedAtOnce.size(), paintedWhenOwed.size());
+    EXPECT_EQ(testing_support::largestChannelDifference(paintedAtOnce, paintedWhenOwed), 0);
+
+    // Drawn into the layer texture and asked for as the map texture: put back.
+    const auto mapPixels = [&](bool intoLayer) {
+        game::mapDrawnIntoLayerTexture = intoLayer;
+        restorePlanetAngles(*map);
+        const int inLayer = map->mapFramesInLayerTexture;
+        engine::Director::instance()->setFrameShown(true);
+        map->drawMapFrame(0.0f);
+        EXPECT_EQ(map->mapFramesInLayerTexture, inLayer + (intoLayer ? 1 : 0));
+        std::unique_ptr<engine::Image> image(map->mapPicture()->readBackImage(false));
+        return image == nullptr
+                   ? std::vector<unsigned char>{}
+                   : std::vector<unsigned char>(image->getData(), image->getData() + image->getDataLength());
+    };
+    const std::vector<unsigned char> drawnThere = mapPixels(false);
+    const std::vector<unsigned char> putBack = mapPixels(true);
+    ASSERT_EQ(drawnThere.size(), putBack.size());
+    EXPECT_GT(lit(putBack), 20000);
+    EXPECT_EQ(largestDifference(drawnThere, putBack), 0);
+    game::mapDrawnIntoLayerTexture = true;
+    game::mapStillDrawnStraightWhenMoving = true;
 }
 
 // The quit question is drawn only while it is in sight or on its way.

@@ -30,6 +30,7 @@ protected:
     void TearDown() override {
         game::sceneBareTargetCopied = false;
         game::mapBackdropDrawnUnder = true;
+        game::mapDrawnIntoLayerTexture = true;
         GalaxyMapScreenshotTest::TearDown();
     }
 
@@ -71,6 +72,9 @@ TEST_F(MapUnderWindowsGlTest, ABareTargetIsClearedInPlaceOfItsCopyWithTheSamePix
         {"the main menu fading in over the map", 1.0f / 60.0f,
          [&](GalaxyViewWindow&) { game::showMenuWindow(scene_, game::MenuWindowMainMenu, 0.75f); }, false},
     };
+    // Each frame is shown twice with no update between, which the game never
+    // does: the map's frame is kept in its own texture for the second.
+    game::mapDrawnIntoLayerTexture = false;
     GalaxyViewWindow* map = openMap();
     ASSERT_NE(map, nullptr);
     // The menu's clouds as the game shows them: the map draws them under
