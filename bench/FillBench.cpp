@@ -312,6 +312,10 @@ void BM_DesignerImportPanelSliding(benchmark::State& state) {
     menuScreen(state, {"designer, import panel sliding", "BM_DesignerImportPanelSliding"},
                [](BenchMenuScreens& s) { return s.showDesignerImportPanelSliding(); });
 }
+void BM_DesignerTipUnderImportPanel(benchmark::State& state) {
+    menuScreen(state, {"designer, a tip sliding out under the import panel", "BM_DesignerTipUnderImportPanel"},
+               [](BenchMenuScreens& s) { return s.showDesignerTipUnderImportPanel(); });
+}
 void BM_DesignerSquaresFading(benchmark::State& state) {
     menuScreen(state, {"designer, squares fading in", "BM_DesignerSquaresFading"},
                [](BenchMenuScreens& s) { return s.showDesignerSquaresFading(); });
@@ -470,6 +474,7 @@ BENCHMARK(BM_DesignerReactorTurning)->Unit(benchmark::kMillisecond)->Iterations(
 BENCHMARK(BM_DesignerImportPanel)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_DesignerImportPreview)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_DesignerImportPanelSliding)->Unit(benchmark::kMillisecond)->Iterations(90)->UseRealTime();
+BENCHMARK(BM_DesignerTipUnderImportPanel)->Unit(benchmark::kMillisecond)->Iterations(150)->UseRealTime();
 BENCHMARK(BM_DesignerSquaresFading)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_ScoreScreen)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_Options)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
