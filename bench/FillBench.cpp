@@ -58,7 +58,9 @@
 // panel's icon glow blurred at every frame too, the designer's layer under
 // its lights drawn whole when a part's picture turns or a shape changes,
 // its panels' glow drawn again every frame and its controls drawn again
-// as one, its layer texture kept the usual way, and its picture and the layer texture copied one after the
+// as one, the children its repaint meets drawn whole in boxes grown to them,
+// its blur's passes run by age while its picture stands,
+// its layer texture kept the usual way, and its picture and the layer texture copied one after the
 // other; the menu scene's target copied onto the frame when it holds only its clear; the transition program
 // reading the window at rest first and working out its rows' values on every pixel), for a before-and-after of
 // one build.
