@@ -26,6 +26,7 @@
 #include "game/designer/DesignModel.h"
 #include "game/designer/DesignerCanvas.h"
 #include "game/designer/DesignerPanels.h"
+#include "game/designer/DesignerTeaching.h"
 #include "game/designer/GuiBuilderPartButton.h"
 #include "game/designer/ShipBuilder.h"
 #include "game/designer/ShipImportPanel.h"
@@ -50,6 +51,7 @@
 #include "game/hud/GasCloudsNode.h"
 #include "game/hud/ScoreScene.h"
 #include "game/menus/BackgroundLayer.h"
+#include "game/menus/GameTipsSystem.h"
 #include "game/menus/MainMenuManager.h"
 #include "game/menus/MainMenuWindow.h"
 #include "game/menus/TransitionProgram.h"
@@ -57,6 +59,7 @@
 #include "game/screens/GameEndScene.h"
 #include "game/screens/GameEndWindow.h"
 #include "game/screens/WavesFleetAndBattleView.h"
+#include "game/shell/GameSettings.h"
 #include "game/shell/GameState.h"
 #include "game/shell/PlayerProfile.h"
 #include "game/shell/UnitType.h"
@@ -164,12 +167,18 @@ void useCuts(bool on) {
     game::ownDrawingTold = on;
     game::designerLayerKeptWindowWay = on;
     game::layerChildrenDrawnOverTexture = on;
-    // The game's choice (on unless TESSARY_IMPORT_PREVIEW_KEPT or
-    // TESSARY_BLUR_MASK_IN_BOXES switch it off), for an A/B of one cut.
+    // The game's choice (on unless TESSARY_IMPORT_PREVIEW_KEPT,
+    // TESSARY_BLUR_MASK_IN_BOXES, TESSARY_REPAINT_CLIPPED or
+    // TESSARY_BLUR_KEPT_WHILE_SOURCE_STANDS switch it off), for an A/B of
+    // one cut.
     static const bool previewKeptAsked = game::importPreviewKept;
     static const bool maskInBoxesAsked = game::guiBlurMaskDrawnInChangedBoxes;
+    static const bool repaintClippedAsked = game::layerRepaintClipsChildren;
+    static const bool blurKeptAsked = game::guiBlurKeptWhileSourceStands;
     game::importPreviewKept = on && previewKeptAsked;
     game::guiBlurMaskDrawnInChangedBoxes = on && maskInBoxesAsked;
+    game::layerRepaintClipsChildren = on && repaintClippedAsked;
+    game::guiBlurKeptWhileSourceStands = on && blurKeptAsked;
 }
 
 }  // namespace
@@ -623,6 +632,34 @@ bool BenchMenuScreens::showDesignerImportPanelSliding() {
             } else {
                 designer->importPanel()->show();
             }
+        }
+    };
+    return true;
+}
+
+bool BenchMenuScreens::showDesignerTipUnderImportPanel() {
+    if (!showDesignerImportPanel()) {
+        return false;
+    }
+    auto* designer = dynamic_cast<game::ShipBuilder*>(scene_->getWindow(game::MenuWindowShipDesigner));
+    game::GameTipsSystem* tips = designer->teaching().tips;
+    if (tips == nullptr || !designer->host().queueTip) {
+        return false;
+    }
+    // Tips are on for this screen alone (end() puts the setting back).
+    game::GameSettings::instance().disableGameTips = false;
+    // A tip in (1 s; it sends the panel away) and standing a quarter of a
+    // second; then dismissed as the panel opens again, as a click on the
+    // panel's button does, the tip sliding out under it. The next tip waits
+    // its second after the dismissal.
+    beforeFrame_ = [designer, tips, frames = 0]() mutable {
+        constexpr int cycleFrames = 150;
+        const int at = frames++ % cycleFrames;
+        if (at == 0) {
+            designer->host().queueTip(9000, 100.0f, "TIP", "A tip the import panel slides over.");
+        } else if (at == cycleFrames / 2) {
+            tips->dismissTip();
+            designer->importPanel()->show();
         }
     };
     return true;

@@ -87,6 +87,10 @@ public:
     // The same panel sliding out and in again, over and over, a step
     // further every frame.
     bool showDesignerImportPanelSliding();
+    // The same panel and a tip taking turns: the tip in (the panel sent
+    // away), then the panel opening as the tip slides out under it, over
+    // and over, a step further every frame.
+    bool showDesignerTipUnderImportPanel();
     // The designer with its palette, the design's squares fading in as they
     // do for a second after an import, a step further every frame.
     bool showDesignerSquaresFading();

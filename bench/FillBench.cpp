@@ -60,7 +60,9 @@
 // panel's icon glow blurred at every frame too, the designer's layer under
 // its lights drawn whole when a part's picture turns or a shape changes,
 // its panels' glow drawn again every frame and its controls drawn again
-// as one, its layer texture kept the usual way, and its picture and the layer texture copied one after the
+// as one, the children its repaint meets drawn whole in boxes grown to them,
+// its blur's passes run by age while its picture stands,
+// its layer texture kept the usual way, and its picture and the layer texture copied one after the
 // other; the menu scene's target copied onto the frame when it holds only its clear; the transition program
 // reading the window at rest first and working out its rows' values on every pixel, a fade-in's rows reaching a
 // fifth of the height past its edge and the designer's picture lent to the backdrop over the whole screen; the
@@ -315,6 +317,10 @@ void BM_DesignerImportPanelSliding(benchmark::State& state) {
     menuScreen(state, {"designer, import panel sliding", "BM_DesignerImportPanelSliding"},
                [](BenchMenuScreens& s) { return s.showDesignerImportPanelSliding(); });
 }
+void BM_DesignerTipUnderImportPanel(benchmark::State& state) {
+    menuScreen(state, {"designer, a tip sliding out under the import panel", "BM_DesignerTipUnderImportPanel"},
+               [](BenchMenuScreens& s) { return s.showDesignerTipUnderImportPanel(); });
+}
 void BM_DesignerSquaresFading(benchmark::State& state) {
     menuScreen(state, {"designer, squares fading in", "BM_DesignerSquaresFading"},
                [](BenchMenuScreens& s) { return s.showDesignerSquaresFading(); });
@@ -473,6 +479,7 @@ BENCHMARK(BM_DesignerReactorTurning)->Unit(benchmark::kMillisecond)->Iterations(
 BENCHMARK(BM_DesignerImportPanel)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_DesignerImportPreview)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_DesignerImportPanelSliding)->Unit(benchmark::kMillisecond)->Iterations(90)->UseRealTime();
+BENCHMARK(BM_DesignerTipUnderImportPanel)->Unit(benchmark::kMillisecond)->Iterations(150)->UseRealTime();
 BENCHMARK(BM_DesignerSquaresFading)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_ScoreScreen)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_Options)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();

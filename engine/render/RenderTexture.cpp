@@ -225,6 +225,11 @@ void RenderTexture::beginCapture() {
     pushMatrix();
 
     glGetIntegerv(GL_VIEWPORT, savedViewport_);
+    savedScissorOn_ = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
+    if (savedScissorOn_) {
+        glGetIntegerv(GL_SCISSOR_BOX, savedScissor_);
+        GL_CHECK(glDisable(GL_SCISSOR_TEST));
+    }
     const RenderHooks& hooks = renderHooks();
     if (hooks.reapplyProjection) {
         hooks.reapplyProjection();
@@ -299,6 +304,11 @@ void RenderTexture::endCapture() {
         hooks.setViewportInPoints(0.0f, 0.0f, width, height);
     } else {
         GL_CHECK(glViewport(savedViewport_[0], savedViewport_[1], savedViewport_[2], savedViewport_[3]));
+    }
+    if (savedScissorOn_) {
+        GL_CHECK(glScissor(savedScissor_[0], savedScissor_[1], savedScissor_[2], savedScissor_[3]));
+        GL_CHECK(glEnable(GL_SCISSOR_TEST));
+        savedScissorOn_ = false;
     }
     setMatrixMode(MatrixMode::Projection);
     popMatrix();

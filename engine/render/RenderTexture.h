@@ -14,6 +14,9 @@
 // the capture's own; endCapture restores them. The window's size, viewport and
 // projection come through RenderHooks from the director; without it a capture
 // keeps the projection it finds and restores the viewport it found.
+// A scissor test cutting the target a capture begins over (a picture drawn
+// again in boxes) is no part of the capture's own target: it is switched off
+// for the capture and put back, rectangle and all, by endCapture.
 //
 // Ownership: the sprite is retained (and a child); it owns the texture. Main
 // thread only, with a current GL context.
@@ -104,6 +107,9 @@ private:
     int32_t clearStencil_ = 0;
     // The viewport found by the last beginCapture, for an endCapture without director.
     int32_t savedViewport_[4] = {0, 0, 0, 0};
+    // The scissor test found on by the last beginCapture, and its rectangle.
+    bool savedScissorOn_ = false;
+    int32_t savedScissor_[4] = {0, 0, 0, 0};
     uint64_t captures_ = 0;
 };
 

@@ -211,6 +211,8 @@ protected:
     // lights, outline and overlays drew, while the layer under them stood
     // and the picture was drawn once in between (or not at all).
     bool takeBottomChange(engine::Rect& box, bool& any) override;
+    // The same for the blur's passes, which read the picture, told apart.
+    bool takeBlurSourceChange(engine::Rect& box, bool& any) override;
 
 private:
     // As the scene's current window, with nothing else shown, the window
@@ -252,6 +254,10 @@ private:
     DesignerCanvas* canvas_ = nullptr;
     // How many pictures of the canvas the layer has been told about.
     uint64_t bottomDrawsSeen_ = 0;
+    uint64_t blurSourceDrawsSeen_ = 0;
+    // Where the picture changed since the `seen`th drawing (see
+    // takeBottomChange); counts this one as seen.
+    bool canvasChangeSince(uint64_t& seen, engine::Rect& box, bool& any) const;
     TechTreePanel* researchPanel_ = nullptr;
     // Built on its first showing: the arrival numbers it and its generator
     // take among the window's children, kept when the window was made, so

@@ -141,17 +141,25 @@ bool ShipBuilder::coversBackdropAlone() {
 bool ShipBuilder::bottomIsOpaque() const { return canvas_ != nullptr && canvas_->isOpaque(); }
 
 bool ShipBuilder::takeBottomChange(engine::Rect& box, bool& any) {
+    return canvasChangeSince(bottomDrawsSeen_, box, any);
+}
+
+bool ShipBuilder::takeBlurSourceChange(engine::Rect& box, bool& any) {
+    return canvasChangeSince(blurSourceDrawsSeen_, box, any);
+}
+
+bool ShipBuilder::canvasChangeSince(uint64_t& seen, engine::Rect& box, bool& any) const {
     box = engine::Rect();
     any = false;
     if (canvas_ == nullptr) {
         return false;
     }
-    const uint64_t since = bottomDrawsSeen_;
-    bottomDrawsSeen_ = canvas_->compositeDraws();
-    if (bottomDrawsSeen_ == since) {
+    const uint64_t since = seen;
+    seen = canvas_->compositeDraws();
+    if (seen == since) {
         return true;
     }
-    return bottomDrawsSeen_ == since + 1 && canvas_->lastChange(box, any);
+    return seen == since + 1 && canvas_->lastChange(box, any);
 }
 
 bool ShipBuilder::coversMenuBackground() const {

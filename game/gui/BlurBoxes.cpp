@@ -188,10 +188,16 @@ void drawInBoxes(const std::vector<engine::Rect>& boxes, const engine::Size& ful
     };
     glEnable(GL_SCISSOR_TEST);
     for (const engine::Rect& box : boxes) {
-        const GLint x0 = pixel(box.getMinX(), fullSize.width, 0, false);
-        const GLint y0 = pixel(box.getMinY(), fullSize.height, 1, false);
-        const GLint x1 = pixel(box.getMaxX(), fullSize.width, 0, true);
-        const GLint y1 = pixel(box.getMaxY(), fullSize.height, 1, true);
+        GLint x0 = pixel(box.getMinX(), fullSize.width, 0, false);
+        GLint y0 = pixel(box.getMinY(), fullSize.height, 1, false);
+        GLint x1 = pixel(box.getMaxX(), fullSize.width, 0, true);
+        GLint y1 = pixel(box.getMaxY(), fullSize.height, 1, true);
+        if (wasOn == GL_TRUE) {
+            x0 = std::max(x0, savedScissor[0]);
+            y0 = std::max(y0, savedScissor[1]);
+            x1 = std::min(x1, savedScissor[0] + savedScissor[2]);
+            y1 = std::min(y1, savedScissor[1] + savedScissor[3]);
+        }
         if (x1 <= x0 || y1 <= y0) {
             continue;
         }

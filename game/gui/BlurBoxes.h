@@ -60,7 +60,10 @@ enum class BoxEdges { Outward, Nearest };
 // in points of a target `fullSize` points large (so the same boxes serve a
 // target of any resolution: they are taken as fractions of the current
 // viewport, their edges rounded as `edges` says). Boxes off the viewport are
-// skipped. The scissor test's state and rectangle are put back afterwards.
+// skipped. Under a scissor test already on (a picture drawn again in boxes,
+// its children each clipped to them) each box is narrowed to its rectangle,
+// and boxes outside it are skipped: nothing lands outside either. The
+// scissor test's state and rectangle are put back afterwards.
 void drawInBoxes(const std::vector<engine::Rect>& boxes, const engine::Size& fullSize,
                  const std::function<void()>& draw, BoxEdges edges = BoxEdges::Outward);
 

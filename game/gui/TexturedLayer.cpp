@@ -49,6 +49,8 @@ bool layerRepaintSplitsMarkedHolders = true;
 bool layerTextureBlittedOverBottomInBoxes = false;
 bool layerMaskReadWhole = false;
 bool guiBlurRepaintedWholeWhenPanelsMove = false;
+bool layerRepaintClipsChildren = !engine::environmentSwitchedOff("TESSARY_REPAINT_CLIPPED");
+bool guiBlurKeptWhileSourceStands = !engine::environmentSwitchedOff("TESSARY_BLUR_KEPT_WHILE_SOURCE_STANDS");
 
 namespace {
 
@@ -191,6 +193,12 @@ bool laidOnPixels(engine::RenderTexture& texture, const TargetPixels& onTarget) 
     return lands(engine::Point(0.0f, 0.0f), engine::Point(0.0f, 0.0f)) &&
            lands(engine::Point(size.width, 0.0f), engine::Point(pixels.width, 0.0f)) &&
            lands(engine::Point(0.0f, size.height), engine::Point(0.0f, pixels.height));
+}
+
+// Whether the box overlaps any of the boxes.
+bool meetsBoxes(const engine::Rect& box, const std::vector<engine::Rect>& boxes) {
+    return std::any_of(boxes.begin(), boxes.end(),
+                       [&box](const engine::Rect& other) { return !isEmptyBox(commonBox(box, other)); });
 }
 
 // Sets the texture's filtering for the reads to come.
@@ -386,6 +394,8 @@ void TexturedLayer::drawLayerTexture(engine::Array* children) {
         }
     };
     std::size_t drawnIndex = 0;
+    // Drawn again in part, each child meeting the boxes is clipped to them.
+    const bool clipped = part && layerRepaintClipsChildren;
     if (children != nullptr) {
         for (uint32_t i = 0; i < children->count(); ++i) {
             engine::RefPtr<Node> child(static_cast<Node*>(children->objectAt(i)));
@@ -406,19 +416,49 @@ void TexturedLayer::drawLayerTexture(engine::Array* children) {
                     child->applyTransform();
                     for (uint32_t j = 0; held != nullptr && j < held->count(); ++j) {
                         engine::RefPtr<Node> heldChild(static_cast<Node*>(held->objectAt(j)));
-                        if (!redrawn[drawnIndex++]) {
+                        const std::size_t index = drawnIndex++;
+                        if (!redrawn[index]) {
+                            if (clipped) {
+                                notePanelsIn(*heldChild);
+                            }
                             continue;
                         }
+                        const auto visitHeld = [&heldChild] { heldChild->visit(); };
+                        const auto visitHeldClipped = [&] {
+                            visitClipped(nowChildren[index].box, repaint, visitHeld, *heldChild);
+                        };
+                        const std::function<void()> draw =
+                            clipped ? std::function<void()>(visitHeldClipped) : std::function<void()>(visitHeld);
                         if (childDrawObserver) {
-                            childDrawObserver(*heldChild, [&heldChild] { heldChild->visit(); });
+                            childDrawObserver(*heldChild, draw);
                         } else {
-                            heldChild->visit();
+                            draw();
                         }
                     }
                     engine::popMatrix();
                     continue;
                 }
+                const std::size_t index = drawnIndex;
                 if (part && !redrawn[drawnIndex++]) {
+                    if (clipped) {
+                        notePanelsIn(*child);
+                    }
+                    continue;
+                }
+                if (part && clipped) {
+                    // Only inside the boxes, this child's panels included.
+                    const auto visitChild = [this, &child] {
+                        drawBackdropUnder(child.get());
+                        child->visit();
+                    };
+                    const auto visitChildClipped = [&] {
+                        visitClipped(nowChildren[index].box, repaint, visitChild, *child);
+                    };
+                    if (childDrawObserver) {
+                        childDrawObserver(*child, visitChildClipped);
+                    } else {
+                        visitChildClipped();
+                    }
                     continue;
                 }
                 // A registered panel without a frame of its own is met here.
@@ -1093,8 +1133,27 @@ void TexturedLayer::renderGuiBlur(float seconds) {
     // Under a bottom drawn opaque over the whole layer nothing else shows:
     // what the panels stand on is that picture.
     engine::RenderTexture* source = bottomCoversLayer() ? bottomTexture_ : blurSource_;
+    // Where the bottom they read changed since the passes last ran whole.
+    if (source != nullptr && source == bottomTexture_) {
+        engine::Rect changed;
+        bool changedAny = false;
+        if (!takeBlurSourceChange(changed, changedAny)) {
+            sourceChangeKnown_ = false;
+        } else if (changedAny && !isEmptyBox(changed)) {
+            // One box holding them all: more than changed, never less.
+            sourceChanged_ = sourceChangedAny_ ? unionBox(sourceChanged_, changed) : changed;
+            sourceChangedAny_ = true;
+        }
+    } else {
+        sourceChangeKnown_ = false;
+    }
+    const bool aged = blurAge_ >= guiBlurRefreshSeconds;
+    const bool sourceStood = guiBlurKeptWhileSourceStands && sourceChangeKnown_ && passesValid_ &&
+                             source == passSource_ && !(maskWithPasses && maskOwed_) &&
+                             !(sourceChangedAny_ && meetsBoxes(sourceChanged_, readBoxes_));
+    passesKeptForSource_ = aged && sourceStood && seconds >= 0.0f && guiBlurRefreshSeconds > 0.0f;
     const bool due = seconds < 0.0f || guiBlurRefreshSeconds <= 0.0f || !passesValid_ || source != passSource_ ||
-                     blurAge_ >= guiBlurRefreshSeconds;
+                     (aged && !sourceStood);
     ranPasses_ = due || blurBoxes_ != passBoxes_;
     if (!ranPasses_) {
         return;  // the last blurred picture stands, over the same boxes
@@ -1126,6 +1185,8 @@ void TexturedLayer::renderGuiBlur(float seconds) {
     passBoxes_ = blurBoxes_;
     passSource_ = source;
     blurAge_ = 0.0f;
+    sourceChangeKnown_ = source != nullptr && source == bottomTexture_;
+    sourceChangedAny_ = false;
     PassRegion whole;
     whole.copy = readBoxes_;
     whole.vertical = readBoxes_;

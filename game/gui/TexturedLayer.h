@@ -50,7 +50,13 @@
 // everything their frames draw (PictureKey); a frame holding a node whose
 // drawing the key cannot tell (PictureKey::tellsAll) has the mask drawn
 // every shown frame. guiBlurMaskRedrawn brings back the mask drawn every
-// shown frame. A mask drawn again because panels moved, opened, closed or
+// shown frame. When what the passes read is the layer's own bottom and the
+// subclass tells where that picture changed (takeBlurSourceChange), the
+// passes due by age alone are left out while no change since their last
+// run met the boxes they read: they would make the same picture again (and
+// the layer texture's repaint under every panel with it).
+// guiBlurKeptWhileSourceStands off brings back the passes by age alone.
+// A mask drawn again because panels moved, opened, closed or
 // changed is cleared and drawn only in those panels' old and new boxes
 // (every panel drawn there, clipped to them): elsewhere each panel stands
 // as it was drawn. guiBlurMaskDrawnInChangedBoxes off brings back the whole
@@ -89,11 +95,15 @@
 // the last visit (PictureKey.h: in its box then and now), where a child
 // that cannot be written down draws, where the bottom's pixels changed (the
 // subclass says where, takeBottomChange), and under the panels when the
-// blur made a new backdrop; those boxes grow by every child (and panel's
-// own backdrop) that meets them, until none meets them partly, since a child
-// is drawn whole. There the bottom is copied in again and the backdrop and
-// the children meeting the boxes drawn again; elsewhere the texture keeps
-// its pixels, the same as a whole drawing would give. A bottom whose change
+// blur made a new backdrop. There the bottom is copied in again and the
+// backdrop and the children meeting the boxes drawn again, each clipped to
+// them (a panel's own backdrop under its clip too; a panel not drawn again
+// still counts as drawn for one drawn over it), so that a tip sliding past
+// a large panel draws only the strip it crossed, not the panel; elsewhere
+// the texture keeps its pixels, the same as a whole drawing would give.
+// layerRepaintClipsChildren off brings back the older boxes: grown by every
+// child (and panel's own backdrop) meeting them, until none meets them
+// partly, each drawn whole. A bottom whose change
 // cannot be told, other children, or a visit of another kind before, draw
 // the whole texture. layerTextureRepaintedWhole brings back the whole
 // drawing of every visit. A child that only holds others (a plain node or
@@ -198,6 +208,12 @@ extern bool guiBlurMaskDrawnInChangedBoxes;
 // round the panels that changed (the default). See above.
 extern bool guiBlurRepaintedWholeWhenPanelsMove;
 
+// On (the default): passes due by age alone are left out while the bottom
+// they read stood in their read boxes since they last ran (see above); off:
+// they run by age alone (the older way; TESSARY_BLUR_KEPT_WHILE_SOURCE_STANDS=0
+// in the game).
+extern bool guiBlurKeptWhileSourceStands;
+
 // On: every visit shows the whole layer texture over the whole layer (the
 // older way); off: only inside its children's boxes (the default).
 extern bool layerTextureShownWhole;
@@ -220,6 +236,11 @@ extern bool layerTextureBlendedOverBottom;
 // On: every visit over an opaque bottom draws the whole texture (the older
 // way); off: only where it changed (the default).
 extern bool layerTextureRepaintedWhole;
+
+// On (the default): a repaint draws the children meeting its boxes clipped
+// to them; off: the boxes grow until every child met lies inside them, and
+// each is drawn whole (the older way; TESSARY_REPAINT_CLIPPED=0 in the game).
+extern bool layerRepaintClipsChildren;
 
 // On (the default): a repaint counts a child that only holds others as its
 // children (see above); off: as one child (the older way).
@@ -310,6 +331,9 @@ public:
     // Whether those passes ran only round the panels that changed.
     bool ranPartialBlurPassesLastRefresh() const { return ranPartialPasses_; }
     bool redrewMaskLastRefresh() const { return redrewMask_; }
+    // Whether the last shown refresh left out passes due by age because
+    // what they read stood (guiBlurKeptWhileSourceStands).
+    bool keptPassesForStandingSourceLastRefresh() const { return passesKeptForSource_; }
     // Whether that drawing was only in the changed panels' boxes.
     bool maskDrawnInPartLastRefresh() const { return maskDrawnInPart_; }
     // Appends an entry (no duplicate check); the node is not retained.
@@ -417,6 +441,14 @@ protected:
     // last call (`any`: anywhere at all); false when that cannot be told.
     // Called once per visit that draws an opaque bottom straight.
     virtual bool takeBottomChange(engine::Rect& box, bool& any) {
+        box = engine::Rect();
+        any = false;
+        return false;
+    }
+    // The same as takeBottomChange, counted apart: where the bottom's
+    // pixels changed since the last call, for the blur's passes, called once
+    // per shown refresh that reads the bottom.
+    virtual bool takeBlurSourceChange(engine::Rect& box, bool& any) {
         box = engine::Rect();
         any = false;
         return false;
@@ -529,6 +561,14 @@ private:
     // them (by index into `now`); false when the whole texture must be.
     bool changedBoxes(const std::vector<DrawnChild>& now, bool bottomKnown, const engine::Rect& bottomBox,
                       bool bottomAny, std::vector<engine::Rect>& boxes, std::vector<bool>& redrawn) const;
+    // Runs `visit` (the child's drawing) once in each of the repaint boxes
+    // meeting the child's box, clipped to that box; notes the panels in the
+    // child when it meets none.
+    void visitClipped(const engine::Rect& box, const std::vector<engine::Rect>& repaint,
+                      const std::function<void()>& visit, engine::Node& child);
+    // Notes the registered panels drawn by the node and its children, as a
+    // visit would meet them, without drawing anything.
+    void notePanelsIn(engine::Node& node);
     // Whether the backdrop, as the mask now stands, covers every pixel of
     // the box (layer points) in full, hiding what lies under it.
     bool hiddenUnderBackdrop(const engine::Rect& box) const;
@@ -628,6 +668,13 @@ private:
     bool ranPasses_ = false;
     std::vector<engine::Rect> passBoxes_;
     const engine::RenderTexture* passSource_ = nullptr;
+    // Where the bottom the passes read changed since they last ran whole
+    // (valid while sourceChangeKnown_), and whether the last refresh left
+    // them out because it stood.
+    bool sourceChangeKnown_ = false;
+    bool sourceChangedAny_ = false;
+    engine::Rect sourceChanged_;
+    bool passesKeptForSource_ = false;
     // Kept while still: what the children drew into the texture (valid when
     // they could be written down), where it was shown, and whether the
     // passes made a new backdrop since.

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <typeinfo>
+#include <vector>
 
 #include "engine/base/Array.h"
 #include "engine/base/Types.h"
@@ -168,9 +170,18 @@ bool TexturedLayer::changedBoxes(const std::vector<DrawnChild>& now, bool bottom
             add(box);
         }
     }
+    redrawn.assign(now.size(), false);
+    if (layerRepaintClipsChildren) {
+        // Each child meeting the boxes is drawn again clipped to them (a
+        // panel's own backdrop too, under its clip): the boxes stand.
+        boxes = disjointBoxes(changed, layerBox(), 1.0f);
+        for (std::size_t i = 0; i < now.size(); ++i) {
+            redrawn[i] = !hidden[i] && !isEmptyBox(now[i].box) && meetsAny(now[i].box, boxes);
+        }
+        return true;
+    }
     // A child (or a panel's backdrop) is drawn whole: every one meeting the
     // boxes joins them, until none is left that meets them.
-    redrawn.assign(now.size(), false);
     std::vector<bool> panelIn(panels.size(), false);
     for (bool grew = !changed.empty(); grew;) {
         grew = false;
@@ -191,6 +202,65 @@ bool TexturedLayer::changedBoxes(const std::vector<DrawnChild>& now, bool bottom
     }
     boxes = disjointBoxes(changed, layerBox(), 1.0f);
     return true;
+}
+
+void TexturedLayer::visitClipped(const engine::Rect& box, const std::vector<engine::Rect>& repaint,
+                                 const std::function<void()>& visit, engine::Node& child) {
+    // The boxes met, whole: everything drawn again lies in them.
+    std::vector<engine::Rect> within;
+    for (const engine::Rect& part : repaint) {
+        if (!isEmptyBox(commonBox(box, part))) {
+            within.push_back(part);
+        }
+    }
+    if (within.empty()) {
+        notePanelsIn(child);
+        return;
+    }
+    // Each box's drawing meets the panels drawn before the child as they
+    // stood before it: a panel's own backdrop is drawn in every box.
+    const std::vector<const engine::Node*> panels = drawnPanels_;
+    const std::vector<engine::Rect> panelBoxes = drawnPanelBoxes_;
+    const int backdrops = panelBackdrops_;
+    bool first = true;
+    // On whole points, the boxes' pixels are those the bottom was copied in
+    // (the nearest edges: an outward edge may round a pixel past them).
+    drawInBoxes(
+        within, layerBox().size,
+        [&] {
+            if (!first) {
+                drawnPanels_ = panels;
+                drawnPanelBoxes_ = panelBoxes;
+                panelBackdrops_ = backdrops;
+            }
+            first = false;
+            visit();
+        },
+        BoxEdges::Nearest);
+}
+
+void TexturedLayer::notePanelsIn(engine::Node& node) {
+    if (!node.isVisible()) {
+        return;
+    }
+    // As drawBackdropUnder meets a panel's frame in a visit: a panel drawn
+    // later over it gets its own backdrop, whether this one is drawn again
+    // or not.
+    const auto panel = std::find_if(maskedPanels_.begin(), maskedPanels_.end(),
+                                    [&node](const MaskedPanel& masked) { return masked.node == &node; });
+    if (panel != maskedPanels_.end() &&
+        std::find(drawnPanels_.begin(), drawnPanels_.end(), &node) == drawnPanels_.end()) {
+        drawnPanels_.push_back(&node);
+        drawnPanelBoxes_.push_back(panel->box);
+    }
+    engine::Array* children = node.getChildren();
+    if (children == nullptr) {
+        return;
+    }
+    node.sortChildren();
+    for (uint32_t i = 0; i < children->count(); ++i) {
+        notePanelsIn(*static_cast<engine::Node*>(children->objectAt(i)));
+    }
 }
 
 bool TexturedLayer::hiddenUnderBackdrop(const engine::Rect& box) const {

@@ -186,6 +186,37 @@ TEST_F(RenderTextureTest, EndCaptureRestoresViewportMatricesAndFramebuffer) {
     EXPECT_EQ(bound, framebuffer);
 }
 
+// A capture begun while the window's drawing is clipped (a picture drawn
+// again in boxes) fills its own target whole; the clip is back at the end.
+TEST_F(RenderTextureTest, ACaptureBegunUnderAScissorIsNotClippedByIt) {
+    RefPtr<RenderTexture> texture(RenderTexture::createWithSize(16, 16));
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(2, 3, 4, 5);
+    texture->beginCaptureWithClear(0.0f, 0.0f, 1.0f, 1.0f);
+    EXPECT_EQ(glIsEnabled(GL_SCISSOR_TEST), GL_FALSE);
+    square(10.0f, 10.0f, 2.0f, RgbaColorF{1, 0, 0, 1});
+    texture->endCapture();
+    GLint scissor[4] = {};
+    glGetIntegerv(GL_SCISSOR_BOX, scissor);
+    EXPECT_EQ(glIsEnabled(GL_SCISSOR_TEST), GL_TRUE);
+    EXPECT_EQ(scissor[0], 2);
+    EXPECT_EQ(scissor[1], 3);
+    EXPECT_EQ(scissor[2], 4);
+    EXPECT_EQ(scissor[3], 5);
+    glDisable(GL_SCISSOR_TEST);
+    Image* image = texture->readBackImage(false);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(imagePixel(image, 0, 0), (Rgba8{0, 0, 255, 255}));
+    EXPECT_EQ(imagePixel(image, 15, 15), (Rgba8{0, 0, 255, 255}));
+    EXPECT_EQ(imagePixel(image, 10, 10), (Rgba8{255, 0, 0, 255}));
+    image->release();
+
+    // Begun unclipped, it leaves the scissor test off.
+    texture->beginCapture();
+    texture->endCapture();
+    EXPECT_EQ(glIsEnabled(GL_SCISSOR_TEST), GL_FALSE);
+}
+
 TEST_F(RenderTextureTest, WithoutDirectorTheViewportFoundIsTheWindow) {
     RenderHooks& hooks = renderHooks();
     hooks.windowSizeInPoints = nullptr;

@@ -24,6 +24,7 @@
 #include "game/designer/DesignerControls.h"
 #include "game/designer/DesignerGlow.h"
 #include "game/designer/DesignerPanels.h"
+#include "game/designer/DesignerTeaching.h"
 #include "game/designer/ShipBuilder.h"
 #include "game/designer/ShipImportPanel.h"
 #include "game/designer/ShipPartsPanel.h"
@@ -34,6 +35,7 @@
 #include "game/gui/NodeHelpers.h"
 #include "game/gui/PictureKey.h"
 #include "game/gui/TexturedLayer.h"
+#include "game/menus/GameTipsSystem.h"
 #include "game/menus/TutorialPanel.h"
 #include "support/DesignerScenario.h"
 #include "support/PixelDifference.h"
@@ -76,6 +78,7 @@ protected:
         game::layerTextureBlendedOverBottom = false;
         game::layerTextureRepaintedWhole = false;
         game::layerRepaintSplitsHolders = true;
+        game::layerRepaintClipsChildren = true;
         game::sceneShownUnderCoveringLayer = false;
         engine::frameCopiedOnce = true;
         game::guiBlurRefreshSeconds = keptRefresh_;
@@ -152,9 +155,14 @@ protected:
     // A tick of `seconds` drawn the cut way, then drawn again whole over it:
     // the same pixels. The area (pixels) the cut way drew the texture again
     // in; -1 when it drew it whole.
-    float repaintedArea(const game::TexturedLayer& layer, float seconds) {
+    // With `acting`, the tick runs the scheduler (the panels' slides too).
+    float repaintedArea(const game::TexturedLayer& layer, float seconds, bool acting = false) {
         director_->setFrameShown(true);
-        scene_->menuTick(seconds);
+        if (acting) {
+            step(seconds);
+        } else {
+            scene_->menuTick(seconds);
+        }
         drawFrame();
         const std::vector<Rgba8> cut = window_->pixels();
         float area = layer.repaintedPartLastVisit() ? 0.0f : -1.0f;
@@ -346,8 +354,10 @@ TEST_F(LayerBoxesGlTest, TheMapAndTheDesignerShowTheWholeLayersFrame) {
     }
     // The window's menu holds buttons from corner to corner: a button shown
     // or hidden draws again round that button, not the screen the menu spans,
-    // which it does counted as one child (the switch off). The passes held
-    // back, so that no new backdrop draws the panels again.
+    // which it does counted as one child (the switch off), with the boxes
+    // grown to every child they meet (clipped, the menu's own box grows
+    // them no further either way). The passes held back, so that no new
+    // backdrop draws the panels again.
     game::GuiMenu* menu = nullptr;
     for (uint32_t i = 0; i < designer->getChildren()->count(); ++i) {
         auto* child = static_cast<engine::Node*>(designer->getChildren()->objectAt(i));
@@ -364,6 +374,7 @@ TEST_F(LayerBoxesGlTest, TheMapAndTheDesignerShowTheWholeLayersFrame) {
     }
     ASSERT_NE(button, nullptr);
     game::guiBlurRefreshSeconds = 1000.0f;
+    game::layerRepaintClipsChildren = false;
     cutFrame(1.0f / 60.0f);
     for (const bool split : {true, false}) {
         SCOPED_TRACE(split ? "the menu's buttons apart" : "the menu as one child");
@@ -375,6 +386,7 @@ TEST_F(LayerBoxesGlTest, TheMapAndTheDesignerShowTheWholeLayersFrame) {
         EXPECT_EQ(drawn.small, split);
     }
     game::layerRepaintSplitsHolders = true;
+    game::layerRepaintClipsChildren = true;
     button->setVisible(true);
     game::guiBlurRefreshSeconds = keptRefresh_;
     // The research panel over the design: the changing picture and the
@@ -608,6 +620,53 @@ TEST_F(LayerBoxesGlTest, TheImportPanelsPreviewIsBuiltAgainOnlyWhenWhatItShowsCh
         againstUncut(frame);
         profile->colorScheme.colors[1] = fill;
         repaintedArea(*designer, frame);
+    }
+}
+
+// A tip stands beside the build area; a click dismisses it as the import
+// panel opens over it, and it slides out under the panel. Drawn again where
+// the tip and the panel were and are, the children met (the panel among
+// them) are drawn clipped to those boxes, not whole with the boxes grown
+// to them. Every frame, at 60 and at 5 frames a second, against the same
+// tick drawn whole: the same pixels (a panel left out still counts for one
+// drawn over it, which draws its own backdrop again); and the area drawn
+// again about half what the grown boxes drew (the panel's own slide, drawn
+// again either way, takes most of it).
+TEST_F(LayerBoxesGlTest, ChildrenMetByTheChangedBoxesAreDrawnClippedToThem) {
+    game::ShipBuilder* designer = openEmptyDesigner();
+    ASSERT_NE(designer, nullptr);
+    game::GameTipsSystem* tips = designer->teaching().tips;
+    ASSERT_NE(tips, nullptr);
+    ASSERT_TRUE(designer->host().queueTip);
+    game::guiBlurRefreshSeconds = 1000.0f;
+    const float shownY = tips->shownPosition.y;
+    for (const float frame : {1.0f / 60.0f, 0.2f}) {
+        SCOPED_TRACE(frame);
+        float areas[2] = {0.0f, 0.0f};
+        for (const bool clipped : {true, false}) {
+            SCOPED_TRACE(clipped ? "clipped" : "grown");
+            game::layerRepaintClipsChildren = clipped;
+            designer->host().queueTip(9000, 100.0f, "TIP", "A tip the import panel slides over.");
+            run(3.0f);
+            ASSERT_NEAR(tips->getPosition().y, shownY, 5.0f);
+            repaintedArea(*designer, frame, true);
+            tips->dismissTip();
+            designer->host().showImportPanel();
+            int wholeFrames = 0;
+            for (int i = 0; i < static_cast<int>(std::lround(1.5f / frame)); ++i) {
+                SCOPED_TRACE(i);
+                const float drawn = repaintedArea(*designer, frame, true);
+                wholeFrames += drawn < 0.0f ? 1 : 0;
+                areas[clipped ? 0 : 1] += std::max(drawn, 0.0f);
+            }
+            EXPECT_GT(std::abs(tips->getPosition().y - shownY), 100.0f);
+            EXPECT_EQ(wholeFrames, 0);
+            designer->host().hideImportPanel();
+            run(1.5f);
+        }
+        game::layerRepaintClipsChildren = true;
+        EXPECT_GT(areas[0], 0.0f);
+        EXPECT_LT(areas[0], 0.6f * areas[1]);
     }
 }
 

@@ -8,6 +8,7 @@
 // The kept mask and the hollow frames are compared with their older ways on both screens too.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/scene/Director.h"
+#include "game/designer/DesignModel.h"
 #include "game/designer/ShipBuilder.h"
 #include "game/designer/ShipImportPanel.h"
 #include "game/gui/BlurBoxes.h"
@@ -50,6 +52,7 @@ protected:
         game::guiBlurJoinedBoxes = false;
         game::guiBlurMaskRedrawn = false;
         game::hollowSpritesDrawnWhole = false;
+        game::guiBlurKeptWhileSourceStands = true;
         game::guiBlurRefreshSeconds = keptRefresh_;
         GalaxyMapScreenshotTest::TearDown();
     }
@@ -127,8 +130,11 @@ protected:
 
     // The layer's blur mask as the last refresh left it, as one number
     // (FNV-1a over its bytes).
-    static uint64_t maskPrint(const game::TexturedLayer& layer) {
-        engine::Image* image = layer.getCaptureTexture()->readBackImage(false);
+    static uint64_t maskPrint(const game::TexturedLayer& layer) { return imagePrint(layer.getCaptureTexture()); }
+
+    // A render texture's pixels as one number (FNV-1a over its bytes).
+    static uint64_t imagePrint(engine::RenderTexture* texture) {
+        engine::Image* image = texture->readBackImage(false);
         const uint8_t* data = image->getData();
         const std::size_t size = static_cast<std::size_t>(image->getWidth()) * image->getHeight() * 4;
         uint64_t print = 14695981039346656037ull;
@@ -138,6 +144,9 @@ protected:
         image->release();
         return print;
     }
+
+    // The layer's blurred picture as it stands, as one number.
+    static uint64_t mergePrint(const game::TexturedLayer& layer) { return imagePrint(layer.getMergeTexture()); }
 
     float keptRefresh_ = 0.1f;
 };
@@ -215,6 +224,73 @@ TEST_F(PanelBlurBoxesGlTest, AMaskDrawnAgainRoundTheMovingPanelsIsTheWholeMask) 
             EXPECT_EQ(cut, wholeMask()) << (inPart ? "drawn in part" : "drawn whole");
         }
         EXPECT_GE(drawnInPart, frames / 2);
+    }
+}
+
+// The designer's panels stand on its design's picture. While what the
+// passes read there stands, passes due by age alone are left out: the
+// blurred picture kept is the one they would make again, and so is the
+// frame. The design panned under the panels changes the picture there: the
+// passes run again by age. At 60 and at 5 frames a second.
+TEST_F(PanelBlurBoxesGlTest, PassesDueByAgeAreLeftOutWhileThePictureUnderThePanelsStands) {
+    const auto designerParts = [](game::PlayerProfile& profile, game::GalaxyData&) {
+        design_fixture::prepareScenarioProfile(profile);
+    };
+    ASSERT_NE(openMap(1.0f / 60.0f, designerParts), nullptr);
+    auto* designer = dynamic_cast<game::ShipBuilder*>(scene_->getWindow(game::MenuWindowShipDesigner));
+    ASSERT_NE(designer, nullptr);
+    game::showMenuWindow(scene_, game::MenuWindowShipDesigner, 0.5f);
+    run(1.0f);
+    design_fixture::buildSampleMothership(designer->model(), *game::GameState::instance().profile->techTree);
+    run(1.0f);
+    game::guiBlurRefreshSeconds = 0.1f;
+    run(0.5f);
+    // The frame and the blurred picture as they stand, then with the passes
+    // run once more over the same picture: the same.
+    const auto againstPassesRun = [&] {
+        const std::vector<Rgba8> kept = window_->pixels();
+        const uint64_t keptPrint = mergePrint(*designer);
+        game::guiBlurRefreshSeconds = 0.0f;
+        designer->renderGuiBlur(0.0f);
+        EXPECT_TRUE(designer->ranBlurPassesLastRefresh());
+        EXPECT_EQ(mergePrint(*designer), keptPrint);
+        drawFrame();
+        EXPECT_EQ(testing_support::largestChannelDifference(kept, window_->pixels()), 0);
+        game::guiBlurRefreshSeconds = 0.1f;
+    };
+    for (const float frame : {1.0f / 60.0f, 0.2f}) {
+        SCOPED_TRACE(frame);
+        const int frames = static_cast<int>(std::lround(2.0f / frame));
+        for (const bool moving : {false, true}) {
+            SCOPED_TRACE(moving ? "the design panned" : "the design standing");
+            const engine::Point pan = designer->model().view().panOffset;
+            int kept = 0;
+            int ran = 0;
+            for (int i = 0; i < frames; ++i) {
+                SCOPED_TRACE(i);
+                if (moving) {
+                    designer->model().view().panOffset.x += 400.0f / static_cast<float>(frames);
+                }
+                director_->setFrameShown(true);
+                step(frame);
+                drawFrame();
+                kept += designer->keptPassesForStandingSourceLastRefresh() ? 1 : 0;
+                ran += designer->ranBlurPassesLastRefresh() ? 1 : 0;
+                if (designer->keptPassesForStandingSourceLastRefresh() && i % 3 == 0) {
+                    againstPassesRun();
+                }
+            }
+            if (moving) {
+                EXPECT_GT(ran, 0);
+            } else {
+                // At most once as the picture panned back settles.
+                EXPECT_GT(kept, frames / 10);
+                EXPECT_LE(ran, 1);
+            }
+            // Back where it stood, clear of the panels.
+            designer->model().view().panOffset = pan;
+            run(0.5f);
+        }
     }
 }
 }  // namespace

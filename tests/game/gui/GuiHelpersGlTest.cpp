@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <GL/glew.h>
+
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "GuiGlFixture.h"
 #include "engine/base/Array.h"
 #include "engine/render/LabelBMFont.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/DrawNode.h"
+#include "game/gui/BlurBoxes.h"
 #include "game/gui/GuiDrawing.h"
 #include "game/gui/InterfaceColors.h"
 #include "game/gui/LineSprites.h"
@@ -269,4 +273,30 @@ TEST_F(HelpersGlTest, RenderedPicturesHaveTheirMarginsAndContent) {
     const testing_support::Rgba8 middle = window_->pixel(43, 16);
     EXPECT_GT(middle.b, middle.r);
     EXPECT_GT(middle.a, 200);
+}
+
+// Under a scissor already on (a child drawn again clipped to a repaint's
+// boxes), drawInBoxes draws only where both its boxes and that scissor let
+// it, and leaves the scissor as it found it.
+TEST_F(HelpersGlTest, DrawInBoxesUnderAScissorDrawsOnlyWhereBothLetIt) {
+    window_->bind();
+    glViewport(0, 0, windowWidth, windowHeight);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(100, 100, 200, 200);
+    GLfloat saved[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, saved);
+    glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+    const std::vector<engine::Rect> boxes = {engine::Rect(0.0f, 0.0f, 150.0f, 150.0f),
+                                             engine::Rect(250.0f, 250.0f, 100.0f, 20.0f),
+                                             engine::Rect(500.0f, 500.0f, 50.0f, 50.0f)};
+    drawInBoxes(boxes, engine::Size(static_cast<float>(windowWidth), static_cast<float>(windowHeight)),
+                [] { glClear(GL_COLOR_BUFFER_BIT); });
+    glClearColor(saved[0], saved[1], saved[2], saved[3]);
+    EXPECT_EQ(glIsEnabled(GL_SCISSOR_TEST), GL_TRUE);
+    GLint scissor[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_SCISSOR_BOX, scissor);
+    EXPECT_EQ(std::vector<GLint>(scissor, scissor + 4), (std::vector<GLint>{100, 100, 200, 200}));
+    glDisable(GL_SCISSOR_TEST);
+    // 50 x 50 of the first box, 50 x 20 of the second, none of the third.
+    EXPECT_EQ(window_->countLit(), 50 * 50 + 50 * 20);
 }

@@ -744,91 +744,97 @@ TEST_F(TexturedLayerTest, OverAnOpaqueBottomTheLayerTextureIsCopiedOntoTheTarget
 
 // Over an opaque bottom the texture is drawn again only where it changed:
 // each visit gives the frame a whole drawing gives (drawn right after it, on
-// the texture the cut visit left), and draws in the boxes of what changed
-// and of the children meeting them.
+// the texture the cut visit left), and draws in the boxes of what changed,
+// the children meeting them clipped to them; with the older boxes, grown to
+// every child they meet, in those children's boxes too.
 TEST_F(TexturedLayerTest, OverAnOpaqueBottomOnlyWhatChangedIsDrawnAgain) {
-    auto* layer = engine::autoreleased(new OpaqueLayer());
-    ASSERT_TRUE(layer->init());
-    engine::RenderTexture* bottom = engine::RenderTexture::createWithSize(width, height);
-    bottom->setPosition(Point(static_cast<float>(width) / 2.0f, static_cast<float>(height) / 2.0f));
-    // Rows y0..y0+rows of the bottom painted anew.
-    const auto paintBottom = [bottom](uint8_t shade, int y0, int rows) {
-        bottom->beginCapture();
-        engine::Sprite* picture = pictureSprite(width, rows, [shade, y0](int x, int y) {
-            return Rgba8{static_cast<uint8_t>(x + shade), static_cast<uint8_t>((y + y0) * 3),
-                         static_cast<uint8_t>(x ^ (y + y0)), 255};
-        });
-        picture->setPosition(Point(0.0f, static_cast<float>(y0)));
-        picture->visit();
-        bottom->endCapture();
-    };
-    paintBottom(0, 0, height);
-    layer->addChildWithZ(bottom, -10);
-    layer->setBottomTexture(bottom);
-    // Two panels overlapping at x 70..80, a third apart.
-    const auto panel = [layer](int x, int y, int w, Rgba8 colour) {
-        engine::Sprite* sprite = solidSprite(w, 30, colour);
-        sprite->setPosition(Point(static_cast<float>(x), static_cast<float>(y)));
-        layer->addChild(sprite);
-        return sprite;
-    };
-    engine::Sprite* left = panel(20, 20, 60, Rgba8{20, 60, 100, 160});
-    engine::Sprite* middle = panel(70, 30, 40, Rgba8{90, 30, 10, 200});
-    engine::Sprite* apart = panel(150, 120, 30, Rgba8{0, 80, 40, 120});
-    ASSERT_TRUE(width >= 190 && height >= 160);
+    for (const bool clipped : {true, false}) {
+        SCOPED_TRACE(clipped ? "children clipped" : "boxes grown");
+        game::layerRepaintClipsChildren = clipped;
+        auto* layer = engine::autoreleased(new OpaqueLayer());
+        ASSERT_TRUE(layer->init());
+        engine::RenderTexture* bottom = engine::RenderTexture::createWithSize(width, height);
+        bottom->setPosition(Point(static_cast<float>(width) / 2.0f, static_cast<float>(height) / 2.0f));
+        // Rows y0..y0+rows of the bottom painted anew.
+        const auto paintBottom = [bottom](uint8_t shade, int y0, int rows) {
+            bottom->beginCapture();
+            engine::Sprite* picture = pictureSprite(width, rows, [shade, y0](int x, int y) {
+                return Rgba8{static_cast<uint8_t>(x + shade), static_cast<uint8_t>((y + y0) * 3),
+                             static_cast<uint8_t>(x ^ (y + y0)), 255};
+            });
+            picture->setPosition(Point(0.0f, static_cast<float>(y0)));
+            picture->visit();
+            bottom->endCapture();
+        };
+        paintBottom(0, 0, height);
+        layer->addChildWithZ(bottom, -10);
+        layer->setBottomTexture(bottom);
+        // Two panels overlapping at x 70..80, a third apart.
+        const auto panel = [layer](int x, int y, int w, Rgba8 colour) {
+            engine::Sprite* sprite = solidSprite(w, 30, colour);
+            sprite->setPosition(Point(static_cast<float>(x), static_cast<float>(y)));
+            layer->addChild(sprite);
+            return sprite;
+        };
+        engine::Sprite* left = panel(20, 20, 60, Rgba8{20, 60, 100, 160});
+        engine::Sprite* middle = panel(70, 30, 40, Rgba8{90, 30, 10, 200});
+        engine::Sprite* apart = panel(150, 120, 30, Rgba8{0, 80, 40, 120});
+        ASSERT_TRUE(width >= 190 && height >= 160);
 
-    struct Step {
-        const char* name;
-        std::function<void()> change;
-        bool part;
-        // Which panels' middles lie in the boxes drawn again.
-        bool leftIn, middleIn, apartIn;
-    };
-    const Step steps[] = {
-        {"first visit", [] {}, false, true, true, true},
-        {"nothing changed", [] {}, true, false, false, false},
-        {"the middle panel recoloured", [middle] { middle->setColor(engine::RgbColor{255, 128, 128}); }, true, true,
-         true, false},
-        {"the panel apart moved", [apart] { apart->setPosition(Point(155, 110)); }, true, false, false, true},
-        {"the bottom changed under the panel apart",
-         [&] {
-             paintBottom(40, 100, 60);
-             layer->changeKnown = true;
-             layer->changed = engine::Rect(0.0f, 100.0f, static_cast<float>(width), 60.0f);
-             layer->changedAny = true;
-         },
-         true, false, false, true},
-        {"the bottom changed where it cannot be told", [&] {
-             paintBottom(80, 0, height);
-             layer->changeKnown = false;
-         }, false, true, true, true},
-        {"a panel hidden", [&] {
-             layer->changeKnown = true;
-             layer->changedAny = false;
-             left->setVisible(false);
-         }, true, true, true, false},
-        {"a child added", [&] { panel(100, 100, 20, Rgba8{200, 200, 0, 255}); }, false, true, true, true},
-    };
-    for (const Step& step : steps) {
-        SCOPED_TRACE(step.name);
-        step.change();
-        const std::vector<Rgba8> cut = draw(layer);
-        EXPECT_TRUE(layer->layerBlittedLastVisit());
-        EXPECT_EQ(layer->repaintedPartLastVisit(), step.part);
-        if (step.part) {
-            EXPECT_EQ(layer->repaintedAt(50, 35), step.leftIn);
-            EXPECT_EQ(layer->repaintedAt(100, 45), step.middleIn);
-            EXPECT_EQ(layer->repaintedAt(165, 125), step.apartIn);
+        struct Step {
+            const char* name;
+            std::function<void()> change;
+            bool part;
+            // Which panels' middles lie in the boxes drawn again.
+            bool leftIn, middleIn, apartIn;
+        };
+        const Step steps[] = {
+            {"first visit", [] {}, false, true, true, true},
+            {"nothing changed", [] {}, true, false, false, false},
+            {"the middle panel recoloured", [middle] { middle->setColor(engine::RgbColor{255, 128, 128}); }, true,
+             !clipped, true, false},
+            {"the panel apart moved", [apart] { apart->setPosition(Point(155, 110)); }, true, false, false, true},
+            {"the bottom changed under the panel apart",
+             [&] {
+                 paintBottom(40, 100, 60);
+                 layer->changeKnown = true;
+                 layer->changed = engine::Rect(0.0f, 100.0f, static_cast<float>(width), 60.0f);
+                 layer->changedAny = true;
+             },
+             true, false, false, true},
+            {"the bottom changed where it cannot be told", [&] {
+                 paintBottom(80, 0, height);
+                 layer->changeKnown = false;
+             }, false, true, true, true},
+            {"a panel hidden", [&] {
+                 layer->changeKnown = true;
+                 layer->changedAny = false;
+                 left->setVisible(false);
+             }, true, true, !clipped, false},
+            {"a child added", [&] { panel(100, 100, 20, Rgba8{200, 200, 0, 255}); }, false, true, true, true},
+        };
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.name);
+            step.change();
+            const std::vector<Rgba8> cut = draw(layer);
+            EXPECT_TRUE(layer->layerBlittedLastVisit());
+            EXPECT_EQ(layer->repaintedPartLastVisit(), step.part);
+            if (step.part) {
+                EXPECT_EQ(layer->repaintedAt(50, 35), step.leftIn);
+                EXPECT_EQ(layer->repaintedAt(100, 45), step.middleIn);
+                EXPECT_EQ(layer->repaintedAt(165, 125), step.apartIn);
+            }
+            // What the cut visit drew or kept, against a whole drawing over it.
+            layer->changeKnown = true;
+            layer->changedAny = false;
+            game::layerTextureRepaintedWhole = true;
+            const std::vector<Rgba8> whole = draw(layer);
+            game::layerTextureRepaintedWhole = false;
+            EXPECT_FALSE(layer->repaintedPartLastVisit());
+            EXPECT_TRUE(cut == whole);
         }
-        // What the cut visit drew or kept, against a whole drawing over it.
-        layer->changeKnown = true;
-        layer->changedAny = false;
-        game::layerTextureRepaintedWhole = true;
-        const std::vector<Rgba8> whole = draw(layer);
-        game::layerTextureRepaintedWhole = false;
-        EXPECT_FALSE(layer->repaintedPartLastVisit());
-        EXPECT_TRUE(cut == whole);
     }
+    game::layerRepaintClipsChildren = true;
 }
 
 // A plain node holding sprites in opposite corners, over an opaque bottom:
