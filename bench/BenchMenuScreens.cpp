@@ -159,9 +159,11 @@ void useCuts(bool on) {
     game::guiBlurRepaintedWholeWhenPanelsMove = !on;
     game::layerBoxesJoinedPerChild = !on;
     game::wavesSystemGlowKept = on;
-    // Likewise with TESSARY_WAVES_GLOW_ROUND_DOTS=0.
+    // Likewise with TESSARY_WAVES_GLOW_ROUND_DOTS=0 and TESSARY_WAVES_GLOW_SHOWN_ROUND_DOTS=0.
     static const bool glowRoundDotsAsked = game::wavesGlowBlurredRoundItsDots;
     game::wavesGlowBlurredRoundItsDots = on && glowRoundDotsAsked;
+    static const bool glowShownRoundDotsAsked = game::wavesGlowShownRoundItsDots;
+    game::wavesGlowShownRoundItsDots = on && glowShownRoundDotsAsked;
     game::fleetIconGlowKept = on;
     game::endSceneDrawnStraight = on;
     game::ownDrawingTold = on;

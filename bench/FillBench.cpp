@@ -66,7 +66,8 @@
 // other; the menu scene's target copied onto the frame when it holds only its clear; the transition program
 // reading the window at rest first and working out its rows' values on every pixel, a fade-in's rows reaching a
 // fifth of the height past its edge and the designer's picture lent to the backdrop over the whole screen; the
-// waves window's system glow blurred over the whole system window), for a before-and-after of one build.
+// waves window's system glow blurred and added over the whole system window), for a before-and-after of one
+// build.
 #include <benchmark/benchmark.h>
 
 #include <chrono>

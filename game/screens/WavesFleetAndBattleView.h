@@ -75,6 +75,10 @@ extern bool wavesGlowRefreshedWithBlur;
 // (outside it they give nothing: the targets stay clear); off: over the
 // whole system window (the older way; TESSARY_WAVES_GLOW_ROUND_DOTS=0).
 extern bool wavesGlowBlurredRoundItsDots;
+// On (the default), with the passes drawn round the dots: the kept glow is
+// added over the system window in that box alone (outside it its texels are
+// clear); off: over the whole window (TESSARY_WAVES_GLOW_SHOWN_ROUND_DOTS=0).
+extern bool wavesGlowShownRoundItsDots;
 
 class WavesFleetAndBattleView : public MainMenuWindow {
 public:
@@ -136,6 +140,9 @@ public:
     // Where (points of the pass targets) the glow's passes are drawn this
     // time (wavesGlowBlurredRoundItsDots; empty: no dots); false: whole.
     bool glowPassBoxes(std::vector<engine::Rect>& boxes) const;
+    // The kept glow shown over the passes' boxes (points of the window), or
+    // over the whole window for none.
+    void showGlowIn(const std::vector<engine::Rect>* boxes);
 
     // The side panels slide out of the screen and back.
     void hideWaveFleetPanels();

@@ -44,6 +44,7 @@ namespace game {
 bool wavesSystemGlowKept = true;
 bool wavesGlowRefreshedWithBlur = true;
 bool wavesGlowBlurredRoundItsDots = !engine::environmentSwitchedOff("TESSARY_WAVES_GLOW_ROUND_DOTS");
+bool wavesGlowShownRoundItsDots = !engine::environmentSwitchedOff("TESSARY_WAVES_GLOW_SHOWN_ROUND_DOTS");
 
 using engine::logMessage;
 using engine::Point;
@@ -355,7 +356,36 @@ void WavesFleetAndBattleView::renderSystemGlow(float seconds) {
         glowShown->beginCaptureWithClear(0.0f, 0.0f, 0.0f, 0.0f);
         drawPass([down] { down->visit(); });
         glowShown->endCapture();
+        showGlowIn(roundDots && wavesGlowShownRoundItsDots ? &passBoxes : nullptr);
     }
+}
+
+void WavesFleetAndBattleView::showGlowIn(const std::vector<engine::Rect>* boxes) {
+    const engine::Size size = systemWindow->getContentSize();
+    engine::Rect shown(0.0f, 0.0f, size.width, size.height);
+    if (boxes != nullptr) {
+        // Added over the window, the glow's clear texels give nothing: it
+        // is drawn over its passes' box alone, two points more round it so
+        // that no filtered read outside the box meets a texel inside it.
+        constexpr float margin = 2.0f;
+        shown = engine::Rect();
+        float left = size.width;
+        float bottom = size.height;
+        float right = 0.0f;
+        float top = 0.0f;
+        for (const engine::Rect& box : *boxes) {
+            left = std::min(left, std::max(0.0f, std::floor(box.origin.x - margin)));
+            bottom = std::min(bottom, std::max(0.0f, std::floor(box.origin.y - margin)));
+            right = std::max(right, std::min(size.width, std::ceil(box.origin.x + box.size.width + margin)));
+            top = std::max(top, std::min(size.height, std::ceil(box.origin.y + box.size.height + margin)));
+        }
+        if (right > left && top > bottom) {
+            shown = engine::Rect(left, bottom, right - left, top - bottom);
+        }
+    }
+    engine::Sprite* sprite = glowShown->getSprite();
+    sprite->setTextureRect(shown);
+    sprite->setPosition(Point(shown.origin.x + shown.size.width / 2.0f, shown.origin.y + shown.size.height / 2.0f));
 }
 
 bool WavesFleetAndBattleView::glowPassBoxes(std::vector<engine::Rect>& boxes) const {

@@ -632,7 +632,8 @@ TEST_F(WavesGlTest, TheBlurWaitsForANewBackdropAndTheGlowForTheBlurAt5FramesASec
 // The kept glow's passes drawn round its dots only: every glow blurred, the
 // first system standing with its sun flickering, the next one growing in
 // over a second and then standing, at 60 and at 5 frames a second, holds
-// the same pixels as the passes drawn over the whole window.
+// the same pixels as the passes drawn over the whole window, and added over
+// the window in their box alone adds what the whole glow adds.
 void WavesGlTest::checkGlowRoundItsDots(int fps) {
     const float dt = 1.0f / static_cast<float>(fps);
     WavesFleetAndBattleView* view = openWavesWithHeldFlicker(dt);
@@ -652,10 +653,27 @@ void WavesGlTest::checkGlowRoundItsDots(int fps) {
         glow.endCapture();
         return read;
     };
+    // The glow as added over the window (only the glow: the window's own
+    // drawing is the same both ways).
+    engine::RenderTexture* over =
+        engine::RenderTexture::createWithSize(static_cast<int>(size.width), static_cast<int>(size.height));
+    ASSERT_NE(over, nullptr);
+    over->retain();
+    const auto shownPixels = [&glow, over, &size] {
+        const auto w = static_cast<int>(size.width);
+        const auto h = static_cast<int>(size.height);
+        std::vector<testing_support::Rgba8> read(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+        over->beginCaptureWithClear(0.1f, 0.2f, 0.3f, 1.0f);
+        glow.getSprite()->visit();
+        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, read.data());
+        over->endCapture();
+        return read;
+    };
     const auto at = [fps](float seconds) { return static_cast<int>(seconds * static_cast<float>(fps)); };
     int compared = 0;
     int boxed = 0;
     int largest = 0;
+    int largestShown = 0;
     double boxShare = 0.0;
     for (int i = 0; i < at(2.0f); ++i) {
         if (i == at(0.2f)) {
@@ -675,20 +693,24 @@ void WavesGlTest::checkGlowRoundItsDots(int fps) {
                 boxShare += static_cast<double>(box.size.width * box.size.height / (size.width * size.height));
             }
         }
+        const std::vector<testing_support::Rgba8> cutShown = shownPixels();
         game::wavesGlowBlurredRoundItsDots = false;
         view->glowDrawingValid = false;
         view->renderSystemGlow(0.0f);
         game::wavesGlowBlurredRoundItsDots = true;
         largest = std::max(largest, testing_support::largestChannelDifference(cut, pixels()));
+        largestShown = std::max(largestShown, testing_support::largestChannelDifference(cutShown, shownPixels()));
         ++compared;
     }
     EXPECT_GE(compared, fps >= 60 ? 12 : at(2.0f) - 1);
     EXPECT_EQ(boxed, compared);
     EXPECT_EQ(largest, 0);
+    EXPECT_LE(largestShown, 1);
+    over->release();
     std::printf(
         "waves at %d fps: the glow blurred %d times round its dots (%.2f of the window on average), "
-        "largest difference %d\n",
-        fps, compared, compared > 0 ? boxShare / compared : 0.0, largest);
+        "largest difference %d; added over the window in the box alone: largest difference %d\n",
+        fps, compared, compared > 0 ? boxShare / compared : 0.0, largest, largestShown);
 }
 
 TEST_F(WavesGlTest, TheGlowsPassesRoundItsDotsGiveTheWholePassesPictureAt60FramesASecond) {
