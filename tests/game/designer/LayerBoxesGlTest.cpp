@@ -13,7 +13,7 @@
 #include <typeinfo>
 #include <vector>
 
-#include "GalaxyMapGlFixture.h"
+#include "DesignerOverMapFixture.h"
 #include "engine/base/Array.h"
 #include "engine/render/FrameTarget.h"
 #include "engine/render/Image.h"
@@ -53,12 +53,12 @@ constexpr int tolerance = 1;
 // backdrop rounds apart by a level or two.
 constexpr int straightTolerance = 2;
 
-class LayerBoxesGlTest : public galaxy_test::GalaxyMapScreenshotTest {
+class LayerBoxesGlTest : public designer_test::DesignerOverMapTest {
 protected:
     LayerBoxesGlTest() { designerWindow = true; }
 
     void SetUp() override {
-        GalaxyMapScreenshotTest::SetUp();
+        DesignerOverMapTest::SetUp();
         // Every shown frame runs the blur's passes over the frame before it,
         // whichever way that was drawn.
         keptRefresh_ = game::guiBlurRefreshSeconds;
@@ -82,7 +82,7 @@ protected:
         game::sceneShownUnderCoveringLayer = false;
         engine::frameCopiedOnce = true;
         game::guiBlurRefreshSeconds = keptRefresh_;
-        GalaxyMapScreenshotTest::TearDown();
+        DesignerOverMapTest::TearDown();
     }
 
     // With `whole`, the texture shown whole; with `copiedIn`, shown whole
@@ -135,10 +135,7 @@ protected:
     // The designer opened over the map with an empty design (a new
     // player's first visit), its slide show put away.
     game::ShipBuilder* openEmptyDesigner() {
-        const auto designerParts = [](game::PlayerProfile& profile, game::GalaxyData&) {
-            design_fixture::prepareScenarioProfile(profile);
-        };
-        if (openMap(1.0f / 60.0f, designerParts) == nullptr) {
+        if (openMapWithScenarioParts() == nullptr) {
             return nullptr;
         }
         auto* designer = dynamic_cast<game::ShipBuilder*>(scene_->getWindow(game::MenuWindowShipDesigner));
@@ -213,10 +210,7 @@ TEST_F(LayerBoxesGlTest, TheMainMenuAndItsNextWindowShowTheWholeLayersFrame) {
 }
 
 TEST_F(LayerBoxesGlTest, TheMapAndTheDesignerShowTheWholeLayersFrame) {
-    const auto designerParts = [](game::PlayerProfile& profile, game::GalaxyData&) {
-        design_fixture::prepareScenarioProfile(profile);
-    };
-    game::GalaxyViewWindow* map = openMap(1.0f / 60.0f, designerParts);
+    game::GalaxyViewWindow* map = openMapWithScenarioParts();
     ASSERT_NE(map, nullptr);
     run(1.0f);
     {
@@ -225,12 +219,8 @@ TEST_F(LayerBoxesGlTest, TheMapAndTheDesignerShowTheWholeLayersFrame) {
         EXPECT_FALSE(scene_->hidUnderLayerLastVisit());
         EXPECT_FALSE(scene_->copiedFrameOnceLastVisit());
     }
-    auto* designer = dynamic_cast<game::ShipBuilder*>(scene_->getWindow(game::MenuWindowShipDesigner));
+    game::ShipBuilder* designer = showDesignerWithSampleMothership();
     ASSERT_NE(designer, nullptr);
-    game::showMenuWindow(scene_, game::MenuWindowShipDesigner, 0.5f);
-    run(1.0f);
-    design_fixture::buildSampleMothership(designer->model(), *game::GameState::instance().profile->techTree);
-    run(1.0f);
     {
         SCOPED_TRACE("designer");
         // The boxes the texture is shown in, when it is not copied whole.
@@ -681,16 +671,8 @@ TEST_F(LayerBoxesGlTest, ChildrenMetByTheChangedBoxesAreDrawnClippedToThem) {
 // backdrop and the rows reaching a fifth of the height past the edge: at
 // most a level apart (a front under half a level there).
 TEST_F(LayerBoxesGlTest, TheDesignersPictureFadingInIsDrawnOnlyInTheRowsItShows) {
-    const auto designerParts = [](game::PlayerProfile& profile, game::GalaxyData&) {
-        design_fixture::prepareScenarioProfile(profile);
-    };
-    ASSERT_NE(openMap(1.0f / 60.0f, designerParts), nullptr);
-    auto* designer = dynamic_cast<game::ShipBuilder*>(scene_->getWindow(game::MenuWindowShipDesigner));
+    game::ShipBuilder* designer = openDesignerWithSampleMothership();
     ASSERT_NE(designer, nullptr);
-    game::showMenuWindow(scene_, game::MenuWindowShipDesigner, 0.5f);
-    run(1.0f);
-    design_fixture::buildSampleMothership(designer->model(), *game::GameState::instance().profile->techTree);
-    run(1.0f);
     game::showMenuWindow(scene_, game::MenuWindowGalaxyMap, 0.5f);
     run(1.0f);
     // The second frame each way: the panels' blur reads the frame before.

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "GalaxyMapGlFixture.h"
+#include "DesignerOverMapFixture.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/scene/Director.h"
@@ -22,7 +22,6 @@
 #include "game/gui/BlurBoxes.h"
 #include "game/gui/HollowSprite.h"
 #include "game/gui/TexturedLayer.h"
-#include "support/DesignerScenario.h"
 #include "support/OffscreenTarget.h"
 #include "support/PixelDifference.h"
 
@@ -37,12 +36,12 @@ using testing_support::Rgba8;
 // under such a panel, its faint edge now shows, a level at most.
 constexpr int tolerance = 1;
 
-class PanelBlurBoxesGlTest : public galaxy_test::GalaxyMapScreenshotTest {
+class PanelBlurBoxesGlTest : public designer_test::DesignerOverMapTest {
 protected:
     PanelBlurBoxesGlTest() { designerWindow = true; }
 
     void SetUp() override {
-        GalaxyMapScreenshotTest::SetUp();
+        DesignerOverMapTest::SetUp();
         keptRefresh_ = game::guiBlurRefreshSeconds;
         // Every shown frame runs the passes, over the boxes it has.
         game::guiBlurRefreshSeconds = 0.0f;
@@ -54,7 +53,7 @@ protected:
         game::hollowSpritesDrawnWhole = false;
         game::guiBlurKeptWhileSourceStands = true;
         game::guiBlurRefreshSeconds = keptRefresh_;
-        GalaxyMapScreenshotTest::TearDown();
+        DesignerOverMapTest::TearDown();
     }
 
     // A tick of no time with the boxes joined or each panel's own, and the
@@ -152,10 +151,7 @@ protected:
 };
 
 TEST_F(PanelBlurBoxesGlTest, OwnBoxesDrawTheJoinedBoxesFrameOnTheMapAndTheDesigner) {
-    const auto designerParts = [](game::PlayerProfile& profile, game::GalaxyData&) {
-        design_fixture::prepareScenarioProfile(profile);
-    };
-    game::GalaxyViewWindow* map = openMap(1.0f / 60.0f, designerParts);
+    game::GalaxyViewWindow* map = openMapWithScenarioParts();
     ASSERT_NE(map, nullptr);
     run(1.0f);
     {
@@ -164,12 +160,8 @@ TEST_F(PanelBlurBoxesGlTest, OwnBoxesDrawTheJoinedBoxesFrameOnTheMapAndTheDesign
         compareCutsBack(*map);
     }
 
-    auto* designer = dynamic_cast<game::ShipBuilder*>(scene_->getWindow(game::MenuWindowShipDesigner));
+    game::ShipBuilder* designer = showDesignerWithSampleMothership();
     ASSERT_NE(designer, nullptr);
-    game::showMenuWindow(scene_, game::MenuWindowShipDesigner, 0.5f);
-    run(1.0f);
-    design_fixture::buildSampleMothership(designer->model(), *game::GameState::instance().profile->techTree);
-    run(1.0f);
     {
         SCOPED_TRACE("designer");
         // The joined box took most of the screen; the panels cover far less.
@@ -183,16 +175,8 @@ TEST_F(PanelBlurBoxesGlTest, OwnBoxesDrawTheJoinedBoxesFrameOnTheMapAndTheDesign
 // mask is the one drawn again whole for the same panels, at 60 and at 5
 // frames a second.
 TEST_F(PanelBlurBoxesGlTest, AMaskDrawnAgainRoundTheMovingPanelsIsTheWholeMask) {
-    const auto designerParts = [](game::PlayerProfile& profile, game::GalaxyData&) {
-        design_fixture::prepareScenarioProfile(profile);
-    };
-    ASSERT_NE(openMap(1.0f / 60.0f, designerParts), nullptr);
-    auto* designer = dynamic_cast<game::ShipBuilder*>(scene_->getWindow(game::MenuWindowShipDesigner));
+    game::ShipBuilder* designer = openDesignerWithSampleMothership();
     ASSERT_NE(designer, nullptr);
-    game::showMenuWindow(scene_, game::MenuWindowShipDesigner, 0.5f);
-    run(1.0f);
-    design_fixture::buildSampleMothership(designer->model(), *game::GameState::instance().profile->techTree);
-    run(1.0f);
     game::ShipImportPanel* panel = designer->importPanel();
     ASSERT_NE(panel, nullptr);
     // The same panels drawn into the mask whole; then once more, so that
@@ -233,16 +217,8 @@ TEST_F(PanelBlurBoxesGlTest, AMaskDrawnAgainRoundTheMovingPanelsIsTheWholeMask) 
 // frame. The design panned under the panels changes the picture there: the
 // passes run again by age. At 60 and at 5 frames a second.
 TEST_F(PanelBlurBoxesGlTest, PassesDueByAgeAreLeftOutWhileThePictureUnderThePanelsStands) {
-    const auto designerParts = [](game::PlayerProfile& profile, game::GalaxyData&) {
-        design_fixture::prepareScenarioProfile(profile);
-    };
-    ASSERT_NE(openMap(1.0f / 60.0f, designerParts), nullptr);
-    auto* designer = dynamic_cast<game::ShipBuilder*>(scene_->getWindow(game::MenuWindowShipDesigner));
+    game::ShipBuilder* designer = openDesignerWithSampleMothership();
     ASSERT_NE(designer, nullptr);
-    game::showMenuWindow(scene_, game::MenuWindowShipDesigner, 0.5f);
-    run(1.0f);
-    design_fixture::buildSampleMothership(designer->model(), *game::GameState::instance().profile->techTree);
-    run(1.0f);
     game::guiBlurRefreshSeconds = 0.1f;
     run(0.5f);
     // The frame and the blurred picture as they stand, then with the passes
