@@ -72,6 +72,11 @@ engine::Rect commonBox(const engine::Rect& a, const engine::Rect& b) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+bool meetsAnyBox(const engine::Rect& box, const std::vector<engine::Rect>& boxes) {
+    return std::any_of(boxes.begin(), boxes.end(),
+                       [&box](const engine::Rect& other) { return !isEmptyBox(commonBox(box, other)); });
+}
+
 engine::Rect grownBox(const engine::Rect& box, float by) {
     return {box.origin.x - by, box.origin.y - by, box.size.width + 2.0f * by, box.size.height + 2.0f * by};
 }

@@ -47,6 +47,9 @@ engine::Rect unionBox(const engine::Rect& a, const engine::Rect& b);
 // Where the two boxes overlap; an empty box when they only touch or miss.
 engine::Rect commonBox(const engine::Rect& a, const engine::Rect& b);
 
+// Whether `box` overlaps any of `boxes` (touching is not overlapping).
+bool meetsAnyBox(const engine::Rect& box, const std::vector<engine::Rect>& boxes);
+
 // `box` grown by `by` on every side.
 engine::Rect grownBox(const engine::Rect& box, float by);
 

@@ -195,12 +195,6 @@ bool laidOnPixels(engine::RenderTexture& texture, const TargetPixels& onTarget) 
            lands(engine::Point(0.0f, size.height), engine::Point(0.0f, pixels.height));
 }
 
-// Whether the box overlaps any of the boxes.
-bool meetsBoxes(const engine::Rect& box, const std::vector<engine::Rect>& boxes) {
-    return std::any_of(boxes.begin(), boxes.end(),
-                       [&box](const engine::Rect& other) { return !isEmptyBox(commonBox(box, other)); });
-}
-
 // Sets the texture's filtering for the reads to come.
 void filterNearest(const engine::Texture2D& texture, bool nearest) {
     engine::bindTexture2D(texture.getName());
@@ -1150,7 +1144,7 @@ void TexturedLayer::renderGuiBlur(float seconds) {
     const bool aged = blurAge_ >= guiBlurRefreshSeconds;
     const bool sourceStood = guiBlurKeptWhileSourceStands && sourceChangeKnown_ && passesValid_ &&
                              source == passSource_ && !(maskWithPasses && maskOwed_) &&
-                             !(sourceChangedAny_ && meetsBoxes(sourceChanged_, readBoxes_));
+                             !(sourceChangedAny_ && meetsAnyBox(sourceChanged_, readBoxes_));
     passesKeptForSource_ = aged && sourceStood && seconds >= 0.0f && guiBlurRefreshSeconds > 0.0f;
     const bool due = seconds < 0.0f || guiBlurRefreshSeconds <= 0.0f || !passesValid_ || source != passSource_ ||
                      (aged && !sourceStood);

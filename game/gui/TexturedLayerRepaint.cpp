@@ -41,15 +41,6 @@ engine::Rect wholePoints(const engine::Rect& box) {
     return engine::Rect(x0, y0, std::ceil(clipped.getMaxX()) - x0, std::ceil(clipped.getMaxY()) - y0);
 }
 
-bool meetsAny(const engine::Rect& box, const std::vector<engine::Rect>& boxes) {
-    for (const engine::Rect& other : boxes) {
-        if (!isEmptyBox(commonBox(box, other))) {
-            return true;
-        }
-    }
-    return false;
-}
-
 }  // namespace
 
 bool TexturedLayer::splitsAsHolder(engine::Node& child) const {
@@ -176,7 +167,7 @@ bool TexturedLayer::changedBoxes(const std::vector<DrawnChild>& now, bool bottom
         // panel's own backdrop too, under its clip): the boxes stand.
         boxes = disjointBoxes(changed, layerBox(), 1.0f);
         for (std::size_t i = 0; i < now.size(); ++i) {
-            redrawn[i] = !hidden[i] && !isEmptyBox(now[i].box) && meetsAny(now[i].box, boxes);
+            redrawn[i] = !hidden[i] && !isEmptyBox(now[i].box) && meetsAnyBox(now[i].box, boxes);
         }
         return true;
     }
@@ -186,14 +177,14 @@ bool TexturedLayer::changedBoxes(const std::vector<DrawnChild>& now, bool bottom
     for (bool grew = !changed.empty(); grew;) {
         grew = false;
         for (std::size_t i = 0; i < now.size(); ++i) {
-            if (!redrawn[i] && !hidden[i] && !isEmptyBox(now[i].box) && meetsAny(now[i].box, changed)) {
+            if (!redrawn[i] && !hidden[i] && !isEmptyBox(now[i].box) && meetsAnyBox(now[i].box, changed)) {
                 redrawn[i] = true;
                 changed.push_back(now[i].box);
                 grew = true;
             }
         }
         for (std::size_t i = 0; i < panels.size(); ++i) {
-            if (!panelIn[i] && !isEmptyBox(panels[i]) && meetsAny(panels[i], changed)) {
+            if (!panelIn[i] && !isEmptyBox(panels[i]) && meetsAnyBox(panels[i], changed)) {
                 panelIn[i] = true;
                 changed.push_back(panels[i]);
                 grew = true;
